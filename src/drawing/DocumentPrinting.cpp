@@ -1,6 +1,9 @@
 #include "drawing/DocumentPrinting.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <memory>
 #include <map>
 #include <vector>
 
@@ -167,6 +170,71 @@ void DrawHeaderFooter(Document& document, VwPort* port, const PagePlacementInput
     }
 }
 
+// A cell's drawing drawn into its cell of a template grid: the objects centred in a cell-sized
+// rectangle, reduced to fit and never enlarged beyond the print scale.
+OSErr DrawInCell(SVDrawing& drawing, VwPort* port, int32_t index, const Document::TemplateGrid& grid) {
+    const double lineWidth = drawing.Setting(SVSettingId::LineWidth).doubleValue;
+    DRect b = drawing.ObjectsBounds();
+    b = DRect{b.top - 2 * lineWidth, b.left - 2 * lineWidth, b.bottom + 2 * lineWidth, b.right + 2 * lineWidth};
+    const int32_t cellW = std::max<int32_t>(grid.cellWidth, 2), cellH = std::max<int32_t>(grid.cellHeight, 2);
+    ViewScaleScope scale(&drawing);
+    const double f = std::max({(b.right - b.left) / (cellW - 1) + 1, (b.bottom - b.top) / (cellH - 1) + 1,
+                               drawing.View()->scale});
+    drawing.SetScale(f);
+    Rect r = View_DocRectToPixels(*drawing.View(), b);
+    if (const int32_t spare = cellW + r.left - r.right - 1; spare > 0) r.left -= spare / 2;
+    if (const int32_t spare = cellH + r.top - r.bottom - 1; spare > 0) r.top -= spare / 2;
+    r.right = r.left + cellW - 1;
+    r.bottom = r.top + cellH - 1;
+    const int32_t columns = std::max<int32_t>(grid.columns, 1);
+    const int32_t cellTop = index / columns * cellH, cellLeft = index % columns * cellW;
+    const Point origin = Port_GetOrigin(port);
+    Port_SetOrigin(port, origin.h + r.left - cellLeft, origin.v + r.top - cellTop);
+    Port_PenNormal(port);
+    port->PenSize(std::max(1, static_cast<int>(std::lround(lineWidth / f))));
+    Port_ClipRect(port, r);
+    const DRect clip = View_PixelRectToDoc(*drawing.View(), r);
+    const OSErr status = Drawing_DrawAll(&drawing, port, nullptr, &clip, nullptr, 0);
+    Port_SetOrigin(port, origin.h, origin.v);
+    return status;
+}
+
+// A template document's page: the grid lines, then every cell's drawing in its cell, the cells
+// reduced together so that the grid fits the page.
+OSErr DrawTemplateGrid(Document& document, TPPrPortRec* port, const PagePlacementInput& in, const Rect& pageClip) {
+    Document::TemplateGrid& grid = document.Template();
+    const Document::TemplateGrid kept = grid;
+    const int32_t columns = std::max<int32_t>(grid.columns, 1), rows = std::max<int32_t>(grid.rows, 1);
+    const double fx = PrintLayout_Pixels(in, in.pageWidth) / double(columns * std::max<int32_t>(grid.cellWidth, 1));
+    const double fy = PrintLayout_Pixels(in, in.pageHeight) / double(rows * std::max<int32_t>(grid.cellHeight, 1));
+    const double f = std::min(fx, fy);
+    grid.cellWidth = static_cast<int16_t>(std::clamp<double>(std::trunc(grid.cellWidth * f), 0, INT16_MAX));
+    grid.cellHeight = static_cast<int16_t>(std::clamp<double>(std::trunc(grid.cellHeight * f), 0, INT16_MAX));
+    Rect portRect;
+    Port_GetPortRect(port, portRect);
+    Port_ClipRect(port, portRect);
+    const SVViewTransform& view = *document.CurrentDrawing()->View();
+    const DRect area = document.DrawingArea();
+    for (int32_t i = 0; i <= columns; ++i) {
+        port->MoveTo(i * grid.cellWidth, View_DocToPixelY(view, area.top));
+        port->Line(0, rows * grid.cellHeight);
+    }
+    for (int32_t j = 0; j <= rows; ++j) {
+        port->MoveTo(View_DocToPixelX(view, area.left), j * grid.cellHeight);
+        port->Line(columns * grid.cellWidth, 0);
+    }
+    OSErr status = noErr;
+    int32_t index = 0;
+    for (const std::unique_ptr<SVDrawing>& drawing : document.Drawings()) {
+        const OSErr drawn = DrawInCell(*drawing, port, index++, grid);
+        if (drawn != noErr && PrMgr_GetError() == noErr) PrMgr_SetError(drawn);
+        if (status == noErr) status = drawn;
+    }
+    grid = kept;
+    Port_ClipRect(port, pageClip);
+    return status;
+}
+
 } // namespace
 
 std::shared_ptr<PrintRecord> Document_GetPrintRecord(const Document& document) {
@@ -240,7 +308,8 @@ OSErr Document_DrawPage(Document& document, TPPrPortRec* port, int32_t column, i
     Port_ClipRect(port, placed.clip);
     const DRect area = View_PixelRectToDoc(view, placed.clip);
     document.SetDrawingArea(area);
-    OSErr status = Drawing_DrawAll(drawing, port, nullptr, &area, nullptr, 0);
+    OSErr status = Document_IsTemplate(&document) ? DrawTemplateGrid(document, port, in, placed.clip)
+                                                  : Drawing_DrawAll(drawing, port, nullptr, &area, nullptr, 0);
     if (status != noErr && PrMgr_GetError() == noErr) PrMgr_SetError(status);
     Port_ClearClip(port);
     if (status == noErr) {

@@ -30,6 +30,7 @@ PrintSystem SystemCalls() {
     calls.endDoc = EndDoc;
     calls.deleteDC = DeleteDC;
     calls.deviceCaps = GetDeviceCaps;
+    calls.allocBlock = GlobalAlloc;
     return calls;
 }
 

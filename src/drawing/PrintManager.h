@@ -31,6 +31,7 @@ struct PrintSystem {
     int (*endDoc)(HDC dc) = nullptr;
     BOOL (*deleteDC)(HDC dc) = nullptr;
     int (*deviceCaps)(HDC dc, int index) = nullptr;
+    HGLOBAL (*allocBlock)(UINT flags, SIZE_T size) = nullptr; // the printer blocks of a record
 };
 PrintSystem& PrMgr_System(); // every entry filled
 void PrMgr_ResetSystem();    // back to the system's own calls

@@ -46,16 +46,23 @@ void FreeBlock(HGLOBAL& block, int16_t site) {
 }
 
 HGLOBAL NewBlock(size_t size) {
-    return GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    return PrMgr_System().allocBlock(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
 }
 
-// A copy of the first bytes of a block into a new block of the given size.
+// A copy of the first bytes of a block into a new block of the given size; none when the block
+// cannot be made or filled.
 HGLOBAL Duplicate(HGLOBAL source, size_t size) {
     HGLOBAL copy = NewBlock(size);
     if (!copy) return nullptr;
-    Locked<uint8_t> from(source), to(copy);
-    if (from && to) std::memcpy(to.get(), from.get(), std::min<size_t>(size, GlobalSize(source)));
-    return copy;
+    {
+        Locked<uint8_t> from(source), to(copy);
+        if (from && to) {
+            std::memcpy(to.get(), from.get(), std::min<size_t>(size, GlobalSize(source)));
+            return copy;
+        }
+    }
+    GlobalFree(copy);
+    return nullptr;
 }
 
 size_t DevModeSize(HGLOBAL mode) {
@@ -139,16 +146,21 @@ void PrintRecord::Clear() {
     values_ = PrintSetupValues{};
 }
 
-void PrintRecord::CopyFrom(const PrintRecord& source) {
-    if (&source == this) return;
+bool PrintRecord::CopyFrom(const PrintRecord& source) {
+    if (&source == this) return true;
     Release();
     values_ = source.values_;
-    if (!source.deviceMode_ || !source.deviceNames_) return;
+    if (!source.deviceMode_ || !source.deviceNames_) return true;
     const size_t namesSize = DevNamesSize(source.deviceNames_);
     const size_t modeSize = DevModeSize(source.deviceMode_);
-    if (namesSize == 0 || modeSize == 0) return;
+    if (namesSize == 0 || modeSize == 0) return true;
     deviceMode_ = Duplicate(source.deviceMode_, modeSize);
     deviceNames_ = Duplicate(source.deviceNames_, namesSize);
+    if (deviceMode_ && deviceNames_) return true;
+    // Both blocks or neither: a copy with one printer block would print on settings of another.
+    FreeBlock(deviceMode_, 1367);
+    FreeBlock(deviceNames_, 1373);
+    return false;
 }
 
 void PrintRecord::Release() {

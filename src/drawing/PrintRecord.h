@@ -22,8 +22,9 @@ public:
 
     // Every field zero or none; nothing is freed.
     void Clear();
-    // Every value of the source; copies of its two blocks, never its device context.
-    void CopyFrom(const PrintRecord& source);
+    // Every value of the source; copies of its two blocks, never its device context. False when
+    // a block could not be allocated: the copy then holds neither block.
+    bool CopyFrom(const PrintRecord& source);
     // Deletes the device context and frees both blocks.
     void Release();
     // Takes the context as the record's printer context (deleting the previous one) and measures it.

@@ -15,6 +15,8 @@
 #include "drawing/PrintRecord.h"
 #include "drawing/portable/WindowGeometry.h"
 #include "framework/Alert.h"
+#include "framework/AlertDialog.h"
+#include "framework/ResourceStrings.h"
 #include "framework/FileSpec.h"
 #include "framework/Window.h"
 #include "framework/portable/FileType.h"
@@ -36,10 +38,11 @@ void CopyMargins(const double (&from)[4], double (&to)[4]) {
     std::copy(std::begin(from), std::end(from), to);
 }
 
+// A copy of a record; none when there is none or its printer blocks could not be copied.
 std::shared_ptr<PrintRecord> CopyOf(const std::shared_ptr<PrintRecord>& record) {
     if (!record) return nullptr;
     auto copy = std::make_shared<PrintRecord>();
-    copy->CopyFrom(*record);
+    if (!copy->CopyFrom(*record)) return nullptr;
     return copy;
 }
 
@@ -97,9 +100,15 @@ bool ObjectsOutside(Document& document) {
     return area.right < bounds.right || area.bottom < bounds.bottom;
 }
 
-// The warning of objects outside the new page: true when the user keeps the new page.
-bool KeepPageWithObjectsOutside() {
-    return Alert_ShowString(kAlertCaution, kMsgObjectsOutsidePage) == 1;
+// The warning of objects outside the new page; the user keeps the page, goes back, or sets it up.
+enum class OutsideAnswer { Keep = 1, GoBack = 2, PageSetup = 3 };
+OutsideAnswer AskAboutObjectsOutside() {
+    std::string message;
+    Rsrc_GetString(message, kMsgObjectsOutsidePage);
+    VwAlert alert(kMsgObjectsOutsidePage);
+    alert.ParamText(message, "", "", "");
+    const int16_t item = alert.RunModal(false, 0);
+    return item == 3 ? OutsideAnswer::PageSetup : item == 1 ? OutsideAnswer::Keep : OutsideAnswer::GoBack;
 }
 
 OSErr PageSetupHandler(Document* document) {
@@ -172,7 +181,9 @@ OSErr PageSetup_Run(Document* document) {
     if (!document) return paramErr;
     // Without a printer the user is told so, rather than of the failure of the dialog.
     if (const OSErr noPrinter = PrMgr_Open()) return noPrinter;
-    std::shared_ptr<PrintRecord> saved = CopyOf(Document_GetPrintRecord(*document));
+    const std::shared_ptr<PrintRecord> own = Document_GetPrintRecord(*document);
+    std::shared_ptr<PrintRecord> saved = CopyOf(own);
+    if (own && !saved) return Err_PendingStatus(memFullErr);
     if (saved) {
         PrMgr_ClearError();
     } else {
@@ -201,12 +212,22 @@ OSErr PageSetup_Run(Document* document) {
     PostPageSetupUndo(*document, saved, savedMargins);
     Document_UpdatePageScale(*document);
     DocWindow_PageChanged(document);
-    if (!SameArea(area, document->DrawingArea()) && ObjectsOutside(*document) &&
-        !KeepPageWithObjectsOutside()) {
-        PutBack(*document, saved, savedMargins);
-        return userCanceledErr;
+    if (SameArea(area, document->DrawingArea()) || !ObjectsOutside(*document)) return noErr;
+    switch (AskAboutObjectsOutside()) {
+    case OutsideAnswer::Keep: return noErr;
+    case OutsideAnswer::GoBack: break;
+    case OutsideAnswer::PageSetup: {
+        const OSErr again = PageSetup_Run(document);
+        if (again == noErr) {
+            document->RedrawSelection(true);
+            document->SetModified();
+        }
+        if (again != userCanceledErr || !Document_IsOpen(document)) return again;
+        break;
     }
-    return noErr;
+    }
+    PutBack(*document, saved, savedMargins);
+    return userCanceledErr;
 }
 
 OSErr PageSetup_Command(Document* document) {
@@ -233,6 +254,7 @@ OSErr Document_PrintCommand(Document* document) {
     const DRect area = document->DrawingArea();
     const std::shared_ptr<PrintRecord> record = Document_GetPrintRecord(*document);
     std::shared_ptr<PrintRecord> kept = CopyOf(record);
+    if (!kept) return Err_PendingStatus(memFullErr);
     const bool wasFront = FrontDocument() == document;
     RangeOfAllPages(*document, *record);
     OSErr status = noErr;
@@ -244,11 +266,13 @@ OSErr Document_PrintCommand(Document* document) {
     }
     if (!Document_IsOpen(document) || ChangedFront(document, wasFront)) return userCanceledErr;
     if (SameArea(area, document->DrawingArea())) return status;
-    // A printer with another page: the change is one undoable step, and the user may go back.
-    if (ObjectsOutside(*document) && !KeepPageWithObjectsOutside()) {
-        PutBack(*document, kept, document->Page().margins);
-        return userCanceledErr;
-    }
+    // A printer with another page: the change is one undoable step, and the user may go back or
+    // set the page up once more.
+    if (ObjectsOutside(*document)) switch (AskAboutObjectsOutside()) {
+        case OutsideAnswer::Keep: break;
+        case OutsideAnswer::GoBack: PutBack(*document, kept, document->Page().margins); return userCanceledErr;
+        case OutsideAnswer::PageSetup: status = PageSetup_Command(document); break;
+        }
     PostPageSetupUndo(*document, kept, document->Page().margins);
     return status;
 }

@@ -24,6 +24,9 @@
 #include "document/SVDrawing.h"
 #include "framework/FontManager.h"
 #include "framework/tests/WindowShot.h"
+#include "graphics/ArrowFactory.h"
+#include "graphics/SVArrow.h"
+#include "graphics/SVSpline.h"
 #include "settings/Preferences.h"
 #include "text/SVText.h"
 
@@ -62,22 +65,13 @@ std::string HostPath(const std::string& path) {
     return out;
 }
 
-// Renders the PostScript file into a grey picture file with the interpreter, a program of the
-// host system: started through its shell (a host program started from here cannot be waited
-// for), which leaves the interpreter's exit code in a file of its own once it is done. The
-// interpreter's bounding-box device measures the ink too, into the file bbox. The exit code (of
-// the grey rendering), or -1 when it could not be started or did not end within a minute.
-int RenderPostScript(const std::string& eps, const std::string& pgm, const std::string& png, const std::string& bbox) {
-    const std::string in = HostPath(eps), out = HostPath(pgm), picture = HostPath(png), done = pgm + ".status";
-    DeleteFileA(pgm.c_str());
+// Runs a script in the host system's shell (a host program started from here cannot be waited
+// for): the script's exit code is left in a file of its own once it is done. The exit code, or
+// -1 when the shell could not be started or the script did not end within a minute.
+int RunHostScript(const std::string& script, const std::string& done) {
     DeleteFileA(done.c_str());
-    const std::string options = std::string(kInterpreterHost) + " -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -r" +
-                                std::to_string(kDpi) + " ";
-    std::string command = std::string(kShell) + " -c \"" + std::string(kInterpreterHost) +
-                          " -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox '" + in + "' 2>'" + HostPath(bbox) + "'; " +
-                          options + "-sDEVICE=png16m -sOutputFile='" + picture + "' '" + in + "'; " + options +
-                          "-sDEVICE=pgmraw -sOutputFile='" + out + "' '" + in + "'; echo $? >'" + HostPath(done) +
-                          ".part'; mv '" + HostPath(done) + ".part' '" + HostPath(done) + "'\"";
+    std::string command = std::string(kShell) + " -c \"" + script + "; echo $? >'" + HostPath(done) + ".part'; mv '" +
+                          HostPath(done) + ".part' '" + HostPath(done) + "'\"";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -95,6 +89,29 @@ int RenderPostScript(const std::string& eps, const std::string& pgm, const std::
     }
     ADD_FAILURE() << command << " did not end within a minute";
     return -1;
+}
+
+// Renders the PostScript file into a grey picture file with the interpreter, a program of the
+// host system. The interpreter's bounding-box device measures the ink too, into the file bbox.
+// The exit code of the grey rendering, or -1.
+int RenderPostScript(const std::string& eps, const std::string& pgm, const std::string& png, const std::string& bbox) {
+    const std::string in = HostPath(eps), out = HostPath(pgm), picture = HostPath(png);
+    DeleteFileA(pgm.c_str());
+    const std::string options = std::string(kInterpreterHost) + " -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -r" +
+                                std::to_string(kDpi) + " ";
+    return RunHostScript(std::string(kInterpreterHost) + " -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox '" + in +
+                             "' 2>'" + HostPath(bbox) + "'; " + options + "-sDEVICE=png16m -sOutputFile='" + picture +
+                             "' '" + in + "'; " + options + "-sDEVICE=pgmraw -sOutputFile='" + out + "' '" + in + "'",
+                         pgm + ".status");
+}
+
+// The text the interpreter puts on the pages of a PostScript file (its text-extracting device),
+// with its messages after it.
+std::string PrintedText(const std::string& ps, const std::string& text) {
+    RunHostScript(std::string(kInterpreterHost) + " -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile='" +
+                      HostPath(text) + "' '" + HostPath(ps) + "' >'" + HostPath(text) + ".log' 2>&1",
+                  text + ".status");
+    return FileText(text) + FileText(text + ".log");
 }
 
 // A grey picture as the interpreter's raw PGM writes it.
@@ -298,6 +315,87 @@ TEST_F(EpsRenderWindowTest, EveryBondAndTheCaptionOfTheWindowAreInTheRenderedPos
     EXPECT_LE(renderedWidth, screenWidth * 11 / 10 + 2) << "window " << screenWidth << " pixels, rendering "
                                                         << renderedWidth;
     EXPECT_LT(renderedLast, rendered.width - 1) << "the caption ends inside the picture";
+}
+
+// A drawing of every kind of PostScript the program writes: bonds of every display type, every
+// graphic code from 0 to 127, a caption and a shaded curve. Saved as EPS with the procedure set
+// it runs in the interpreter without an error and inks only inside its stated bounding box;
+// saved without the procedure set, the file alone prints the page that says the set is missing.
+TEST_F(EpsRenderWindowTest, EveryKindOfObjectRunsInTheInterpreterInsideItsBoundingBox) {
+    if (GetFileAttributesA(kInterpreter) == INVALID_FILE_ATTRIBUTES || HostPath(".").empty())
+        GTEST_SKIP() << "no PostScript interpreter of the host system";
+    SVDrawing* page = document->CurrentDrawing();
+    const struct {
+        int8_t order, display;
+    } bonds[] = {{1, 1}, {1, 2},    {1, 3},    {1, 4},    {1, 6}, {1, 7}, {1, 9}, {1, 10},
+                 {1, 11}, {1, 12}, {2, 0x02}, {2, 0x00}, {2, 0x12}, {2, 0x42}, {3, 1}};
+    for (size_t i = 0; i < std::size(bonds); ++i) {
+        const double x = 400 + 450.0 * double(i);
+        page->CreateBond(Atom(500, x), Atom(1000, x + 250), bonds[i].order, bonds[i].display, -1, -1, -1);
+    }
+    for (int32_t code = 0; code <= 127; ++code) {
+        SVArrow* graphic = Drawing_CreateGraphic(page, code);
+        ASSERT_NE(graphic, nullptr) << code;
+        const double x = 400 + 450.0 * (code % 16), y = 1500 + 450.0 * (code / 16);
+        graphic->SetPoints(DPoint{y, x}, DPoint{y + 300, x + 350});
+    }
+    ASSERT_NE(Drawing_AddResultCaption(page, "Every kind (caf\xe9)", {}, DPoint{5400, 400}), nullptr);
+    SVSpline* curve = Drawing_CreateSpline(page);
+    const double t = 5900, l = 400, b = 6900, r = 1900;
+    curve->SetPoints({{t, l}, {t, l}, {t, l}, {t, r}, {t, r}, {t, r}, {b, r}, {b, r}, {b, r}, {b, l}, {b, l}, {b, l}});
+    curve->style = CurveStyle::Closed | CurveStyle::Shaded;
+    curve->colorIndex = 4;
+    document->CommitPendingUndo();
+    document->UnselectAllQuietly();
+    Repaint();
+
+    const std::string shots = SKELVANE_CLIPBOARD_SHOTS;
+    const auto saveEps = [&](const char* name) {
+        ChosenPath() = docio_window::TempPath(name);
+        DeleteFileA(ChosenPath().c_str());
+        docio_window::FrameCommand(kMenuSaveAs);
+        const std::string file = FileText(ChosenPath());
+        DeleteFileA(ChosenPath().c_str());
+        if (file.size() < 32 || file.substr(0, 4) != "\xC5\xD0\xD3\xC6") return std::string();
+        const std::string ps = file.substr(32, Little(file, 8));
+        std::ofstream(shots + "/" + name, std::ios::binary) << ps;
+        return ps;
+    };
+    const std::string ps = saveEps("eps-every-kind.eps");
+    ASSERT_FALSE(ps.empty()) << "Save As wrote the file";
+    for (int32_t code : {0, 38, 39, 97}) EXPECT_NE(ps.find(" " + std::to_string(code) + " Ar"), std::string::npos) << code;
+    EXPECT_NE(ps.find("Sp"), std::string::npos) << "the curve";
+    ASSERT_EQ(RenderPostScript(shots + "/eps-every-kind.eps", shots + "/eps-every-kind.pgm",
+                               shots + "/eps-every-kind-rendered.png", shots + "/eps-every-kind.bbox"),
+              0);
+    // The measured box, to a hundredth of a point, within the stated one: the interpreter's own
+    // pixel rule may ink part of a device pixel (a fiftieth of a point) across the clip.
+    int stated[4] = {};
+    double inked[4] = {};
+    ASSERT_TRUE(BoundingBox(ps, stated));
+    const std::string measured = FileText(shots + "/eps-every-kind.bbox");
+    EXPECT_EQ(measured.find("Error"), std::string::npos) << measured;
+    const size_t hires = measured.find("%%HiResBoundingBox: ");
+    ASSERT_NE(hires, std::string::npos) << measured;
+    ASSERT_EQ(std::sscanf(measured.c_str() + hires, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &inked[0], &inked[1],
+                          &inked[2], &inked[3]),
+              4)
+        << measured;
+    constexpr double kDevicePixel = 72.0 / 4000;
+    EXPECT_GE(inked[0], stated[0] - kDevicePixel) << measured;
+    EXPECT_GE(inked[1], stated[1] - kDevicePixel) << measured;
+    EXPECT_LE(inked[2], stated[2] + kDevicePixel) << measured;
+    EXPECT_LE(inked[3], stated[3] + kDevicePixel) << measured;
+    EXPECT_GT(inked[2] - inked[0], 300) << "the ink spans the grid of graphics: " << measured;
+
+    Prefs_App().putPostScriptHeader = 0;
+    const std::string bare = saveEps("eps-without-procedure-set.eps");
+    ASSERT_FALSE(bare.empty());
+    EXPECT_EQ(bare.find("/skeldict30 210 dict"), std::string::npos) << "no procedure set";
+    EXPECT_NE(bare.find("%%IncludeProcSet: skeldict30 24 13"), std::string::npos);
+    EXPECT_NE(bare.find("Wrong Skelvane Laser Prep version"), std::string::npos) << "the version check";
+    const std::string printed = PrintedText(shots + "/eps-without-procedure-set.eps", shots + "/eps-without-procedure-set.txt");
+    EXPECT_EQ(printed.rfind("Skelvane Laser Prep not loaded", 0), 0u) << "the page says so first: " << printed;
 }
 
 } // namespace

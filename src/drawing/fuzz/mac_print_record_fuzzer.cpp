@@ -16,6 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!MacPrintRecord_Import(bytes.data(), values, mode)) return 0;
     if ((mode.fields & kDmScale) && (mode.scale < 25 || mode.scale > 400)) std::abort();
     if (mode.formName.size() > 31) std::abort();
+    // A record's rectangles come with resolutions it can divide by.
+    if ((values.pageRectSet || values.paperRectSet) && (values.horizontalResolution < 1 || values.verticalResolution < 1))
+        std::abort();
     const MacPrintBytes again = MacPrintRecord_Export(values, &mode);
     PrintSetupValues reread;
     PrinterModeValues rereadMode;

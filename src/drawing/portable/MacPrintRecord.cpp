@@ -1,5 +1,7 @@
 #include "drawing/portable/MacPrintRecord.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -101,11 +103,22 @@ int16_t Signed(uint16_t word) {
     return static_cast<int16_t>(word);
 }
 
+// A signed 16-bit word of the stored record; what lies beyond its range is clamped.
+uint16_t Word16(int32_t value) {
+    return static_cast<uint16_t>(static_cast<int16_t>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX)));
+}
+
 void PutRect(Words& words, size_t at, const Rect& r) {
-    words[at] = static_cast<uint16_t>(r.top);
-    words[at + 1] = static_cast<uint16_t>(r.left);
-    words[at + 2] = static_cast<uint16_t>(r.bottom);
-    words[at + 3] = static_cast<uint16_t>(r.right);
+    words[at] = Word16(r.top);
+    words[at + 1] = Word16(r.left);
+    words[at + 2] = Word16(r.bottom);
+    words[at + 3] = Word16(r.right);
+}
+
+// A sheet extent in 1/120 inch from its edges in pixels at a resolution of at least 1.
+uint16_t SheetWord(int32_t from, int32_t to, int32_t resolution) {
+    const int64_t extent = (int64_t{to} - from) * 120 / resolution;
+    return static_cast<uint16_t>(std::clamp<int64_t>(extent, 0, 0xFFFF));
 }
 
 // Words 30 and 46 for the printer's paper code.
@@ -167,10 +180,10 @@ MacPrintBytes MacPrintRecord_Export(const PrintSetupValues& values, const Printe
     const int32_t v = values.verticalResolution < 2 ? 1 : values.verticalResolution;
     const int32_t h = values.horizontalResolution < 2 ? 1 : values.horizontalResolution;
     PutRect(words, 8, paper);
-    words[2] = words[17] = static_cast<uint16_t>(v);
-    words[3] = words[18] = static_cast<uint16_t>(h);
-    words[13] = static_cast<uint16_t>((paper.bottom - paper.top) * 120 / v);
-    words[14] = static_cast<uint16_t>((paper.right - paper.left) * 120 / h);
+    words[2] = words[17] = Word16(v);
+    words[3] = words[18] = Word16(h);
+    words[13] = SheetWord(paper.top, paper.bottom, v);
+    words[14] = SheetWord(paper.left, paper.right, h);
     PutRect(words, 4, page);
     PutRect(words, 19, page);
     if (mode) ApplyMode(words, *mode);

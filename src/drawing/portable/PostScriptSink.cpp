@@ -14,11 +14,13 @@ namespace {
 
 const std::array<std::string, kPostScriptOperatorCount> kOperators = {
     "gr", "gs", "Ar", "Ha", "np 0 360 arc fill",
-    "\r\n%%IncludeProcSet: skeldict30 24 13\r\n/errstp{{currentpoint}stopped{clippath pathbbox pop pop}if "
-    "transform initgraphics itransform 12 add moveto/Times-Roman findfont 12 scalefont setfont show showpage "
-    "stop}def",
-    "userdict/skeldict30 known not{(Skelvane Laser Prep not loaded)errstp}if\r\nskeldict30/version get 24 ne "
-    "skeldict30/sv known{skeldict30/sv get}{0}ifelse 13 lt or{(Wrong Skelvane Laser Prep version)errstp}if",
+    // The include comment and the check for the procedure set, in lines that the wrapping never
+    // cuts: a backslash outside a string would break the check a printer runs.
+    "\r\n%%IncludeProcSet: skeldict30 24 13\r\n/errstp{{currentpoint}stopped{clippath pathbbox pop pop}if\r\n"
+    "transform initgraphics itransform 12 add moveto/Times-Roman findfont\r\n"
+    "12 scalefont setfont show showpage stop}def",
+    "userdict/skeldict30 known not{(Skelvane Laser Prep not loaded)errstp}if\r\nskeldict30/version get 24 ne\r\n"
+    "skeldict30/sv known{skeldict30/sv get}{0}ifelse 13 lt or\r\n{(Wrong Skelvane Laser Prep version)errstp}if",
     "", "", "", "", "", // 8-12
     "1 sg", "Sp", "dL", "st", "np", "M", "l", "cp", "", "SPn", "SPe", "fD", "/ft x", "tx", "", "ts", "nl",
     "show", "", "\r\n%%Trailer\r\nshowpage", "C", "Bd", "sl", "f", "ws", "/sh T d",
@@ -210,13 +212,24 @@ void PostScriptSink::EmitToken(const std::string& token) {
     } else if (!line_.empty() && !token.empty() && !IsDelimiter(line_.back()) && !IsDelimiter(token.front())) {
         line_ += lineEnding_;
     }
+    // Pieces of at most 77 characters; a piece that holds a line break of the token ends after
+    // it, so that the token's own lines are never cut with a backslash.
     size_t at = 0;
     while (at < token.size()) {
-        const size_t piece = std::min<size_t>(77, token.size() - at);
+        size_t piece = std::min<size_t>(77, token.size() - at);
+        bool atBreak = false;
+        if (at + piece < token.size()) {
+            const size_t brk = token.find_last_of("\r\n", at + piece - 1);
+            if (brk != std::string::npos && brk >= at) {
+                piece = brk + 1 - at;
+                if (token[brk] == '\r' && brk + 1 < token.size() && token[brk + 1] == '\n') ++piece;
+                atBreak = true;
+            }
+        }
         line_.append(token, at, piece);
         at += piece;
         if (at < token.size()) {
-            line_ += '\\';
+            if (!atBreak) line_ += '\\';
             FlushLine();
         }
     }
@@ -269,9 +282,9 @@ void PostScriptSink::EmitString(const std::string& text) {
         } else if (b >= 32 && b <= 126) {
             EmitChar(static_cast<char>(b));
         } else {
-            const unsigned v = b == 11 ? 8u : b;
+            // Every other byte by its own octal code (a vertical tab is \013, not a backspace).
             char octal[8];
-            std::snprintf(octal, sizeof octal, "\\%03o", v);
+            std::snprintf(octal, sizeof octal, "\\%03o", static_cast<unsigned>(b));
             for (const char* p = octal; *p; ++p) EmitChar(*p);
         }
     }

@@ -1,21 +1,29 @@
 #include "drawing/portable/PrintSetupValues.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
-// A scaled coordinate as the stored record holds it: truncated, cut to 16 bits, sign-extended.
+// A scaled coordinate: truncated toward zero and kept in 32 bits (a 2400 dpi sheet is wider than
+// 16 bits hold; the stored record clamps where it writes its 16-bit words).
 int32_t Scaled(int32_t value, double factor) {
-    const auto truncated = static_cast<int64_t>(std::trunc(value * factor));
-    return static_cast<int16_t>(static_cast<uint16_t>(truncated & 0xFFFF));
+    const double scaled = std::trunc(value * factor);
+    if (!(scaled == scaled)) return 0;
+    return static_cast<int32_t>(std::clamp(scaled, double(INT32_MIN), double(INT32_MAX)));
 }
 
+// A rectangle given at resolutions h and v: a record without resolutions takes those (at least 1
+// dot per inch), and the rectangle is scaled to the record's own; unusable resolutions leave it
+// unscaled.
 Rect ScaledRect(PrintSetupValues& values, int32_t top, int32_t left, int32_t bottom, int32_t right, int32_t h,
                 int32_t v) {
-    if (values.horizontalResolution < 2) values.horizontalResolution = h;
-    if (values.verticalResolution < 2) values.verticalResolution = v;
-    const double fy = v != 0 ? static_cast<double>(values.verticalResolution) / v : 1.0;
-    const double fx = h != 0 ? static_cast<double>(values.horizontalResolution) / h : 1.0;
+    if (values.horizontalResolution < 2) values.horizontalResolution = std::max(h, 1);
+    if (values.verticalResolution < 2) values.verticalResolution = std::max(v, 1);
+    const double fy = v >= 1 ? static_cast<double>(values.verticalResolution) / v : 1.0;
+    const double fx = h >= 1 ? static_cast<double>(values.horizontalResolution) / h : 1.0;
     return Rect{Scaled(top, fy), Scaled(left, fx), Scaled(bottom, fy), Scaled(right, fx)};
 }
 

@@ -52,7 +52,8 @@ struct PrintSetupValues {
     Rect PageRect() const;
     Rect PaperRect() const;
     // Takes a rectangle given at other resolutions (pixels per inch across and down): a record
-    // without resolutions takes those, and the rectangle is scaled to the record's own.
+    // without resolutions takes those (at least 1), and the rectangle is scaled to the record's
+    // own in 32 bits.
     void SetPageRect(int32_t top, int32_t left, int32_t bottom, int32_t right, int32_t h, int32_t v);
     void SetPaperRect(int32_t top, int32_t left, int32_t bottom, int32_t right, int32_t h, int32_t v);
     // Takes a printer's reported capabilities; what is unusable gets its fallback (72 dots per

@@ -2,7 +2,12 @@
 // the tests' stand-in printer.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "drawing/PrintManager.h"
+#include "drawing/portable/MacPrintRecord.h"
 #include "drawing/PrintRecord.h"
 #include "drawing/tests/StandInPrinter.h"
 #include "settings/Preferences.h"
@@ -106,6 +111,88 @@ TEST_F(PrintManagerTest, CopiesHoldNoContextAndNoBlocksOfBadNames) {
     EXPECT_EQ(bad.DeviceMode(), nullptr);
     EXPECT_EQ(bad.DeviceNames(), nullptr);
     EXPECT_EQ(bad.PageRect(), record.PageRect()) << "the measured values are copied all the same";
+}
+
+TEST_F(PrintManagerTest, ACopyWithoutMemoryHoldsNeitherBlock) {
+    PrintRecord record;
+    ASSERT_TRUE(record.TakeDefaultPrinter());
+    static int allowed;
+    allowed = 1; // the device mode's copy is made, the names' is not
+    PrMgr_System().allocBlock = [](UINT flags, SIZE_T size) -> HGLOBAL {
+        return allowed-- > 0 ? GlobalAlloc(flags, size) : nullptr;
+    };
+    PrintRecord copy;
+    EXPECT_FALSE(copy.CopyFrom(record));
+    PrMgr_System().allocBlock = GlobalAlloc;
+    EXPECT_EQ(copy.DeviceMode(), nullptr) << "no half copy";
+    EXPECT_EQ(copy.DeviceNames(), nullptr);
+    EXPECT_TRUE(copy.CopyFrom(record));
+    EXPECT_NE(copy.DeviceNames(), nullptr);
+}
+
+// The flags the dialogs are handed are the system's documented combinations (checked against the
+// numbers themselves, so a change of the system headers or of the code shows).
+TEST_F(PrintManagerTest, DialogFlagsAreTheSystemsCombinations) {
+    static_assert((PD_RETURNDEFAULT | PD_RETURNIC) == 0x600);
+    static_assert((PD_PAGENUMS | PD_NOSELECTION | PD_COLLATE | PD_RETURNDC) == 0x116);
+    static_assert((PSD_MARGINS | PSD_INTHOUSANDTHSOFINCHES) == 0x06);
+    static_assert((PSD_MARGINS | PSD_INHUNDREDTHSOFMILLIMETERS) == 0x0A);
+    PrintRecord record;
+    ASSERT_TRUE(record.TakeDefaultPrinter());
+    double margins[4] = {720, 720, 720, 720};
+    printer.answers = {DialogAnswer{}, DialogAnswer{}, DialogAnswer{}};
+    ASSERT_TRUE(record.RunPrintDialog());
+    Prefs_App().units = 1;
+    ASSERT_TRUE(record.PageSetupDialog(margins));
+    Prefs_App().units = 2;
+    ASSERT_TRUE(record.PageSetupDialog(margins));
+    EXPECT_EQ(printer.flagsGiven, (std::vector<DWORD>{0x600, 0x116, 0x06, 0x0A}));
+}
+
+// The sheet table against the system's paper codes and the published sheet sizes (ISO 216 and
+// 269 in millimetres, ANSI in inches) at 120 to the inch, within a unit of rounding.
+TEST(PaperSizeTable, CodesAreTheSystemsAndSizesThePublishedOnes) {
+    const struct {
+        const char* form;
+        int code;
+        double heightMm, widthMm;
+    } sheets[] = {
+        {"Letter", DMPAPER_LETTER, 11 * 25.4, 8.5 * 25.4},
+        {"Legal", DMPAPER_LEGAL, 14 * 25.4, 8.5 * 25.4},
+        {"11x17", DMPAPER_11X17, 17 * 25.4, 11 * 25.4},
+        {"Tabloid", DMPAPER_TABLOID, 17 * 25.4, 11 * 25.4},
+        {"Ledger", DMPAPER_LEDGER, 11 * 25.4, 17 * 25.4},
+        {"Executive", DMPAPER_EXECUTIVE, 10.5 * 25.4, 7.25 * 25.4},
+        {"Statement", DMPAPER_STATEMENT, 8.5 * 25.4, 5.5 * 25.4},
+        {"A2", DMPAPER_A2, 594, 420},
+        {"A3", DMPAPER_A3, 420, 297},
+        {"A4", DMPAPER_A4, 297, 210},
+        {"A4 Small", DMPAPER_A4SMALL, 297, 210},
+        {"A5", DMPAPER_A5, 210, 148},
+        {"B4", DMPAPER_B4, 364, 257}, // the system's B4 and B5 are the JIS sheets
+        {"B5", DMPAPER_B5, 257, 182},
+        {"B4 (ISO)", DMPAPER_ISO_B4, 353, 250},
+        {"Envelope C5", DMPAPER_ENV_C5, 229, 162},
+        {"Envelope C4", DMPAPER_ENV_C4, 324, 229},
+        {"Envelope DL", DMPAPER_ENV_DL, 220, 110},
+        {"Envelope #10", DMPAPER_ENV_10, 9.5 * 25.4, 4.125 * 25.4},
+        {"Envelope Monarch", DMPAPER_ENV_MONARCH, 7.5 * 25.4, 3.875 * 25.4},
+        {"Folio", DMPAPER_FOLIO, 13 * 25.4, 8.5 * 25.4},
+        {"10x14 in", DMPAPER_10X14, 14 * 25.4, 10 * 25.4},
+        {"Note", DMPAPER_NOTE, 11 * 25.4, 8.5 * 25.4},
+    };
+    size_t count = 0;
+    const PaperSizeEntry* table = PaperSize_Table(count);
+    for (const auto& sheet : sheets) {
+        const PaperSizeEntry* entry = nullptr;
+        for (size_t i = 0; i < count; ++i)
+            if (std::string(table[i].formName) == sheet.form) entry = &table[i];
+        ASSERT_NE(entry, nullptr) << sheet.form;
+        EXPECT_EQ(entry->code, sheet.code) << sheet.form;
+        EXPECT_NEAR(entry->height, sheet.heightMm * 120 / 25.4, 1.0) << sheet.form;
+        EXPECT_NEAR(entry->width, sheet.widthMm * 120 / 25.4, 1.0) << sheet.form;
+    }
+    static_assert(DMPAPER_LETTER == 1 && DMPAPER_A4 == 9 && DMPAPER_11X17 == 17 && DMPAPER_ISO_B4 == 42);
 }
 
 TEST_F(PrintManagerTest, PrintDocumentThatCannotStartKeepsNoContext) {

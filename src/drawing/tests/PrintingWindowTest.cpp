@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -268,6 +270,24 @@ TEST_F(PrintingWindowTest, LandscapePagesAndPostersPrintWhatTheWindowShows) {
     Save(printer.sheets[0], "printed-poster-left");
 }
 
+// Alert 302 as the user sees it: its message and buttons are read, then one is clicked.
+struct OutsideAlertScript {
+    int click = 1;
+    std::string message;
+    std::vector<std::string> buttons;
+    void operator()(HWND dialog) {
+        char text[512] = {};
+        GetDlgItemTextA(dialog, 4, text, sizeof text);
+        message = text;
+        buttons.clear();
+        for (int item : {1, 2, 3}) {
+            GetDlgItemTextA(dialog, item, text, sizeof text);
+            buttons.push_back(text);
+        }
+        PostMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(click), 0);
+    }
+};
+
 TEST_F(PrintingWindowTest, ASmallerPageWarnsOfObjectsOutsideIt) {
     StandInPrinter printer;
     Document* document = RingDocument();
@@ -280,22 +300,116 @@ TEST_F(PrintingWindowTest, ASmallerPageWarnsOfObjectsOutsideIt) {
     document->CommitPendingUndo();
     const DRect before = document->DrawingArea();
 
-    recorder.answers = {2}; // Cancel
+    OutsideAlertScript cancel;
+    cancel.click = 2;
+    recorder.modalScripts.push_back(std::ref(cancel));
     printer.answers = {DialogAnswer{}};
     Command(kCmdPageSetup);
-    EXPECT_NE(AlertText().find("outside of the printable area"), std::string::npos);
-    EXPECT_EQ(recorder.Count(UiEvent::kAlert) + recorder.Count(UiEvent::kMessageBox), 1u)
-        << "the cancel is not reported";
+    EXPECT_EQ(cancel.message,
+              "Warning: some objects are outside of the printable area of the page for the selected printer.");
+    EXPECT_EQ(cancel.buttons, (std::vector<std::string>{"OK", "Cancel", "&Page Setup"}));
+    EXPECT_EQ(AlertText(), "") << "the cancel is not reported";
     EXPECT_EQ(document->DrawingArea(), before) << "Cancel puts the page back";
     EXPECT_FALSE(Document_GetPrintRecord(*document));
 
-    recorder.events.clear();
-    recorder.answers = {1}; // OK
+    OutsideAlertScript keep;
+    recorder.modalScripts.push_back(std::ref(keep));
     printer.answers = {DialogAnswer{}};
     Command(kCmdPageSetup);
-    EXPECT_NE(AlertText().find("outside of the printable area"), std::string::npos);
+    EXPECT_FALSE(keep.message.empty()) << "the alert was shown";
     EXPECT_TRUE(Document_GetPrintRecord(*document)) << "OK keeps the new page";
     EXPECT_LT(document->DrawingArea().right, before.right);
+
+    // A landscape page holds both rings; the Print dialog's portrait printer cuts them again, and
+    // "Page Setup" in the alert lets the user turn the page back before anything else.
+    printer.answers = {DialogAnswer{true, true, 1, false, -1}};
+    Command(kCmdPageSetup);
+    const DRect wide = document->DrawingArea();
+    ASSERT_GT(wide.right, 10700.0);
+    OutsideAlertScript again;
+    again.click = 3;
+    recorder.modalScripts.push_back(std::ref(again));
+    printer.sheets.clear();
+    const int dialogs = printer.dialogsShown;
+    printer.answers = {DialogAnswer{true, false, 1, false, -1, true}, DialogAnswer{true, true, 1, false, -1}}; // Print, then Page Setup
+    Command(kCmdPrint);
+    EXPECT_EQ(again.buttons, (std::vector<std::string>{"OK", "Cancel", "&Page Setup"}));
+    EXPECT_EQ(printer.dialogsShown, dialogs + 2) << "the Print dialog, then Page Setup from the alert";
+    EXPECT_FALSE(printer.sheets.empty()) << "the confirmed print went out first";
+    EXPECT_EQ(document->DrawingArea(), wide) << "the second Page Setup turned the page back";
+    EXPECT_EQ(AlertText(), "");
+
+    // Cancel in the alert after Print: the record from before the Print dialog comes back.
+    OutsideAlertScript back;
+    back.click = 2;
+    recorder.modalScripts.push_back(std::ref(back));
+    printer.answers = {DialogAnswer{true, false, 1, false, -1, true}};
+    Command(kCmdPrint);
+    EXPECT_FALSE(back.message.empty());
+    EXPECT_EQ(document->DrawingArea(), wide);
+    EXPECT_TRUE(Document_GetPrintRecord(*document)->IsLandscape());
+}
+
+// A template document prints its grid lines and every cell's drawing inside its own cell.
+TEST_F(PrintingWindowTest, ATemplateDocumentPrintsItsGridWithEachDrawingInItsCell) {
+    StandInPrinter printer;
+    Document* document = RingDocument();
+    ASSERT_NE(document, nullptr);
+    document->Template() = {100, 1, 2, 200, 150}; // one row of two cells of 200 x 150 pixels
+    auto cell = std::make_unique<SVDrawing>(document, nullptr);
+    cell->SetExtent(document->CurrentDrawing()->Extent());
+    SVDrawing* second = cell.get();
+    document->Drawings().push_back(std::move(cell));
+    second->CreateBond(second->CreateAtom(DPoint{1000, 1000}, nullptr, -1),
+                       second->CreateAtom(DPoint{1000, 4000}, nullptr, -1), 1, 1, -1, -1, -1);
+    printer.answers = {DialogAnswer{}, DialogAnswer{}};
+    Command(kCmdPrint);
+    ASSERT_EQ(printer.sheets.size(), 1u);
+    const Sheet& sheet = printer.sheets[0];
+    Save(sheet, "printed-template-grid");
+    // The grid: runs of columns and rows that are dark over most of a cell's height or width.
+    const auto lines = [](int count, int length, int least, auto dark) {
+        std::vector<int> found;
+        for (int i = 0; i < count; ++i) {
+            int n = 0;
+            for (int j = 0; j < length; ++j) n += dark(i, j) ? 1 : 0;
+            if (n >= least && (found.empty() || found.back() < i - 2)) found.push_back(i);
+        }
+        return found;
+    };
+    const std::vector<int> across =
+        lines(sheet.width, sheet.height, 200, [&](int x, int y) { return sheet.Dark(x, y); });
+    const std::vector<int> down = lines(sheet.height, sheet.width, 500, [&](int y, int x) { return sheet.Dark(x, y); });
+    ASSERT_EQ(across.size(), 3u) << "three vertical grid lines";
+    ASSERT_EQ(down.size(), 2u) << "two horizontal grid lines";
+    EXPECT_NEAR(across[2] - across[0], 2 * (across[1] - across[0]), 2) << "two cells of one width";
+    for (int k = 0; k < 2; ++k)
+        EXPECT_GT(sheet.DarkIn(across[k] + 3, down[0] + 3, across[k + 1] - 2, down[1] - 2), 20)
+            << "cell " << k << " holds its drawing";
+}
+
+// A record whose printer blocks cannot be copied: Print says memory is short instead of
+// printing without a way back, and nothing is printed or changed.
+TEST_F(PrintingWindowTest, PrintWithoutMemoryForTheRecordsCopyStopsAndSaysSo) {
+    StandInPrinter printer;
+    Document* document = RingDocument();
+    ASSERT_NE(document, nullptr);
+    printer.answers = {DialogAnswer{}};
+    Command(kCmdPageSetup);
+    ASSERT_TRUE(Document_GetPrintRecord(*document));
+    const DRect area = document->DrawingArea();
+    const size_t undo = document->UndoDepth();
+    recorder.events.clear();
+    PrMgr_System().allocBlock = [](UINT, SIZE_T) -> HGLOBAL { return nullptr; };
+    printer.answers = {DialogAnswer{}};
+    const int dialogs = printer.dialogsShown;
+    EXPECT_EQ(Document_PrintCommand(document), memFullErr);
+    PrMgr_System().allocBlock = GlobalAlloc;
+    EXPECT_EQ(printer.dialogsShown, dialogs) << "no Print dialog";
+    EXPECT_TRUE(printer.sheets.empty());
+    EXPECT_EQ(document->DrawingArea(), area);
+    EXPECT_EQ(document->UndoDepth(), undo);
+    EXPECT_TRUE(Document_GetPrintRecord(*document)->DeviceMode()) << "the record itself is kept whole";
 }
 
 } // namespace

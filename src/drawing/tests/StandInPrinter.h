@@ -28,6 +28,7 @@ struct DialogAnswer {
     int copies = 1;
     bool collate = false;
     LONG margin = -1; // page setup margins in thousandths of an inch, -1 to keep them
+    bool upright = false; // the Print dialog's user turns the sheet upright (portrait)
 };
 
 struct Sheet {
@@ -59,6 +60,7 @@ public:
     bool failStartDoc = false;
     RECT marginsGiven{};          // the margins the last Page Setup dialog was handed
     bool namesHandedOver = false; // the last dialog was handed printer names
+    std::vector<DWORD> flagsGiven; // the flags each dialog (or default query) was handed
 
     StandInPrinter() {
         active = this;
@@ -214,6 +216,7 @@ private:
     static BOOL PrintDialog(PRINTDLGA* dialog) {
         StandInPrinter& p = *active;
         p.error = 0;
+        p.flagsGiven.push_back(dialog->Flags);
         if (!p.installed) {
             p.error = PDERR_NODEFAULTPRN;
             return FALSE;
@@ -231,6 +234,7 @@ private:
         if (!answer.ok) return FALSE;
         if (!dialog->hDevMode) dialog->hDevMode = NewMode(false);
         if (!dialog->hDevNames) dialog->hDevNames = NewNames();
+        if (answer.upright) SetOrientation(dialog->hDevMode, false);
         dialog->hDC = p.NewContext(ModeIsLandscape(dialog->hDevMode));
         dialog->nCopies = static_cast<WORD>(answer.copies);
         dialog->Flags = (dialog->Flags & PD_PAGENUMS) | (answer.collate ? PD_COLLATE : 0);
@@ -240,6 +244,7 @@ private:
         StandInPrinter& p = *active;
         p.error = 0;
         ++p.dialogsShown;
+        p.flagsGiven.push_back(dialog->Flags);
         if (!p.installed) {
             p.error = PDERR_NODEFAULTPRN;
             return FALSE;

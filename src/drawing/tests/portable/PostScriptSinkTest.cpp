@@ -48,6 +48,11 @@ TEST(PostScriptSinkTest, LongLinesAndLongTokensWrap) {
     sink.EmitToken(std::string(6, 'b')); // 70 + 6 + 2 = 78: a new line
     EXPECT_EQ(sink.All(), std::string(70, 'a') + "\n" + std::string(6, 'b') + "\n");
 
+    // A token's own line breaks end its pieces: no backslash cuts a line shorter than 77.
+    TextSink lines;
+    lines.EmitToken(std::string(50, 'p') + "\n" + std::string(60, 'q') + "\n" + std::string(10, 'r'));
+    EXPECT_EQ(lines.All(), std::string(50, 'p') + "\n" + std::string(60, 'q') + "\n" + std::string(10, 'r') + "\n");
+
     TextSink cut;
     cut.EmitToken(std::string(200, 'x'));
     const std::string piece(77, 'x');
@@ -57,7 +62,7 @@ TEST(PostScriptSinkTest, LongLinesAndLongTokensWrap) {
 TEST(PostScriptSinkTest, StringLiteralsEscapeAndContinue) {
     TextSink sink;
     sink.EmitString(std::string("a(b)c\\d\x0b") + static_cast<char>(233) + "\x01");
-    EXPECT_EQ(sink.All(), "(a\\(b\\)c\\\\d\\010\\351\\001)\n");
+    EXPECT_EQ(sink.All(), "(a\\(b\\)c\\\\d\\013\\351\\001)\n") << "a vertical tab stays a vertical tab";
 
     TextSink longer;
     longer.EmitString(std::string(80, 'z'));
@@ -127,6 +132,14 @@ TEST(PostScriptSinkTest, PictureFrameWithoutTheProcedureSet) {
     EXPECT_EQ(text.find("/SPe{"), std::string::npos);
     EXPECT_NE(text.find("%%IncludeProcSet: skeldict30 24 13"), std::string::npos);
     EXPECT_NE(text.find("(Wrong Skelvane Laser Prep version)errstp"), std::string::npos);
+    // The check runs in the printer as it stands: none of its lines is cut by a backslash.
+    for (size_t at = 0, next; at < text.size(); at = next + 1) {
+        next = text.find('\n', at);
+        if (next == std::string::npos) next = text.size();
+        const std::string line = text.substr(at, next - at);
+        EXPECT_LT(line.size(), 80u) << line;
+        EXPECT_TRUE(line.empty() || line.back() != '\\') << line;
+    }
     EXPECT_NE(text.find("skeldict30 begin\n/cW 20 def\n/bW 75 def\n/lW 20 def\n/hS 54 def\n/sh true def\n"),
               std::string::npos);
     EXPECT_NE(text.find("20 SPe[\n/Helvetica-Bold\nfD]/ft x"), std::string::npos);
@@ -303,6 +316,26 @@ TEST(PostScriptSinkTest, AWholePictureRunsInAnInterpreter) {
     if (const char* shot = std::getenv("SKELVANE_POSTSCRIPT_SHOT"))
         RunCommand("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r72 -g620x480 -sOutputFile='" + std::string(shot) +
             "' '" + path + "' 2>&1");
+    std::remove(path.c_str());
+}
+// Without the procedure set the picture stops at once in an interpreter that lacks it, with a
+// page that says so.
+TEST(PostScriptSinkTest, APictureWithoutTheProcedureSetPrintsThatItIsMissing) {
+    if (std::system("command -v gs >/dev/null 2>&1") != 0) GTEST_SKIP() << "no PostScript interpreter";
+    std::string text;
+    VwOutStreamString out(text);
+    PostScriptStreamSink sink(out, false);
+    PostScriptPictureSetup setup;
+    setup.picture = Rect{0, 0, 2000, 2000};
+    setup.widths = PostScriptWidths{20, 20, 75, 54};
+    sink.BeginPicture(setup);
+    sink.EmitToken("100 100 900 900 42 Ar");
+    sink.EndPicture();
+    const std::string path = testing::TempDir() + "skelvane_bare_picture.ps";
+    std::ofstream(path, std::ios::binary) << text;
+    const std::string output =
+        RunCommand("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile=- '" + path + "' 2>/dev/null");
+    EXPECT_EQ(output.rfind("Skelvane Laser Prep not loaded", 0), 0u) << output;
     std::remove(path.c_str());
 }
 #endif

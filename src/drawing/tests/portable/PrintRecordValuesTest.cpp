@@ -39,14 +39,25 @@ TEST(PrintSetupValues, MeasuresPrinterAndFallsBackWhenItReportsNothing) {
     EXPECT_EQ(blank.PaperRect(), (Rect{0, 0, 792, 612})) << "an offset with a negative part counts as none";
 }
 
-TEST(PrintSetupValues, RectanglesAtOtherResolutionsAreScaledAndCutTo16Bits) {
+TEST(PrintSetupValues, RectanglesAtOtherResolutionsAreScaledAndKeptWhole) {
     PrintSetupValues v = Letter600();
     v.SetPageRect(0, 0, 12600, 9600, 1200, 1200);
     EXPECT_TRUE(v.pageRectSet);
     EXPECT_EQ(v.PageRect(), (Rect{0, 0, 6300, 4800}));
     v.SetPaperRect(-301, -300, 140000, 9900, 1200, 1200);
     EXPECT_EQ(v.PaperRect().top, -150) << "truncated toward zero";
-    EXPECT_EQ(v.PaperRect().bottom, 70000 - 65536) << "kept to its low 16 bits, signed";
+    EXPECT_EQ(v.PaperRect().bottom, 70000) << "beyond 16 bits the value is kept, not wrapped";
+
+    // A legal sheet at 2400 dots per inch is 33,600 pixels tall: no wrap to a negative height.
+    PrintSetupValues fine;
+    fine.SetPaperRect(0, 0, 14 * 2400, 8 * 2400 + 1200, 2400, 2400);
+    EXPECT_EQ(fine.PaperRect(), (Rect{0, 0, 33600, 20400}));
+    fine.SetPageRect(0, 0, 14 * 600, 8 * 600, 600, 600);
+    EXPECT_EQ(fine.PageRect(), (Rect{0, 0, 33600, 19200}));
+    const MacPrintBytes stored = MacPrintRecord_Export(fine, nullptr);
+    EXPECT_EQ(static_cast<int16_t>(Word(stored, 10)), 32767) << "the 16-bit stored word is clamped";
+    EXPECT_EQ(Word(stored, 13), 1680) << "the sheet height comes from the whole rectangle";
+    EXPECT_EQ(Word(stored, 14), 1020);
 
     PrintSetupValues empty;
     empty.SetPageRect(0, 0, 100, 50, 300, 150);
@@ -111,6 +122,31 @@ TEST(MacPrintRecord, EmptyRecordReadsBackAsNoSetup) {
     EXPECT_EQ(values.horizontalResolution, 0);
     EXPECT_FALSE(values.pageRectSet);
     EXPECT_EQ(mode.fields, 0u);
+}
+
+TEST(MacPrintRecord, ResolutionsOfZeroAreReadAndWrittenAsOne) {
+    // A cleared record exports without dividing by its resolutions of 0.
+    PrintSetupValues cleared;
+    cleared.SetPaperRect(0, 0, 1320, 1020, 0, 0);
+    const MacPrintBytes stored = MacPrintRecord_Export(cleared, nullptr);
+    EXPECT_EQ(Word(stored, 2), 1);
+    EXPECT_EQ(Word(stored, 3), 1);
+    EXPECT_EQ(Word(stored, 13), 65535) << "1320 pixels at 1 dot per inch, clamped to the word";
+
+    // A stored record with resolution words 0 or negative: no division by them, no NaN.
+    for (const uint16_t resolution : {uint16_t{0}, uint16_t{0xFFF6}}) {
+        MacPrintBytes bytes = MacPrintRecord_Empty();
+        SetWord(bytes, 0, 3);
+        SetWord(bytes, 2, resolution);
+        SetWord(bytes, 3, resolution);
+        PrintSetupValues values;
+        PrinterModeValues mode;
+        ASSERT_TRUE(MacPrintRecord_Import(bytes.data(), values, mode));
+        EXPECT_EQ(values.horizontalResolution, 1) << resolution;
+        EXPECT_EQ(values.verticalResolution, 1) << resolution;
+        EXPECT_EQ(values.PageRect(), (Rect{0, 0, 7296, 5520})) << "taken unscaled";
+        EXPECT_EQ(values.PaperRect(), (Rect{-312, -300, 7608, 5820}));
+    }
 }
 
 TEST(MacPrintRecord, ImportChoosesTheNearestSheetInTableOrder) {
