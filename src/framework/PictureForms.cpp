@@ -114,8 +114,9 @@ bool Picture_FrameOfExtents(int32_t mapMode, int32_t x, int32_t y, int32_t& widt
     case MM_ANISOTROPIC:
         if (x == 0 || y == 0)
             width = 360, height = 360;
-        else if (x < 0 || y < 0)
-            width = 360, height = static_cast<int32_t>(static_cast<int64_t>(y) * 360 / x);
+        else if (x < 0 || y < 0) // a suggested aspect ratio only; its signs say nothing of the size
+            width = 360, height = static_cast<int32_t>(std::llabs(static_cast<int64_t>(y)) * 360 /
+                                                        std::llabs(static_cast<int64_t>(x)));
         else
             width = hundredthsMm(x), height = hundredthsMm(y);
         return true;

@@ -87,6 +87,23 @@ TEST(Picture, CommentsComeBackInOrderOnlyFromARecording) {
     Picture_Dispose(picture);
 }
 
+TEST(Picture, WithoutAMetafileContextThePortKeepsDrawingWhereItDid) {
+    OffscreenPort port = MakeOffscreen(Rect{0, 0, 10, 10});
+    ASSERT_TRUE(port);
+    HDC const drawingInto = port->dc;
+    Picture_MetafileContextCall() = [](const wchar_t*) -> HDC { return nullptr; };
+    VwPict* picture = Picture_Open(new VwPict, port.get(), Rect{0, 0, 10, 10}, 1.0, 1.0);
+    Picture_MetafileContextCall() = nullptr;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->recordingContext, nullptr);
+    EXPECT_EQ(port->recording, 0) << "a port switched to recording would draw into nothing";
+    EXPECT_EQ(port->dc, drawingInto);
+    EXPECT_EQ(port->recordedPicture, nullptr);
+    EXPECT_EQ(Picture_Close(port.get()), nullptr);
+    EXPECT_EQ(port->dc, drawingInto);
+    Picture_Dispose(picture);
+}
+
 TEST(PictureForms, ClipboardBlockAndEnhancedMetafileHaveThePictureSize) {
     OffscreenPort port = MakeOffscreen(Rect{0, 0, 10, 10});
     ASSERT_TRUE(port);
@@ -160,7 +177,9 @@ TEST(PictureForms, FrameOfTheBlockByMapMode) {
         int32_t width, height;
     } cases[] = {
         {MM_ANISOTROPIC, 0, 0, true, 360, 360},
-        {MM_ISOTROPIC, -100, 50, true, 360, -180},
+        {MM_ISOTROPIC, -100, 50, true, 360, 180},
+        {MM_ANISOTROPIC, 100, -50, true, 360, 180},
+        {MM_ANISOTROPIC, -200, -100, true, 360, 180},
         {MM_HIMETRIC, 2540, 5080, true, ppi, 2 * ppi},
         {MM_ANISOTROPIC, 2540, 1270, true, ppi, ppi / 2},
         {MM_TEXT, 10, 20, true, 10, 20},
