@@ -13,6 +13,7 @@ constexpr TypeCode kFolderType = TypeCode_Make("FLDR");
 constexpr TypeCode kTextType = TypeCode_Make("TEXT");
 constexpr int16_t kSiteEndWalk = 1295;
 constexpr int16_t kSiteWalkDone = 1316;
+constexpr uint32_t kMaxTextFileSize = 16u << 20; // far beyond any table of the items folder
 
 struct FolderSpecs {
     bool made = false;
@@ -188,6 +189,7 @@ OSErr FileSpec_ReadTextIfNewer(int16_t nameStringId, bool& force, uint64_t& time
             uint32_t size = 0;
             std::string read;
             status = file.GetSize(size);
+            if (status == noErr && size > kMaxTextFileSize) status = memFullErr;
             if (status == noErr) {
                 read.assign(size, '\0');
                 status = size ? file.ReadRaw(read.data(), size) : noErr;
