@@ -11,6 +11,7 @@
 #include "framework/Picture.h"
 #include "framework/PictureForms.h"
 #include "framework/tests/PortTestSupport.h"
+#include "framework/tests/TempFolder.h"
 
 namespace {
 
@@ -166,6 +167,62 @@ TEST(PictureForms, PlaceableBitsGoOutAndComeBackWithFrameAndUnits) {
     EXPECT_EQ(refused.metafile, nullptr) << "a wrong checksum makes no metafile";
     DeleteMetaFile(back.metafile);
     DeleteMetaFile(whole.metafile);
+    Picture_Dispose(picture);
+}
+
+TEST(PictureForms, APictureFileKeepsBitsAndFrameAndACountPastTheEndIsRefused) {
+    OffscreenPort port = MakeOffscreen(Rect{0, 0, 10, 10});
+    ASSERT_TRUE(port);
+    VwPict* picture = RecordBlackFrame(port.get(), Rect{-5, 7, 30, 40});
+    const std::string bits = Picture_GetBits(picture);
+    ASSERT_FALSE(bits.empty());
+    TempFolder folder;
+    auto spec = [&](const std::string& name, bool write) {
+        VwFileSpec file;
+        file.SetPath(folder.Path() + name);
+        file.SetWriteAccess(write);
+        return file;
+    };
+    VwFileSpec out = spec("picture", true);
+    ASSERT_EQ(out.Open(), noErr);
+    ASSERT_EQ(Picture_WriteFile(out, picture), noErr);
+    ASSERT_EQ(out.Close(), noErr);
+    const std::vector<uint8_t> written = folder.Read("picture");
+    ASSERT_EQ(written.size(), 12 + bits.size());
+    EXPECT_EQ(written[0], 0xFB) << "top -5, least significant byte first";
+    EXPECT_EQ(written[1], 0xFF);
+    EXPECT_EQ(written[8] | written[9] << 8, static_cast<int>(bits.size() & 0xFFFF));
+
+    VwFileSpec in = spec("picture", false);
+    ASSERT_EQ(in.Open(), noErr);
+    VwPict* back = Picture_ReadFile(in);
+    in.Close();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->frame.top, -5);
+    EXPECT_EQ(back->frame.left, 7);
+    EXPECT_EQ(back->frame.bottom, 30);
+    EXPECT_EQ(back->frame.right, 40);
+    EXPECT_EQ(Picture_GetBits(back), bits);
+    Picture_Dispose(back);
+
+    // A count one beyond what the file holds, a header cut short, and no bits at all.
+    std::vector<uint8_t> longer = written;
+    longer[8] = static_cast<uint8_t>(longer[8] + 1);
+    if (longer[8] == 0) longer[9] = static_cast<uint8_t>(longer[9] + 1);
+    folder.Write("too long", longer);
+    folder.Write("cut", std::vector<uint8_t>(written.begin(), written.begin() + 10));
+    std::vector<uint8_t> empty(written.begin(), written.begin() + 12);
+    empty[8] = empty[9] = empty[10] = empty[11] = 0;
+    folder.Write("empty", empty);
+    std::vector<uint8_t> huge = written;
+    huge[11] = 0x7F;
+    folder.Write("huge", huge);
+    for (const char* name : {"too long", "cut", "empty", "huge"}) {
+        VwFileSpec bad = spec(name, false);
+        ASSERT_EQ(bad.Open(), noErr) << name;
+        EXPECT_EQ(Picture_ReadFile(bad), nullptr) << name;
+        bad.Close();
+    }
     Picture_Dispose(picture);
 }
 
