@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -224,6 +227,33 @@ TEST(PictureForms, APictureFileKeepsBitsAndFrameAndACountPastTheEndIsRefused) {
         bad.Close();
     }
     Picture_Dispose(picture);
+}
+
+// The placeable metafile of a recorded picture is the stored file, and libwmf's wmf2svg reads
+// that file at the header's size (tools/refs/framework_wmf2svg.sh stores its verdict).
+// SKELVANE_UPDATE_FRAMEWORK_REFS=1 writes the file again.
+TEST(PictureForms, APlaceableMetafileIsTheStoredFileThatLibwmfReads) {
+    OffscreenPort port = MakeOffscreen(Rect{0, 0, 10, 10});
+    ASSERT_TRUE(port);
+    VwPict* picture = RecordBlackFrame(port.get(), Rect{0, 0, 30, 40});
+    std::string placeable;
+    ASSERT_EQ(Picture_GetPlaceableBits(picture, 96, placeable, true), noErr);
+    Picture_Dispose(picture);
+    const std::string dir = SKELVANE_FRAMEWORK_TEST_DATA;
+    const std::string stored = dir + "/placeable.wmf";
+    if (std::getenv("SKELVANE_UPDATE_FRAMEWORK_REFS")) {
+        std::ofstream(stored, std::ios::binary) << placeable;
+        GTEST_SKIP() << "wrote " << stored;
+    }
+    auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    EXPECT_EQ(read(stored), placeable) << "the stored file is what the program writes";
+    EXPECT_NE(read(dir + "/wmf2svg.txt").find("placeable.wmf: ok width=40 height=30\n"), std::string::npos)
+        << "wmf2svg reads the header's 40 x 30 pixel frame at 96 units per inch";
 }
 
 TEST(PictureForms, FrameOfTheBlockByMapMode) {
