@@ -47,6 +47,10 @@ OSErr Record(SvSelection& selection, SVDrawing& drawing, VwPort* port, VwPict* p
     const Rect frame = drawing.View()->DocRectToPixels(Export_StrokeBounds(selection, drawing));
     Port_ClipRect(port, frame);
     Picture_Open(picture, port, frame, 1.0, 1.0);
+    if (!picture->recordingContext) {
+        Port_ClearClip(port);
+        return memFullErr;
+    }
     Port_PenNormal(port);
     port->PenSize(std::max<int32_t>(1, static_cast<int32_t>(std::lround(lineWidth / drawing.View()->scale))));
     OSErr status = Drawing_DrawObjects(&drawing, port, nullptr, selection, nullptr, nullptr, 0);

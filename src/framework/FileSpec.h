@@ -65,6 +65,14 @@ public:
     // -50 with "TEXT" for an unknown extension and with 0 for none.
     OSErr SetTypeFromExtension();
     OSErr IsStyleSheet(bool& isStyleSheet);
+
+    // The folder named by string id: the items folder for id 17, else the folder of that name
+    // (Folders.h). 0, or the file message prepared (741) when no such folder exists.
+    OSErr SetSpecialFolder(int16_t folderStringId);
+    // The next entry of the folder: index 0 starts a new walk, each entry names this file
+    // specification (folders included) and raises the index by one; -43 once the entries run
+    // out. One walk runs at a time in the process.
+    OSErr GetIndexedFile(int32_t& index);
     OSErr SetStyleSheetTemplate(bool isTemplate);
 
     // Files on disk.

@@ -159,24 +159,33 @@ OSErr Picture_SetFrameMapping(const VwPict* picture, HDC context) {
     return status;
 }
 
+MetafileContextCall& Picture_MetafileContextCall() {
+    static MetafileContextCall call = nullptr;
+    return call;
+}
+
 VwPict* Picture_Open(VwPict* picture, VwPort* port, const Rect& frame, double scaleH, double scaleV) {
     if (!picture || !port) return picture;
     picture->Init();
     picture->frame = frame;
     picture->scaleH = scaleH;
     picture->scaleV = scaleV;
-    picture->recordingPort = port;
-    picture->recordingContext = CreateMetaFileW(nullptr);
-    if (!picture->recordingContext)
+    const MetafileContextCall create = Picture_MetafileContextCall();
+    picture->recordingContext = create ? create(nullptr) : CreateMetaFileW(nullptr);
+    if (!picture->recordingContext) {
+        // Without a context the port keeps drawing where it did: switching it to recording
+        // would send everything drawn nowhere and pass an empty picture off as a recording.
         Trace_Log('e', "Failed in Picture_Open, could not CreateMetaFile");
-    else
-        Picture_SetFrameMapping(picture, picture->recordingContext);
-    if (picture->recordingContext) SelectClipRgn(picture->recordingContext, nullptr);
+        return picture;
+    }
+    Picture_SetFrameMapping(picture, picture->recordingContext);
+    SelectClipRgn(picture->recordingContext, nullptr);
+    picture->recordingPort = port;
     port->savedDC = port->dc;
     port->dc = picture->recordingContext;
     port->recordedPicture = picture;
     port->recording = 1;
-    if (picture->recordingContext && port->fontRecord) {
+    if (port->fontRecord) {
         if (HFONT font = Port_FontOf(port->fontRecord);
             font && !SelectObject(picture->recordingContext, font))
             Record(279);

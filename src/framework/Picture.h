@@ -36,8 +36,13 @@ struct VwPict {
 };
 
 // Starts recording into the picture through the port: the port draws into a metafile context
-// mapped from the frame until Picture_Close. Returns the picture.
+// mapped from the frame until Picture_Close. Returns the picture; when no metafile context can
+// be made the picture has no recording context and the port is left as it was (not recording).
 VwPict* Picture_Open(VwPict* picture, VwPort* port, const Rect& frame, double scaleH, double scaleV);
+// The call that makes a recording's metafile context (CreateMetaFileW while empty). Tests of a
+// system out of graphics resources replace it; the program never does.
+using MetafileContextCall = HDC (*)(const wchar_t* file);
+MetafileContextCall& Picture_MetafileContextCall();
 // Ends the recording of the port's picture; the metafile, or none.
 HMETAFILE Picture_Close(VwPort* port);
 // Deletes what the picture holds and the record itself (a picture being recorded is closed first).

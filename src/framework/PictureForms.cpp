@@ -114,8 +114,9 @@ bool Picture_FrameOfExtents(int32_t mapMode, int32_t x, int32_t y, int32_t& widt
     case MM_ANISOTROPIC:
         if (x == 0 || y == 0)
             width = 360, height = 360;
-        else if (x < 0 || y < 0)
-            width = 360, height = static_cast<int32_t>(static_cast<int64_t>(y) * 360 / x);
+        else if (x < 0 || y < 0) // a suggested aspect ratio only; its signs say nothing of the size
+            width = 360, height = static_cast<int32_t>(std::llabs(static_cast<int64_t>(y)) * 360 /
+                                                        std::llabs(static_cast<int64_t>(x)));
         else
             width = hundredthsMm(x), height = hundredthsMm(y);
         return true;
@@ -174,6 +175,52 @@ OSErr Picture_GetPlaceableBits(const VwPict* picture, int32_t unitsPerInch, std:
     bytes += static_cast<char>(checksum >> 8);
     out.insert(0, bytes);
     return noErr;
+}
+
+OSErr Picture_WriteFile(VwFileSpec& file, const VwPict* picture) {
+    if (!picture) return paramErr;
+    const std::string bits = Picture_GetBits(picture);
+    const int32_t frame[4] = {picture->frame.top, picture->frame.left, picture->frame.bottom, picture->frame.right};
+    uint8_t header[12];
+    for (int i = 0; i < 4; ++i) {
+        header[2 * i] = static_cast<uint8_t>(frame[i]);
+        header[2 * i + 1] = static_cast<uint8_t>(frame[i] >> 8);
+    }
+    const auto count = static_cast<uint32_t>(bits.size());
+    for (int i = 0; i < 4; ++i)
+        header[8 + i] = static_cast<uint8_t>(count >> (8 * i));
+    OSErr status = file.WriteBuffered(header, sizeof header);
+    if (count > 0) {
+        const OSErr written = file.WriteBuffered(bits.data(), count);
+        if (written != noErr) OSErr_FromFailedCall(756); // a short copy of the bits
+        if (status == noErr) status = written;
+    }
+    return status;
+}
+
+VwPict* Picture_ReadFile(VwFileSpec& file) {
+    uint8_t header[12];
+    if (file.ReadBuffered(header, sizeof header) != noErr) return nullptr;
+    auto word = [&](int i) { return static_cast<int16_t>(header[2 * i] | header[2 * i + 1] << 8); };
+    const Rect frame{word(0), word(1), word(2), word(3)};
+    const uint32_t count = uint32_t{header[8]} | uint32_t{header[9]} << 8 | uint32_t{header[10]} << 16 |
+                           uint32_t{header[11]} << 24;
+    // The count comes from the file: it is believed only as far as the file reaches.
+    uint32_t position = 0, size = 0;
+    if (file.GetPosition(position) != noErr || file.GetSize(size) != noErr || position > size ||
+        count > size - position || count == 0)
+        return nullptr;
+    std::string bits(count, '\0');
+    if (file.ReadBuffered(bits.data(), count) != noErr) return nullptr;
+    HMETAFILE metafile = SetMetaFileBitsEx(count, reinterpret_cast<const BYTE*>(bits.data()));
+    if (!metafile) {
+        OSErr_FromFailedCall(915);
+        return nullptr;
+    }
+    auto* picture = new VwPict;
+    picture->metafile = metafile;
+    picture->frame = frame;
+    return picture;
 }
 
 OSErr Picture_SetPlaceableBits(VwPict* picture, const std::string& bytes, int32_t& unitsPerInch) {

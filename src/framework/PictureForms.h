@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "framework/FileSpec.h"
 #include "framework/Picture.h"
 
 // A movable global block holding the clipboard's metafile-picture record (anisotropic, extents in
@@ -25,6 +26,13 @@ OSErr Picture_GetPlaceableBits(const VwPict* picture, int32_t unitsPerInch, std:
 // come from it; without the key the bits are taken whole with the frame {d, d, 5d, 5d} and units
 // d, the screen's pixels per inch. -50 for a key whose header fails its checksum (nothing made).
 OSErr Picture_SetPlaceableBits(VwPict* picture, const std::string& bytes, int32_t& unitsPerInch);
+
+// The program's picture file at the open file's position: the frame as four signed 16-bit values
+// (top, left, bottom, right), the metafile's byte count n and its n bytes, least significant
+// byte first. Writing answers the first failing status. Reading answers a new picture, or none
+// when a read fails, n runs past the end of the file, or no metafile can be made of the bytes.
+OSErr Picture_WriteFile(VwFileSpec& file, const VwPict* picture);
+VwPict* Picture_ReadFile(VwFileSpec& file);
 
 // The PICT form, in which the older native document keeps its pictures, written to and read from
 // that format's storage (NativeStorage). The bytes Picture_WritePICT writes for the picture.

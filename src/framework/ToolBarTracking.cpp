@@ -261,11 +261,13 @@ void VwToolBar::MouseDown(const Point& local) {
         ReleaseCapture();
         ResetTracking();
         if (!sub) {
-            // The click belongs to the window under the point.
+            // The click belongs to the window under the point, when that window is one of this
+            // thread's: a click made up for another thread or program is never posted.
             ShortPoint screen;
             Port_LocalToGlobal(port_, screen, local);
             POINT p{screen.h, screen.v};
-            if (HWND other = WindowFromPoint(p)) {
+            if (HWND other = WindowFromPoint(p);
+                other && GetWindowThreadProcessId(other, nullptr) == GetCurrentThreadId()) {
                 InvalidateRect(other, nullptr, TRUE);
                 UpdateWindow(other);
                 ScreenToClient(other, &p);

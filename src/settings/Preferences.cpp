@@ -3,6 +3,7 @@
 
 #include "clipboard/portable/ExportOptionsValues.h"
 #include "framework/FileDialog.h"
+#include "framework/Folders.h"
 #include "framework/Registry.h"
 #include "framework/ResourceStrings.h"
 #include "settings/Locale.h"
@@ -307,6 +308,7 @@ void Prefs_ReadAll() {
     AppPreferences& p = Prefs_App();
     Prefs_SetDefaults(p, true);
     for (const PrefItem& item : kMainItems) ReadItem(p, item);
+    Folders_Sources().itemsPath = [] { return Prefs_App().itemsPath; };
     if (p.tiffResolution == 0) {
         p.tiffColors = 1;
         p.tiffCompression = 2;

@@ -30,6 +30,7 @@
 #include "editing/undo/UndoReplay.h"
 #include "framework/Alert.h"
 #include "framework/FileSpec.h"
+#include "framework/Folders.h"
 #include "framework/ResourceStrings.h"
 #include "framework/Window.h"
 #include "framework/PortDraw.h"
@@ -255,6 +256,7 @@ void App_InstallCommands() {
 }
 
 bool App_StartupWork() {
+    Folders_Init(); // before anything moves the current folder
     kvCore_Init();
     App_InstallCommands();
     BusyCursor busy(1.0);

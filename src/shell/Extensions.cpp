@@ -13,6 +13,7 @@
 #include "shell/MenuState.h"
 #include "shell/Menus.h"
 #include "shell/portable/ExtensionCall.h"
+#include "shell/portable/ExtensionImage.h"
 
 namespace {
 
@@ -154,6 +155,33 @@ OSErr HandleChoice(Document* document, CommandId id) {
     return noErr;
 }
 
+// The names the library file exports, read from the file without loading it: false when the
+// file cannot be read or is no library.
+bool ReadExportNames(const std::string& path, std::vector<std::string>& names) {
+    names.clear();
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size{};
+    bool read = false;
+    if (GetFileSizeEx(file, &size) && size.QuadPart > 0) {
+        if (HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr)) {
+            if (const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0)) {
+                read = ExtensionImage_ExportNames(static_cast<const uint8_t*>(view),
+                                                  static_cast<size_t>(size.QuadPart), names);
+                UnmapViewOfFile(view);
+            }
+            CloseHandle(mapping);
+        }
+    }
+    CloseHandle(file);
+    return read;
+}
+
+bool Exports(const std::vector<std::string>& names, const char* name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 std::string ProgramFolder() {
     char path[MAX_PATH] = {};
     const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -199,8 +227,17 @@ void Extensions_Load(const std::string& folder, const std::string& fileName) {
     auto record = std::make_unique<ExtensionLibrary>();
     record->fileName = fileName;
     record->folder = folder;
-    record->module = LoadLibraryA(record->FullPath().c_str());
-    if (!record->module) return;
+    // A library's own code runs as soon as it is loaded, so it is classified by the names it
+    // exports first, and only a menu extension, whose menu the program calls, is loaded here.
+    std::vector<std::string> exports;
+    if (!ReadExportNames(record->FullPath(), exports)) return;
+    const bool menu = std::all_of(std::begin(kMenuExports), std::end(kMenuExports),
+                                  [&](const char* name) { return Exports(exports, name); });
+    record->kind = Exports(exports, kVersionExport) ? kExtensionExport : kExtensionOther;
+    if (menu) {
+        record->module = LoadLibraryA(record->FullPath().c_str());
+        if (!record->module) return;
+    }
     ExtensionLibrary& library = *record;
     s.table[key] = std::move(record);
     Reorder();
@@ -208,13 +245,12 @@ void Extensions_Load(const std::string& folder, const std::string& fileName) {
         App_AddExitProc(Extensions_UnloadAll);
         s.exitProc = true;
     }
-    if (Extensions_BindMenuEntryPoints(library) == noErr) {
+    if (library.module && Extensions_BindMenuEntryPoints(library) == noErr) {
         library.kind = kExtensionMenu;
         return;
     }
-    library.kind = GetProcAddress(library.module, kVersionExport) ? kExtensionExport : kExtensionOther;
-    // Export extensions are loaded again for each call.
-    if (library.kind == kExtensionExport) {
+    // Export extensions are loaded again for each call; no other library stays loaded.
+    if (library.module) {
         FreeLibrary(library.module);
         library.module = nullptr;
     }

@@ -18,8 +18,8 @@ class Menu;
 
 enum ExtensionKind : int32_t { kExtensionExport = 0, kExtensionMenu = 1, kExtensionOther = 2 };
 
-// One known library. Menu extensions and other libraries stay loaded until exit; an export
-// extension is loaded again for each call.
+// One known library. Menu extensions stay loaded until exit; an export extension is loaded again
+// for each call, and any other library is recorded without being loaded.
 struct ExtensionLibrary {
     std::string fileName;
     std::string folder; // ends with a backslash
@@ -33,8 +33,9 @@ struct ExtensionLibrary {
 // Scans the program's folder (tests name another) and loads every library the scan takes.
 OSErr Extensions_LoadAll();
 OSErr Extensions_LoadAllFrom(const std::string& folder);
-// Loads and classifies one library by folder and file name, once per file name (without regard
-// to case); a library that cannot be loaded is left out.
+// Classifies one library by folder and file name from the names its file exports, once per file
+// name (without regard to case), and loads it only when it is a menu extension; a file that is no
+// library, or a menu extension that cannot be loaded, is left out.
 void Extensions_Load(const std::string& folder, const std::string& fileName);
 // Binds the six exports of a menu extension and puts its menu into the menu bar: 0, -1 when an
 // export is missing, -42 when 49 menu extensions are bound already.

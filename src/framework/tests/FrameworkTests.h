@@ -11,3 +11,4 @@
 #define kTestDialogPlain 911
 #define kTestDialogTabs 912
 #define kTestDialogPage 913
+#define kTestFolderName 914

@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "framework/Picture.h"
 #include "framework/PictureForms.h"
 #include "framework/tests/PortTestSupport.h"
+#include "framework/tests/TempFolder.h"
 
 namespace {
 
@@ -87,6 +91,23 @@ TEST(Picture, CommentsComeBackInOrderOnlyFromARecording) {
     Picture_Dispose(picture);
 }
 
+TEST(Picture, WithoutAMetafileContextThePortKeepsDrawingWhereItDid) {
+    OffscreenPort port = MakeOffscreen(Rect{0, 0, 10, 10});
+    ASSERT_TRUE(port);
+    HDC const drawingInto = port->dc;
+    Picture_MetafileContextCall() = [](const wchar_t*) -> HDC { return nullptr; };
+    VwPict* picture = Picture_Open(new VwPict, port.get(), Rect{0, 0, 10, 10}, 1.0, 1.0);
+    Picture_MetafileContextCall() = nullptr;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->recordingContext, nullptr);
+    EXPECT_EQ(port->recording, 0) << "a port switched to recording would draw into nothing";
+    EXPECT_EQ(port->dc, drawingInto);
+    EXPECT_EQ(port->recordedPicture, nullptr);
+    EXPECT_EQ(Picture_Close(port.get()), nullptr);
+    EXPECT_EQ(port->dc, drawingInto);
+    Picture_Dispose(picture);
+}
+
 TEST(PictureForms, ClipboardBlockAndEnhancedMetafileHaveThePictureSize) {
     OffscreenPort port = MakeOffscreen(Rect{0, 0, 10, 10});
     ASSERT_TRUE(port);
@@ -152,6 +173,89 @@ TEST(PictureForms, PlaceableBitsGoOutAndComeBackWithFrameAndUnits) {
     Picture_Dispose(picture);
 }
 
+TEST(PictureForms, APictureFileKeepsBitsAndFrameAndACountPastTheEndIsRefused) {
+    OffscreenPort port = MakeOffscreen(Rect{0, 0, 10, 10});
+    ASSERT_TRUE(port);
+    VwPict* picture = RecordBlackFrame(port.get(), Rect{-5, 7, 30, 40});
+    const std::string bits = Picture_GetBits(picture);
+    ASSERT_FALSE(bits.empty());
+    TempFolder folder;
+    auto spec = [&](const std::string& name, bool write) {
+        VwFileSpec file;
+        file.SetPath(folder.Path() + name);
+        file.SetWriteAccess(write);
+        return file;
+    };
+    VwFileSpec out = spec("picture", true);
+    ASSERT_EQ(out.Open(), noErr);
+    ASSERT_EQ(Picture_WriteFile(out, picture), noErr);
+    ASSERT_EQ(out.Close(), noErr);
+    const std::vector<uint8_t> written = folder.Read("picture");
+    ASSERT_EQ(written.size(), 12 + bits.size());
+    EXPECT_EQ(written[0], 0xFB) << "top -5, least significant byte first";
+    EXPECT_EQ(written[1], 0xFF);
+    EXPECT_EQ(written[8] | written[9] << 8, static_cast<int>(bits.size() & 0xFFFF));
+
+    VwFileSpec in = spec("picture", false);
+    ASSERT_EQ(in.Open(), noErr);
+    VwPict* back = Picture_ReadFile(in);
+    in.Close();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->frame.top, -5);
+    EXPECT_EQ(back->frame.left, 7);
+    EXPECT_EQ(back->frame.bottom, 30);
+    EXPECT_EQ(back->frame.right, 40);
+    EXPECT_EQ(Picture_GetBits(back), bits);
+    Picture_Dispose(back);
+
+    // A count one beyond what the file holds, a header cut short, and no bits at all.
+    std::vector<uint8_t> longer = written;
+    longer[8] = static_cast<uint8_t>(longer[8] + 1);
+    if (longer[8] == 0) longer[9] = static_cast<uint8_t>(longer[9] + 1);
+    folder.Write("too long", longer);
+    folder.Write("cut", std::vector<uint8_t>(written.begin(), written.begin() + 10));
+    std::vector<uint8_t> empty(written.begin(), written.begin() + 12);
+    empty[8] = empty[9] = empty[10] = empty[11] = 0;
+    folder.Write("empty", empty);
+    std::vector<uint8_t> huge = written;
+    huge[11] = 0x7F;
+    folder.Write("huge", huge);
+    for (const char* name : {"too long", "cut", "empty", "huge"}) {
+        VwFileSpec bad = spec(name, false);
+        ASSERT_EQ(bad.Open(), noErr) << name;
+        EXPECT_EQ(Picture_ReadFile(bad), nullptr) << name;
+        bad.Close();
+    }
+    Picture_Dispose(picture);
+}
+
+// The placeable metafile of a recorded picture is the stored file, and libwmf's wmf2svg reads
+// that file at the header's size (tools/refs/framework_wmf2svg.sh stores its verdict).
+// SKELVANE_UPDATE_FRAMEWORK_REFS=1 writes the file again.
+TEST(PictureForms, APlaceableMetafileIsTheStoredFileThatLibwmfReads) {
+    OffscreenPort port = MakeOffscreen(Rect{0, 0, 10, 10});
+    ASSERT_TRUE(port);
+    VwPict* picture = RecordBlackFrame(port.get(), Rect{0, 0, 30, 40});
+    std::string placeable;
+    ASSERT_EQ(Picture_GetPlaceableBits(picture, 96, placeable, true), noErr);
+    Picture_Dispose(picture);
+    const std::string dir = SKELVANE_FRAMEWORK_TEST_DATA;
+    const std::string stored = dir + "/placeable.wmf";
+    if (std::getenv("SKELVANE_UPDATE_FRAMEWORK_REFS")) {
+        std::ofstream(stored, std::ios::binary) << placeable;
+        GTEST_SKIP() << "wrote " << stored;
+    }
+    auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    EXPECT_EQ(read(stored), placeable) << "the stored file is what the program writes";
+    EXPECT_NE(read(dir + "/wmf2svg.txt").find("placeable.wmf: ok width=40 height=30\n"), std::string::npos)
+        << "wmf2svg reads the header's 40 x 30 pixel frame at 96 units per inch";
+}
+
 TEST(PictureForms, FrameOfTheBlockByMapMode) {
     const int32_t ppi = Screen_PixelsPerInch();
     const struct {
@@ -160,7 +264,9 @@ TEST(PictureForms, FrameOfTheBlockByMapMode) {
         int32_t width, height;
     } cases[] = {
         {MM_ANISOTROPIC, 0, 0, true, 360, 360},
-        {MM_ISOTROPIC, -100, 50, true, 360, -180},
+        {MM_ISOTROPIC, -100, 50, true, 360, 180},
+        {MM_ANISOTROPIC, 100, -50, true, 360, 180},
+        {MM_ANISOTROPIC, -200, -100, true, 360, 180},
         {MM_HIMETRIC, 2540, 5080, true, ppi, 2 * ppi},
         {MM_ANISOTROPIC, 2540, 1270, true, ppi, ppi / 2},
         {MM_TEXT, 10, 20, true, 10, 20},

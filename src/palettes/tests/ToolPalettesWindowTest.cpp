@@ -5,7 +5,9 @@
 // the palettes' pixels are checked and saved under the build folder.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "document/SVBond.h"
@@ -190,6 +192,79 @@ TEST_F(ToolPalettesWindowTest, ClicksChooseBondRingAndSubPaletteToolsAndMarkTheI
     Click(*main, 1068);
     Click(*main, 1070);
     EXPECT_EQ(ToolState().subtype, static_cast<int16_t>(0xF300));
+}
+
+// A window that counts the presses it is sent, made on the calling thread.
+std::atomic<int> gPresses{0};
+LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_LBUTTONDOWN) ++gPresses;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+HWND MakeCountingWindow(const RECT& r) {
+    static const ATOM atom = [] {
+        WNDCLASSA c{};
+        c.lpfnWndProc = CountingProc;
+        c.hInstance = GetModuleHandleA(nullptr);
+        c.lpszClassName = "SkelvaneTestCounting";
+        c.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+        return RegisterClassA(&c);
+    }();
+    (void)atom;
+    return CreateWindowExA(WS_EX_TOPMOST | WS_EX_NOACTIVATE, "SkelvaneTestCounting", "", WS_POPUP | WS_VISIBLE,
+                           r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+}
+
+// While a sub-palette is open, a press outside it closes it and goes on to the window under the
+// pointer, but only to a window of this thread: none is made up for anyone else's window.
+TEST_F(ToolPalettesWindowTest, APressOutsideAnOpenSubPaletteGoesOnlyToThisThreadsWindows) {
+    auto* multiple = dynamic_cast<ToolSubPalette*>(main->GetSubDialog(1070));
+    ASSERT_NE(multiple, nullptr);
+    HWND owner = main->ItemWindow(1070);
+    const RECT target{700, 300, 800, 400};
+    auto pressOutside = [&] {
+        const POINT p = ItemCentre(*main, 1070);
+        SendMessageA(owner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        docwin::Pump();
+        EXPECT_TRUE(multiple->IsActive());
+        POINT away{750, 350};
+        ScreenToClient(owner, &away);
+        SendMessageA(owner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(away.x, away.y));
+        docwin::Pump();
+        SendMessageA(owner, WM_LBUTTONUP, 0, MAKELPARAM(away.x, away.y));
+        docwin::Pump();
+    };
+
+    std::atomic<DWORD> otherThread{0};
+    std::atomic<HWND> other{nullptr};
+    std::thread thread([&] {
+        other = MakeCountingWindow(target);
+        MSG m;
+        PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE);
+        otherThread = GetCurrentThreadId();
+        while (GetMessageA(&m, nullptr, 0, 0) > 0)
+            DispatchMessageA(&m);
+        DestroyWindow(other);
+    });
+    while (!otherThread)
+        Sleep(5);
+    ASSERT_NE(other.load(), nullptr);
+    ASSERT_EQ(WindowFromPoint(POINT{750, 350}), other.load());
+    gPresses = 0;
+    pressOutside();
+    Sleep(100);
+    EXPECT_EQ(gPresses, 0) << "another thread's window is sent no made-up press";
+    PostThreadMessageA(otherThread, WM_QUIT, 0, 0);
+    thread.join();
+
+    HWND mine = MakeCountingWindow(target);
+    ASSERT_EQ(WindowFromPoint(POINT{750, 350}), mine);
+    gPresses = 0;
+    pressOutside();
+    EXPECT_EQ(gPresses, 1) << "a window of this thread gets the press";
+    EXPECT_FALSE(multiple->IsActive());
+    DestroyWindow(mine);
+    docwin::Pump();
 }
 
 TEST_F(ToolPalettesWindowTest, ToolChosenOnThePaletteDrawsABondByDragging) {

@@ -166,8 +166,19 @@ TEST_F(ExtensionWindowTest, TheScanTakesNamesByExactCaseAndKeepsExportExtensions
 
     const fs::path program = Install("MenuExtension.dll", "skelvanectl7.dll");
     Install("ExportExtension.dll", "Shouter.dll");
+    Install("OtherLibrary.dll", "Helper.dll");
     { std::ofstream(program / "Broken.dll") << "not a library"; }
+    SetEnvironmentVariableA("SKELVANE_EXTENSION_ATTACHED", nullptr);
     ASSERT_EQ(Extensions_LoadAllFrom(program.string()), noErr);
+    EXPECT_EQ(Environment("SKELVANE_EXTENSION_ATTACHED"), "") << "the scan runs no code of a library it does not call";
+    const ExtensionLibrary* helper = ExtensionTable_Find("Helper.dll");
+    ASSERT_NE(helper, nullptr);
+    EXPECT_EQ(helper->kind, kExtensionOther);
+    EXPECT_EQ(helper->module, nullptr) << "a library that is no extension is never kept loaded";
+    const size_t known = ExtensionTable_Records().size();
+    Extensions_Load(Folder(program), "HELPER.DLL");
+    Extensions_Load(Folder(program), "Shouter.dll");
+    EXPECT_EQ(ExtensionTable_Records().size(), known) << "a library already known is recorded once";
     ASSERT_NE(ExtensionTable_Find("skelvanectl7.dll"), nullptr) << "the same name in other letter case loads";
     EXPECT_EQ(ExtensionTable_Find("skelvanectl7.dll")->kind, kExtensionMenu);
     const ExtensionLibrary* shouter = ExtensionTable_Find("Shouter.dll");
