@@ -5,6 +5,7 @@
 #include "app/ToolState.h"
 #include "control/ControlClass.h"
 #include "control/ControlIds.h"
+#include "control/ControlModule.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "document/selection/DrawingSelections.h"
@@ -173,10 +174,7 @@ HRESULT CSkelvaneCtl::FindConnectionPoint(REFIID riid, IConnectionPoint** out) {
     return S_OK;
 }
 
-HRESULT CSkelvaneCtl::GetClassInfo(ITypeInfo** info) {
-    if (info) *info = nullptr;
-    return E_NOTIMPL;
-}
+HRESULT CSkelvaneCtl::GetClassInfo(ITypeInfo** info) { return Control_TypeInfo(CLSID_SkelvaneCtl, info); }
 
 HRESULT CSkelvaneCtl::GetGUID(DWORD kind, GUID* guid) {
     if (!guid) return E_POINTER;

@@ -1,6 +1,6 @@
-// The identifiers of the control's COM types. The ones marked shared must equal those of the
-// program's own automation type library, so that scripts treat the control's objects and the
-// program's alike.
+// The identifiers of the control's COM types, the same as in its type library
+// (typelib/SkelvaneControl.idl). The ones marked shared must equal those of the program's own
+// automation type library, so that scripts treat the control's objects and the program's alike.
 #pragma once
 
 #include <windows.h>
@@ -31,15 +31,17 @@ constexpr GUID IID_ISkelvaneDataType = controlids::Make(0xA57C9E57, 0x5D7B, 0x42
 constexpr GUID IID_ISkelvaneDataTypes = controlids::Make(0x8D1E9651, 0xEFB9, 0x437A, 0x821D0BF869E70FC6ull);
 
 // Shared with the program's automation.
-constexpr GUID IID_ISkelvaneObjects = controlids::Make(0x5CE7EE18, 0xA1BD, 0x41BE, 0xAE50FC105C34471Eull);
-constexpr GUID IID_ISkelvaneObject = controlids::Make(0xAC8CEB67, 0xFABE, 0x4B71, 0xACB9440733E6A45Cull);
-constexpr GUID IID_ISkelvaneSelection = controlids::Make(0xD00311FD, 0x2A4C, 0x4699, 0x913CB4E1A0729320ull);
-constexpr GUID IID_IOrvintalMenuBars = controlids::Make(0xF981833E, 0xAF2F, 0x4914, 0xB73785F1810D9AFEull);
-constexpr GUID IID_IOrvintalMenuBar = controlids::Make(0x885D1CEB, 0x4BE0, 0x4C7D, 0xA417832E032137EEull);
-constexpr GUID IID_IOrvintalMenus = controlids::Make(0xB40242C4, 0x9A49, 0x4FA8, 0x86F8FB84C271F580ull);
-constexpr GUID IID_IOrvintalMenu = controlids::Make(0x8D847CC0, 0x7F21, 0x4E0F, 0xB80A4A8B188809DEull);
-constexpr GUID IID_IOrvintalMenuItems = controlids::Make(0xEAB24EF1, 0x776F, 0x4A00, 0xB84AEE4B1FA7FD0Eull);
-constexpr GUID IID_IOrvintalMenuItem = controlids::Make(0x78AC7B8B, 0x62C2, 0x43A4, 0xA6E4E7AB490AE576ull);
+constexpr GUID IID_ISkelvaneObjects = controlids::Make(0x144755A3, 0x7D9C, 0x4FD0, 0xB1F6F6F5C0530915ull);
+constexpr GUID IID_ISkelvaneObject = controlids::Make(0x6902616E, 0x080E, 0x4188, 0x9D1A2EC348810FBEull);
+constexpr GUID IID_ISkelvaneSelection = controlids::Make(0xDBC27EB7, 0x95A8, 0x401A, 0x820FE19D57CDF80Eull);
+constexpr GUID IID_IOrvintalMenuBars = controlids::Make(0x5000535A, 0x6C96, 0x4B1B, 0x9F43E73F28484851ull);
+constexpr GUID IID_IOrvintalMenuBar = controlids::Make(0xE49EF8B0, 0xA58D, 0x49F3, 0x845ED9F833EAC78Cull);
+constexpr GUID IID_IOrvintalMenus = controlids::Make(0xD9E87F3B, 0xF93D, 0x43E6, 0xB5E6F00E71905CF7ull);
+constexpr GUID IID_IOrvintalMenu = controlids::Make(0x172BBFD1, 0x4ACE, 0x4938, 0x9CB649129C90FE34ull);
+constexpr GUID IID_IOrvintalMenuItems = controlids::Make(0xC30FAB75, 0xC74A, 0x456C, 0x810D51BE7D668090ull);
+constexpr GUID IID_IOrvintalMenuItem = controlids::Make(0x7E1A3898, 0x9F8B, 0x4F16, 0x9EB5EC6C69FD7AEAull);
+constexpr GUID IID_DataObject = controlids::Make(0x2334D2B1, 0x713E, 0x11CF, 0x8AE500AA00C00905ull);
+constexpr GUID IID_DataObjectFiles = controlids::Make(0x2334D2B2, 0x713E, 0x11CF, 0x8AE500AA00C00905ull);
 
 constexpr const char* kControlProgId = "SkelvaneControl7.SkelvaneCtl";
 constexpr const char* kControlProgIdVersion = "SkelvaneControl7.SkelvaneCtl.7.0";

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "control/ControlIds.h"
 #include "control/ControlLock.h"
 #include "control/DataExports.h"
 #include "control/PluginBase.h"
@@ -11,6 +12,7 @@
 namespace {
 
 HINSTANCE g_module = nullptr;
+ITypeLib* g_typeLib = nullptr;
 std::atomic<long> g_objects{0};
 
 PlError Answer0() { return kPlNoError; }
@@ -93,6 +95,36 @@ void Control_StopEngine() {
 HINSTANCE Control_ModuleHandle() { return g_module; }
 HINSTANCE Control_ModuleHandleOrProgram() { return g_module ? g_module : GetModuleHandleA(nullptr); }
 void Control_SetModuleHandle(HINSTANCE module) { g_module = module; }
+
+HRESULT Control_TypeInfo(REFGUID type, ITypeInfo** info) {
+    if (!info) return E_POINTER;
+    *info = nullptr;
+    if (!g_typeLib) {
+        wchar_t path[MAX_PATH] = {};
+        const DWORD n = g_module ? GetModuleFileNameW(g_module, path, MAX_PATH) : 0;
+        if (n == 0 || n >= MAX_PATH) return TYPE_E_CANTLOADLIBRARY;
+        ITypeLib* library = nullptr;
+        if (FAILED(LoadTypeLibEx(path, REGKIND_NONE, &library)) || !library) return TYPE_E_CANTLOADLIBRARY;
+        // A program that links the engine carries its own library, which is not the control's.
+        TLIBATTR* attributes = nullptr;
+        bool ours = false;
+        if (SUCCEEDED(library->GetLibAttr(&attributes)) && attributes) {
+            ours = IsEqualGUID(attributes->guid, LIBID_SkelvaneControl7);
+            library->ReleaseTLibAttr(attributes);
+        }
+        if (!ours) {
+            library->Release();
+            return TYPE_E_CANTLOADLIBRARY;
+        }
+        g_typeLib = library;
+    }
+    return g_typeLib->GetTypeInfoOfGuid(type, info);
+}
+
+void Control_ReleaseTypeLib() {
+    if (g_typeLib) g_typeLib->Release();
+    g_typeLib = nullptr;
+}
 
 PlError Ctl_BrowserGetURL(PlInstance instance, const char* address, const char* target) {
     (void)target;

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <oaidl.h>
+
 #include <string>
 
 #include "control/PluginApi.h"
@@ -26,6 +28,14 @@ HINSTANCE Control_ModuleHandle();
 // The library's module, or the program's when the engine is linked into a program.
 HINSTANCE Control_ModuleHandleOrProgram();
 void Control_SetModuleHandle(HINSTANCE module);
+
+// The type information of one type of the control's type library (an interface, the event
+// interface or a coclass, by its identifier), with a reference for the caller. The library is
+// the TYPELIB resource of the control library, loaded on first use; without it (the engine
+// linked into a program) TYPE_E_CANTLOADLIBRARY.
+HRESULT Control_TypeInfo(REFGUID type, ITypeInfo** info);
+// Lets go of the loaded type library (the library is about to be unloaded).
+void Control_ReleaseTypeLib();
 
 // What the browser table hands to the control behind an instance record's owner data: its URL
 // loading (true when it took the address) and its status event.

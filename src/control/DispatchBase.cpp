@@ -169,16 +169,20 @@ ULONG DispatchObject::Release() {
     return n;
 }
 
+// The object's interface as the control's type library describes it.
 HRESULT DispatchObject::GetTypeInfoCount(UINT* count) {
     if (!count) return E_POINTER;
-    *count = 0;
+    ITypeInfo* info = nullptr;
+    *count = SUCCEEDED(Control_TypeInfo(iid_, &info)) && info ? 1 : 0;
+    if (info) info->Release();
     return S_OK;
 }
 
-HRESULT DispatchObject::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
+HRESULT DispatchObject::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
     if (!info) return E_POINTER;
     *info = nullptr;
-    return DISP_E_BADINDEX;
+    if (index != 0) return DISP_E_BADINDEX;
+    return Control_TypeInfo(iid_, info);
 }
 
 HRESULT DispatchObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {

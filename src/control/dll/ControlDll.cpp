@@ -6,6 +6,7 @@
 #include <ole2.h>
 #include <olectl.h>
 
+#include <cwchar>
 #include <map>
 #include <string>
 
@@ -41,6 +42,29 @@ HRESULT RunScript(bool registering) {
     return Registrar_Run(script, replacements, registering);
 }
 
+// Registers the type library carried in the library file or, when that cannot be loaded, the one
+// in the file of the same path with the extension ".tlb".
+HRESULT RegisterTypeLibrary() {
+    wchar_t path[MAX_PATH] = {};
+    const DWORD n = GetModuleFileNameW(Control_ModuleHandle(), path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+    ITypeLib* library = nullptr;
+    HRESULT hr = LoadTypeLibEx(path, REGKIND_NONE, &library);
+    if (FAILED(hr) || !library) {
+        std::wstring beside = path;
+        const size_t slash = beside.find_last_of(L"\\/");
+        const size_t dot = beside.find_last_of(L'.');
+        if (dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash)) beside.erase(dot);
+        beside += L".tlb";
+        hr = LoadTypeLibEx(beside.c_str(), REGKIND_NONE, &library);
+        if (FAILED(hr) || !library) return FAILED(hr) ? hr : TYPE_E_CANTLOADLIBRARY;
+        wcsncpy(path, beside.c_str(), MAX_PATH - 1);
+    }
+    hr = RegisterTypeLib(library, path, nullptr);
+    library->Release();
+    return hr;
+}
+
 } // namespace
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
@@ -67,6 +91,7 @@ STDAPI DllCanUnloadNow() {
     if (Control_ObjectCount() > 0 || Lock_Count() > 0) return S_FALSE;
     try {
         Control_StopEngine();
+        Control_ReleaseTypeLib();
     } catch (...) {
     }
     return S_OK;
@@ -74,7 +99,8 @@ STDAPI DllCanUnloadNow() {
 
 STDAPI DllRegisterServer() {
     try {
-        return RunScript(true);
+        const HRESULT hr = RunScript(true);
+        return FAILED(hr) ? hr : RegisterTypeLibrary();
     } catch (...) {
         return E_UNEXPECTED;
     }
@@ -83,6 +109,7 @@ STDAPI DllRegisterServer() {
 STDAPI DllUnregisterServer() {
     try {
         RunScript(false);
+        UnRegisterTypeLib(LIBID_SkelvaneControl7, 7, 0, 0x409, SYS_WIN64);
         return S_OK;
     } catch (...) {
         return E_UNEXPECTED;

@@ -62,4 +62,30 @@ inline void Container_Start(const char* frameClass, HMODULE& library, HWND& fram
     Pump();
 }
 
+// Creates the control through its version-independent programmatic identifier, as a page does.
+inline void Container_Create(IDispatch*& out) {
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(L"SkelvaneControl7.SkelvaneCtl", &clsid), S_OK);
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&out)),
+              S_OK);
+}
+
+// Runs the system's regsvr32 on the library in a process of its own; its exit code.
+inline DWORD Regsvr32(const char* options) {
+    char dll[MAX_PATH] = {};
+    GetFullPathNameA("bin\\SkelvaneControl.dll", MAX_PATH, dll, nullptr);
+    std::string line = std::string("regsvr32.exe ") + options + " \"" + dll + "\"";
+    STARTUPINFOA start{};
+    start.cb = sizeof start;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process))
+        return GetLastError();
+    WaitForSingleObject(process.hProcess, 60000);
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+}
+
 } // namespace containertest

@@ -54,13 +54,7 @@ protected:
         DestroyWindow(frame);
         Pump();
     }
-    void SetUp() override {
-        CLSID clsid{};
-        ASSERT_EQ(CLSIDFromProgID(L"SkelvaneControl7.SkelvaneCtl", &clsid), S_OK);
-        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
-                                   reinterpret_cast<void**>(&control.object)),
-                  S_OK);
-    }
+    void SetUp() override { Container_Create(control.object); }
     void TearDown() override {
         if (shown) shown->Close(OLECLOSE_NOSAVE);
         if (shown) shown->Release();
@@ -102,24 +96,6 @@ protected:
 };
 HMODULE ContainerTest::library = nullptr;
 HWND ContainerTest::frame = nullptr;
-
-// Runs the system's regsvr32 on the library in a process of its own; its exit code.
-DWORD Regsvr32(const char* options) {
-    char dll[MAX_PATH] = {};
-    GetFullPathNameA("bin\\SkelvaneControl.dll", MAX_PATH, dll, nullptr);
-    std::string line = std::string("regsvr32.exe ") + options + " \"" + dll + "\"";
-    STARTUPINFOA start{};
-    start.cb = sizeof start;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process))
-        return GetLastError();
-    WaitForSingleObject(process.hProcess, 60000);
-    DWORD code = 1;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return code;
-}
 
 TEST_F(ContainerTest, RegistrationWritesTheClassAndItsIdentifiers) {
     // The system's registration tool loads the library without starting its engine.
