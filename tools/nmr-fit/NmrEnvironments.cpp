@@ -12,7 +12,8 @@
 //                    [--spheres N] [--lowest N] [--least N]
 //
 // Carbons of benzene rings are left to the benzene increments, which see
-// substituents farther away than a few spheres do.
+// substituents farther away than a few spheres do; definitions of one sphere
+// are written only where one sphere tells enough (OneSphereWill).
 //
 // The molecules of the held-out list are never read here. The generated
 // definitions stand between two marker comments at the head of the source;
@@ -190,6 +191,22 @@ bool Check(const NmrGraph& graph, Environment& env, int spheres) {
     return false;
 }
 
+// Whether one sphere describes an atom well enough: sp3 carbons with a
+// neighbour other than an sp3 carbon (those among sp3 carbons only the
+// alpha-to-delta increments of the alkanes know better) and carbonyl carbons.
+// One sphere of an aromatic or other unsaturated carbon looks the same in
+// rings and chains of every kind.
+bool OneSphereWill(const NmrGraph& graph, int16_t node, ShiftClass shiftClass) {
+    if (shiftClass == ShiftClass::Carbonyl) return true;
+    if (shiftClass != ShiftClass::Aliphatic) return false;
+    const NmrGraphAtom& a = graph.atoms[size_t(node)];
+    for (int j = 0; j < a.neighbourCount; ++j) {
+        const NmrGraphAtom& n = graph.atoms[size_t(a.neighbours[j])];
+        if (n.code != kNmrCodeC || n.conjugation != 100) return true;
+    }
+    return false;
+}
+
 struct Group {
     std::string text; // the definition of the first atom seen, value to be set
     const NmrGraph* graph = nullptr;
@@ -210,7 +227,7 @@ int main(int argc, char** argv) {
     const std::string suffix = argv[1];
     const std::string folder = argv[2];
     bool write = false;
-    int spheres = 3, lowest = 2, least = 3;
+    int spheres = 3, lowest = 1, least = 3;
     for (int i = 5; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--write") write = true;
@@ -247,6 +264,7 @@ int main(int argc, char** argv) {
             if (graph.atoms[size_t(node)].estimate < 0 || s.shiftClass == ShiftClass::Aromatic) continue;
             ++atoms;
             for (int k = spheres; k >= lowest; --k) {
+                if (k == 1 && !OneSphereWill(graph, node, s.shiftClass)) continue;
                 Environment env = Collect(graph, node, k);
                 const std::string key = std::to_string(k) + "|" + env.key;
                 auto [it, fresh] = groups.try_emplace(key);
