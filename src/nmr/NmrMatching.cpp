@@ -68,25 +68,33 @@ struct AtomForms {
         std::sort(byForm.begin(), byForm.end());
     }
 
-    // The atoms that an environment definition's first atom and its direct
-    // neighbours other than "R" fit.
-    void Candidates(const NmrSubstructure& def, const std::vector<uint8_t>& usable,
-                    std::vector<int16_t>& out) const {
-        out.clear();
+    // The atoms without a value that an environment definition's first atom
+    // and its direct neighbours other than "R" fit (into out, when given);
+    // whether there is one.
+    bool Candidates(const NmrGraph& graph, const NmrSubstructure& def, std::vector<int16_t>* out) const {
+        if (out) out->clear();
         const NmrSubstructureAtom& centre = def.atoms[0];
         const int32_t form = Packed(0, centre.code, centre.conjugation, centre.valence);
-        std::vector<int32_t> wanted;
-        for (int j = 0; j < centre.neighbourCount; ++j) {
-            const NmrSubstructureAtom& n = def.atoms[size_t(centre.neighbours[j])];
-            if (n.code != kNmrCodeAny) wanted.push_back(Packed(centre.orders[j], n.code, n.conjugation, n.valence));
-        }
-        std::sort(wanted.begin(), wanted.end());
         auto it = std::lower_bound(byForm.begin(), byForm.end(), std::pair<int32_t, int16_t>{form, int16_t(-1)});
+        if (it == byForm.end() || it->first != form) return false;
+        int32_t wanted[6];
+        int count = 0;
+        for (int j = 0; j < centre.neighbourCount && j < 6; ++j) {
+            const NmrSubstructureAtom& n = def.atoms[size_t(centre.neighbours[j])];
+            if (n.code != kNmrCodeAny) wanted[count++] = Packed(centre.orders[j], n.code, n.conjugation, n.valence);
+        }
+        std::sort(wanted, wanted + count);
+        bool any = false;
         for (; it != byForm.end() && it->first == form; ++it) {
             const std::vector<int32_t>& have = neighbours[size_t(it->second)];
-            if (usable[size_t(it->second)] && std::includes(have.begin(), have.end(), wanted.begin(), wanted.end()))
-                out.push_back(it->second);
+            if (graph.atoms[size_t(it->second)].baseMatch != 0 ||
+                !std::includes(have.begin(), have.end(), wanted, wanted + count))
+                continue;
+            any = true;
+            if (!out) return true;
+            out->push_back(it->second);
         }
+        return any;
     }
 };
 
@@ -108,8 +116,7 @@ public:
 
     bool QuickTest(const AtomForms& forms) {
         if (m_environment) {
-            forms.Candidates(m_def, usable, m_candidates);
-            return !m_candidates.empty();
+            return forms.Candidates(m_graph, m_def, &m_candidates);
         }
         for (const NmrSubstructureAtom& da : m_def.atoms) {
             if (da.code == kNmrCodeAny) continue;
@@ -159,6 +166,18 @@ private:
         if (m_around) {
             if (m == m_around->attachment && int(i) != m_def.attachment) return false;
         }
+        // The hydrogens of a chair ring are estimated by position, by the
+        // cyclohexane definitions.
+        if (m_environment && i == 0 && ma.estimate >= 0) {
+            const int16_t kind = m_graph.estimates[size_t(ma.estimate)].kind;
+            if (kind == kNmrEstimateAxial || kind == kNmrEstimateEquatorial) return false;
+        }
+        // The protons of a small ring are left to the ring definitions (the
+        // chair cyclohexane among them) by an environment seen in chains,
+        // whose spheres do not reach the ring's closure.
+        if (m_environment && i == 0 && m_run.data->nucleus == kNmrNucleusH1 && m_def.atoms[0].ringCount == 0 &&
+            ma.smallestRing > 0 && ma.smallestRing <= 6)
+            return false;
         if (da.code == kNmrCodeAny) return true;
         if (m_around) {
             if (da.conjugation / 100 != ma.conjugation / 100) return false;
@@ -493,6 +512,7 @@ int16_t NMR_FindSubstructures(NmrRun& run) {
         const NmrSubstructure& def = data.definitions[d];
         if (def.atoms.empty() || def.AtomCount() > graph.AtomCount()) continue;
         const bool environment = IsEnvironment(def);
+        if (environment && !forms.Candidates(graph, def, nullptr)) continue; // the common case, quickly
         run.budget = 0;
         while (true) {
             DefinitionMatcher matcher(run, def, int16_t(d), nullptr);

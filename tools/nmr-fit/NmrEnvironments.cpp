@@ -11,8 +11,7 @@
 //   nmr_environments h1|c13 <data/nmr folder> <measured set .sdf> <held-out list> [--write]
 //                    [--spheres N] [--lowest N] [--least N]
 //
-// Carbons of benzene rings are left to the benzene increments, which see
-// substituents farther away than a few spheres do; definitions of one sphere
+// Which atoms get definitions is said by Described; definitions of one sphere
 // are written only where one sphere tells enough (OneSphereWill).
 //
 // The molecules of the held-out list are never read here. The generated
@@ -191,6 +190,16 @@ bool Check(const NmrGraph& graph, Environment& env, int spheres) {
     return false;
 }
 
+// The atoms that get environment definitions: not the carbons of benzene
+// rings (the benzene increments see substituents farther away than a few
+// spheres do); for protons only those on sp3 and carbonyl carbons (the
+// shifts of OH and NH protons follow the solvent and the concentration, and
+// the two protons of a =CH2 are told apart by the ethylene increments).
+bool Described(int16_t nucleus, ShiftClass shiftClass) {
+    if (shiftClass == ShiftClass::Aromatic || shiftClass == ShiftClass::Other) return false;
+    return nucleus == kNmrNucleusC13 || shiftClass == ShiftClass::Aliphatic || shiftClass == ShiftClass::Carbonyl;
+}
+
 // Whether one sphere describes an atom well enough: sp3 carbons with a
 // neighbour other than an sp3 carbon (those among sp3 carbons only the
 // alpha-to-delta increments of the alkanes know better) and carbonyl carbons.
@@ -261,7 +270,10 @@ int main(int argc, char** argv) {
         for (const PredictedShift& s : p->shifts) {
             if (s.atom >= int(graph.graphIndex.size()) || graph.graphIndex[size_t(s.atom)] < 0) continue;
             const int16_t node = graph.graphIndex[size_t(s.atom)];
-            if (graph.atoms[size_t(node)].estimate < 0 || s.shiftClass == ShiftClass::Aromatic) continue;
+            if (graph.atoms[size_t(node)].estimate < 0 || !Described(data.nucleus, s.shiftClass)) continue;
+            if (data.nucleus == kNmrNucleusH1 && s.shiftClass == ShiftClass::Aliphatic &&
+                graph.atoms[size_t(node)].smallestRing == 6)
+                continue; // the protons of six-membered rings are estimated by chair position
             ++atoms;
             for (int k = spheres; k >= lowest; --k) {
                 if (k == 1 && !OneSphereWill(graph, node, s.shiftClass)) continue;
