@@ -191,10 +191,13 @@ int16_t AddNeighbour(NmrSubstructureAtom& atom, int16_t other, int16_t order) {
     return kNmrOk;
 }
 
-// Neighbour lists, free valences, classes and (while no ring-free definition
-// has been seen) rings of a definition read from text.
+// Neighbour lists, free valences, classes and rings of a definition read from
+// text. The rings are searched in every definition: the environment
+// definitions of the sources stand before the increment definitions, rings or
+// none, and a definition without rings of its own cannot match a molecule
+// without rings anyway.
 int16_t Complete(NmrSubstructure& def, const std::vector<PendingBond>& bonds,
-                 const std::vector<int16_t>& overrides, bool searchRings) {
+                 const std::vector<int16_t>& overrides) {
     std::vector<double> sums(def.atoms.size(), 0.0);
     for (const PendingBond& bond : bonds) {
         if (bond.a < 0 || bond.b < 0) {
@@ -217,7 +220,6 @@ int16_t Complete(NmrSubstructure& def, const std::vector<PendingBond>& bonds,
     for (int i = 0; i < def.AtomCount(); ++i)
         NMR_ConjugationClass(def.atoms.data(), i);
     def.ringCount = 0;
-    if (!searchRings) return kNmrOk;
     std::vector<NmrRing> rings;
     if (FindSubRings(def, rings) < 0) return kNmrNoMemory;
     def.ringCount = int16_t(rings.size());
@@ -276,8 +278,7 @@ int16_t ReadDefinition(Lines& lines, std::string_view nameLine, NmrDataSet& data
         bonds.push_back({int16_t(a - 1), int16_t(c - 1), order});
     }
     lines.Next(line); // the separator line
-    const bool searchRings = data.firstRingFree < 0;
-    const int16_t status = Complete(def, bonds, overrides, searchRings);
+    const int16_t status = Complete(def, bonds, overrides);
     if (status != kNmrOk) return status;
     if (data.firstRingFree < 0 && def.ringCount == 0) data.firstRingFree = int(data.definitions.size());
     data.definitions.push_back(std::move(def));

@@ -25,14 +25,87 @@ int16_t OrderBetween(const NmrGraphAtom& atom, int16_t other) {
     return 0;
 }
 
+// A definition without attachment atom and increments whose only observed
+// atom is its first describes that atom's surroundings: its other atoms are
+// context, which the match neither takes nor needs free.
+bool IsEnvironment(const NmrSubstructure& def) {
+    if (def.attachment >= 0 || def.increments || def.bang || def.atoms.size() < 2 || def.atoms[0].column == 0)
+        return false;
+    for (size_t i = 1; i < def.atoms.size(); ++i)
+        if (def.atoms[i].column != 0) return false;
+    return true;
+}
+
+// Whether a row is the match of an environment definition.
+bool EnvironmentRow(const NmrRun& run, int16_t row) {
+    if (!run.HasRow(row)) return false;
+    const int16_t d = run.rows[size_t(row)].definition;
+    return d >= 0 && IsEnvironment(run.data->definitions[size_t(d)]);
+}
+
+// An atom's element, class and hydrogens, with the bond that leads to it.
+int32_t Packed(int order, int code, int conjugation, int hydrogens) {
+    return (int32_t(order) << 28) | (int32_t(code & 0x3ff) << 18) | (int32_t(conjugation & 0x3ff) << 8) |
+           int32_t(hydrogens & 0xff);
+}
+
+// What the environment definitions are first compared with: every atom by
+// its own packed form, with the sorted forms of its neighbours.
+struct AtomForms {
+    std::vector<std::pair<int32_t, int16_t>> byForm; // sorted
+    std::vector<std::vector<int32_t>> neighbours;
+
+    explicit AtomForms(const NmrGraph& graph) : neighbours(size_t(graph.AtomCount())) {
+        for (int16_t m = 0; m < graph.AtomCount(); ++m) {
+            const NmrGraphAtom& a = graph.atoms[size_t(m)];
+            byForm.push_back({Packed(0, a.code, a.conjugation, a.hydrogens), m});
+            for (int j = 0; j < a.neighbourCount; ++j) {
+                const NmrGraphAtom& n = graph.atoms[size_t(a.neighbours[j])];
+                neighbours[size_t(m)].push_back(Packed(a.orders[j], n.code, n.conjugation, n.hydrogens));
+            }
+            std::sort(neighbours[size_t(m)].begin(), neighbours[size_t(m)].end());
+        }
+        std::sort(byForm.begin(), byForm.end());
+    }
+
+    // The atoms without a value that an environment definition's first atom
+    // and its direct neighbours other than "R" fit (into out, when given);
+    // whether there is one.
+    bool Candidates(const NmrGraph& graph, const NmrSubstructure& def, std::vector<int16_t>* out) const {
+        if (out) out->clear();
+        const NmrSubstructureAtom& centre = def.atoms[0];
+        const int32_t form = Packed(0, centre.code, centre.conjugation, centre.valence);
+        auto it = std::lower_bound(byForm.begin(), byForm.end(), std::pair<int32_t, int16_t>{form, int16_t(-1)});
+        if (it == byForm.end() || it->first != form) return false;
+        int32_t wanted[6];
+        int count = 0;
+        for (int j = 0; j < centre.neighbourCount && j < 6; ++j) {
+            const NmrSubstructureAtom& n = def.atoms[size_t(centre.neighbours[j])];
+            if (n.code != kNmrCodeAny) wanted[count++] = Packed(centre.orders[j], n.code, n.conjugation, n.valence);
+        }
+        std::sort(wanted, wanted + count);
+        bool any = false;
+        for (; it != byForm.end() && it->first == form; ++it) {
+            const std::vector<int32_t>& have = neighbours[size_t(it->second)];
+            if (graph.atoms[size_t(it->second)].baseMatch != 0 ||
+                !std::includes(have.begin(), have.end(), wanted, wanted + count))
+                continue;
+            any = true;
+            if (!out) return true;
+            out->push_back(it->second);
+        }
+        return any;
+    }
+};
+
 // The search of one definition among the usable atoms. The related form
 // compares atoms more loosely (around the match row it was started from).
 class DefinitionMatcher {
 public:
     DefinitionMatcher(NmrRun& run, const NmrSubstructure& def, int16_t definitionIndex,
                       const NmrMatch* around)
-        : m_run(run), m_graph(run.graph), m_def(def), m_index(definitionIndex), m_around(around),
-          m_map(def.atoms.size(), -1) {
+        : m_environment(!around && IsEnvironment(def)), m_run(run), m_graph(run.graph), m_def(def),
+          m_index(definitionIndex), m_around(around), m_map(def.atoms.size(), -1) {
         if (around && around->definition >= 0)
             for (const NmrSubstructureAtom& a : run.data->definitions[size_t(around->definition)].atoms)
                 m_aroundCodes.push_back(a.code);
@@ -41,7 +114,10 @@ public:
     std::vector<uint8_t> usable;
     bool exhausted = false;
 
-    bool QuickTest() const {
+    bool QuickTest(const AtomForms& forms) {
+        if (m_environment) {
+            return forms.Candidates(m_graph, m_def, &m_candidates);
+        }
         for (const NmrSubstructureAtom& da : m_def.atoms) {
             if (da.code == kNmrCodeAny) continue;
             bool found = false;
@@ -59,16 +135,27 @@ public:
     // rules; fills the new row's atoms and positions.
     bool Find(NmrMatch& row) {
         m_row = &row;
-        for (int16_t m = 0; m < m_graph.AtomCount(); ++m) {
-            if (!usable[size_t(m)] || !PairFits(0, m)) continue;
-            m_map[0] = m;
-            if (Extend(1)) return true;
-            if (exhausted) return false;
+        if (m_environment) {
+            for (int16_t m : m_candidates)
+                if (PairFits(0, m) && Try(m)) return true;
+            return false;
         }
+        for (int16_t m = 0; m < m_graph.AtomCount(); ++m)
+            if (usable[size_t(m)] && PairFits(0, m) && Try(m)) return true;
         return false;
     }
 
 private:
+    bool Try(int16_t first) {
+        m_map[0] = first;
+        if (Extend(1)) return true;
+        m_map[0] = -1;
+        return false;
+    }
+
+    // The context atoms of an environment definition may be taken already.
+    bool Usable(size_t i, int16_t m) const { return (m_environment && i > 0) || usable[size_t(m)]; }
+
     bool PairFits(size_t i, int16_t m) const {
         const NmrSubstructureAtom& da = m_def.atoms[i];
         const NmrGraphAtom& ma = m_graph.atoms[size_t(m)];
@@ -79,6 +166,18 @@ private:
         if (m_around) {
             if (m == m_around->attachment && int(i) != m_def.attachment) return false;
         }
+        // The hydrogens of a chair ring are estimated by position, by the
+        // cyclohexane definitions.
+        if (m_environment && i == 0 && ma.estimate >= 0) {
+            const int16_t kind = m_graph.estimates[size_t(ma.estimate)].kind;
+            if (kind == kNmrEstimateAxial || kind == kNmrEstimateEquatorial) return false;
+        }
+        // The protons of a small ring are left to the ring definitions (the
+        // chair cyclohexane among them) by an environment seen in chains,
+        // whose spheres do not reach the ring's closure.
+        if (m_environment && i == 0 && m_run.data->nucleus == kNmrNucleusH1 && m_def.atoms[0].ringCount == 0 &&
+            ma.smallestRing > 0 && ma.smallestRing <= 6)
+            return false;
         if (da.code == kNmrCodeAny) return true;
         if (m_around) {
             if (da.conjugation / 100 != ma.conjugation / 100) return false;
@@ -118,7 +217,7 @@ private:
         const NmrGraphAtom& anchor = m_graph.atoms[size_t(m_map[size_t(da.neighbours[anchorSlot])])];
         for (int j = 0; j < anchor.neighbourCount; ++j) {
             const int16_t m = anchor.neighbours[j];
-            if (!usable[size_t(m)] || Mapped(m, i) || anchor.orders[j] != da.orders[anchorSlot] ||
+            if (!Usable(i, m) || Mapped(m, i) || anchor.orders[j] != da.orders[anchorSlot] ||
                 !PairFits(i, m))
                 continue;
             m_map[i] = m;
@@ -157,12 +256,22 @@ private:
 
     bool Positions() {
         NmrMatch& row = *m_row;
-        row.atoms = m_map;
+        // An environment's row holds its observed atom only: its context
+        // atoms belong to other rows (and make no ring of it).
+        row.atoms = m_environment ? std::vector<int16_t>{m_map[0]} : m_map;
         row.positionCount = 0;
         std::fill(std::begin(row.positions), std::end(row.positions), int16_t(-1));
         std::fill(std::begin(row.matched), std::end(row.matched), uint8_t(0));
         row.attachment = m_def.attachment >= 0 ? m_map[size_t(m_def.attachment)] : int16_t(-1);
         m_open.assign(m_map.size(), 1);
+        if (!m_def.bang && !m_environment && !m_around) {
+            // Atoms that environments gave values are usable again: a match
+            // must still give some atom its first value.
+            bool gives = false;
+            for (int16_t m : m_map)
+                gives = gives || m_graph.atoms[size_t(m)].baseMatch == 0;
+            if (!gives) return false;
+        }
         if (!m_def.bang) {
             if (row.attachment < 0) return true;
             NeighbourPositions(row.attachment, [](int16_t) { return false; });
@@ -234,6 +343,7 @@ private:
 
 public:
     std::vector<uint8_t> m_open;
+    const bool m_environment;
 
 private:
     NmrRun& m_run;
@@ -244,6 +354,7 @@ private:
     std::vector<int16_t> m_aroundCodes;
     std::vector<int16_t> m_map;
     NmrMatch* m_row = nullptr;
+    std::vector<int16_t> m_candidates;
 };
 
 void RemoveEstimate(NmrGraph& graph, int16_t index) {
@@ -259,11 +370,13 @@ void FillRow(NmrRun& run, const NmrSubstructure& def, int16_t row, const std::ve
     match.name = def.name;
     match.model = def.model;
     match.missing = 0;
-    for (size_t i = 0; i < def.atoms.size(); ++i) {
+    const size_t taken = IsEnvironment(def) ? 1 : def.atoms.size();
+    for (size_t i = 0; i < taken; ++i) {
         const NmrSubstructureAtom& da = def.atoms[i];
         const int16_t s = match.atoms[i];
         NmrGraphAtom& atom = graph.atoms[size_t(s)];
-        atom.open = open[i];
+        // An atom whose value an environment gave takes no increments.
+        atom.open = open[i] && !EnvironmentRow(run, atom.baseMatch);
         if (atom.baseMatch == 0) {
             atom.baseMatch = row;
             if (NmrEstimate* e = graph.EstimateOf(s)) {
@@ -394,18 +507,25 @@ int16_t NMR_FindSubstructures(NmrRun& run) {
     size_t start = 0;
     if (graph.RingCount() == 0)
         start = data.firstRingFree >= 0 ? size_t(data.firstRingFree) : data.definitions.size();
+    const AtomForms forms(graph);
     for (size_t d = start; d < data.definitions.size(); ++d) {
         const NmrSubstructure& def = data.definitions[d];
         if (def.atoms.empty() || def.AtomCount() > graph.AtomCount()) continue;
+        const bool environment = IsEnvironment(def);
+        if (environment && !forms.Candidates(graph, def, nullptr)) continue; // the common case, quickly
         run.budget = 0;
         while (true) {
             DefinitionMatcher matcher(run, def, int16_t(d), nullptr);
             matcher.usable.assign(size_t(graph.AtomCount()), 0);
             for (int m = 0; m < graph.AtomCount(); ++m) {
                 const NmrGraphAtom& a = graph.atoms[size_t(m)];
-                matcher.usable[size_t(m)] = a.baseMatch == 0 || (def.bang && a.lastBangMatch != 0);
+                // Atoms that environments gave values stay usable for the
+                // definitions that follow, so that these still find whole
+                // rings and groups; those atoms keep their values.
+                matcher.usable[size_t(m)] = a.baseMatch == 0 || (def.bang && a.lastBangMatch != 0) ||
+                                            (!environment && EnvironmentRow(run, a.baseMatch));
             }
-            if (!matcher.QuickTest()) break;
+            if (!matcher.QuickTest(forms)) break;
             NmrMatch found;
             if (!matcher.Find(found)) {
                 if (matcher.exhausted) return kNmrRingSystem;

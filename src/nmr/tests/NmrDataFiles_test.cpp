@@ -39,8 +39,11 @@ TEST_F(NmrData, ShippedProtonSourceReads) {
     const NmrDataSet data = ReadText(ReadFile(kSources + "/substr.h1"), ReadFile(kSources + "/increm.h1"));
     EXPECT_EQ(NMR_PendingMessage(), "");
     ASSERT_GE(data.definitions.size(), 2u);
-    const NmrSubstructure& benzene = data.definitions[0];
-    EXPECT_EQ(benzene.name, "benzene");
+    // The environment definitions stand first; the increment definitions
+    // begin with benzene.
+    const int first = data.Find("benzene");
+    ASSERT_GE(first, 0);
+    const NmrSubstructure& benzene = data.definitions[size_t(first)];
     EXPECT_EQ(benzene.ringCount, 1);
     EXPECT_EQ(benzene.attachment, 0);
     EXPECT_EQ(benzene.model, kNmrModelStandard);
@@ -55,8 +58,10 @@ TEST_F(NmrData, ShippedProtonSourceReads) {
         EXPECT_EQ(atom.column, columns[i]) << i;
         EXPECT_EQ(atom.base, i == 0 ? kNmrNoValue : 726) << i;
     }
-    ASSERT_GT(data.firstRingFree, 1);
-    EXPECT_EQ(data.definitions[size_t(data.firstRingFree)].name, "chloroform");
+    const int chloroform = data.Find("chloroform");
+    ASSERT_GT(chloroform, first);
+    EXPECT_EQ(data.definitions[size_t(chloroform)].ringCount, 0);
+    EXPECT_NE(data.definitions[size_t(chloroform - 1)].ringCount, 0) << "the first ring-free increment definition";
     ASSERT_TRUE(benzene.increments);
     EXPECT_EQ(benzene.increments->columns, 3);
     EXPECT_EQ(benzene.increments->rows.front().name, "N(=O)=O");

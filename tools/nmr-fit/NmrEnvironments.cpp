@@ -1,0 +1,337 @@
+// Writes the environment definitions of an NMR substructure source: for every
+// environment of an observed atom that the training part of the measured-shift
+// set holds often enough, a definition of that atom with its surroundings
+// sphere by sphere (the atoms within the given number of bonds, with their
+// elements, classes, hydrogen counts and bonds), whose base value is the
+// median of the measured shifts of the training atoms in it. The wider
+// spheres stand first, so that the most specific description that is known
+// gives the value; an atom that none describes falls back to the definitions
+// and increments that follow.
+//
+//   nmr_environments h1|c13 <data/nmr folder> <measured set .sdf> <held-out list> [--write]
+//                    [--spheres N] [--lowest N] [--least N]
+//
+// Which atoms get definitions is said by Described; definitions of one sphere
+// are written only where one sphere tells enough (OneSphereWill).
+//
+// The molecules of the held-out list are never read here. The generated
+// definitions stand between two marker comments at the head of the source;
+// a run replaces them, so that it repeats.
+#include "NmrMeasuredSet.h"
+
+#include "core/kvIsotopes.h"
+#include "nmr/NmrAtomCodes.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+using namespace nmrfit;
+
+namespace {
+
+const char* const kBegin = "{ Environment definitions written by tools/nmr-fit (nmr_environments) from here";
+const char* const kEnd = "{ End of the environment definitions";
+
+int16_t ReadIsotopes(bool* force, std::string* text) {
+    *text = ReadWholeFile(SKELVANE_ISOTOPES_TABLE);
+    *force = true;
+    return 0;
+}
+
+// The source without a block written by an earlier run.
+std::string WithoutGenerated(const std::string& text) {
+    const size_t begin = text.find(kBegin);
+    if (begin == std::string::npos) return text;
+    const size_t end = text.find(kEnd, begin);
+    if (end == std::string::npos) return text;
+    const size_t after = text.find('\n', end);
+    return text.substr(0, begin) + (after == std::string::npos ? "" : text.substr(after + 1));
+}
+
+// Where the definitions begin: after the comment lines that open the file.
+size_t FirstDefinition(const std::string& text) {
+    size_t at = 0;
+    while (at < text.size() && text[at] == '{') {
+        const size_t next = text.find('\n', at);
+        if (next == std::string::npos) return text.size();
+        at = next + 1;
+    }
+    return at;
+}
+
+std::string Label(const NmrGraphAtom& a) {
+    return std::to_string(a.code) + "." + std::to_string(a.conjugation) + "." + std::to_string(a.hydrogens);
+}
+
+// The atoms of an environment: molecule nodes in breadth-first order from the
+// observed atom, the sphere of each, and whether it may stand as "R".
+struct Environment {
+    std::vector<int16_t> nodes;
+    std::vector<int> sphere;
+    std::vector<uint8_t> loose;
+    std::vector<std::array<int, 3>> bonds; // 0-based positions, order
+    std::string key;
+};
+
+int IndexOf(const std::vector<int16_t>& nodes, int16_t node) {
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i] == node) return int(i);
+    return -1;
+}
+
+// The atoms within spheres bonds of the centre, and the partners of their
+// highest-order bonds beyond (which decide their classes).
+Environment Collect(const NmrGraph& graph, int16_t centre, int spheres) {
+    Environment env;
+    env.nodes.push_back(centre);
+    env.sphere.push_back(0);
+    for (size_t i = 0; i < env.nodes.size(); ++i) {
+        if (env.sphere[i] >= spheres) continue;
+        const NmrGraphAtom& a = graph.atoms[size_t(env.nodes[i])];
+        std::vector<std::pair<std::string, int16_t>> next;
+        for (int j = 0; j < a.neighbourCount; ++j)
+            if (IndexOf(env.nodes, a.neighbours[j]) < 0)
+                next.push_back({std::to_string(a.orders[j]) + Label(graph.atoms[size_t(a.neighbours[j])]),
+                                a.neighbours[j]});
+        std::sort(next.begin(), next.end());
+        for (const auto& [label, node] : next) {
+            if (IndexOf(env.nodes, node) >= 0) continue;
+            env.nodes.push_back(node);
+            env.sphere.push_back(env.sphere[i] + 1);
+        }
+    }
+    const size_t inner = env.nodes.size();
+    for (size_t i = 0; i < inner; ++i) {
+        if (env.sphere[i] < spheres) continue;
+        const NmrGraphAtom& a = graph.atoms[size_t(env.nodes[i])];
+        int highest = 0;
+        for (int j = 0; j < a.neighbourCount; ++j)
+            highest = std::max(highest, int(a.orders[j]));
+        if (highest < 2) continue;
+        for (int j = 0; j < a.neighbourCount; ++j)
+            if (a.orders[j] == highest && IndexOf(env.nodes, a.neighbours[j]) < 0) {
+                env.nodes.push_back(a.neighbours[j]);
+                env.sphere.push_back(spheres + 1);
+            }
+    }
+    env.loose.assign(env.nodes.size(), 0);
+    for (size_t i = 0; i < env.nodes.size(); ++i) {
+        const NmrGraphAtom& a = graph.atoms[size_t(env.nodes[i])];
+        for (int j = 0; j < a.neighbourCount; ++j) {
+            const int k = IndexOf(env.nodes, a.neighbours[j]);
+            if (k > int(i)) env.bonds.push_back({int(i), k, a.orders[j]});
+        }
+    }
+    // The key: every atom's sphere and label with its bonds to earlier atoms
+    // by position; the breadth-first order sorts each atom's new neighbours.
+    for (size_t i = 0; i < env.nodes.size(); ++i) {
+        env.key += std::to_string(env.sphere[i]) + ":" + Label(graph.atoms[size_t(env.nodes[i])]) + "[";
+        for (const auto& b : env.bonds)
+            if (b[1] == int(i)) env.key += std::to_string(b[0]) + "-" + std::to_string(b[2]) + ",";
+        env.key += "]";
+    }
+    return env;
+}
+
+// The definition text of an environment with the given base value.
+std::string DefinitionText(const NmrGraph& graph, const Environment& env, const std::string& name,
+                           int16_t base) {
+    std::string text = name + "\n";
+    text += std::to_string(env.nodes.size()) + " " + std::to_string(env.bonds.size()) + " 0\n";
+    for (size_t i = 0; i < env.nodes.size(); ++i) {
+        const NmrGraphAtom& a = graph.atoms[size_t(env.nodes[i])];
+        if (env.loose[i]) {
+            text += "R\n";
+            continue;
+        }
+        double sum = 0;
+        for (const auto& b : env.bonds)
+            if (b[0] == int(i) || b[1] == int(i)) {
+                sum += b[2] == 4 ? 1.5 : double(b[2]);
+                if (sum == 4.5) sum = 4;
+            }
+        const int valence = a.hydrogens + int(std::ceil(sum));
+        text += NMR_AtomCodeName(a.code);
+        if (i == 0) text += " a" + std::to_string(base);
+        text += " " + std::to_string(valence) + "\n";
+    }
+    for (const auto& b : env.bonds)
+        text += std::to_string(b[0] + 1) + " " + std::to_string(b[1] + 1) + " " + std::to_string(b[2]) + "\n";
+    return text + "-\n";
+}
+
+// Whether the definition, read as the program reads it, describes its atoms
+// as the molecule has them; atoms of the outer sphere that it describes
+// otherwise become "R". False when an inner atom differs.
+bool Check(const NmrGraph& graph, Environment& env, int spheres) {
+    for (int round = 0; round < 2; ++round) {
+        NmrDataSet one;
+        if (NMR_ReadSubstructureText(DefinitionText(graph, env, "check", 0), one) != kNmrOk ||
+            one.definitions.size() != 1)
+            return false;
+        const NmrSubstructure& def = one.definitions[0];
+        bool changed = false;
+        for (size_t i = 0; i < env.nodes.size(); ++i) {
+            if (env.loose[i]) continue;
+            const NmrSubstructureAtom& da = def.atoms[i];
+            const NmrGraphAtom& ma = graph.atoms[size_t(env.nodes[i])];
+            bool fits = da.code == ma.code && da.conjugation == ma.conjugation && da.valence == ma.hydrogens;
+            if (da.ringCount > 0 && (ma.smallestRing > da.smallestRing || ma.ringCount < da.ringCount))
+                fits = false;
+            if (fits) continue;
+            if (env.sphere[i] < spheres) return false;
+            env.loose[i] = 1;
+            changed = true;
+        }
+        if (!changed) return true;
+    }
+    return false;
+}
+
+// The atoms that get environment definitions: not the carbons of benzene
+// rings (the benzene increments see substituents farther away than a few
+// spheres do); for protons only those on sp3 and carbonyl carbons (the
+// shifts of OH and NH protons follow the solvent and the concentration, and
+// the two protons of a =CH2 are told apart by the ethylene increments).
+bool Described(int16_t nucleus, ShiftClass shiftClass) {
+    if (shiftClass == ShiftClass::Aromatic || shiftClass == ShiftClass::Other) return false;
+    return nucleus == kNmrNucleusC13 || shiftClass == ShiftClass::Aliphatic || shiftClass == ShiftClass::Carbonyl;
+}
+
+// Whether one sphere describes an atom well enough: sp3 carbons with a
+// neighbour other than an sp3 carbon (those among sp3 carbons only the
+// alpha-to-delta increments of the alkanes know better) and carbonyl carbons.
+// One sphere of an aromatic or other unsaturated carbon looks the same in
+// rings and chains of every kind.
+bool OneSphereWill(const NmrGraph& graph, int16_t node, ShiftClass shiftClass) {
+    if (shiftClass == ShiftClass::Carbonyl) return true;
+    if (shiftClass != ShiftClass::Aliphatic) return false;
+    const NmrGraphAtom& a = graph.atoms[size_t(node)];
+    for (int j = 0; j < a.neighbourCount; ++j) {
+        const NmrGraphAtom& n = graph.atoms[size_t(a.neighbours[j])];
+        if (n.code != kNmrCodeC || n.conjugation != 100) return true;
+    }
+    return false;
+}
+
+struct Group {
+    std::string text; // the definition of the first atom seen, value to be set
+    const NmrGraph* graph = nullptr;
+    Environment env;
+    std::vector<double> shifts;
+    int spheres = 0;
+    size_t first = 0; // order of first appearance, for a stable output
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: nmr_environments h1|c13 <data/nmr folder> <measured .sdf> <held-out list> "
+                             "[--write] [--spheres N] [--lowest N] [--least N]\n");
+        return 2;
+    }
+    const std::string suffix = argv[1];
+    const std::string folder = argv[2];
+    bool write = false;
+    int spheres = 3, lowest = 1, least = 3;
+    for (int i = 5; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--write") write = true;
+        if (arg == "--spheres" && i + 1 < argc) spheres = std::atoi(argv[++i]);
+        if (arg == "--lowest" && i + 1 < argc) lowest = std::atoi(argv[++i]);
+        if (arg == "--least" && i + 1 < argc) least = std::atoi(argv[++i]);
+    }
+    Elements_SetHost({ReadIsotopes, nullptr});
+    if (Elements_Load() != 0) return 1;
+    NmrDataSet data;
+    data.nucleus = suffix == "c13" ? kNmrNucleusC13 : kNmrNucleusH1;
+    const double unit = data.nucleus == kNmrNucleusC13 ? 10.0 : 100.0;
+    const std::string substructures = folder + "/substr." + suffix, increments = folder + "/increm." + suffix;
+    const std::string source = WithoutGenerated(ReadWholeFile(substructures));
+    if (NMR_ReadSubstructureText(source, data) != kNmrOk ||
+        NMR_ReadIncrementText(ReadWholeFile(increments), data) != kNmrOk) {
+        std::fprintf(stderr, "nmr_environments: the sources do not read: %s\n", NMR_PendingMessage().c_str());
+        return 1;
+    }
+    const std::vector<MeasuredMolecule> set = ReadMeasuredSet(argv[3]);
+    const std::unordered_set<std::string> heldOut = ReadHeldOut(argv[4]);
+    std::vector<std::unique_ptr<MoleculePrediction>> kept;
+    std::map<std::string, Group> groups;
+    size_t atoms = 0;
+    for (const MeasuredMolecule& m : set) {
+        if (heldOut.count(m.smiles) || (data.nucleus == kNmrNucleusC13 ? m.c13 : m.h1).empty()) continue;
+        std::unique_ptr<MoleculePrediction> p = PredictMeasured(m, data);
+        if (p->status < 0) continue;
+        const NmrGraph& graph = p->run.graph;
+        bool used = false;
+        for (const PredictedShift& s : p->shifts) {
+            if (s.atom >= int(graph.graphIndex.size()) || graph.graphIndex[size_t(s.atom)] < 0) continue;
+            const int16_t node = graph.graphIndex[size_t(s.atom)];
+            if (graph.atoms[size_t(node)].estimate < 0 || !Described(data.nucleus, s.shiftClass)) continue;
+            if (data.nucleus == kNmrNucleusH1 && s.shiftClass == ShiftClass::Aliphatic &&
+                graph.atoms[size_t(node)].smallestRing == 6)
+                continue; // the protons of six-membered rings are estimated by chair position
+            ++atoms;
+            for (int k = spheres; k >= lowest; --k) {
+                if (k == 1 && !OneSphereWill(graph, node, s.shiftClass)) continue;
+                Environment env = Collect(graph, node, k);
+                const std::string key = std::to_string(k) + "|" + env.key;
+                auto [it, fresh] = groups.try_emplace(key);
+                Group& g = it->second;
+                if (fresh) {
+                    g.graph = &graph;
+                    g.env = env;
+                    g.spheres = k;
+                    g.first = groups.size();
+                    used = true;
+                }
+                g.shifts.push_back(s.measured);
+            }
+        }
+        if (used) kept.push_back(std::move(p));
+    }
+    std::vector<Group*> chosen;
+    for (auto& [key, g] : groups) {
+        if (int(g.shifts.size()) < least) continue;
+        if (!Check(*g.graph, g.env, g.spheres)) continue;
+        chosen.push_back(&g);
+    }
+    std::sort(chosen.begin(), chosen.end(), [](const Group* a, const Group* b) {
+        if (a->spheres != b->spheres) return a->spheres > b->spheres;
+        if (a->shifts.size() != b->shifts.size()) return a->shifts.size() > b->shifts.size();
+        return a->first < b->first;
+    });
+    std::string block = std::string(kBegin) + "\n";
+    block += "{ Each describes its first atom, the observed one, with the atoms within " + std::to_string(spheres) +
+             " to " + std::to_string(lowest) + " bonds\n{ (\"R\" where any atom will do); its value is the median of the measured shifts of"
+             " the\n{ training atoms in that environment (at least " +
+             std::to_string(least) + "); the atom count follows the name.\n";
+    int serial = 0;
+    for (Group* g : chosen) {
+        std::vector<double>& v = g->shifts;
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        const double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+        const std::string name = "sphere " + std::to_string(g->spheres) + " environment " +
+                                 std::to_string(++serial) + " { " + std::to_string(n) + " atoms";
+        block += DefinitionText(*g->graph, g->env, name, int16_t(std::lround(median * unit)));
+    }
+    block += std::string(kEnd) + "\n";
+    std::fprintf(stderr, "%s: %zu training atoms, %zu environments, %zu written\n", suffix.c_str(), atoms,
+                 groups.size(), chosen.size());
+    if (!write) return 0;
+    const size_t at = FirstDefinition(source);
+    const std::string text = source.substr(0, at) + block + source.substr(at);
+    NmrDataSet check;
+    if (NMR_ReadSubstructureText(text, check) != kNmrOk) {
+        std::fprintf(stderr, "nmr_environments: the written source would not read: %s\n",
+                     NMR_PendingMessage().c_str());
+        return 1;
+    }
+    std::ofstream out(substructures, std::ios::binary);
+    out << text;
+    return out ? 0 : 1;
+}
