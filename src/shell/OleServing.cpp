@@ -9,6 +9,7 @@
 #include "framework/Port.h"
 #include "framework/Window.h"
 #include "ole/OleBases.h"
+#include "ole/OleDataObjects.h"
 #include "ole/OleFactories.h"
 #include "ole/OleIds.h"
 #include "ole/OleRef.h"
@@ -19,9 +20,8 @@
 #include "shell/DocWindow.h"
 #include "shell/FileCommands.h"
 
-#include <shlobj.h>
-
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace {
@@ -187,10 +187,12 @@ public:
         if (!out) return E_INVALIDARG;
         *out = nullptr;
         if (direction != DATADIR_GET) return E_NOTIMPL;
-        const CLIPFORMAT native = NativeFormat();
-        FORMATETC formats[] = {{native, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL},
-                               {native, nullptr, DVASPECT_CONTENT, -1, TYMED_ISTREAM}};
-        return SHCreateStdEnumFmtEtc(2, formats, out);
+        // The enumerator holds the drawing for as long as it lives.
+        auto* formats = new (std::nothrow) VwOleEnumFormatEtc(static_cast<IPersistStorage*>(this), 1);
+        if (!formats) return E_OUTOFMEMORY;
+        formats->AddFormat(NativeFormat(), TYMED_HGLOBAL);
+        formats->AddFormat(NativeFormat(), TYMED_ISTREAM);
+        return formats->QueryInterface(IID_IEnumFORMATETC, reinterpret_cast<void**>(out));
     }
     HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
         return OLE_E_ADVISENOTSUPPORTED;
