@@ -102,6 +102,8 @@ OSErr ApplyWindowState(Document& document, const SVXWindowState& state);
 // Removes every object the drawing gained after its first startCount objects (members before
 // their groups), without undo: what a failed read made.
 void Drawing_RemoveObjectsSince(SVDrawing& drawing, int32_t startCount);
+// Removes the drawing's first count objects the same way: what a read that replaces them found.
+void Drawing_RemoveObjectsBefore(SVDrawing& drawing, int32_t count);
 
 // A document by the stream's first bytes: SVXML, an interchange stream, an AppleSingle file or
 // a version-coded document; a second try 128 bytes in at depth 0.

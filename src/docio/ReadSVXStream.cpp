@@ -1,6 +1,7 @@
 // Reading one binary interchange stream into a drawing: the document-level properties, the
 // placement of inserted objects, the template grid and the pages.
 #include <cmath>
+#include <cstdint>
 #include <new>
 #include <string>
 #include <vector>
@@ -305,15 +306,31 @@ void WarnOfDamagedOleItems(const SVXReadResult& result) {
 // What a failed insert made goes again, so that no half-read structure stays behind that undo
 // cannot take away: members before their containers, each leaving its container as it goes,
 // with undo recording suspended (the objects are only removed).
-void Drawing_RemoveObjectsSince(SVDrawing& drawing, int32_t startCount) {
+namespace {
+
+// Deletes the objects whose positions in the drawing lie in [from, to), members before their
+// groups, the last first.
+void RemoveObjectsBetween(SVDrawing& drawing, int32_t from, int32_t to) {
     std::vector<SVObject*> made, containers;
     int32_t index = 0;
-    for (SVObject* object : drawing.Objects())
-        if (index++ >= startCount) (object->Kind() == SVObjectKind::Group ? containers : made).push_back(object);
+    for (SVObject* object : drawing.Objects()) {
+        if (index >= from && index < to) (object->Kind() == SVObjectKind::Group ? containers : made).push_back(object);
+        ++index;
+    }
     for (auto it = made.rbegin(); it != made.rend(); ++it)
         if (drawing.Contains(*it)) (*it)->Delete();
     for (auto it = containers.rbegin(); it != containers.rend(); ++it)
         if (drawing.Contains(*it)) (*it)->Delete();
+}
+
+} // namespace
+
+void Drawing_RemoveObjectsSince(SVDrawing& drawing, int32_t startCount) {
+    RemoveObjectsBetween(drawing, startCount, INT32_MAX);
+}
+
+void Drawing_RemoveObjectsBefore(SVDrawing& drawing, int32_t count) {
+    RemoveObjectsBetween(drawing, 0, count);
 }
 
 ReadUndoSuspension::ReadUndoSuspension(Document& document) : document_(document) {

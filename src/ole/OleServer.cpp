@@ -1,5 +1,6 @@
 #include "ole/OleServer.h"
 
+#include "ole/Automated.h"
 #include "ole/OleBases.h"
 #include "ole/OleIds.h"
 #include "ole/OleRegistration.h"
@@ -108,6 +109,7 @@ bool OleServer::Start(const char* commandLine) {
     if (!ParseCommandLine(commandLine, automation)) return false;
     if (FAILED(OleInitialize(nullptr))) return false;
     RegisterTypeLibraryAtStart();
+    Automation_InstallDepthQuery();
     started_ = true;
     for (VwOleClassFactory* factory : factories_)
         if (!factory->RegisterClassObject(automation)) return false;

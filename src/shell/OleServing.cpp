@@ -9,6 +9,7 @@
 #include "framework/Port.h"
 #include "framework/Window.h"
 #include "ole/OleBases.h"
+#include "ole/OleDataObjects.h"
 #include "ole/OleFactories.h"
 #include "ole/OleIds.h"
 #include "ole/OleRef.h"
@@ -19,9 +20,8 @@
 #include "shell/DocWindow.h"
 #include "shell/FileCommands.h"
 
-#include <shlobj.h>
-
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace {
@@ -182,15 +182,44 @@ public:
         out->ptd = nullptr;
         return DATA_S_SAMEFORMATETC;
     }
-    HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+    // The drawing's contents replaced by interchange data in global memory or a stream. The new
+    // objects are read beside the old ones, which go only when the whole read succeeded; a failed
+    // read leaves the drawing and its modified flag as they were.
+    HRESULT STDMETHODCALLTYPE SetData(FORMATETC* format, STGMEDIUM* medium, BOOL release) override {
+        if (!format || !medium) return E_INVALIDARG;
+        if (format->cfFormat != NativeFormat() || !(format->dwAspect & DVASPECT_CONTENT)) return DV_E_FORMATETC;
+        if (!Live()) return E_UNEXPECTED;
+        std::string bytes;
+        try {
+            if (medium->tymed == TYMED_HGLOBAL && medium->hGlobal) {
+                const SIZE_T size = GlobalSize(medium->hGlobal);
+                const auto* at = static_cast<const char*>(GlobalLock(medium->hGlobal));
+                if (!at) return E_FAIL;
+                bytes.assign(at, size);
+                GlobalUnlock(medium->hGlobal);
+            } else if (medium->tymed == TYMED_ISTREAM && medium->pstm) {
+                const HRESULT read = Stream_ReadAll(medium->pstm, bytes);
+                if (FAILED(read)) return read;
+            } else {
+                return DV_E_FORMATETC;
+            }
+        } catch (...) {
+            return E_OUTOFMEMORY;
+        }
+        const HRESULT result = ReplaceContents(bytes);
+        if (release) ReleaseStgMedium(medium);
+        return result;
+    }
     HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** out) override {
         if (!out) return E_INVALIDARG;
         *out = nullptr;
         if (direction != DATADIR_GET) return E_NOTIMPL;
-        const CLIPFORMAT native = NativeFormat();
-        FORMATETC formats[] = {{native, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL},
-                               {native, nullptr, DVASPECT_CONTENT, -1, TYMED_ISTREAM}};
-        return SHCreateStdEnumFmtEtc(2, formats, out);
+        // The enumerator holds the drawing for as long as it lives.
+        auto* formats = new (std::nothrow) VwOleEnumFormatEtc(static_cast<IPersistStorage*>(this), 1);
+        if (!formats) return E_OUTOFMEMORY;
+        formats->AddFormat(NativeFormat(), TYMED_HGLOBAL);
+        formats->AddFormat(NativeFormat(), TYMED_ISTREAM);
+        return formats->QueryInterface(IID_IEnumFORMATETC, reinterpret_cast<void**>(out));
     }
     HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
         return OLE_E_ADVISENOTSUPPORTED;
@@ -394,6 +423,20 @@ private:
             drawing->DeleteAllObjects(); // nothing half-read stays behind
             return E_FAIL;
         }
+        document_->ClearModified();
+        return S_OK;
+    }
+
+    HRESULT ReplaceContents(const std::string& bytes) {
+        SVDrawing* drawing = document_->CurrentDrawing();
+        if (!drawing) return E_UNEXPECTED;
+        ReadUndoSuspension suspended(*document_);
+        const int32_t before = drawing->CountObjects();
+        if (Document_ReadSVXBytes(drawing, bytes, kReadKeepPositions) != noErr) {
+            Drawing_RemoveObjectsSince(*drawing, before);
+            return E_FAIL;
+        }
+        Drawing_RemoveObjectsBefore(*drawing, before);
         document_->ClearModified();
         return S_OK;
     }

@@ -1,0 +1,108 @@
+// A drawing served to a container, made in the program's own process through the document
+// factory, as a container's calls reach it (the platform carries SetData between processes only
+// in part).
+#include "shell/tests/window/ContextWindowFixture.h"
+
+#include <ole2.h>
+
+#include <cstring>
+#include <string>
+
+#include "document/selection/DrawingSelections.h"
+#include "ole/OleFactories.h"
+#include "ole/OleRef.h"
+#include "shell/OleServing.h"
+
+namespace {
+
+using ctxwin::ContextWindowTest;
+
+HGLOBAL BlockOf(const std::string& bytes) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size() ? bytes.size() : 1);
+    if (block) {
+        if (!bytes.empty()) std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+        GlobalUnlock(block);
+    }
+    return block;
+}
+
+CLIPFORMAT NativeFormat() {
+    return static_cast<CLIPFORMAT>(RegisterClipboardFormatA("SVIF"));
+}
+
+std::string NativeData(IDataObject* data) {
+    FORMATETC format{NativeFormat(), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM medium{};
+    if (data->GetData(&format, &medium) != S_OK) return std::string();
+    const std::string bytes(static_cast<const char*>(GlobalLock(medium.hGlobal)), GlobalSize(medium.hGlobal));
+    GlobalUnlock(medium.hGlobal);
+    ReleaseStgMedium(&medium);
+    return bytes;
+}
+
+HRESULT Put(IDataObject* data, CLIPFORMAT format, const std::string& bytes) {
+    FORMATETC asked{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM medium{};
+    medium.tymed = TYMED_HGLOBAL;
+    medium.hGlobal = BlockOf(bytes);
+    const HRESULT result = data->SetData(&asked, &medium, TRUE);
+    if (result == DV_E_FORMATETC) ReleaseStgMedium(&medium); // a refused block stays the caller's
+    return result;
+}
+
+} // namespace
+
+// SetData replaces the drawing with interchange data; data that does not read leaves the drawing
+// and its modified flag as they were instead of emptying it.
+TEST_F(ContextWindowTest, ServedDrawingTakesInterchangeDataWholeOrNotAtAll) {
+    Document* drawn = OneBond();
+    ASSERT_NE(drawn, nullptr);
+    SvAllObjects* all = Document_AllObjects(drawn);
+    ASSERT_NE(all, nullptr);
+    const std::string bond = all->InterchangeData();
+    ASSERT_EQ(bond.substr(0, 8), "VjSV0100");
+
+    OleServing_Install();
+    auto* factory = new VwOleSkelvaneDocFactory;
+    factory->AddRef();
+    OleRef<IUnknown> made;
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, made.OutVoid()), S_OK);
+    factory->Release();
+    OleRef<IDataObject> data = made.As<IDataObject>(IID_IDataObject);
+    OleRef<IPersistStorage> persist = made.As<IPersistStorage>(IID_IPersistStorage);
+    ASSERT_TRUE(data && persist);
+    OleRef<ILockBytes> bytes;
+    OleRef<IStorage> storage;
+    ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.Out()), S_OK);
+    ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes.Get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                                           storage.Out()),
+              S_OK);
+    ASSERT_EQ(persist->InitNew(storage.Get()), S_OK);
+    const std::string empty = NativeData(data.Get());
+
+    EXPECT_EQ(Put(data.Get(), NativeFormat(), bond), S_OK);
+    // The objects get new ids with each read, so the data is compared by its size.
+    const size_t filled = NativeData(data.Get()).size();
+    EXPECT_GT(filled, empty.size());
+    EXPECT_EQ(persist->IsDirty(), S_FALSE);
+    // The same data again replaces the drawing: it does not double.
+    EXPECT_EQ(Put(data.Get(), NativeFormat(), bond), S_OK);
+    EXPECT_EQ(NativeData(data.Get()).size(), filled);
+    // Data that breaks off, or is no interchange data at all, keeps what the drawing held.
+    EXPECT_EQ(Put(data.Get(), NativeFormat(), bond.substr(0, bond.size() / 2)), E_FAIL);
+    EXPECT_EQ(NativeData(data.Get()).size(), filled);
+    EXPECT_EQ(Put(data.Get(), NativeFormat(), "no drawing"), E_FAIL);
+    EXPECT_EQ(NativeData(data.Get()).size(), filled);
+    // Another format is refused.
+    EXPECT_EQ(Put(data.Get(), CF_TEXT, "abc"), DV_E_FORMATETC);
+
+    // Its format list names the interchange format in global memory and in a stream.
+    OleRef<IEnumFORMATETC> formats;
+    ASSERT_EQ(data->EnumFormatEtc(DATADIR_GET, formats.Out()), S_OK);
+    FORMATETC got[3] = {};
+    ULONG fetched = 0;
+    EXPECT_EQ(formats->Next(3, got, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 2u);
+    EXPECT_EQ(got[0].cfFormat, NativeFormat());
+    EXPECT_EQ(got[1].tymed, static_cast<DWORD>(TYMED_ISTREAM));
+}
