@@ -217,6 +217,41 @@ TEST_F(IndicatorTagTest, AtomQueryTagShowsThePropertiesWithTheStarSetLarger) {
     EXPECT_EQ(rest.font, atom->GetSetting(SVSettingId::LabelFont).intValue);
 }
 
+TEST_F(IndicatorTagTest, DeletingAnAtomQueryTagClearsTheQueryButKeepsAbnormalValenceAndUndoes) {
+    SVAtom* atom = Atom(1000, 1000);
+    atom->substituentMode = 1;
+    atom->substituentCount = 2;
+    atom->ringBondCount = 3;
+    atom->implicitHydrogens = 0;
+    atom->reactionChange = 1;
+    atom->abnormalValence = 1;
+    Show(atom, SVSettingId::ShowAtomQuery, true);
+    atom->Invalidate();
+    atom->Update();
+    doc.CommitPendingUndo();
+    SVObjectTag* tag = Tag(atom, "query");
+    ASSERT_NE(tag, nullptr);
+
+    tag->DeleteWithUndo();
+    doc.CommitPendingUndo();
+    EXPECT_EQ(Tag(atom, "query"), nullptr);
+    EXPECT_EQ(atom->substituentMode, 0);
+    EXPECT_EQ(atom->substituentCount, 0);
+    EXPECT_EQ(atom->ringBondCount, -1);
+    EXPECT_EQ(atom->implicitHydrogens, 1);
+    EXPECT_EQ(atom->reactionChange, 0);
+    EXPECT_EQ(atom->abnormalValence, 1) << "not a query property the tag shows";
+
+    doc.Undo();
+    EXPECT_EQ(atom->substituentMode, 1);
+    EXPECT_EQ(atom->substituentCount, 2);
+    EXPECT_EQ(atom->ringBondCount, 3);
+    EXPECT_EQ(atom->implicitHydrogens, 0);
+    EXPECT_EQ(atom->reactionChange, 1);
+    EXPECT_EQ(atom->abnormalValence, 1);
+    EXPECT_EQ(Tag(atom, "query"), tag) << "the tag comes back";
+}
+
 TEST_F(IndicatorTagTest, BracketUsageTextsByCode) {
     struct Case {
         int32_t usage;
