@@ -210,8 +210,10 @@ void SVArrow::SetBracketUsage(int32_t usage) {
 
 void SVArrow::SetSetting(int32_t id, const SVSettingValue& value) {
     const SVSettingValue& current = GetSetting(SVSettingId::LabelSize);
+    // A size of 0 or less (or none, from a file) scales nothing: it would collapse the symbol or
+    // stretch it without bound.
     if (id == SVSettingId::LabelSize && !value.Equals(current) && (Flags() & GraphicFlag::ChargeOrElectron) &&
-        current.doubleValue != 0) {
+        current.doubleValue > 0 && value.doubleValue > 0) {
         DRect b;
         GetBounds(b);
         const double cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;

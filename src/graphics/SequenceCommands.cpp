@@ -71,8 +71,10 @@ SVSequence* Sequences_InsertSequenceNumber(SVDrawing* drawing, const TextStyleRu
     const std::vector<Document*> linked = Sequences_LinkedDocuments(document);
     const auto at = std::find(linked.begin(), linked.end(), document);
     const size_t upTo = at == linked.end() ? linked.size() : static_cast<size_t>(at - linked.begin()) + 1;
+    // Counting only: renumbering the documents up to this one would empty their references to
+    // sequences of later documents, and nothing renumbers them all again when no number is taken.
     std::map<std::string, int32_t> counters;
-    Sequences_Renumber(linked, 0, upTo, counters);
+    Sequences_CountNumbers(linked, upTo, counters);
     const std::string text = Sequences_ChooseNumber(counters);
     if (text.empty()) return nullptr;
 

@@ -95,6 +95,17 @@ void Sequences_Renumber(const std::vector<Document*>& documents, size_t first, s
         if (documents[i]) documents[i]->SetModified();
 }
 
+void Sequences_CountNumbers(const std::vector<Document*>& documents, size_t end,
+                            std::map<std::string, int32_t>& counters) {
+    end = std::min(end, documents.size());
+    CountIdentifiers(documents, 0, end, counters);
+    for (size_t i = 0; i < end; ++i)
+        for (SVSequence* sequence : SequencesOf(documents[i])) {
+            int32_t& counter = counters[Sequence_IdentifierOf(sequence->Characters())];
+            if (counter != -1) ++counter;
+        }
+}
+
 int32_t Sequences_IndexOfKey(const std::vector<SVObject*>& sequences, const std::string& key) {
     for (size_t i = 0; i < sequences.size(); ++i) {
         const auto* sequence = dynamic_cast<const SVSequence*>(sequences[i]);

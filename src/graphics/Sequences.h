@@ -28,6 +28,10 @@ struct SequenceStyles {
 // The counters are left with the last number given per identifier (-1: not numbered).
 void Sequences_Renumber(const std::vector<Document*>& documents, size_t first, size_t end,
                         std::map<std::string, int32_t>& counters, const SequenceStyles& styles = {});
+// The counters Sequences_Renumber would leave after numbering documents [0, end), found without
+// changing any sequence, cross-reference, key or document.
+void Sequences_CountNumbers(const std::vector<Document*>& documents, size_t end,
+                            std::map<std::string, int32_t>& counters);
 // The index of the first sequence of the list whose key equals the key byte for byte; -1.
 int32_t Sequences_IndexOfKey(const std::vector<SVObject*>& sequences, const std::string& key);
 // The first sequence of the document's current drawing with the key, else its first

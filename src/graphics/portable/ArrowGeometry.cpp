@@ -83,12 +83,13 @@ private:
         const DPoint& p2 = in_.p2;
         const bool curved = flags_ & GraphicFlag::SweepClass;
         double h;
+        if (!curved && !(r_ >= Px())) return; // below a pixel (or not a length): no head, the shaft ends at p1
         if (!curved) {
             double factor = headClass == 1 ? 40 : headClass == 2 ? 60 : 90;
             if (Bold()) factor *= 2;
             double u = std::max(in_.lineWidth * factor / 4, 8 * Px());
             u = std::min(u, 2 * r_ / 3);
-            out_.shaftEnd = r_ != 0 ? Add(p1, Mul(Sub(p2, p1), 0.875 * u / r_)) : p1;
+            out_.shaftEnd = Add(p1, Mul(Sub(p2, p1), 0.875 * u / r_));
             h = 4;
         } else {
             const double d = std::max(8 * in_.lineWidth, 8 * Px());

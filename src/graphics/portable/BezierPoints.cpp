@@ -59,9 +59,8 @@ void Arc_BezierPoints(const DPoint& a, const DPoint& b, double startDegrees, dou
         out.resize(keep);
         double th = s;
         while (th > kPi / 2) th -= kPi / 2;
-        const double s1 = std::sin(th), s2 = std::sin(th / 2), s4 = std::sin(th / 4);
-        const double p = 20 * s2 - 2 * s1 - 32 * s4;
-        const double w = std::fabs(r * (s1 - (4 * s1 - 8 * s2 - 2 * p) / 3 - p)) / 3;
+        // The last segment's handles: the length that puts the segment's midpoint on the circle.
+        const double w = r * 4.0 / 3.0 * std::tan(th / 4);
         const DPoint e{a.y + r * std::sin(s), a.x - r * std::cos(s)};
         const DPoint q = out[keep - 5];
         const double qDir = std::atan2(q.y - a.y, q.x - a.x) - kPi / 2;

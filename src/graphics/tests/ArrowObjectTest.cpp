@@ -2,6 +2,8 @@
 // undo records, line-style changes, hit tests and parts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <map>
 #include <string>
 
@@ -219,6 +221,17 @@ TEST_F(ArrowObjectTest, LabelSizeScalesChargeSymbolsOnly) {
     EXPECT_NEAR(plus->first.x, 100, 1e-6) << "about the centre of its bounds, its own point";
     EXPECT_NEAR(plus->first.y, 100, 1e-6);
     EXPECT_EQ(line->second, (DPoint{100, 190})) << "a line keeps its points";
+
+    // Sizes of 0 or less, or not a number, as a file may bring them, scale nothing either way.
+    for (double bad : {0.0, -400.0, std::nan("")}) {
+        plus->SetPoints(DPoint{100, 100}, DPoint{100, 190});
+        plus->SetSetting(SVSettingId::LabelSize, SVSettingValue::FromDouble(bad));
+        EXPECT_EQ(plus->second, (DPoint{100, 190})) << "to " << bad;
+        doc.MutableSettings()[SVSettingId::LabelSize] = SVSettingValue::FromDouble(bad);
+        plus->SetSetting(SVSettingId::LabelSize, SVSettingValue::FromDouble(400));
+        EXPECT_EQ(plus->second, (DPoint{100, 190})) << "from " << bad;
+        doc.MutableSettings()[SVSettingId::LabelSize] = SVSettingValue::FromDouble(200);
+    }
 }
 
 TEST_F(ArrowObjectTest, KeepsItsOwnLineAndBoldWidthsWithUndoButNoMarginWidth) {

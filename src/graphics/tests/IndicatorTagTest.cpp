@@ -217,6 +217,82 @@ TEST_F(IndicatorTagTest, AtomQueryTagShowsThePropertiesWithTheStarSetLarger) {
     EXPECT_EQ(rest.font, atom->GetSetting(SVSettingId::LabelFont).intValue);
 }
 
+TEST_F(IndicatorTagTest, DeletingAnAtomQueryTagClearsTheQueryButKeepsAbnormalValenceAndUndoes) {
+    SVAtom* atom = Atom(1000, 1000);
+    atom->substituentMode = 1;
+    atom->substituentCount = 2;
+    atom->ringBondCount = 3;
+    atom->implicitHydrogens = 0;
+    atom->reactionChange = 1;
+    atom->abnormalValence = 1;
+    Show(atom, SVSettingId::ShowAtomQuery, true);
+    atom->Invalidate();
+    atom->Update();
+    doc.CommitPendingUndo();
+    SVObjectTag* tag = Tag(atom, "query");
+    ASSERT_NE(tag, nullptr);
+
+    tag->DeleteWithUndo();
+    doc.CommitPendingUndo();
+    EXPECT_EQ(Tag(atom, "query"), nullptr);
+    EXPECT_EQ(atom->substituentMode, 0);
+    EXPECT_EQ(atom->substituentCount, 0);
+    EXPECT_EQ(atom->ringBondCount, -1);
+    EXPECT_EQ(atom->implicitHydrogens, 1);
+    EXPECT_EQ(atom->reactionChange, 0);
+    EXPECT_EQ(atom->abnormalValence, 1) << "not a query property the tag shows";
+
+    doc.Undo();
+    EXPECT_EQ(atom->substituentMode, 1);
+    EXPECT_EQ(atom->substituentCount, 2);
+    EXPECT_EQ(atom->ringBondCount, 3);
+    EXPECT_EQ(atom->implicitHydrogens, 0);
+    EXPECT_EQ(atom->reactionChange, 1);
+    EXPECT_EQ(atom->abnormalValence, 1);
+    EXPECT_EQ(Tag(atom, "query"), tag) << "the tag comes back";
+}
+
+TEST_F(IndicatorTagTest, AMovedAngleTagKeepsItsOffsetThroughARotationAndScalesWithItsTarget) {
+    SVAtom* atom = ShownStereocentre();
+    SVObjectTag* tag = Tag(atom, "stereo");
+    ASSERT_NE(tag, nullptr);
+    tag->SetPositioning(SVObjectTag::kPlaceAngle, kPi / 4, DPoint{});
+    doc.CommitPendingUndo();
+
+    // Moved away by the user: it keeps its new place relative to the atom.
+    tag->MoveTo(DPoint{700, 1300});
+    tag->NoteMoved();
+    doc.CommitPendingUndo();
+    ASSERT_EQ(tag->PositioningType(), SVObjectTag::kPlaceOffset);
+    DPoint at, target;
+    tag->GetPosition(at);
+    atom->GetPosition(target);
+    const DPoint offset{at.y - target.y, at.x - target.x};
+    EXPECT_EQ(tag->PositioningOffset(), offset);
+
+    VwTransform turn;
+    Transform_SetIdentity(turn);
+    Transform_Rotate(turn, kPi / 2);
+    const size_t before = PendingRecords();
+    tag->TransformPositioning(turn);
+    EXPECT_EQ(tag->PositioningType(), SVObjectTag::kPlaceOffset);
+    EXPECT_EQ(tag->PositioningOffset(), offset) << "a rotation keeps the offset";
+    EXPECT_EQ(PendingRecords(), before) << "and records nothing";
+
+    VwTransform twice;
+    Transform_SetIdentity(twice);
+    Transform_Scale(twice, 2);
+    tag->TransformPositioning(twice);
+    EXPECT_NEAR(tag->PositioningOffset().x, 2 * offset.x, 1e-9) << "a uniform x2 doubles it";
+    EXPECT_NEAR(tag->PositioningOffset().y, 2 * offset.y, 1e-9);
+    doc.CommitPendingUndo();
+    doc.Undo();
+    EXPECT_EQ(tag->PositioningOffset(), offset);
+    doc.Undo();
+    EXPECT_EQ(tag->PositioningType(), SVObjectTag::kPlaceAngle) << "undoing the move";
+    EXPECT_DOUBLE_EQ(tag->PositioningAngle(), kPi / 4);
+}
+
 TEST_F(IndicatorTagTest, BracketUsageTextsByCode) {
     struct Case {
         int32_t usage;

@@ -88,13 +88,36 @@ TEST_F(SequenceObjectTest, LaterDocumentsCountOnAndCrossReferencesShowTheirSeque
     EXPECT_EQ(toFirst->Characters(), "Compound 1");
     EXPECT_EQ(dangling->Characters(), "") << "no sequence with the key";
 
-    // Counting only the first document (as Insert Sequence Number does for its own place).
+    // Counting only the first document, as Insert Sequence Number does for its own place.
     counters.clear();
-    Sequences_Renumber(All(), 0, 1, counters);
+    Sequences_CountNumbers(All(), 1, counters);
     EXPECT_EQ(counters["Compound"], 2);
     EXPECT_EQ(Sequences_ChooseNumber(counters), "Compound 3");
     EXPECT_EQ(Sequences_ChooseNumber({}), " 1");
     EXPECT_EQ(Sequences_ChooseNumber({{"A", -1}}), " 1");
+
+    // The count gives what numbering would and changes nothing: the reference into the later
+    // document keeps its text, no sequence is renamed or rekeyed, no document becomes modified.
+    Sequence(first, "Reagent", "r1");
+    Sequence(first, "Reagent 4", "r2");
+    Sequence(first, "Solvent", "s1");
+    SVSequence* copied = Sequence(first, "Scheme 5", "c1");
+    Sequence(second, "Reagent 1", "r3");
+    first->ClearModified();
+    second->ClearModified();
+    const std::vector<std::string> before = Texts(first);
+    counters.clear();
+    Sequences_CountNumbers(All(), 1, counters);
+    EXPECT_EQ(counters, (std::map<std::string, int32_t>{{"Compound", 2}, {"Reagent", 2}, {"Scheme", 1}, {"Solvent", -1}}));
+    EXPECT_EQ(toThird->Characters(), "Compound 3");
+    EXPECT_EQ(Texts(first), before);
+    EXPECT_EQ(copied->SequenceIdentifier(), "c1");
+    EXPECT_FALSE(first->IsModified());
+    EXPECT_FALSE(second->IsModified());
+    std::map<std::string, int32_t> renumbered;
+    Sequences_Renumber(All(), 0, 1, renumbered);
+    EXPECT_EQ(counters, renumbered) << "the same counters as numbering those documents";
+    EXPECT_EQ(toThird->Characters(), "") << "which empties the reference into the later document";
 }
 
 TEST_F(SequenceObjectTest, CopiedKeyIsRenewedAndItsReferencesFollowTheFirst) {

@@ -42,6 +42,17 @@ TEST(ArrowHeads, HeadLengthLimits) {
     EXPECT_DOUBLE_EQ(bold.shaftEnd.x, 0.875 * 90) << "bold large: factor 180";
     EXPECT_TRUE(Arrow_BuildGeometry(Input(58, {0, 0}, {0, 100})).outlines.empty()) << "a line has no head";
     EXPECT_TRUE(Arrow_BuildGeometry(Input(10, {0, 0}, {0, 100})).outlines.empty()) << "outline arrows";
+
+    // An arrow shorter than a pixel (a click, or points from a file) has no head.
+    for (const DPoint p2 : {DPoint{5, 7}, DPoint{5, 7.5}, DPoint{5.6, 7.6}}) {
+        for (int32_t code : {1, 3, 21, 68}) {
+            const ArrowGeometry g = Arrow_BuildGeometry(Input(code, {5, 7}, p2));
+            EXPECT_TRUE(g.outlines.empty()) << code;
+            EXPECT_EQ(g.shaftEnd, (DPoint{5, 7})) << code;
+            EXPECT_TRUE(std::isfinite(g.bounds.top) && std::isfinite(g.bounds.right)) << code;
+        }
+    }
+    EXPECT_FALSE(Arrow_BuildGeometry(Input(1, {5, 7}, {5, 8})).outlines.empty()) << "a pixel long has one";
 }
 
 TEST(ArrowHeads, CurvedHeadOnATightArcIsLimitedBySweep) {

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
+
 TEST(BezierPoints, CircleStartsLeftAndRunsDown) {
     std::vector<DPoint> points;
     Ellipse_BezierPoints({0, 0}, {0, 50}, 1, points);
@@ -26,13 +28,40 @@ TEST(BezierPoints, ArcKeepsItsQuartersAndRefitsTheLast) {
     Arc_BezierPoints({0, 0}, {0, 100}, -90, 90, points);
     ASSERT_EQ(points.size(), 6u);
     const double w = std::hypot(points[3].x - points[4].x, points[3].y - points[4].y);
-    EXPECT_NEAR(w, 0.52895 * 100, 0.01);
+    EXPECT_NEAR(w, 4.0 / 3.0 * std::tan(kPi / 8) * 100, 1e-9) << "(4/3) tan(sweep / 4) of the radius";
     Arc_BezierPoints({0, 0}, {0, 100}, 0, 200, points);
     EXPECT_EQ(points.size(), 12u);
     Arc_BezierPoints({0, 0}, {0, 100}, 0, 300, points);
     EXPECT_EQ(points.size(), 15u);
     Arc_BezierPoints({0, 0}, {0, 100}, 0, 450, points);
     EXPECT_EQ(points.size(), 12u) << "beyond a turn: the full circle";
+}
+
+// Every segment of an arc has its midpoint on the circle it follows: the whole quarters within the
+// circle's own handle error, the last segment exactly, at any sweep and start.
+TEST(BezierPoints, ArcSegmentMidpointsLieOnTheCircle) {
+    const DPoint centre{40, -25};
+    const double r = 500;
+    for (double start : {-90.0, 0.0, 37.0}) {
+        for (double sweep : {10.0, 45.0, 90.0, 120.0, 180.0, 200.0, 270.0, 300.0, -135.0}) {
+            std::vector<DPoint> points;
+            Arc_BezierPoints(centre, {centre.y, centre.x + r}, start, sweep, points);
+            ASSERT_GE(points.size(), 6u);
+            const size_t segments = points.size() / 3 - 1;
+            for (size_t k = 0; k < segments; ++k) {
+                const DPoint& p0 = points[3 * k + 1];
+                const DPoint& p1 = points[3 * k + 2];
+                const DPoint& p2 = points[3 * k + 3];
+                const DPoint& p3 = points[3 * k + 4];
+                const double my = (p0.y + 3 * p1.y + 3 * p2.y + p3.y) / 8;
+                const double mx = (p0.x + 3 * p1.x + 3 * p2.x + p3.x) / 8;
+                const double radius = std::hypot(my - centre.y, mx - centre.x);
+                const double tolerance = k + 1 == segments ? 1e-9 * r : 2.5e-4 * r;
+                EXPECT_NEAR(radius, r, tolerance) << "start " << start << " sweep " << sweep << " segment " << k;
+                EXPECT_NEAR(std::hypot(p3.y - centre.y, p3.x - centre.x), r, 1e-9 * r) << "anchor on the circle";
+            }
+        }
+    }
 }
 
 TEST(BezierPoints, WavyLineFitsWholeHalfWaves) {
@@ -66,9 +95,6 @@ TEST(BezierPoints, FlatteningSteps) {
     EXPECT_EQ(out.size(), 9u) << "a closed triple runs back to itself";
 }
 
-} // namespace
-
-namespace {
 
 TEST(BezierPoints, RoundedRectAndLobe) {
     std::vector<DPoint> points;
