@@ -279,10 +279,13 @@ TEST_F(PrintingWindowTest, ASmallerPageWarnsOfObjectsOutsideIt) {
     page->CreateBond(a, b, 1, 1, -1, -1, -1);
     document->CommitPendingUndo();
     const DRect before = document->DrawingArea();
+    const size_t depth = document->UndoDepth();
 
     recorder.answers = {2}; // Cancel
     printer.answers = {DialogAnswer{}};
     Command(kCmdPageSetup);
+    document->CommitPendingUndo();
+    EXPECT_EQ(document->UndoDepth(), depth) << "a page setup taken back leaves no undo step";
     EXPECT_NE(AlertText().find("outside of the printable area"), std::string::npos);
     EXPECT_EQ(recorder.Count(UiEvent::kAlert) + recorder.Count(UiEvent::kMessageBox), 1u)
         << "the cancel is not reported";
