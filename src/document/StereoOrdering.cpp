@@ -22,6 +22,21 @@ int32_t BondType_Reverse(int32_t code, int32_t mode) {
     return code;
 }
 
+int32_t BondType_Toggle(int32_t code) {
+    switch (code) {
+    case 2: return 10;
+    case 3: return 6;
+    case 4: return 7;
+    case 5: return 8;
+    case 6: return 3;
+    case 7: return 4;
+    case 8: return 5;
+    case 10:
+    case 11: return 2;
+    default: return code;
+    }
+}
+
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;

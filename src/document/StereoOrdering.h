@@ -38,3 +38,7 @@ int32_t StereoTable_OrderNeighbours(int32_t atom, const std::vector<StereoTableA
 // The code of the same bond drawn from its other end (mode 1), or with the lowest bit flipped
 // for codes whose AND with 0x0A is 8 (mode 2); other modes keep the code.
 int32_t BondType_Reverse(int32_t code, int32_t mode);
+// The counterpart of a bond type when the bond is switched to order 1: plain and bold types turn
+// into their hashed or wedged forms and back (2 and 10, 3 and 6, 4 and 7, 5 and 8; 11 gives 2);
+// other codes stay.
+int32_t BondType_Toggle(int32_t code);

@@ -343,6 +343,11 @@ void PrintRecord::SetLandscape() {
     if (dm && (dm->dmFields & DM_ORIENTATION)) dm->dmOrientation = DMORIENT_LANDSCAPE;
 }
 
+void PrintRecord::SetPortrait() {
+    Locked<DEVMODEA> dm(deviceMode_);
+    if (dm && (dm->dmFields & DM_ORIENTATION)) dm->dmOrientation = DMORIENT_PORTRAIT;
+}
+
 MacPrintBytes PrintRecord::ToMacPrintRecord() const {
     if (!deviceMode_) return MacPrintRecord_Export(values_, nullptr);
     const PrinterModeValues mode = ModeValues();

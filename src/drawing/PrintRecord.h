@@ -46,6 +46,7 @@ public:
     Rect PaperRect() const { return values_.PaperRect(); }
     bool IsLandscape() const;
     void SetLandscape(); // only where the settings carry an orientation
+    void SetPortrait();  // likewise
     // The printer settings the program looks at (all zero without settings).
     PrinterModeValues ModeValues() const;
 

@@ -74,9 +74,24 @@ private:
     Margins margins_{};
 };
 
-void PostPageSetupUndo(Document& document, std::shared_ptr<PrintRecord> before, const double (&margins)[4]) {
+// The record posted (none while undo is suspended).
+const UndoCommand* PostPageSetupUndo(Document& document, std::shared_ptr<PrintRecord> before,
+                                     const double (&margins)[4]) {
     document.SetUndoCode(UndoCode::SettingsChange);
-    document.AddUndoCommand(std::make_unique<UndoPageSetup>(&document, std::move(before), margins));
+    auto record = std::make_unique<UndoPageSetup>(&document, std::move(before), margins);
+    const UndoCommand* posted = record.get();
+    document.AddUndoCommand(std::move(record));
+    const UndoGroup* group = document.PendingUndo();
+    return group && !group->records.empty() && group->records.back().get() == posted ? posted : nullptr;
+}
+
+// Takes back the page setup record just posted, and the step with it when it held nothing else,
+// so that a page setup the user took back leaves no undo step that does nothing.
+void WithdrawPageSetupUndo(Document& document, const UndoCommand* posted) {
+    UndoGroup* group = document.PendingUndo();
+    if (!posted || !group || group->records.empty() || group->records.back().get() != posted) return;
+    group->records.pop_back();
+    if (group->records.empty()) document.DiscardPendingUndo();
 }
 
 Document* FrontDocument() {
@@ -209,7 +224,7 @@ OSErr PageSetup_Run(Document* document) {
         return status != noErr ? status : userCanceledErr;
     }
     CopyMargins(margins, document->Page().margins);
-    PostPageSetupUndo(*document, saved, savedMargins);
+    const UndoCommand* posted = PostPageSetupUndo(*document, saved, savedMargins);
     Document_UpdatePageScale(*document);
     DocWindow_PageChanged(document);
     if (SameArea(area, document->DrawingArea()) || !ObjectsOutside(*document)) return noErr;
@@ -226,6 +241,8 @@ OSErr PageSetup_Run(Document* document) {
         break;
     }
     }
+    // Taken back: no undo step that does nothing is left.
+    WithdrawPageSetupUndo(*document, posted);
     PutBack(*document, saved, savedMargins);
     return userCanceledErr;
 }

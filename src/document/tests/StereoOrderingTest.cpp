@@ -17,6 +17,22 @@ StereoNeighbour N(double x, double y, int32_t display = 1, int32_t order = 1) {
     return StereoNeighbour{DPoint{y, x}, order, display};
 }
 
+// Drawing a bond from its other end twice gives the bond back; the mode-2 flip and the order-1
+// counterpart exchange only their pairs.
+TEST(BondTypeCodesTest, ReverseAndToggle) {
+    for (int32_t code = 0; code <= 17; ++code)
+        EXPECT_EQ(BondType_Reverse(BondType_Reverse(code, 1), 1), code) << code;
+    EXPECT_EQ(BondType_Reverse(4, 1), 5);
+    EXPECT_EQ(BondType_Reverse(11, 1), 10);
+    EXPECT_EQ(BondType_Reverse(9, 1), 9);
+    EXPECT_EQ(BondType_Reverse(8, 2), 9);
+    EXPECT_EQ(BondType_Reverse(13, 2), 12);
+    EXPECT_EQ(BondType_Reverse(4, 2), 4);
+    EXPECT_EQ(BondType_Reverse(4, 3), 4);
+    const int32_t toggled[18] = {0, 1, 10, 6, 7, 8, 3, 4, 5, 9, 2, 2, 12, 13, 14, 15, 16, 17};
+    for (int32_t code = 0; code <= 17; ++code) EXPECT_EQ(BondType_Toggle(code), toggled[code]) << code;
+}
+
 TEST(StereoOrderTest, Table) {
     struct Case {
         const char* name;

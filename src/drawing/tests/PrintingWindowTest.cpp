@@ -299,6 +299,7 @@ TEST_F(PrintingWindowTest, ASmallerPageWarnsOfObjectsOutsideIt) {
     page->CreateBond(a, b, 1, 1, -1, -1, -1);
     document->CommitPendingUndo();
     const DRect before = document->DrawingArea();
+    const size_t depth = document->UndoDepth();
 
     OutsideAlertScript cancel;
     cancel.click = 2;
@@ -309,6 +310,8 @@ TEST_F(PrintingWindowTest, ASmallerPageWarnsOfObjectsOutsideIt) {
               "Warning: some objects are outside of the printable area of the page for the selected printer.");
     EXPECT_EQ(cancel.buttons, (std::vector<std::string>{"OK", "Cancel", "&Page Setup"}));
     EXPECT_EQ(AlertText(), "") << "the cancel is not reported";
+    document->CommitPendingUndo();
+    EXPECT_EQ(document->UndoDepth(), depth) << "a page setup taken back leaves no undo step";
     EXPECT_EQ(document->DrawingArea(), before) << "Cancel puts the page back";
     EXPECT_FALSE(Document_GetPrintRecord(*document));
 

@@ -10,6 +10,7 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "document/StereoOrdering.h"
 #include "document/UndoRecords.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVObjectTag.h"
@@ -181,15 +182,7 @@ void FlipAltGroup(SVAltGroup* group, bool vertical, double sum) {
 // wedges into dashes and dashes into hollow wedges would change a hollow wedge's direction after
 // two flips, and make a plain dash a stereo bond.
 int8_t Bond_FlipStereoType(int8_t type) {
-    switch (type) {
-    case 3: return 6;
-    case 4: return 7;
-    case 5: return 8;
-    case 6: return 3;
-    case 7: return 4;
-    case 8: return 5;
-    default: return type;
-    }
+    return type >= 3 && type <= 8 ? static_cast<int8_t>(BondType_Toggle(type)) : type;
 }
 
 void Object_Flip(SVObject* object, bool vertical, double mirrorSum, bool swapStereoBonds) {

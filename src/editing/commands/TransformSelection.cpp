@@ -166,6 +166,16 @@ void Objects_UpdateCrossingsAfterTransform(SVDrawing* drawing, const TransformSp
                 for (SVBond* other : *candidates)
                     if (!split.rigid.count(other)) bond->AddCrossingIfIntersects(other);
         }
+        // A stretched bond reaches new places too; of two stretched bonds the lower one records
+        // the pair, as in a template grid.
+        for (SVObject* object : split.stretched) {
+            auto* bond = static_cast<SVBond*>(object);
+            if (auto candidates = drawing->FindBondCrossings(bond))
+                for (SVBond* other : *candidates)
+                    if (!split.rigid.count(other) &&
+                        (!split.stretched.count(other) || bond->DrawOrder() < other->DrawOrder()))
+                        bond->AddCrossingIfIntersects(other);
+        }
     }
     VwPort* port = drawing->Port();
     Objects_FlushPendingRedraws(port);

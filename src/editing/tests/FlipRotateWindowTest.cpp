@@ -21,6 +21,7 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "document/SVSettings.h"
 #include "drawing/SelectionFrame.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowFields.h"
@@ -29,6 +30,7 @@
 #include "editing/commands/RotateDialog.h"
 #include "editing/commands/RotateObjects.h"
 #include "editing/commands/RotationDrag.h"
+#include "editing/commands/TransformSelection.h"
 #include "editing/tests/BondToolFixture.h"
 #include "editing/tests/DocWindowTestSupport.h"
 #include "editing/tools/SelectionPress.h"
@@ -249,6 +251,86 @@ TEST_F(FlipRotateWindowTest, FlipHorizontalMirrorsTheStructureAsOneUndoableFlip)
 
     Menu(kMenuUndo);
     ExpectPositions(document, before, "Undo puts every atom back");
+}
+
+// The text of the newest alert the recorder took, and how many it took.
+std::pair<std::string, size_t> LastAlert(const UiRecorder& recorder) {
+    std::string text;
+    for (const UiEvent& event : recorder.events)
+        if (event.kind == UiEvent::kAlert) text = event.text;
+    return {text, recorder.Count(UiEvent::kAlert)};
+}
+
+// Scaling the selection: (1, 1) changes nothing, a scaling that would carry it out of the window
+// is refused with its alert, a corner-anchored scaling keeps the top-left corner of the bounds in
+// place as one "Resize" step, and the drawing and text settings follow only when the user agrees.
+TEST_F(FlipRotateWindowTest, ScalingKeepsItsCornerStaysInTheWindowAndScalesSettingsOnlyWhenAsked) {
+    Objects_ScaleStylesFlag() = false;
+    Document* document = DrawnChain();
+    ASSERT_NE(document, nullptr);
+    Menu(kMenuSelectAll);
+    SvSelection* selection = Document_Selection(document);
+    ASSERT_NE(selection, nullptr);
+    const std::vector<DPoint> before = Positions(document);
+    const DRect b = selection->Bounds();
+    const size_t depth = document->UndoDepth();
+
+    Objects_ScaleSelection(*selection, 1.0, 1.0, false);
+    document->CommitPendingUndo();
+    ExpectPositions(document, before, "scaling by (1, 1) moves nothing");
+    EXPECT_EQ(document->UndoDepth(), depth);
+
+    Objects_ScaleSelection(*selection, 40.0, 40.0, false);
+    document->CommitPendingUndo();
+    EXPECT_EQ(LastAlert(recorder), std::make_pair(std::string("Sorry, scaled objects must stay within the bounds of the window."), size_t{1}));
+    ExpectPositions(document, before, "a scaling out of the window is refused");
+    EXPECT_EQ(document->UndoDepth(), depth) << "a refused scaling leaves no undo step";
+
+    // Non-uniform: no offer; the top-left corner stays where it was.
+    Objects_ScaleSelection(*selection, 2.0, 1.5, false);
+    document->CommitPendingUndo();
+    EXPECT_EQ(LastAlert(recorder).second, 1u) << "a non-uniform scaling asks nothing";
+    const DRect scaled = selection->Bounds();
+    EXPECT_NEAR(scaled.left, b.left, 1e-6);
+    EXPECT_NEAR(scaled.top, b.top, 1e-6);
+    EXPECT_NEAR(scaled.right - scaled.left, 2.0 * (b.right - b.left), 1e-6);
+    EXPECT_NEAR(scaled.bottom - scaled.top, 1.5 * (b.bottom - b.top), 1e-6);
+    EXPECT_EQ(document->UndoDepth(), depth + 1) << "the scaling is one undo step";
+    EXPECT_EQ(document->UndoCode(), UndoCode::Resize);
+    Show(document);
+    const WindowPixels shot = Window_CapturePixels(document->Port()->window);
+    ASSERT_TRUE(Window_SavePng(shot, SKELVANE_EDITING_SHOTS, "scale-selection"));
+    for (SVBond* bond : Bonds(document)) {
+        const DPoint m{(bond->atom1->position.y + bond->atom2->position.y) / 2,
+                       (bond->atom1->position.x + bond->atom2->position.x) / 2};
+        const POINT at = Client(document, m);
+        EXPECT_TRUE(IsDark(shot, at.x, at.y, 2)) << "the bond is drawn at its scaled place";
+    }
+    Menu(kMenuUndo);
+    ExpectPositions(document, before, "Undo puts every atom back");
+
+    // Uniform over the whole drawing: the settings offer; declining changes no setting.
+    int32_t styleId = -1;
+    for (const auto& [id, value] : document->Settings())
+        if (Settings_IsScaledStyle(id) && value.doubleValue != 0.0) styleId = id;
+    ASSERT_NE(styleId, -1) << "a new document has scaled style settings";
+    const double style = document->Setting(styleId).doubleValue;
+    recorder.answers.push_back(2);
+    Objects_ScaleSelection(*selection, 1.5, 1.5, false);
+    document->CommitPendingUndo();
+    const auto offer = LastAlert(recorder);
+    EXPECT_EQ(offer.second, 2u);
+    EXPECT_EQ(offer.first.rfind("Do you want to scale the document's Drawing and Text Settings", 0), 0u) << offer.first;
+    EXPECT_FALSE(Objects_ScaleStylesFlag());
+    EXPECT_EQ(document->Setting(styleId).doubleValue, style) << "declining leaves the settings";
+
+    recorder.answers.push_back(1);
+    Objects_ScaleSelection(*selection, 1.5, 1.5, false);
+    document->CommitPendingUndo();
+    EXPECT_EQ(LastAlert(recorder).second, 3u);
+    EXPECT_TRUE(Objects_ScaleStylesFlag()) << "accepting scales styles in every later transform";
+    EXPECT_NEAR(document->Setting(styleId).doubleValue, style * 1.5, 1e-9);
+    Objects_ScaleStylesFlag() = false;
 }
 
 struct StereoCase {

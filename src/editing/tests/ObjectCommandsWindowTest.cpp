@@ -518,6 +518,29 @@ TEST_F(ObjectCommandsWindowTest, CenterOnPageRecordsCrossingsWithTheBondsItLands
     EXPECT_TRUE(standing->crossings.empty());
 }
 
+TEST_F(ObjectCommandsWindowTest, ABondStretchedAcrossAnotherByItsAtomRecordsTheCrossing) {
+    SVBond* standing = DrawBond(200, 60, 0, 100);
+    SVBond* lying = DrawBond(40, 300, 100, 0);
+    ASSERT_TRUE(standing && lying && standing != lying);
+    ASSERT_TRUE(lying->crossings.empty());
+    // The lying bond's far atom alone moves to where the bond runs through the upright one's middle.
+    const DPoint mid{(standing->atom1->position.y + standing->atom2->position.y) / 2,
+                     (standing->atom1->position.x + standing->atom2->position.x) / 2};
+    const DPoint from = lying->atom2->position;
+    VwTransform shift{};
+    Transform_Translate(shift, 2 * mid.x - lying->atom1->position.x - from.x,
+                        2 * mid.y - lying->atom1->position.y - from.y);
+    Objects_TransformSet(shift, SVObjectSet{lying->atom2});
+    document->CommitPendingUndo();
+    EXPECT_EQ(lying->crossings.count(standing), 1u) << "the stretched bond now crosses the upright one";
+    EXPECT_EQ(standing->crossings.count(lying), 1u);
+    Menu(kMenuUndo);
+    EXPECT_NEAR(lying->atom2->position.x, from.x, 1e-6);
+    EXPECT_NEAR(lying->atom2->position.y, from.y, 1e-6);
+    EXPECT_TRUE(lying->crossings.empty()) << "Undo takes the crossing back with the position";
+    EXPECT_TRUE(standing->crossings.empty());
+}
+
 TEST_F(ObjectCommandsWindowTest, CenterOnPageInATemplateGridCentresInTheColumnThatHoldsTheSelection) {
     const Rect page = Page()->View()->DocRectToPixels(document->DrawingArea());
     const int32_t third = (page.right - page.left) / 3;

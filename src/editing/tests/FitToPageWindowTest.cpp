@@ -1,0 +1,142 @@
+// Fitting the objects to the page in a document window: objects just past the page's edge are
+// left alone, objects off the top or left are moved back only when the user agrees, objects
+// beyond the pages are offered a document of as many pages as they need, and nothing is asked
+// while an automation call runs.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVDrawing.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
+#include "editing/commands/FitToPage.h"
+#include "editing/commands/TransformSelection.h"
+#include "editing/tests/DocWindowTestSupport.h"
+#include "framework/AppFrame.h"
+#include "framework/Port.h"
+#include "framework/TestSeams.h"
+#include "framework/tests/WindowShot.h"
+#include "drawing/WindowFields.h"
+
+namespace fittest {
+
+class FitToPageWindowTest : public ::testing::Test {
+protected:
+    static void TearDownTestSuite() { docwin::DestroyFrame(); }
+    void SetUp() override { docwin::StartDrawingTest(recorder); }
+    void TearDown() override {
+        App_SetAutomationDepthQuery(nullptr);
+        docwin::CloseDocuments();
+        Ui_SetRecorder(nullptr);
+        docwin::Pump();
+    }
+    // A new window with two bonds drawn by the bond tool.
+    Document* Drawn() {
+        Document* document = docwin::NewWindow();
+        if (!document) return nullptr;
+        const Rect page = Document_DrawingAreaRect(*document);
+        const Point origin = Port_GetOrigin(document->Port());
+        POINT p{page.left - origin.h + 80, page.top - origin.v + 100};
+        for (POINT step : {POINT{60, 40}, POINT{70, 0}}) {
+            const POINT q{p.x + step.x, p.y + step.y};
+            docwin::Drag(document->Port()->window, p, q);
+            docwin::Pump();
+            document->CommitPendingUndo();
+            p = q;
+        }
+        return document;
+    }
+    static DRect Bounds(Document* document) {
+        SvAllObjects* all = Document_AllObjects(document);
+        all->ForgetCaches();
+        return all->Bounds();
+    }
+    // Moves every object so that the bounds' top-left corner lands on the point.
+    static void MoveTo(Document* document, double left, double top) {
+        const DRect b = Bounds(document);
+        VwTransform shift;
+        Transform_SetIdentity(shift);
+        Transform_Translate(shift, left - b.left, top - b.top);
+        Objects_TransformSet(shift, SVObjectSet(Document_AllObjects(document)->AllMembers()));
+        document->CommitPendingUndo();
+    }
+    std::vector<std::string> Alerts() const {
+        std::vector<std::string> texts;
+        for (const UiEvent& event : recorder.events)
+            if (event.kind == UiEvent::kAlert) texts.push_back(event.text);
+        return texts;
+    }
+
+    UiRecorder recorder;
+};
+
+TEST_F(FitToPageWindowTest, ObjectsOffTheTopOrLeftMoveBackOnlyWhenTheUserAgrees) {
+    Document* document = Drawn();
+    ASSERT_NE(document, nullptr);
+    const DRect p = document->DrawingArea();
+
+    MoveTo(document, p.left - 2.0, p.top + 100.0);
+    Document_FitObjectsToPage(document);
+    EXPECT_TRUE(Alerts().empty()) << "2 units beyond the left edge lie within the margin";
+
+    MoveTo(document, p.left - 300.0, p.top - 200.0);
+    const DRect off = Bounds(document);
+    const size_t depth = document->UndoDepth();
+    recorder.answers.push_back(2);
+    Document_FitObjectsToPage(document);
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(Alerts()[0].rfind("Some objects extend off the top or left sides of the page.", 0), 0u) << Alerts()[0];
+    EXPECT_EQ(Bounds(document).left, off.left) << "declining moves nothing";
+    EXPECT_EQ(document->UndoDepth(), depth);
+
+    App_SetAutomationDepthQuery([] { return int32_t{1}; });
+    Document_FitObjectsToPage(document);
+    EXPECT_EQ(Alerts().size(), 1u) << "nothing is asked while an automation call runs";
+    App_SetAutomationDepthQuery(nullptr);
+
+    recorder.answers.push_back(1);
+    Document_FitObjectsToPage(document);
+    document->CommitPendingUndo();
+    const DRect moved = Bounds(document);
+    EXPECT_NEAR(moved.left, 0.0, 1e-6);
+    EXPECT_NEAR(moved.top, 0.0, 1e-6);
+    EXPECT_NEAR(moved.right - moved.left, off.right - off.left, 1e-6) << "the objects move as one";
+    EXPECT_EQ(document->UndoDepth(), depth + 1) << "the move is one undo step";
+}
+
+TEST_F(FitToPageWindowTest, ObjectsBeyondTheSeparatePagesAreOfferedAsManyPagesAsTheyNeed) {
+    Document* document = Drawn();
+    ASSERT_NE(document, nullptr);
+    Document::PageLayout& page = document->Page();
+    page.separatePages = 1;
+    page.widthPages = page.heightPages = 1;
+    docwin::Show(document);
+    const DRect p = document->DrawingArea();
+    const double width = p.right - p.left, pageWidth = page.pageWidth, pageHeight = page.pageHeight;
+    const DRect b = Bounds(document);
+    MoveTo(document, 2.5 * width - (b.right - b.left), p.top + 100.0);
+
+    recorder.answers.push_back(2);
+    Document_FitObjectsToPage(document);
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_NE(Alerts()[0].find("expand the document to be 3 pages wide and 1 page tall?"), std::string::npos) << Alerts()[0];
+    EXPECT_EQ(page.widthPages, 1) << "declining keeps the page layout";
+
+    recorder.answers.push_back(1);
+    Document_FitObjectsToPage(document);
+    EXPECT_EQ(page.widthPages, 3);
+    EXPECT_EQ(page.heightPages, 1);
+    EXPECT_DOUBLE_EQ(page.pageWidth, pageWidth * 3);
+    EXPECT_DOUBLE_EQ(page.pageHeight, pageHeight);
+    docwin::Show(document, 45.0);
+    const WindowPixels shot = Window_CapturePixels(document->Port()->window);
+    ASSERT_TRUE(Window_SavePng(shot, SKELVANE_EDITING_SHOTS, "fit-to-page-three-pages"));
+    EXPECT_LE(Bounds(document).right, document->DrawingArea().right) << "the pages now hold the objects";
+}
+
+} // namespace fittest
