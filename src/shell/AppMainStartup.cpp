@@ -44,6 +44,8 @@
 #include "palettes/selection/SelectionServices.h"
 #include "palettes/templates/TemplateRows.h"
 #include "palettes/templates/TemplateWindowState.h"
+#include "palettes/templates/TemplatesList.h"
+#include "shell/MenuState.h"
 #include "settings/NicknameCommands.h"
 #include "settings/Nicknames.h"
 #include "settings/Preferences.h"
@@ -233,6 +235,7 @@ void App_InstallCommands() {
     PrintCommands_Install();
     TemplateGrid_InstallReaderHost();
     Menus_TemplatePalettes() = Menus_RebuildTemplatePalettes;
+    TemplatesList_MenuUpdate() = [] { Menus_Update(Menus_FrontDocument()); };
     TemplateRows_Install();
     ObjectCommands_Install();
     NicknameCommands_Install();

@@ -34,6 +34,7 @@ TemplatePaletteGrid GeometryOf(GridToolBar& palette) {
     grid.height = frame.bottom - frame.top;
     grid.cellWidth = palette.CellWidth();
     grid.cellHeight = palette.CellHeight();
+    grid.inRows = palette.CellsInRows();
     return grid;
 }
 
@@ -82,14 +83,19 @@ void GridToolBar::Create(int32_t command) {
     SetToggleCommand(command);
 }
 
-void GridToolBar::Fit() {
+Rect GridToolBar::WholeGridFrame() {
     VwPict* picture = GridPicture();
-    const Rect frame = picture ? picture->frame : Rect{0, 0, std::max(CellHeight(), 16), std::max(CellWidth(), 16)};
+    return picture ? picture->frame : Rect{0, 0, std::max(CellHeight(), 16), std::max(CellWidth(), 16)};
+}
+
+void GridToolBar::Fit() {
+    const Rect frame = WholeGridFrame();
     gridFrame_ = Rect{0, 0, frame.bottom - frame.top, frame.right - frame.left};
     if (!Window()) return;
-    const RECT item{0, 0, gridFrame_.right, gridFrame_.bottom};
+    const int32_t strip = StripHeight();
+    const RECT item{0, strip, gridFrame_.right, strip + gridFrame_.bottom};
     SetItemRect(kGridItem, item);
-    SetSize(gridFrame_.right, gridFrame_.bottom + 3);
+    SetSize(gridFrame_.right, strip + gridFrame_.bottom + 3);
 }
 
 void GridToolBar::GridChanged() {
@@ -214,6 +220,18 @@ void GridToolBar::MouseUp(const Point& local) {
 
 void GridToolBar::MouseRelease() {
     pressed_ = false;
+}
+
+void GridToolBar::SetHoveredCell(int32_t n) {
+    if (n == hoveredCell_) return;
+    hoveredCell_ = n;
+    RedrawGrid();
+}
+
+void GridToolBar::SetChosenCell(int32_t n) {
+    if (n == chosenCell_) return;
+    chosenCell_ = n;
+    RedrawGrid();
 }
 
 void GridToolBar::ClearChoice() {

@@ -32,6 +32,8 @@ public:
     virtual VwPict* GridPicture() = 0;
     virtual Document* TemplateDocument() { return nullptr; }
     virtual const VwFileSpec* TemplateFile() { return nullptr; }
+    // Cells numbered row by row; the list of palettes numbers them down its columns.
+    virtual bool CellsInRows() { return true; }
 
     // Titles the palette and makes its windows (hidden) with the menu command that toggles it.
     void Create(int32_t command);
@@ -60,12 +62,19 @@ protected:
     // Takes the picture's frame as the grid frame and sizes the window to it.
     void Fit();
     void RedrawGrid();
-
-private:
-    bool RenderGrid();
+    // The frame of the whole grid: the grid picture's, or one cell without a picture.
+    virtual Rect WholeGridFrame();
+    // The height of the drag strip above the grid of a palette that pulls out of a list.
+    virtual int32_t StripHeight() { return 0; }
+    // Draws the offscreen grid when there is none; false when it cannot be drawn.
+    virtual bool RenderGrid();
     Rect CellRect(int32_t n);
+    void SetHoveredCell(int32_t n);
+    void SetChosenCell(int32_t n);
 
     TemplateGridPort offscreen_;
+
+private:
     Rect gridFrame_{};
     int32_t hoveredCell_ = -1;
     int32_t chosenCell_ = -1;

@@ -24,6 +24,8 @@
 #include "palettes/templates/TemplatePane.h"
 #include "palettes/templates/TemplateRows.h"
 #include "palettes/templates/TemplateWindowState.h"
+#include "palettes/templates/TemplatesList.h"
+#include "palettes/toolbars/MainToolBar.h"
 
 namespace {
 
@@ -579,6 +581,176 @@ TEST_F(TemplatePalettesWindowTest, AnOpenTemplateDocumentsPaletteDrawsFromTheDoc
     DocWindow_Close(opened);
     EXPECT_EQ(list[0]->TemplateDocument(), nullptr) << "a closed document is not reached";
     EXPECT_EQ(Template_CurrentDocument(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<TemplateSource> gListSources;
+int gMenuUpdates = 0;
+
+// The Templates item of the main palette as a user works it: the held press brings the menus up
+// to date and pops up the list of template palettes (the open document's, a separator, the
+// files'); sliding onto Rings and letting go shows the Rings palette beside the list, whose
+// benzene cell then chooses the template tool. With no template anywhere the list says so.
+TEST_F(TemplatePalettesWindowTest, TheTemplatesItemListsThePalettesAndShowsTheOneChosen) {
+    Document* opened = nullptr;
+    ASSERT_EQ(DocWindow_OpenFile(opened, file, 0, TypeCode_Make("SKLS")), noErr);
+    ASSERT_NE(opened, nullptr);
+    VwFileSpec groups;
+    groups.SetPath(std::string(SKELVANE_TEMPLATES_FOLDER) + "Functional Groups.skp");
+    ASSERT_EQ(groups.SetTypeFromExtension(), noErr);
+    gListSources = {TemplateSource{opened->FileSpec(), opened}, TemplateSource{&file, nullptr},
+                    TemplateSource{&groups, nullptr}};
+    gMenuUpdates = 0;
+    const TemplatesListMenuUpdate installed = TemplatesList_MenuUpdate();
+    TemplatesList_MenuUpdate() = [] {
+        ++gMenuUpdates;
+        Palettes_ForWindow(App_FramePort()->window)->RebuildTemplatePalettes(Menus_Get(kMenuOtherToolBars), gListSources);
+    };
+    MainToolBar* main = collection->Main();
+    ASSERT_NE(main, nullptr);
+    main->Show(true);
+    Pump();
+    Document_SetTool(document, TypeToolLasso, 1);
+    Template_SetToolMessage(kMsgNoTemplateDocuments);
+
+    ScriptedEventSource script(5000, 10);
+    // Whatever happens, the next test finds the real input, the shell's menu update and no pop-up.
+    struct Restore {
+        TemplatesListMenuUpdate update;
+        MainToolBar* main;
+        ~Restore() {
+            Event_SetSource(nullptr);
+            TemplatesList_MenuUpdate() = update;
+            main->ResetTracking();
+            ReleaseCapture();
+        }
+    } restore{installed, main};
+    script.SetKeyDown(VK_LBUTTON, true);
+    Event_SetSource(&script);
+    HWND owner = main->ItemWindow(kMainTemplatesItem);
+    RECT ownerRect{};
+    GetClientRect(owner, &ownerRect);
+    // The pointer itself stands on the item, so that the moves the system makes up agree.
+    POINT pointer{ownerRect.right / 2, ownerRect.bottom / 2};
+    ClientToScreen(owner, &pointer);
+    SetCursorPos(pointer.x, pointer.y);
+    script.SetCursorPos(pointer);
+    SendMessageA(owner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ownerRect.right / 2, ownerRect.bottom / 2));
+    Pump();
+    EXPECT_EQ(gMenuUpdates, 1) << "the press brings the menus up to date";
+    auto* list = dynamic_cast<GridToolBarFromScratch*>(main->GetSubDialog(kMainTemplatesItem));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->IsActive()) << "the list pops up while the button is held";
+    EXPECT_EQ(Template_ToolMessage(), kMsgChooseTemplate);
+    const auto palettes = collection->ListTemplatePalettes();
+    ASSERT_EQ(palettes.size(), 3u);
+    ASSERT_EQ(list->Entries().size(), 4u);
+    EXPECT_EQ(list->Entries()[0], "  " + opened->GetTitle() + "  ");
+    EXPECT_EQ(list->Entries()[1], "") << "a separator between the document's palette and the files'";
+    EXPECT_EQ(list->Entries()[2], "  Rings  ");
+    EXPECT_EQ(list->Entries()[3], "  Functional Groups  ");
+    EXPECT_EQ(list->Listed()[1], nullptr);
+    EXPECT_EQ(list->Listed()[2], palettes[1]);
+    EXPECT_EQ(list->Columns(), 1);
+    EXPECT_EQ(list->Rows(), 4);
+    EXPECT_EQ(list->GridFrame().bottom, 4 * list->CellHeight());
+    RECT listRect{};
+    GetWindowRect(list->Window(), &listRect);
+    GetWindowRect(owner, &ownerRect);
+    EXPECT_GE(listRect.left, ownerRect.right - 1) << "it opens right of the item";
+
+    // The list as drawn live and as a fresh paint agree; the separator is a line, each entry has
+    // its text and its pointer.
+    const WindowPixels live = Window_CapturePixels(list->Window());
+    Window_SavePng(live, SKELVANE_PALETTES_SHOTS, "templates-list-live");
+    const WindowPixels fresh = palwin::Shot(*list, "templates-list-open");
+    EXPECT_TRUE(live.pixels == fresh.pixels);
+    RECT grid{};
+    GetWindowRect(list->ItemWindow(kGridItem), &grid);
+    POINT corner{grid.left, grid.top};
+    ScreenToClient(list->Window(), &corner);
+    const int32_t rowHeight = list->CellHeight(), width = list->CellWidth();
+    const auto inkIn = [&](int32_t entry, int left, int right) {
+        int ink = 0;
+        for (int y = corner.y + (entry - 1) * rowHeight; y < corner.y + entry * rowHeight; ++y)
+            for (int x = corner.x + left; x < corner.x + right; ++x) ink += palwin::PixelAt(fresh, x, y) == 0 ? 1 : 0;
+        return ink;
+    };
+    EXPECT_GE(inkIn(2, 0, width), width - 2) << "the separator is one line across";
+    for (int32_t entry : {1, 3, 4}) {
+        EXPECT_GT(inkIn(entry, 0, width - 12), 20) << "text of entry " << entry;
+        EXPECT_GT(inkIn(entry, width - 11, width - 5), 4) << "pointer of entry " << entry;
+    }
+
+    // Slide onto Rings and let go: its palette shows beside the list, and the list closes.
+    RECT rings{grid.left + width / 2, grid.top + 2 * rowHeight + rowHeight / 2, 0, 0};
+    POINT at{rings.left, rings.top};
+    SetCursorPos(at.x, at.y);
+    script.SetCursorPos(at);
+    ScreenToClient(owner, &at);
+    SendMessageA(owner, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    Pump();
+    script.SetKeyDown(VK_LBUTTON, false);
+    SendMessageA(owner, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    Pump();
+    Event_SetSource(nullptr);
+    GridToolBar* ringsPalette = palettes[1];
+    ASSERT_TRUE(ringsPalette->IsActive()) << "the chosen template set shows";
+    EXPECT_FALSE(palettes[2]->IsActive());
+    EXPECT_FALSE(list->IsActive()) << "the list closes after the choice";
+    RECT shown{};
+    GetWindowRect(ringsPalette->FrameWindow() ? ringsPalette->FrameWindow() : ringsPalette->Window(), &shown);
+    EXPECT_TRUE(shown.left >= listRect.right - 2 || shown.right <= listRect.left + 2) << "beside the list";
+    EXPECT_NEAR(shown.top, grid.top + 2 * rowHeight, 2) << "level with the Rings entry";
+    EXPECT_EQ(ToolState().type, TypeToolLasso) << "choosing the set chooses no template yet";
+    {
+        const WindowPixels before = Window_CapturePixels(ringsPalette->Window());
+        const WindowPixels again = palwin::Shot(*ringsPalette, "templates-list-rings-shown");
+        EXPECT_TRUE(before.pixels == again.pixels);
+    }
+    ClickCell(*ringsPalette, kBenzeneCell);
+    EXPECT_EQ(ToolState().type, TypeToolTemplate);
+    EXPECT_EQ(Template_CurrentCell(), kBenzeneCell - 1);
+
+    // The next press lists the same palettes and marks the set whose cell is chosen.
+    script.SetKeyDown(VK_LBUTTON, true);
+    Event_SetSource(&script);
+    SetCursorPos(pointer.x, pointer.y);
+    script.SetCursorPos(pointer);
+    GetClientRect(owner, &ownerRect);
+    SendMessageA(owner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ownerRect.right / 2, ownerRect.bottom / 2));
+    Pump();
+    list = dynamic_cast<GridToolBarFromScratch*>(main->GetSubDialog(kMainTemplatesItem));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->ChosenCell(), 1);
+    ASSERT_NE(list->Listed()[list->ChosenCell() - 1], nullptr);
+    EXPECT_EQ(list->Listed()[list->ChosenCell() - 1]->ChosenCell(), kBenzeneCell) << "the set of the chosen cell is marked";
+    main->ResetTracking();
+    ReleaseCapture();
+    Event_SetSource(nullptr);
+
+    // Nothing to list: the one entry says so and the tool's message follows.
+    gListSources.clear();
+    script.SetKeyDown(VK_LBUTTON, true);
+    Event_SetSource(&script);
+    SetCursorPos(pointer.x, pointer.y);
+    SendMessageA(owner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ownerRect.right / 2, ownerRect.bottom / 2));
+    Pump();
+    list = dynamic_cast<GridToolBarFromScratch*>(main->GetSubDialog(kMainTemplatesItem));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Entries().size(), 1u);
+    EXPECT_EQ(list->Entries()[0], "No template documents in your Skelvane Items folder");
+    EXPECT_EQ(Template_ToolMessage(), kMsgNoTemplateDocuments);
+    const WindowPixels empty = palwin::Shot(*list, "templates-list-empty");
+    EXPECT_GT(empty.width, 0);
+    Template_SetCurrent(nullptr, -1);
+    if (Document_IsOpen(opened)) {
+        opened->ClearModified();
+        DocWindow_Close(opened);
+    }
 }
 
 } // namespace

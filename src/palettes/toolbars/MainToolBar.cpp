@@ -2,6 +2,7 @@
 #include "palettes/toolbars/MainToolBar.h"
 
 #include "app/ToolState.h"
+#include "palettes/templates/TemplatesList.h"
 
 void MainToolBar::InitItems() {
     const Rect origin = GetItemBounds(kMainToolBarFirst);
@@ -36,4 +37,13 @@ int32_t MainToolBar::HelpContextId(int32_t item) {
     for (int32_t n = 0; n < MainToolBarToolCount; ++n)
         if (MainToolBarTools[n].item == item) return MainToolBarTools[n].help;
     return 0;
+}
+
+void MainToolBar::MouseDown(const Point& local) {
+    if (!TemplatesList_MainMouseDown(*this, local)) AppDialog::MouseDown(local);
+}
+
+void MainToolBar::MouseUp(const Point& local) {
+    TemplatesList_MainMouseUp(*this, local);
+    AppDialog::MouseUp(local);
 }

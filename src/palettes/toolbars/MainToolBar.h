@@ -16,6 +16,9 @@ public:
     void ItemChanged(int32_t item) override; // the item hit
     bool CanDock() override { return true; }
     int32_t HelpContextId(int32_t item) override;
+    // A held press on Templates pops up the list of template palettes.
+    void MouseDown(const Point& local) override;
+    void MouseUp(const Point& local) override;
     // The tool of the item's row becomes current; the other sub-palettes lose their choice.
     void ChooseToolOfItem(int32_t item);
     virtual void ChooseTool(int32_t type, int32_t subtype);

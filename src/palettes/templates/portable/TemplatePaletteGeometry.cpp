@@ -33,3 +33,13 @@ Rect TemplatePalette_CellRect(const TemplatePaletteGrid& grid, int32_t n) {
     const int32_t top = grid.cellHeight * row + (grid.pullOut ? kTemplatePullOutStrip : 0);
     return Rect{top, left, top + grid.cellHeight - 1, left + grid.cellWidth - 1};
 }
+
+TemplatesListLayout TemplatesList_Layout(int32_t entries, int32_t room) {
+    int32_t perColumn = room > 30 ? room - 10 : room;
+    if (perColumn < 10) perColumn = 10;
+    TemplatesListLayout layout;
+    if (entries <= 0) return layout;
+    layout.columns = CeilDiv(entries, perColumn);
+    layout.rows = CeilDiv(entries, layout.columns);
+    return layout;
+}

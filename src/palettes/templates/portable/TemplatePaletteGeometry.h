@@ -24,3 +24,10 @@ int32_t TemplatePalette_Rows(const TemplatePaletteGrid& grid);
 int32_t TemplatePalette_CellAt(const TemplatePaletteGrid& grid, int32_t v, int32_t h);
 // The rectangle of cell n, its right and bottom the last pixels inside.
 Rect TemplatePalette_CellRect(const TemplatePaletteGrid& grid, int32_t n);
+
+// The "Templates" list: its entries run down columns like a menu. Room is the number of rows that
+// fit in the front window (or the screen); above 30 it loses 10, below 10 it becomes 10.
+struct TemplatesListLayout {
+    int32_t rows = 0, columns = 0;
+};
+TemplatesListLayout TemplatesList_Layout(int32_t entries, int32_t room);

@@ -53,4 +53,19 @@ TEST(TemplatePaletteGeometryTest, CellRectanglesRowByRowAndColumnByColumn) {
     EXPECT_EQ(TemplatePalette_CellAt(list, 15, 70), 3);
 }
 
+TEST(TemplatePaletteGeometryTest, TemplatesListRunsDownColumnsOfBoundedLength) {
+    const struct {
+        int32_t entries, room, rows, columns;
+    } cases[] = {
+        {45, 40, 23, 2}, // room above 30 loses 10: 30 a column, so two columns share the 45
+        {4, 40, 4, 1},   {1, 3, 1, 1},    {25, 5, 9, 3}, // room below 10 counts as 10
+        {30, 30, 30, 1}, {31, 30, 16, 2}, {0, 40, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const TemplatesListLayout layout = TemplatesList_Layout(c.entries, c.room);
+        EXPECT_EQ(layout.rows, c.rows) << c.entries << " in " << c.room;
+        EXPECT_EQ(layout.columns, c.columns) << c.entries << " in " << c.room;
+    }
+}
+
 } // namespace
