@@ -70,7 +70,7 @@ public:
     // (Folders.h). 0, or the file message prepared (741) when no such folder exists.
     OSErr SetSpecialFolder(int16_t folderStringId);
     // The next entry of the folder: index 0 starts a new walk, each entry names this file
-    // specification (folders included) and raises the index by one; -43 once the entries run
+    // file spec (folders included) and raises the index by one; -43 once the entries run
     // out. One walk runs at a time in the process.
     OSErr GetIndexedFile(int32_t& index);
     OSErr SetStyleSheetTemplate(bool isTemplate);

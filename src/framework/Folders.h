@@ -2,7 +2,7 @@
 // Windows folder (made once by Folders_Init), the items folder that holds the program's data
 // files, data files named by string id in it, text tables read again only when they changed,
 // and a walk over the entries of a folder (VwFileSpec::SetSpecialFolder and
-// VwFileSpec::GetIndexedFile are declared with the file specification).
+// VwFileSpec::GetIndexedFile are declared with VwFileSpec).
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,7 @@
 constexpr int16_t kItemsFolderStringId = 17; // "Skelvane Items"
 constexpr int16_t kFileVerbOpenedStringId = 532; // string "opened"
 
-// Builds the program, start-up and Windows folder specifications (type "FLDR").
+// Builds the program, start-up and Windows folder specs (type "FLDR").
 void Folders_Init();
 // The program's own executable (its folder is the program folder), the folder current at
 // start-up and the Windows folder, each with a trailing backslash; made on first use when
@@ -32,7 +32,7 @@ struct FolderSources {
 };
 FolderSources& Folders_Sources();
 
-// A file specification that the holder may own: FileSpec_FromName fills it, making one when it
+// A file spec that the holder may own: FileSpec_FromName fills it, making one when it
 // holds none.
 struct FileSpecHolder {
     bool owned = false;

@@ -68,7 +68,7 @@ TEST_F(FoldersTest, AChosenItemsFolderIsUsedAsItIsAndAMissingOneIsNotReplaced) {
 
     FileSpecHolder holder;
     EXPECT_EQ(FileSpec_FromName(kIsotopesTableId, true, TypeCode_Make("TEXT"), holder), kPreparedMessageStatus);
-    EXPECT_EQ(holder.spec, nullptr) << "no specification is left behind without the items folder";
+    EXPECT_EQ(holder.spec, nullptr) << "no file spec is left behind without the items folder";
     EXPECT_FALSE(holder.owned);
 }
 
@@ -93,7 +93,7 @@ TEST_F(FoldersTest, WithoutAChoiceTheApplicationDataFolderServesEveryId) {
     EXPECT_EQ(holder.spec->GetTypeCode(), TypeCode_Make("TEXT"));
     EXPECT_FALSE(holder.spec->HasWriteAccess());
 
-    // The holder's own specification is reused; a missing file is an error only for reading.
+    // The holder's own file spec is reused; a missing file is an error only for reading.
     VwFileSpec mine;
     FileSpecHolder lent;
     lent.spec = &mine;
