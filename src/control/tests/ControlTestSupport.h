@@ -8,8 +8,8 @@
 
 #include <windows.h>
 
-#include <fstream>
-#include <sstream>
+#include "control/tests/FixtureSupport.h"
+
 #include <string>
 #include <vector>
 
@@ -22,19 +22,10 @@
 namespace controltest {
 
 inline std::string ReadFixture(const std::string& name) {
-    std::ifstream in(std::string(SKELVANE_CONTROL_TEST_DATA) + "/" + name, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    return controlfixtures::ReadFileBytes(std::string(SKELVANE_CONTROL_TEST_DATA) + "/" + name);
 }
 
-inline void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
+using controlfixtures::Pump;
 
 // What the control would be asked for through the browser table.
 struct FakeControl {

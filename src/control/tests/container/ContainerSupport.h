@@ -7,10 +7,10 @@
 
 #include <windows.h>
 
+#include "control/tests/FixtureSupport.h"
+
 #include <ole2.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace containertest {
@@ -23,20 +23,9 @@ inline std::string FixturePath(const std::string& name) {
     return full;
 }
 
-inline std::string ReadFixture(const std::string& name) {
-    std::ifstream in(FixturePath(name), std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+inline std::string ReadFixture(const std::string& name) { return controlfixtures::ReadFileBytes(FixturePath(name)); }
 
-inline void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
+using controlfixtures::Pump;
 
 // Starts the container: OLE, clean preferences, the library registered, the frame shown.
 inline void Container_Start(const char* frameClass, HMODULE& library, HWND& frame) {
