@@ -11,7 +11,7 @@
 #include "core/kvMolecule.h"
 #include "core/kvPeriodicTable.h"
 #include "core/kvDelocAtom.h"
-#include "perception/kvPerception.h"
+#include "core/kvPerceptionEngine.h"
 
 #include <algorithm>
 #include <iterator>
@@ -598,14 +598,16 @@ bool kvCTab::Perceive(kvErrDisposition err) {
 
 bool kvCTab::PerceiveNow(kvErrDisposition err) {
     m_perception.reset();
+    const kvPerceptionEngine* engine = kvPerceptionEngine_Get();
+    if (!engine) return kvErr_DeliverText(err, "No perception engine is installed");
     bool deleted = false;
     m_deletedFlag = &deleted;
     m_busyThread = std::this_thread::get_id();
     m_busy = true;
     std::unique_ptr<kvErr> failure;
-    std::unique_ptr<kvPerception> result;
+    std::unique_ptr<kvPerception, kvPerceptionDeleter> result;
     try {
-        result.reset(kvPerceiveMolecule(this, err));
+        result.reset(engine->perceive(this, err));
     } catch (const kvErr2& e) {
         failure.reset(e.CloneErr());
     } catch (...) {

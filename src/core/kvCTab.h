@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/kvErr.h"
+#include "core/kvPerceptionEngine.h"
 #include "core/kvSet.h"
 
 #include <array>
@@ -236,7 +237,7 @@ private:
     mutable kvSetArray m_bondNeighbourSets;
     mutable std::atomic<bool> m_setsBuilt{false};
     mutable std::mutex m_setsMutex;
-    std::unique_ptr<kvPerception> m_perception;
+    std::unique_ptr<kvPerception, kvPerceptionDeleter> m_perception;
     std::vector<uint8_t> m_bondOrderSums;
     std::vector<Valences> m_valences;
     std::vector<Hydrogens> m_hydrogens;

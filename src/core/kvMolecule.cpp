@@ -5,8 +5,6 @@
 #include "core/kvQueryAtom.h"
 #include "core/kvQueryBond.h"
 #include "core/kvSuperatom.h"
-#include "perception/kvCIPLabeler.h"
-#include "perception/kvStereo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -599,28 +597,29 @@ void kvMolecule::DropCTab() {
 
 kvStereoCandidates* kvMolecule::GetStereoCandidates(kvErrDisposition err) {
     // Caches made from a table that has since been dropped describe nothing.
-    if (m_stereoCandidates && m_stereoCandidates->ctab != m_ctab.get()) {
+    if (m_stereoCandidates && kvPerceptionEngine_Get()->candidatesTable(*m_stereoCandidates) != m_ctab.get()) {
         m_stereoResult.reset();
         m_stereoCandidates.reset();
     }
     if (m_stereoCandidates) return m_stereoCandidates.get();
     if (!Perceive(err)) return nullptr;
-    m_stereoCandidates = std::make_unique<kvStereoCandidates>(this);
+    m_stereoCandidates.reset(kvPerceptionEngine_Get()->newStereoCandidates(this));
     return m_stereoCandidates.get();
 }
 
 kvCIPLabeler* kvMolecule::GetCIPLabeler() {
-    if (!m_cipLabeler) {
+    const kvPerceptionEngine* engine = kvPerceptionEngine_Get();
+    if (!m_cipLabeler && engine) {
         // The labeler may perceive this molecule while it runs; it is kept only
         // once it is complete, so a drop during its run leaves nothing stale.
-        auto labeler = std::make_unique<kvCIPLabeler>(this, false, false);
+        std::unique_ptr<kvCIPLabeler, kvCIPLabelerDeleter> labeler(engine->newCIPLabeler(this));
         m_cipLabeler = std::move(labeler);
     }
     return m_cipLabeler.get();
 }
 
 kvStereoResult* kvMolecule::PerceiveStereo(kvErrDisposition err) {
-    if (m_stereoResult && m_stereoResult->ctab != m_ctab.get()) {
+    if (m_stereoResult && kvPerceptionEngine_Get()->resultTable(*m_stereoResult) != m_ctab.get()) {
         m_stereoResult.reset();
         m_stereoCandidates.reset();
     }
@@ -632,7 +631,7 @@ kvStereoResult* kvMolecule::PerceiveStereo(kvErrDisposition err) {
     m_stereoBusy = true;
     try {
         if (kvStereoCandidates* candidates = GetStereoCandidates(err))
-            m_stereoResult = std::make_unique<kvStereoResult>(this, *candidates);
+            m_stereoResult.reset(kvPerceptionEngine_Get()->newStereoResult(this, *candidates));
     } catch (...) {
         m_stereoBusy = false;
         throw;

@@ -8,6 +8,7 @@
 #include "core/kvErr.h"
 #include "core/kvFlags.h"
 #include "core/kvObject.h"
+#include "core/kvPerceptionEngine.h"
 #include "core/kvPoint.h"
 #include "core/kvSet.h"
 
@@ -172,7 +173,8 @@ public:
     kvStereoCandidates* GetStereoCandidates(kvErrDisposition err = kvErr_Discard);
     kvStereoResult* PerceiveStereo(kvErrDisposition err = kvErr_Discard);
     // The CIP descriptors of this molecule, made on first request with both
-    // options off and dropped with the perception; never null.
+    // options off and dropped with the perception; never null while a
+    // perception engine is installed.
     kvCIPLabeler* GetCIPLabeler();
     // Deletes the connection table with the perception and stereo caches made from it; keeps the flags.
     void DropCTab();
@@ -227,9 +229,9 @@ private:
     std::string m_name;
     kvFlags m_molflags;
     std::unique_ptr<kvCTab> m_ctab;
-    std::unique_ptr<kvStereoCandidates> m_stereoCandidates;
-    std::unique_ptr<kvStereoResult> m_stereoResult;
-    std::unique_ptr<kvCIPLabeler> m_cipLabeler;
+    std::unique_ptr<kvStereoCandidates, kvStereoCandidatesDeleter> m_stereoCandidates;
+    std::unique_ptr<kvStereoResult, kvStereoResultDeleter> m_stereoResult;
+    std::unique_ptr<kvCIPLabeler, kvCIPLabelerDeleter> m_cipLabeler;
     bool m_stereoBusy = false;
     // Tables discarded while their own perception was running; freed once it has ended.
     std::vector<std::unique_ptr<kvCTab>> m_retiredCTabs;

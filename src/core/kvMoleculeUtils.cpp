@@ -6,7 +6,7 @@
 #include "core/kvGlobals.h"
 #include "core/kvMolecule.h"
 #include "core/kvSuperatomExpand.h"
-#include "perception/kvPerception.h"
+#include "core/kvPerceptionEngine.h"
 
 #include <vector>
 
@@ -105,7 +105,7 @@ bool kvHasMappedAtoms(const kvMolecule& molecule) {
 int kvRingCount(kvMolecule& molecule) {
     if (molecule.HasPerception()) {
         if (kvPerception* p = molecule.GetCTab(kvErr_Throw, kvErr_Discard)->GetPerception(false))
-            return p->GetRingInfo().FundRings().Count();
+            return kvPerceptionEngine_Get()->ringCount(*p);
     }
     if (molecule.IsEmpty()) return 0;
     const kvCTab* table = molecule.GetCTab(kvErr_Throw, kvErr_Discard);

@@ -188,7 +188,8 @@ public:
     // Statuses 1, 2, 3 and 5 count as reaction centre.
     static bool IsRCStatus(int status);
 
-    // --- Assembly and mapping (kvReactionMapping.cpp) -------------------------
+    // --- Assembly and mapping (perception/kvReactionMapping.cpp, beside the ----
+    // atom mapper it runs; a program that maps links the perception library) --
     // Appends a copy of molecule as a component; refuses a reaction or an
     // empty molecule with a logged message (false, nothing changes).
     bool AddComponent(const kvMolecule& molecule, bool reactant, bool product, bool joined);

@@ -12,7 +12,7 @@
 #include "core/kvQueryText.h"
 #include "core/kvSuperatom.h"
 #include "core/kvVarAttachAtom.h"
-#include "perception/kvPerception.h"
+#include "core/kvPerceptionEngine.h"
 
 #include <memory>
 
@@ -68,7 +68,8 @@ static bool CheckMapping(kvAtom& atom, kvValidationContext& ctx, int16_t index) 
     kvAtom& partner = *mol.GetAtom(m);
     if (partner.GetMappedAtom() == index + 1) {
         const kvPerception* perception = mol.PerceiveOrThrow();
-        if (perception->FragmentOfAtom(index) != perception->FragmentOfAtom(m)) return true;
+        const kvPerceptionEngine& engine = *kvPerceptionEngine_Get();
+        if (engine.fragmentOfAtom(*perception, index) != engine.fragmentOfAtom(*perception, m)) return true;
         if (ctx.repair) {
             atom.SetMappedAtom(0);
             partner.SetMappedAtom(0);

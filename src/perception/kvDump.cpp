@@ -2,7 +2,7 @@
 // one row per atom with the optional columns that some atom needs, bonds as
 // attachments in the rows of both ends, special bonds, and nested sections
 // for superatoms (kvSuperatom::DumpSection).
-#include "core/kvDump.h"
+#include "perception/kvDump.h"
 
 #include "core/kvAtom.h"
 #include "core/kvBond.h"

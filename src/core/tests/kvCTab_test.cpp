@@ -8,6 +8,7 @@
 #include "core/kvDelocAtom.h"
 #include "core/kvErr.h"
 #include "core/kvMolecule.h"
+#include "core/kvPerceptionEngine.h"
 #include "core/kvPeriodicTable.h"
 #include "core/kvVarAttachAtom.h"
 #include "perception/kvPerception.h"
@@ -577,4 +578,26 @@ TEST(kvCTabPerceive, GetPerceptionAsksTheMoleculeWhenAsked) {
     ASSERT_NE(perception, nullptr);
     EXPECT_TRUE(ctab->IsPerceived());
     EXPECT_EQ(perception->NumFragments(), 1);
+}
+
+TEST(kvCTabPerceive, TheEngineIsInstalledBeforeAnyTestRuns) {
+    // The engine comes with the linked perception library, installed before main.
+    ASSERT_NE(kvPerceptionEngine_Get(), nullptr);
+    auto mol = AromaticSix(6);
+    ASSERT_NE(mol->Perceive(kvErr_Throw), nullptr);
+    EXPECT_EQ(mol->GetCTab()->CumulatedAtoms().Count(), 0);
+}
+
+TEST(kvCTabPerceive, WithoutAnEngineTheMoleculeCannotBePerceived) {
+    const kvPerceptionEngine* engine = kvPerceptionEngine_Get();
+    auto mol = Mol({6, 6}, {{0, 1, 1}});
+    kvPerceptionEngine_Install(nullptr);
+    kvErr* error = nullptr;
+    EXPECT_EQ(mol->Perceive(&error), nullptr);
+    kvPerceptionEngine_Install(engine);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->Text(), "No perception engine is installed");
+    delete error;
+    EXPECT_FALSE(mol->HasPerception());
+    EXPECT_EQ(mol->GetStereoCandidates(), nullptr);
 }
