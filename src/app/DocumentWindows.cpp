@@ -46,6 +46,11 @@ void DocWindows_ApplyScrollOrigin(Document* document) {
     if (auto apply = DocWindows_Services().applyScrollOrigin) apply(document);
 }
 
+OSErr DocWindows_PrintAllPages(Document* document) {
+    auto print = DocWindows_Services().printAllPages;
+    return print ? print(document) : paramErr;
+}
+
 DocHotKeyHandler& DocWindow_HotKeyHandler() {
     static DocHotKeyHandler handler = nullptr;
     return handler;

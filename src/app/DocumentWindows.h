@@ -27,6 +27,7 @@ struct DocumentWindowServices {
     void (*updateScrollBars)(Document* document) = nullptr;
     void (*pageChanged)(Document* document) = nullptr;
     void (*applyScrollOrigin)(Document* document) = nullptr;
+    OSErr (*printAllPages)(Document* document) = nullptr;
 };
 DocumentWindowServices& DocWindows_Services();
 
@@ -46,6 +47,8 @@ void DocWindows_UpdateScrollBars(Document* document);
 void DocWindows_PageChanged(Document* document);
 // Brings the port's origin to the current drawing's scroll origin.
 void DocWindows_ApplyScrollOrigin(Document* document);
+// The print dialog for every page of the document and, confirmed, the print job.
+OSErr DocWindows_PrintAllPages(Document* document);
 
 // The document windows are shown maximized (remembered from the front child on every WM_SIZE).
 extern bool DocWindows_Maximized;

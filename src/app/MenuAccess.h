@@ -1,7 +1,8 @@
 // The program's menus as the layers below the shell read and mark them: a menu found by the role
 // the menu set gave it, by its id or by a command it holds, an item's text and position, its mark
-// and whether it can be chosen. The shell installs the entries when it makes its menus; until then
-// no menu is found, and the operations on none do nothing and answer "" or 0.
+// and whether it can be chosen, the items a palette adds and removes, and the pass that brings
+// them up to date. The shell installs the entries when it makes its menus; until then no menu is
+// found, and the operations on none do nothing and answer "" or 0.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+class Document;
 class Menu;
 
 // Menu ids of the program's menus (their MENU resource ids).
@@ -56,6 +58,16 @@ struct MenuAccessServices {
     void (*enableItem)(Menu* menu, uint16_t commandId) = nullptr;
     void (*disableItem)(Menu* menu, uint16_t commandId) = nullptr;
     void (*checkItem)(Menu* menu, uint16_t commandId, bool checked) = nullptr;
+    int32_t (*countItems)(const Menu* menu) = nullptr;
+    uint16_t (*itemCommandAt)(const Menu* menu, int32_t position) = nullptr; // 0 for separators, submenus
+    bool (*isSeparator)(const Menu* menu, int32_t position) = nullptr;
+    void (*setItemText)(Menu* menu, uint16_t commandId, const std::string& text) = nullptr;
+    // Inserts before the 1-based position (0: appended); "-" is a separator.
+    void (*insertItem)(Menu* menu, const std::string& text, uint16_t commandId, int32_t position) = nullptr;
+    void (*deleteItemAt)(Menu* menu, int32_t position) = nullptr;
+    uint16_t (*allocCommandId)() = nullptr; // a command id for an item made at run time, 0 when none is left
+    void (*freeCommandId)(uint16_t commandId) = nullptr;
+    void (*update)(Document* document) = nullptr; // the menu pass, when the menus are stale
 };
 MenuAccessServices& MenuAccess_Services();
 
@@ -68,6 +80,15 @@ void MenuAccess_SetItemMark(Menu* menu, uint16_t commandId, uint8_t mark);
 void MenuAccess_EnableItem(Menu* menu, uint16_t commandId);
 void MenuAccess_DisableItem(Menu* menu, uint16_t commandId);
 void MenuAccess_CheckItem(Menu* menu, uint16_t commandId, bool checked);
+int32_t MenuAccess_CountItems(const Menu* menu);
+uint16_t MenuAccess_ItemCommandAt(const Menu* menu, int32_t position);
+bool MenuAccess_IsSeparator(const Menu* menu, int32_t position);
+void MenuAccess_SetItemText(Menu* menu, uint16_t commandId, const std::string& text);
+void MenuAccess_InsertItem(Menu* menu, const std::string& text, uint16_t commandId, int32_t position);
+void MenuAccess_DeleteItemAt(Menu* menu, int32_t position);
+uint16_t MenuAccess_AllocCommandId();
+void MenuAccess_FreeCommandId(uint16_t commandId);
+void MenuAccess_Update(Document* document);
 
 // The title part of an item text: cut at the first tab or backspace, trailing blanks removed.
 std::string Menu_TitleOfText(const std::string& fullText);

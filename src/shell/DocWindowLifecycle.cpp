@@ -30,6 +30,7 @@
 #include "settings/SettingsRecord.h"
 #include "settings/StyleSheets.h"
 #include "shell/AppMain.h"
+#include "shell/PrintCommands.h"
 #include "app/CommandRegistry.h"
 #include "app/DocumentBinding.h"
 #include "app/Messages.h"
@@ -597,4 +598,5 @@ void DocWindow_InstallServices() {
     services.updateScrollBars = DocWindow_UpdateScrollBars;
     services.pageChanged = DocWindow_PageChanged;
     services.applyScrollOrigin = DocWindow_ApplyScrollOrigin;
+    services.printAllPages = Document_PrintAllPages;
 }

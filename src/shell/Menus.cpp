@@ -153,6 +153,15 @@ void InstallMenuAccess() {
     access.enableItem = Menu_EnableItem;
     access.disableItem = Menu_DisableItem;
     access.checkItem = Menu_CheckItem;
+    access.countItems = Menu_CountItems;
+    access.itemCommandAt = Menu_GetItemCommand;
+    access.isSeparator = Menu_IsSeparator;
+    access.setItemText = Menu_SetItemText;
+    access.insertItem = Menu_InsertItem;
+    access.deleteItemAt = Menu_DeleteItemAt;
+    access.allocCommandId = Menu_AllocCommandId;
+    access.freeCommandId = Menu_FreeCommandId;
+    access.update = Menus_Update;
 }
 
 } // namespace

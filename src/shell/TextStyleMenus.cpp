@@ -202,23 +202,6 @@ void UpdateMarks(Document* document, const TextStyleSummary& summary) {
 
 } // namespace
 
-std::string TextStyle_SizeText(double size, double screenScale) {
-    const auto half = static_cast<int64_t>(screenScale / 2);
-    int64_t scale = static_cast<int64_t>(screenScale);
-    if (scale == 0) scale = 1;
-    int64_t value = static_cast<int64_t>(size * 100);
-    value += value < 0 ? -half : half;
-    int64_t hundredths = value / scale;
-    hundredths = std::max<int64_t>(-32768, std::min<int64_t>(32767, hundredths));
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(hundredths) / 100.0);
-    std::string out = text;
-    while (!out.empty() && out.back() == '0')
-        out.pop_back();
-    if (!out.empty() && out.back() == '.') out.pop_back();
-    return out;
-}
-
 double TextStyle_SizeItemValue(const std::string& text, double screenScale) {
     std::string digits;
     for (char c : text)

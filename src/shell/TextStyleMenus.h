@@ -15,8 +15,6 @@ void TextStyle_StyleFonts(SVObject* object, std::set<int16_t>& fonts);
 
 void Menus_UpdateTextItems(Document* document);
 
-// The number of hundredths shown for a size (document units) and the item text made from it.
-std::string TextStyle_SizeText(double size, double screenScale);
 // The value of a fixed Size item: the digits and "." of its text times the screen scale.
 double TextStyle_SizeItemValue(const std::string& text, double screenScale);
 

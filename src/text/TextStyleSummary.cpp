@@ -9,6 +9,8 @@
 #include "app/MenuStateServices.h"
 #include "text/SVText.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <utility>
 
@@ -33,6 +35,23 @@ int16_t LabelJustification(const SVAtom* atom) {
 }
 
 } // namespace
+
+std::string TextStyle_SizeText(double size, double screenScale) {
+    const auto half = static_cast<int64_t>(screenScale / 2);
+    int64_t scale = static_cast<int64_t>(screenScale);
+    if (scale == 0) scale = 1;
+    int64_t value = static_cast<int64_t>(size * 100);
+    value += value < 0 ? -half : half;
+    int64_t hundredths = value / scale;
+    hundredths = std::max<int64_t>(-32768, std::min<int64_t>(32767, hundredths));
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(hundredths) / 100.0);
+    std::string out = text;
+    while (!out.empty() && out.back() == '0')
+        out.pop_back();
+    if (!out.empty() && out.back() == '.') out.pop_back();
+    return out;
+}
 
 uint16_t TextStyle_FaceMask(uint8_t face) {
     if (face == 0) return kFacePlain;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "text/portable/TextStyleRun.h"
@@ -24,6 +25,8 @@ enum : uint16_t {
 };
 // The Style menu's bits of a run's face byte: 0 is plain; subscript with superscript is formula.
 uint16_t TextStyle_FaceMask(uint8_t face);
+// The number of hundredths shown for a size (document units) and the item text made from it.
+std::string TextStyle_SizeText(double size, double screenScale);
 
 class TextStyleSummary {
 public:

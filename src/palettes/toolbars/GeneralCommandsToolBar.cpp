@@ -15,9 +15,9 @@
 #include "palettes/toolbars/OtherMagDialog.h"
 #include "palettes/toolbars/PaletteDispatch.h"
 #include "drawing/portable/ViewMath.h"
+#include "app/DocumentWindows.h"
 #include "app/MenuStateServices.h"
 #include "app/Messages.h"
-#include "shell/PrintCommands.h"
 #include "text/SVText.h"
 #include "text/TextEditing.h"
 
@@ -85,7 +85,7 @@ void GeneralCommandsToolBar::InitItems() {
 
 void GeneralCommandsToolBar::Print(Document* document) {
     VwPortDC held(document->Port());
-    const OSErr status = Document_PrintAllPages(document);
+    const OSErr status = DocWindows_PrintAllPages(document);
     if (status != noErr && status != userCanceledErr) Err_ReportIfError(kAlertStop, status);
 }
 

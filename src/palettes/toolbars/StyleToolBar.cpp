@@ -15,10 +15,8 @@
 #include "palettes/toolbars/ColorBar.h"
 #include "palettes/toolbars/PaletteDispatch.h"
 #include "drawing/portable/ViewMath.h"
-#include "shell/MenuSet.h"
-#include "shell/MenuState.h"
-#include "shell/Menus.h"
-#include "shell/TextStyleMenus.h"
+#include "app/MenuAccess.h"
+#include "app/MenuStateServices.h"
 #include "text/TextStyleSummary.h"
 
 namespace {
@@ -57,8 +55,8 @@ std::string WithoutFirstAmpersand(std::string text) {
 // first "&", is the text; 0 when none is.
 uint16_t MatchingItem(Menu* menu, int32_t first, int32_t last, const std::string& text) {
     for (int32_t position = first; menu && position <= last; ++position) {
-        const uint16_t command = Menu_GetItemCommand(menu, position);
-        if (command && WithoutFirstAmpersand(Menu_GetItemText(menu, command)) == text) return command;
+        const uint16_t command = MenuAccess_ItemCommandAt(menu, position);
+        if (command && WithoutFirstAmpersand(MenuAccess_ItemText(menu, command)) == text) return command;
     }
     return 0;
 }
@@ -98,12 +96,12 @@ void StyleToolBar::FillComboLists() {
     ClearList(kStyleFontName);
     ClearList(kStyleFontSize);
     std::vector<std::string> fonts;
-    Menu* font = Menus_Get(kMenuFont);
-    const int32_t count = font ? Menu_CountItems(font) : 0;
+    Menu* font = MenuAccess_ByRole(kMenuFont);
+    const int32_t count = font ? MenuAccess_CountItems(font) : 0;
     for (int32_t position = 1; position <= count; ++position) {
-        const uint16_t command = Menu_GetItemCommand(font, position);
-        const std::string text = command ? Menu_GetItemText(font, command) : std::string();
-        if (Menu_IsSeparator(font, position) || text.empty() || text[0] == '-')
+        const uint16_t command = MenuAccess_ItemCommandAt(font, position);
+        const std::string text = command ? MenuAccess_ItemText(font, command) : std::string();
+        if (MenuAccess_IsSeparator(font, position) || text.empty() || text[0] == '-')
             fonts.clear();
         else
             fonts.push_back(text);
@@ -122,8 +120,8 @@ void StyleToolBar::InitItems() {
 
 void StyleToolBar::ApplyFontName(Document* document) {
     const std::string name = GetItemText(kStyleFontName);
-    Menu* font = Menus_Get(kMenuFont);
-    const uint16_t command = MatchingItem(font, 1, font ? Menu_CountItems(font) : 0, name);
+    Menu* font = MenuAccess_ByRole(kMenuFont);
+    const uint16_t command = MatchingItem(font, 1, font ? MenuAccess_CountItems(font) : 0, name);
     if (command)
         Palette_DispatchCommand(command, document);
     else
@@ -132,12 +130,12 @@ void StyleToolBar::ApplyFontName(Document* document) {
 
 void StyleToolBar::ApplyFontSize(Document* document) {
     const std::string text = GetItemText(kStyleFontSize);
-    Menu* size = Menus_Get(kMenuSize);
-    const int32_t count = size ? Menu_CountItems(size) : 0;
+    Menu* size = MenuAccess_ByRole(kMenuSize);
+    const int32_t count = size ? MenuAccess_CountItems(size) : 0;
     if (const uint16_t command = MatchingItem(size, 1, count - 1, text)) {
         Palette_DispatchCommand(command, document);
     } else if (size && IsFreeSize(GetItemDouble(kStyleFontSize))) {
-        Menu_SetItemText(size, kCmdFreeSize, text);
+        MenuAccess_SetItemText(size, kCmdFreeSize, text);
         Palette_DispatchCommand(kCmdFreeSize, document);
     } else {
         Sound_SysBeep(5);
@@ -149,7 +147,7 @@ void StyleToolBar::ItemChanged(int32_t item) {
     Document* document = Palette_FrontDocument();
     if (!HasSelectionOrEdit(document)) return;
     VwPortDC held(document->Port());
-    Menus_Update(document);
+    MenuAccess_Update(document);
     if (item == kStyleFontName)
         ApplyFontName(document);
     else if (item == kStyleFontSize)

@@ -30,7 +30,6 @@
 #include "app/DocumentBinding.h"
 #include "app/FrameWindowServices.h"
 #include "app/MenuAccess.h"
-#include "shell/Menus.h"
 
 namespace {
 
@@ -234,7 +233,7 @@ void ToolBarCollection::RebuildTemplatePalettes(Menu* menu, const std::vector<Te
     for (auto& [command, palette] : templatePalettes_) {
         if (command != 0) {
             CommandHandler_Unregister(command);
-            Menu_FreeCommandId(command);
+            MenuAccess_FreeCommandId(command);
         }
         if (palette) earlier.push_back(palette);
     }
@@ -242,12 +241,12 @@ void ToolBarCollection::RebuildTemplatePalettes(Menu* menu, const std::vector<Te
     if (menu) {
         // The fixed items end at the first separator or empty item.
         int32_t first = 0;
-        for (int32_t position = 1; position <= Menu_CountItems(menu) && first == 0; ++position)
-            if (Menu_IsSeparator(menu, position) || Menu_GetItemText(menu, Menu_GetItemCommand(menu, position)).empty())
+        for (int32_t position = 1; position <= MenuAccess_CountItems(menu) && first == 0; ++position)
+            if (MenuAccess_IsSeparator(menu, position) || MenuAccess_ItemText(menu, MenuAccess_ItemCommandAt(menu, position)).empty())
                 first = position;
         if (first > 0)
-            while (Menu_CountItems(menu) >= first) Menu_DeleteItemAt(menu, Menu_CountItems(menu));
-        if (!sources.empty() && Menu_CountItems(menu) > 0) Menu_InsertItem(menu, "-", 0, 0);
+            while (MenuAccess_CountItems(menu) >= first) MenuAccess_DeleteItemAt(menu, MenuAccess_CountItems(menu));
+        if (!sources.empty() && MenuAccess_CountItems(menu) > 0) MenuAccess_InsertItem(menu, "-", 0, 0);
     }
     for (const TemplateSource& source : sources) {
         if (!source.file && !source.document) continue;
@@ -259,7 +258,7 @@ void ToolBarCollection::RebuildTemplatePalettes(Menu* menu, const std::vector<Te
                 return !source.document && source.file && palette->TemplateFile() &&
                        palette->TemplateFile()->Equals(*source.file);
             });
-        const uint16_t command = menu ? Menu_AllocCommandId() : 0;
+        const uint16_t command = menu ? MenuAccess_AllocCommandId() : 0;
         GridToolBar* palette = nullptr;
         if (reused != earlier.end()) {
             palette = *reused;
@@ -274,7 +273,7 @@ void ToolBarCollection::RebuildTemplatePalettes(Menu* menu, const std::vector<Te
         palette->SetToggleCommand(command);
         templatePalettes_.emplace_back(command, palette);
         if (!menu || command == 0) continue;
-        Menu_InsertItem(menu, palette->PaletteName(), command, 0);
+        MenuAccess_InsertItem(menu, palette->PaletteName(), command, 0);
         (new VoidCommandHandlerDocCmd(command, Palettes_TogglePalette))->SetOwned(true);
     }
     for (GridToolBar* palette : earlier) delete palette;
