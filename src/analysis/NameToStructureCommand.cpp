@@ -20,7 +20,7 @@
 #include "nametostructure/NameToStructure.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
-#include "editing/commands/TransformSelection.h"
+#include "graphics/TransformSelection.h"
 #include "settings/Preferences.h"
 #include "app/ContextClick.h"
 #include "app/DocumentBinding.h"

@@ -122,6 +122,17 @@ void UndoBondProperties::Undo() {
     values_.Restore();
 }
 
+// --- Colour ----------------------------------------------------------------------------------
+
+UndoColorObject::UndoColorObject(SVObject* object)
+    : UndoCommand(object->GetDocument(), UndoCode::ColorChangeOfObject), object_(object),
+      color_(object->GetColor()) {}
+
+void UndoColorObject::Undo() {
+    object_->PostUndo(std::make_unique<UndoColorObject>(object_));
+    object_->SetColor(color_);
+}
+
 // --- Node type -------------------------------------------------------------------------------
 
 namespace {

@@ -1,5 +1,5 @@
 // Undo records of atom and bond property changes: the node type, snapshots of an atom's
-// chemical values and of a bond's values.
+// chemical values and of a bond's values; and of any object's colour.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 namespace UndoCode {
 constexpr int32_t AtomProperties = 213;
 constexpr int32_t Remove = 244;
+constexpr int32_t ColorChangeOfObject = 222;
 } // namespace UndoCode
 
 // An atom's values as the property records keep them. A snapshot that takes the attachment
@@ -95,6 +96,17 @@ public:
 
 private:
     UndoBondValues values_;
+};
+
+// Code 222 "Color Change": an object's colour index.
+class UndoColorObject : public UndoCommand {
+public:
+    explicit UndoColorObject(SVObject* object);
+    void Undo() override;
+
+private:
+    SVObject* object_;
+    int16_t color_;
 };
 
 // Whether the document is bound to a conversation that switched hydrogen rewriting off; the

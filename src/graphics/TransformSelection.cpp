@@ -1,5 +1,5 @@
 // Transforms and scaling of selections.
-#include "editing/commands/TransformSelection.h"
+#include "graphics/TransformSelection.h"
 
 #include <algorithm>
 #include <cmath>

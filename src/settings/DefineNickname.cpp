@@ -15,7 +15,7 @@
 #include "framework/Alert.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SelectionKinds.h"
-#include "palettes/toolbars/FormulaDrawing.h"
+#include "text/FormulaDrawing.h"
 #include "settings/NicknameCommands.h"
 #include "settings/Nicknames.h"
 

@@ -14,7 +14,7 @@
 #include "framework/Alert.h"
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
-#include "editing/commands/TransformSelection.h"
+#include "graphics/TransformSelection.h"
 #include "settings/Nicknames.h"
 #include "app/DocumentWindows.h"
 #include "app/Messages.h"

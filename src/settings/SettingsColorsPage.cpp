@@ -9,7 +9,7 @@
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "document/SVObject.h"
-#include "editing/undo/ObjectUndoRecords.h"
+#include "document/PropertyChanges.h"
 #include "framework/ColorTable.h"
 #include "framework/Port.h"
 #include "framework/ResourceStrings.h"

@@ -25,7 +25,7 @@
 #include "editing/commands/IndicatorDisplay.h"
 #include "editing/commands/LabelCommands.h"
 #include "editing/commands/ObjectCommands.h"
-#include "editing/commands/TableBordersDialog.h"
+#include "palettes/toolbars/TableBordersDialog.h"
 #include "editing/tools/GraphicTool.h"
 #include "editing/undo/UndoReplay.h"
 #include "framework/Alert.h"

@@ -15,7 +15,7 @@
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
 #include "document/selection/SvSelection.h"
-#include "editing/commands/TransformSelection.h"
+#include "graphics/TransformSelection.h"
 #include "settings/Preferences.h"
 #include "app/CommandRegistry.h"
 #include "shell/DocWindow.h"

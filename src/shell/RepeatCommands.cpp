@@ -14,7 +14,7 @@
 #include "framework/portable/Geometry.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
-#include "editing/commands/TransformSelection.h"
+#include "graphics/TransformSelection.h"
 #include "app/CommandRegistry.h"
 #include "app/DocumentBinding.h"
 #include "shell/MenuState.h"

@@ -36,7 +36,7 @@
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SelectionKinds.h"
 #include "document/selection/SvSelection.h"
-#include "editing/commands/TransformSelection.h"
+#include "graphics/TransformSelection.h"
 #include "palettes/toolbars/InfoDisplay.h"
 #include "drawing/WindowUpdate.h"
 #include "settings/Preferences.h"

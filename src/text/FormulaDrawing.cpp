@@ -1,4 +1,4 @@
-#include "palettes/toolbars/FormulaDrawing.h"
+#include "text/FormulaDrawing.h"
 
 #include <cstdint>
 

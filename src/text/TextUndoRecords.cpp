@@ -1,5 +1,5 @@
 // The text attribute records and their undo.
-#include "editing/undo/TextUndoRecords.h"
+#include "text/TextUndoRecords.h"
 
 #include "document/SVDrawing.h"
 #include "document/SVSettings.h"

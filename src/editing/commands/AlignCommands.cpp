@@ -8,7 +8,7 @@
 #include "document/SVDrawing.h"
 #include "document/SVGroup.h"
 #include "document/selection/SvSelection.h"
-#include "editing/commands/TransformSelection.h"
+#include "graphics/TransformSelection.h"
 #include "app/BusyCursor.h"
 #include "app/CommandRegistry.h"
 #include "app/DocumentBinding.h"

@@ -12,7 +12,7 @@
 #include "document/selection/SvSelection.h"
 #include "drawing/DocumentPrinting.h"
 #include "drawing/PrintRecord.h"
-#include "editing/commands/TransformSelection.h"
+#include "graphics/TransformSelection.h"
 #include "framework/Alert.h"
 #include "framework/AppFrame.h"
 #include "text/portable/NumberText.h"

@@ -20,7 +20,7 @@
 #include "graphics/SVSpline.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
-#include "editing/commands/TransformSelection.h"
+#include "graphics/TransformSelection.h"
 #include "app/CommandRegistry.h"
 #include "app/DocumentBinding.h"
 #include "app/MenuStateServices.h"

@@ -13,7 +13,7 @@
 #include "drawing/ViewTransform.h"
 #include "graphics/SVSpline.h"
 #include "document/selection/SvSelection.h"
-#include "editing/commands/TransformSelection.h"
+#include "graphics/TransformSelection.h"
 #include "app/BusyCursor.h"
 #include "app/TransformRepeat.h"
 #include "text/SVText.h"

@@ -31,7 +31,7 @@
 #include "app/ToolInfo.h"
 #include "document/selection/SelectionKinds.h"
 #include "document/selection/SvSelection.h"
-#include "editing/commands/TransformSelection.h"
+#include "graphics/TransformSelection.h"
 #include "text/SVText.h"
 
 namespace {

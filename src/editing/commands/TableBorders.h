@@ -1,6 +1,6 @@
 // The borders of the selected cells of tables seen as six lines, as the Table Borders dialog shows
 // and sets them: the outer edges of each table's selected part and the lines between its selected
-// cells. The dialog itself is TableBordersDialog.h.
+// cells. The dialog itself is palettes/toolbars/TableBordersDialog.h.
 #pragma once
 
 #include <array>

@@ -15,7 +15,7 @@
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
 #include "editing/commands/FitToPage.h"
-#include "editing/commands/TransformSelection.h"
+#include "graphics/TransformSelection.h"
 #include "editing/tests/DocWindowTestSupport.h"
 #include "framework/AppFrame.h"
 #include "framework/Port.h"

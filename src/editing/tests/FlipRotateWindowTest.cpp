@@ -30,7 +30,7 @@
 #include "editing/commands/RotateDialog.h"
 #include "editing/commands/RotateObjects.h"
 #include "editing/commands/RotationDrag.h"
-#include "editing/commands/TransformSelection.h"
+#include "graphics/TransformSelection.h"
 #include "editing/tests/BondToolFixture.h"
 #include "editing/tests/DocWindowTestSupport.h"
 #include "editing/tools/SelectionPress.h"

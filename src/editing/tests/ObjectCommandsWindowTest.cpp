@@ -37,7 +37,7 @@
 #include "framework/tests/WindowShot.h"
 #include "graphics/SVSpline.h"
 #include "document/selection/DrawingSelections.h"
-#include "editing/commands/TransformSelection.h"
+#include "graphics/TransformSelection.h"
 #include "app/ToolState.h"
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"

@@ -13,7 +13,7 @@
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "editing/commands/AlignCommands.h"
-#include "editing/commands/TableBordersDialog.h"
+#include "palettes/toolbars/TableBordersDialog.h"
 #include "editing/tests/DocWindowTestSupport.h"
 #include "framework/ColorTable.h"
 #include "framework/TestSeams.h"

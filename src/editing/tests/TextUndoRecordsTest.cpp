@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "editing/tests/EditingFixture.h"
-#include "editing/undo/TextUndoRecords.h"
+#include "text/TextUndoRecords.h"
 #include "text/SVText.h"
 
 namespace {

@@ -123,17 +123,6 @@ void UndoDeleteAtomLabel::Undo() {
     atom_->MarkChanged();
 }
 
-// --- Colour ------------------------------------------------------------------------------------
-
-UndoColorObject::UndoColorObject(SVObject* object)
-    : UndoCommand(object->GetDocument(), UndoCode::ColorChangeOfObject), object_(object),
-      color_(object->GetColor()) {}
-
-void UndoColorObject::Undo() {
-    object_->PostUndo(std::make_unique<UndoColorObject>(object_));
-    object_->SetColor(color_);
-}
-
 // --- Label transfer ----------------------------------------------------------------------------
 
 UndoTransferLabel::UndoTransferLabel(SVAtom* holder, SVAtom* receiver)

@@ -1,6 +1,6 @@
 // Undo records of the creation of an object, the deletion of atoms and bonds (which own the
-// deleted object until they are undone or deleted), an object's colour and the transfer of an
-// atom label from one atom to another.
+// deleted object until they are undone or deleted) and the transfer of an atom label from one
+// atom to another. An object's colour has its record with the property changes.
 #pragma once
 
 #include <memory>
@@ -11,10 +11,6 @@
 class SVObject;
 class SVAtom;
 class SVBond;
-
-namespace UndoCode {
-constexpr int32_t ColorChangeOfObject = 222;
-} // namespace UndoCode
 
 // Code 210 for texts, else 202: an object was created; undoing deletes it again.
 class UndoCreateObject : public UndoCommand {
@@ -76,17 +72,6 @@ public:
 private:
     SVAtom* atom_;
     std::unique_ptr<SVAtomLabel> label_;
-};
-
-// Code 222 "Color Change": an object's colour index.
-class UndoColorObject : public UndoCommand {
-public:
-    explicit UndoColorObject(SVObject* object);
-    void Undo() override;
-
-private:
-    SVObject* object_;
-    int16_t color_;
 };
 
 // Code 204 "Atom Label Change": the label moves from the holder to the receiver; undoing moves it

@@ -10,7 +10,7 @@
 #include "document/SVDrawing.h"
 #include "editing/commands/ObjectDeletion.h"
 #include "editing/undo/ObjectUndoRecords.h"
-#include "editing/undo/TextUndoRecords.h"
+#include "text/TextUndoRecords.h"
 #include "document/selection/DrawingSelections.h"
 #include "app/ToolState.h"
 #include "app/BusyCursor.h"

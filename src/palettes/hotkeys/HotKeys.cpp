@@ -11,7 +11,7 @@
 #include "document/SVDrawing.h"
 #include "editing/tools/BondClicks.h"
 #include "editing/tools/MouseDown.h"
-#include "editing/undo/TextUndoRecords.h"
+#include "text/TextUndoRecords.h"
 #include "framework/FileSpec.h"
 #include "framework/Port.h"
 #include "framework/ResourceStrings.h"

@@ -1,6 +1,6 @@
 // The analysis palette.
 #include "palettes/toolbars/AnalysisToolBar.h"
-#include "palettes/toolbars/FormulaDrawing.h"
+#include "text/FormulaDrawing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "analysis/NalvexToolBar.h"
+#include "palettes/toolbars/NalvexToolBar.h"
 
 #include <sstream>
 

@@ -1,4 +1,4 @@
-#include "editing/commands/TableBordersDialog.h"
+#include "palettes/toolbars/TableBordersDialog.h"
 
 #include <windowsx.h>
 

@@ -2,7 +2,7 @@
 // sets, the palette menu commands and their check marks, and the start and end of the program's
 // palettes.
 #include "palettes/toolbars/ToolBarCollection.h"
-#include "analysis/NalvexToolBar.h"
+#include "palettes/toolbars/NalvexToolBar.h"
 #include "analysis/PropertyInterfaceBinding.h"
 #include "palettes/toolbars/AnalysisToolBar.h"
 #include "palettes/toolbars/ColorBar.h"

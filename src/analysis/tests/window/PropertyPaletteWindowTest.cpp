@@ -7,7 +7,7 @@
 // editor's command line (through a stand-in launcher) and the palette's pixels are checked.
 // Screenshots go under the build folder (analysis-shots).
 #include "analysis/ClogPLibrary.h"
-#include "analysis/NalvexToolBar.h"
+#include "palettes/toolbars/NalvexToolBar.h"
 #include "analysis/PropertyInterfaceBinding.h"
 #include "analysis/PropertyReport.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
