@@ -17,7 +17,7 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
-#include "editing/tools/RingBuild.h"
+#include "graphics/RingCircle.h"
 #include "formats/DarcF1File.h"
 #include "formats/FormatShared.h"
 #include "formats/MolfileReader.h"

@@ -26,7 +26,7 @@
 #include "document/selection/SelectionKinds.h"
 #include "drawing/BondGeometry.h"
 #include "editing/tools/GraphicTool.h"
-#include "editing/tools/RingBuild.h"
+#include "graphics/RingCircle.h"
 #include "framework/FileSpec.h"
 #include "framework/FontManager.h"
 #include "framework/TestSeams.h"

@@ -11,6 +11,7 @@
 #include "editing/tools/AtomDrag.h"
 #include "editing/tools/Chain.h"
 #include "editing/tools/RingBuild.h"
+#include "graphics/RingCircle.h"
 #include "drawing/RingGeometry.h"
 #include "editing/tools/RingTool.h"
 #include "editing/tools/SelectionPress.h"

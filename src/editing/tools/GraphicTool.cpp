@@ -23,7 +23,7 @@
 #include "editing/commands/CurveCommands.h"
 #include "editing/tools/DragFeedback.h"
 #include "editing/tools/PenTool.h"
-#include "editing/tools/RingBuild.h"
+#include "graphics/RingCircle.h"
 #include "drawing/RingGeometry.h"
 #include "editing/tools/ToolConstraint.h"
 #include "framework/Alert.h"

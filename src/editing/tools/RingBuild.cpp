@@ -13,6 +13,7 @@
 #include "drawing/ObjectDrawing.h"
 #include "editing/tools/DragFeedback.h"
 #include "drawing/RingGeometry.h"
+#include "graphics/RingCircle.h"
 #include "app/ToolState.h"
 
 namespace {
@@ -53,11 +54,6 @@ int8_t ReverseDisplayCode(int8_t code) {
 }
 
 } // namespace
-
-RingCircleServices& Ring_CircleServices() {
-    static RingCircleServices services;
-    return services;
-}
 
 int16_t Ring_Build(SVDrawing* drawing, VwPort* port, const DPoint& a, const DPoint& b, bool flip, bool circle,
                    bool requireNew) {
@@ -213,28 +209,3 @@ int16_t Ring_Build(SVDrawing* drawing, VwPort* port, const DPoint& a, const DPoi
     return 0;
 }
 
-SVObject* Ring_AddCircle(const std::vector<SVAtom*>& atoms) {
-    const size_t n = atoms.size();
-    if (n < 3 || n > 8 || !atoms[0]) return nullptr;
-    SVDrawing* drawing = atoms[0]->GetDrawing();
-    RingCircleServices& services = Ring_CircleServices();
-    if (!drawing || !services.create) return nullptr;
-    std::vector<DPoint> polygon;
-    for (size_t i = 1; i <= n; ++i) {
-        SVAtom* from = atoms[i - 1];
-        SVBond* bond = BondBetween(from, atoms[i % n]);
-        if (!bond) return nullptr;
-        polygon.push_back(from->GetAttachPoint(from->BondIndexHere(bond)));
-    }
-    double spacing = drawing->Setting(SVSettingId::BondSpacing).doubleValue;
-    if (spacing < 0) {
-        const double length = drawing->Setting(SVSettingId::BondLength).doubleValue;
-        spacing = length != 0 ? -spacing / length : 0.0;
-    }
-    DPoint centre;
-    double radius = 0.0;
-    Ring_CircleGeometry(spacing, polygon, centre, radius);
-    if (radius <= 0) return nullptr;
-    if (services.existsNear && services.existsNear(*drawing, centre)) return nullptr;
-    return services.create(*drawing, centre, radius, atoms[0]->GetParentGroup());
-}
