@@ -12,8 +12,6 @@
 #include "clipboard/portable/SharedExportTree.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
-#include "editing/commands/ObjectDeletion.h"
-#include "editing/undo/ObjectUndoRecords.h"
 #include "framework/ColorTable.h"
 #include "framework/Picture.h"
 #include "framework/Port.h"
@@ -85,7 +83,8 @@ OSErr CopyWithProgress(Document* document, int16_t textId, bool cut) {
     Progress_Begin(Rsrc_GetString(text, textId), 2 * selection->CountMembers(), 0);
     const OSErr status = Document_CopySelection(document);
     Progress_End(noErr);
-    if (status == noErr && cut) Selection_DeleteMembers(*selection, 1);
+    // The editing layer's deletion of the members, through the selection.
+    if (status == noErr && cut) selection->SvSelection::DeleteMembers(1);
     return status;
 }
 
@@ -112,7 +111,7 @@ std::vector<SVObject*> Paste_RecordCreatedObjects(SVDrawing& drawing, const SVOb
     atoms.insert(atoms.end(), bonds.begin(), bonds.end());
     atoms.insert(atoms.end(), others.begin(), others.end());
     for (SVObject* object : atoms) {
-        object->PostUndo(std::make_unique<UndoCreateObject>(object));
+        if (auto record = SVDrawing::CreationRecord()) object->PostUndo(record(object));
         if (Document* document = drawing.GetDocument()) document->AddToNewSelection(object);
     }
     return atoms;
@@ -244,7 +243,7 @@ OSErr Document_EditCommand(Document* document, int32_t command) {
         SvLassoedOnly* selection = Document_Selection(document);
         // A tag picked on its own is no member, but it goes too.
         if (selection && !selection->AllMembers().empty()) {
-            Selection_DeleteMembers(*selection, 1);
+            selection->SvSelection::DeleteMembers(1);
             if (document->Port()) InvalidateRect(document->Port()->window, nullptr, FALSE);
         }
         return noErr;
