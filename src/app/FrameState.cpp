@@ -1,4 +1,4 @@
-// The frame's modes and status bar, set by the shell.
+// The frame's modes, status bar and activation, set by the shell.
 #include "app/FrameState.h"
 
 bool App_HelpMode = false;
@@ -11,4 +11,13 @@ StatusBarQuery& App_StatusBarQuery() {
 
 HWND App_FrameStatusBar() {
     return App_StatusBarQuery() ? App_StatusBarQuery()() : nullptr;
+}
+
+BackgroundQuery& App_BackgroundQuery() {
+    static BackgroundQuery query = nullptr;
+    return query;
+}
+
+bool App_FrameInBackground() {
+    return App_BackgroundQuery() && App_BackgroundQuery()();
 }

@@ -87,6 +87,10 @@ void MenuAccess_Update(Document* document) {
     if (auto update = MenuAccess_Services().update) update(document);
 }
 
+void MenuAccess_AddRecentFile(const VwFileSpec& spec) {
+    if (auto add = MenuAccess_Services().addRecentFile) add(spec);
+}
+
 std::string Menu_TitleOfText(const std::string& fullText) {
     std::string text = fullText.substr(0, fullText.find_first_of("\t\b"));
     while (!text.empty() && text.back() == ' ')

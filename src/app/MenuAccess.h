@@ -12,6 +12,7 @@
 
 class Document;
 class Menu;
+class VwFileSpec;
 
 // Menu ids of the program's menus (their MENU resource ids).
 enum MenuId : int16_t {
@@ -68,6 +69,8 @@ struct MenuAccessServices {
     uint16_t (*allocCommandId)() = nullptr; // a command id for an item made at run time, 0 when none is left
     void (*freeCommandId)(uint16_t commandId) = nullptr;
     void (*update)(Document* document) = nullptr; // the menu pass, when the menus are stale
+    // Puts a file just opened or saved at the head of the File menu's recent files.
+    void (*addRecentFile)(const VwFileSpec& spec) = nullptr;
 };
 MenuAccessServices& MenuAccess_Services();
 
@@ -89,6 +92,7 @@ void MenuAccess_DeleteItemAt(Menu* menu, int32_t position);
 uint16_t MenuAccess_AllocCommandId();
 void MenuAccess_FreeCommandId(uint16_t commandId);
 void MenuAccess_Update(Document* document);
+void MenuAccess_AddRecentFile(const VwFileSpec& spec);
 
 // The title part of an item text: cut at the first tab or backspace, trailing blanks removed.
 std::string Menu_TitleOfText(const std::string& fullText);

@@ -20,9 +20,8 @@
 #include "palettes/templates/TemplateCache.h"
 #include "settings/Preferences.h"
 #include "app/DocumentBinding.h"
-#include "shell/RecentFiles.h"
+#include "app/MenuAccess.h"
 #include "app/Messages.h"
-#include "shell/SaveAs.h"
 
 #include <windows.h>
 
@@ -223,7 +222,7 @@ void FinishNativeSave(Document* document, const VwFileSpec& spec, bool styleShee
     document->SetFileType(spec.GetTypeCode());
     if (Document_GetStorageState(document) != kStorageDdeClient) {
         Document_SetStorageState(document, kStorageFile);
-        RecentFiles_Add(spec);
+        MenuAccess_AddRecentFile(spec);
     }
     if (Document_IsReadOnly(document)) document->FileSpec()->SetLocked(true);
 }
@@ -385,7 +384,7 @@ OSErr WriteDocumentFile(Document* document, SvSelection* selection, TypeCode typ
     } else if (ExportCode_IsDocumentFormat(type)) {
         Document_SetFileSpec(document, &spec);
         document->SetFileType(type);
-        RecentFiles_Add(spec);
+        MenuAccess_AddRecentFile(spec);
     }
     if (ExportCode_IsCompleteFormat(type)) document->ClearModified();
     return noErr;
@@ -407,7 +406,10 @@ OSErr Doc_SaveCommand(Document* document) {
         auto send = DocumentWriter_Services().ddeSendBack;
         return send ? send(document) : noErr;
     }
-    if (!Document_HasFileSpec(document)) return Doc_Save(document, document->IsEmpty(), checkStructure, 0);
+    if (!Document_HasFileSpec(document)) {
+        auto saveAs = DocumentWriter_Services().saveAs;
+        return saveAs ? saveAs(document, document->IsEmpty(), checkStructure) : paramErr;
+    }
     SvSelection* everything = Drawing_AllObjects(document->CurrentDrawing(), false);
     TypeCode type = document->FileType();
     if (type == 0) type = FileType_FromFileName(document->FileSpec()->GetFileName()).canonicalCode;

@@ -75,5 +75,8 @@ struct DocumentWriterServices {
     // Walks the problems of an analysis in the dialog given, one problem at a time; true when
     // the user chose Stop (default: the analysis's own walk, ChemicalAnalysis::ShowWarnings).
     bool (*showWarnings)(ChemicalAnalysis& analysis, int32_t dialogId) = nullptr;
+    // Save As of an untitled document, as a style sheet or not (the shell installs its Save
+    // dialog at start-up; default: -50).
+    OSErr (*saveAs)(Document* document, bool asStyleSheet, bool checkStructure) = nullptr;
 };
 DocumentWriterServices& DocumentWriter_Services();

@@ -2,7 +2,6 @@
 #include "clipboard/ExportMetafile.h"
 
 #include "analysis/StructureToName.h"
-#include "clipboard/DocumentComment.h"
 #include "clipboard/ExportEPS.h"
 #include "clipboard/ExportRaster.h"
 #include "clipboard/ExportTIFF.h"
@@ -22,7 +21,6 @@
 #include "document/selection/SvSelection.h"
 #include "app/Messages.h"
 #include "settings/Preferences.h"
-#include "shell/SaveAs.h"
 
 #include <exception>
 #include <initializer_list>
@@ -154,7 +152,6 @@ OSErr Document_ExportByType(TypeCode code, SvSelection* selection, double fitted
 }
 
 void Export_InstallServices() {
-    SaveAs_Services().askComment = Document_EditComment;
     PostScript_InstallPictureBrackets();
     SelectionServices& services = Selection_Services();
     services.writeInterchange = [](SvSelection& selection, std::string& out) -> int16_t {

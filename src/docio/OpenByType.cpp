@@ -17,9 +17,9 @@
 #include "framework/PortDraw.h"
 #include "framework/ResourceStrings.h"
 #include "app/ProgressWindow.h"
-#include "shell/AppMain.h"
+#include "app/FrameState.h"
+#include "app/MenuAccess.h"
 #include "app/Messages.h"
-#include "shell/RecentFiles.h"
 
 namespace {
 
@@ -133,7 +133,7 @@ OSErr SniffContent(SVDrawing* drawing, const std::string& bytes, const std::stri
 // After a native open every object is brought up to date for display, one progress step each,
 // so that the first paint finds nothing left to compute.
 void BringObjectsUpToDate(Document& document, const VwFileSpec& spec) {
-    if (App_InBackground()) return;
+    if (App_FrameInBackground()) return;
     std::string text;
     Progress_Begin(Rsrc_GetString(text, kMsgOpening, spec.GetFileName()), document.CountObjects(), 0);
     for (SVDrawing* drawing : document.SpannedDrawings()) {
@@ -295,7 +295,7 @@ OSErr Document_OpenFile(Document* document, const VwFileSpec& given, bool keepTi
     if (status == noErr) {
         (void)fit; // fitting the document to what was imported belongs to the document window
         document->ClearUndo();
-        if (!stationery) RecentFiles_Add(spec);
+        if (!stationery) MenuAccess_AddRecentFile(spec);
         document->ClearModified();
     }
     return status;

@@ -132,6 +132,7 @@ ATOM App_RegisterClassWithSmallIcon(const WNDCLASSEXA& description, int32_t icon
 bool App_RegisterWindowClasses(HINSTANCE instance) {
     DocWindow_InstallServices();
     App_StatusBarQuery() = App_StatusBar;
+    App_BackgroundQuery() = App_InBackground;
     WNDCLASSEXA frame{};
     frame.cbSize = sizeof(frame);
     frame.style = CS_HREDRAW | CS_VREDRAW;

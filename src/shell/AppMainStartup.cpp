@@ -6,6 +6,7 @@
 #include "analysis/AnalysisCommands.h"
 #include "analysis/ChemicalAnalysis.h"
 #include "analysis/ContractedLabelKinds.h"
+#include "clipboard/DocumentWriter.h"
 #include "clipboard/ExportByType.h"
 #include "clipboard/CopyPaste.h"
 #include "shell/PrintCommands.h"
@@ -58,6 +59,7 @@
 #include "shell/FolderMenus.h"
 #include "app/Messages.h"
 #include "shell/RecentFiles.h"
+#include "shell/SaveAs.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
 #include "text/portable/NicknameGroups.h"
@@ -231,6 +233,9 @@ void App_InstallCommands() {
     Docio_ReadServices().isContractedParser = Text_IsContractedParser;
     Docio_ReadServices().analysisKinds = Analysis_ComponentKinds;
     Export_InstallServices();
+    DocumentWriter_Services().saveAs = [](Document* document, bool asStyleSheet, bool checkStructure) {
+        return Doc_Save(document, asStyleSheet, checkStructure, 0);
+    };
     Clipboard_InstallCommands();
     PrintCommands_Install();
     TemplateGrid_InstallReaderHost();

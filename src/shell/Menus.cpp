@@ -10,6 +10,7 @@
 #include "shell/MenuSet.h"
 #include "shell/MenuState.h"
 #include "shell/OwnerDrawnMenus.h"
+#include "shell/RecentFiles.h"
 
 #include <algorithm>
 #include <list>
@@ -162,6 +163,7 @@ void InstallMenuAccess() {
     access.allocCommandId = Menu_AllocCommandId;
     access.freeCommandId = Menu_FreeCommandId;
     access.update = Menus_Update;
+    access.addRecentFile = RecentFiles_Add;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Save As: proposal, dialog, refusals, data-loss warning, write and what follows a write.
 #include "shell/SaveAs.h"
 
+#include "clipboard/DocumentComment.h"
 #include "clipboard/DocumentWriter.h"
 #include "clipboard/ExportOptions.h"
 #include "document/Document.h"
@@ -187,8 +188,8 @@ OSErr Doc_Save(Document* document, bool asStyleSheet, bool checkStructure, int32
     if (!document) return paramErr;
     const SaveAsServices& services = SaveAs_Services();
     Cursor_Init();
-    if (Prefs_App().promptForComment && services.askComment) {
-        const OSErr status = services.askComment(document);
+    if (Prefs_App().promptForComment) {
+        const OSErr status = (services.askComment ? services.askComment : Document_EditComment)(document);
         if (status != noErr) return status;
     }
     const SaveProposal proposal = SaveAs_Proposal(document, asStyleSheet);

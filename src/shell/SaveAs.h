@@ -43,7 +43,7 @@ FileDialogSetup Shell_FileDialogSetup(bool save);
 
 // What Save As uses of layers not built into it; an entry left empty takes the default named.
 struct SaveAsServices {
-    // The comment dialog (default: nothing asked, 0).
+    // The comment dialog (default: the document comment dialog).
     OSErr (*askComment)(Document* document) = nullptr;
     // The Save file dialog: fills the chosen file (with its type code) and the read-only choice;
     // 0, or -128 when cancelled (default: the system's Save dialog).
