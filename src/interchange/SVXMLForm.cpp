@@ -15,6 +15,23 @@ void SVXSetNewline(const std::string& newline)
     SVXNewline = newline;
 }
 
+void SVXSetNewlineCode(int32_t code)
+{
+    switch (code) {
+    case 0:
+        SVXSetNewline("\r");
+        break;
+    case 1:
+        SVXSetNewline("\n");
+        break;
+    case 2:
+        SVXSetNewline("\r\n");
+        break;
+    default:
+        break;
+    }
+}
+
 void SVXWriteEscaped(std::ostream& out, const std::string& text)
 {
     for (char c : text) {

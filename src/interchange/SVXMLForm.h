@@ -12,6 +12,9 @@
 // Written after every element name and attribute; CR LF unless set otherwise.
 extern std::string SVXNewline;
 void SVXSetNewline(const std::string& newline);
+// Sets it from the code the "Text File EOL" preference keeps: 0 carriage return, 1 line feed,
+// 2 carriage return and line feed; any other value leaves it unchanged.
+void SVXSetNewlineCode(int32_t code);
 
 // Writes text with the XML entities, and CR, LF and tab as character
 // references so that XML's line-end and attribute normalisation keeps them.

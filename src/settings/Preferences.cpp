@@ -1,11 +1,11 @@
 // The application preferences in the user's registry, their defaults and the items-folder check.
 #include "settings/Preferences.h"
 
-#include "clipboard/portable/ExportOptionsValues.h"
 #include "framework/FileDialog.h"
 #include "framework/Folders.h"
 #include "framework/Registry.h"
 #include "framework/ResourceStrings.h"
+#include "interchange/SVXMLForm.h"
 #include "settings/Locale.h"
 #include "settings/portable/PreferenceText.h"
 
@@ -319,7 +319,7 @@ void Prefs_ReadAll() {
         p.epsResolution = 300;
     }
     for (const PrefItem& item : kLateItems) ReadItem(p, item);
-    ExportOptions_SetEOL(p.textFileEol);
+    SVXSetNewlineCode(p.textFileEol);
     Prefs_SetLastUsedLocation(Prefs_GetFileSpec(kLastUsedStationery, kGeneral));
 }
 

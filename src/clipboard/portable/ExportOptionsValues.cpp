@@ -3,19 +3,7 @@
 #include "interchange/SVXMLForm.h"
 
 void ExportOptions_SetEOL(int32_t value) {
-    switch (value) {
-    case 0:
-        SVXSetNewline("\r");
-        break;
-    case 1:
-        SVXSetNewline("\n");
-        break;
-    case 2:
-        SVXSetNewline("\r\n");
-        break;
-    default:
-        break;
-    }
+    SVXSetNewlineCode(value);
 }
 
 const std::string& ExportOptions_EOL() {
