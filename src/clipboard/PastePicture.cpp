@@ -1,4 +1,4 @@
-#include "docio/PastePicture.h"
+#include "clipboard/PastePicture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include "clipboard/PastePicture.h"
 #include "clipboard/ScrapFormats.h"
+#include "docio/DocumentReading.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "drawing/SelectionDrawing.h"
@@ -171,4 +173,7 @@ OSErr Picture_EnumComments(const VwPict* picture, ScrapList& list) {
 
 void PictureScrap_Install() {
     Clipboard_Access().writeComment = WriteComment;
+    Docio_ReaderHost().openMetafile = [](SVDrawing& drawing, const VwFileSpec& spec) {
+        return Document_OpenMetafile(&drawing, spec);
+    };
 }

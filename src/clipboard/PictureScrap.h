@@ -49,5 +49,5 @@ OSErr Picture_WriteComments(VwPort* port, int16_t kind, const char* signature, i
                             const std::string& data);
 // Offers every picture comment of the picture to the list.
 OSErr Picture_EnumComments(const VwPict* picture, ScrapList& list);
-// Lets the comment formats write into a recording port.
+// Lets the comment formats write into a recording port and the reader open metafile files.
 void PictureScrap_Install();

@@ -75,6 +75,9 @@ struct SVXReaderHost {
                           int option) = nullptr;
     // The stored page-setup record of an opened document (120 bytes) for the printing layer.
     void (*applyPrintRecord)(Document& document, const std::vector<uint8_t>& bytes) = nullptr;
+    // Opens a metafile file into the drawing: the structures of its comments, else the picture
+    // itself (the clipboard's picture scrap installs it); without one a metafile gives 536.
+    OSErr (*openMetafile)(SVDrawing& drawing, const VwFileSpec& spec) = nullptr;
 };
 SVXReaderHost& Docio_ReaderHost();
 

@@ -8,7 +8,6 @@
 #include "docio/ImportByType.h"
 #include "docio/OlderFormatReading.h"
 #include "docio/PastePlacement.h"
-#include "docio/PastePicture.h"
 #include "docio/portable/ContentSniffing.h"
 #include "docio/SpectrumImport.h"
 #include "document/Document.h"
@@ -282,7 +281,8 @@ OSErr Document_OpenFile(Document* document, const VwFileSpec& given, bool keepTi
         }
         status = Err_FileOperationFailed(spec, kVerbRead, status);
     } else if (type == kWMFL) {
-        status = Document_OpenMetafile(drawing, spec);
+        auto openMetafile = Docio_ReaderHost().openMetafile;
+        status = openMetafile ? openMetafile(*drawing, spec) : kNotUnderstood;
         if (status == kNotUnderstood) status = Err_FileOperationFailed(spec, kVerbRead, kNotUnderstood);
         fit = true;
     } else if (!sniff) {

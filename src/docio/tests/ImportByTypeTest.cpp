@@ -16,7 +16,7 @@
 #include "docio/DocumentReading.h"
 #include "docio/DocumentWriting.h"
 #include "docio/ImportByType.h"
-#include "docio/PastePicture.h"
+#include "clipboard/PastePicture.h"
 #include "docio/tests/portable/TreeBytes.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
