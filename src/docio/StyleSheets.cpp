@@ -1,4 +1,4 @@
-#include "settings/StyleSheets.h"
+#include "docio/StyleSheets.h"
 
 #include <windows.h>
 

@@ -20,7 +20,7 @@
 #include "palettes/toolbars/PaletteCommands.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsRecord.h"
-#include "settings/StyleSheets.h"
+#include "docio/StyleSheets.h"
 #include "shell/AppState.h"
 #include "framework/Dialog.h"
 #include "app/CommandRegistry.h"

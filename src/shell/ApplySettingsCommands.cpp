@@ -13,7 +13,7 @@
 #include "document/selection/SvSelection.h"
 #include "settings/ApplySettings.h"
 #include "settings/SettingsRecord.h"
-#include "settings/StyleSheets.h"
+#include "docio/StyleSheets.h"
 #include "app/CommandRegistry.h"
 #include "app/DocumentBinding.h"
 #include "shell/FolderMenus.h"

@@ -28,7 +28,7 @@
 #include "app/ToolState.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsRecord.h"
-#include "settings/StyleSheets.h"
+#include "docio/StyleSheets.h"
 #include "shell/AppMain.h"
 #include "shell/PrintCommands.h"
 #include "app/CommandRegistry.h"

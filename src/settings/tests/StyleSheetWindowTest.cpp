@@ -34,7 +34,7 @@
 #include "settings/ApplySettings.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsByKey.h"
-#include "settings/StyleSheets.h"
+#include "docio/StyleSheets.h"
 #include "shell/ApplySettingsCommands.h"
 #include "app/DocumentBinding.h"
 

@@ -27,7 +27,7 @@
 #include "settings/ApplySettings.h"
 #include "settings/Locale.h"
 #include "settings/Preferences.h"
-#include "settings/StyleSheets.h"
+#include "docio/StyleSheets.h"
 #include "text/SVText.h"
 #include "text/portable/TextStyleMaps.h"
 

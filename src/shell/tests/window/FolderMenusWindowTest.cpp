@@ -15,7 +15,7 @@
 #include "framework/portable/FileType.h"
 #include "palettes/toolbars/PaletteCommands.h"
 #include "settings/SettingsByKey.h"
-#include "settings/StyleSheets.h"
+#include "docio/StyleSheets.h"
 #include "shell/AppMain.h"
 #include "shell/ApplySettingsCommands.h"
 #include "app/CommandRegistry.h"
