@@ -1,4 +1,4 @@
-#include "settings/DefineNickname.h"
+#include "analysis/DefineNickname.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +13,7 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "framework/Alert.h"
+#include "app/CommandRegistry.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SelectionKinds.h"
 #include "text/FormulaDrawing.h"
@@ -236,4 +237,9 @@ OSErr Cmd_DefineNickname(SvSelection* selection) {
     Labels_ReinterpretAll();
     Nicknames_Write();
     return noErr;
+}
+
+void DefineNickname_Install() {
+    if (!CommandHandler_IsRegistered(kCmdDefineNickname))
+        (new OSErrCommandHandlerWhichobj(kCmdDefineNickname, Cmd_DefineNickname))->SetOwned(true);
 }

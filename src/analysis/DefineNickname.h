@@ -43,3 +43,5 @@ private:
 };
 
 OSErr Cmd_DefineNickname(SvSelection* selection);
+// Registers the command (start-up work).
+void DefineNickname_Install();

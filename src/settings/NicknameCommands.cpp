@@ -6,7 +6,6 @@
 
 #include "document/Document.h"
 #include "app/HotKeyServices.h"
-#include "settings/DefineNickname.h"
 #include "app/CommandRegistry.h"
 
 namespace {
@@ -56,6 +55,4 @@ void NicknameCommands_Install() {
     HotKeys_Services().chooseNickname = ChooseNicknameForHotKey;
     if (!CommandHandler_IsRegistered(kCmdListNicknames))
         (new VoidCommandHandlerVoid(kCmdListNicknames, ListNicknames))->SetOwned(true);
-    if (!CommandHandler_IsRegistered(kCmdDefineNickname))
-        (new OSErrCommandHandlerWhichobj(kCmdDefineNickname, Cmd_DefineNickname))->SetOwned(true);
 }

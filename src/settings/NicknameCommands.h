@@ -1,5 +1,5 @@
-// The nickname commands: Define Nickname (364) makes the selection a nickname; List Nicknames
-// (30) shows the table, in which a nickname can be deleted or pasted into the front document.
+// The nickname commands: List Nicknames (30) shows the table, in which a nickname can be deleted
+// or pasted into the front document. Define Nickname (364) is analysis/DefineNickname.h.
 #pragma once
 
 #include <cstdint>
@@ -26,5 +26,5 @@ int32_t NicknameDialog_Run(int32_t templateId, std::string& name);
 // Runs the choose dialog; the chosen name, empty when cancelled.
 std::string Nicknames_Choose();
 
-// Registers commands 30 and 364 and lets the "=" hot key choose its nickname.
+// Registers command 30 and lets the "=" hot key choose its nickname.
 void NicknameCommands_Install();

@@ -6,6 +6,7 @@
 #include "analysis/AnalysisCommands.h"
 #include "analysis/ChemicalAnalysis.h"
 #include "analysis/ContractedLabelKinds.h"
+#include "analysis/DefineNickname.h"
 #include "clipboard/DocumentWriter.h"
 #include "clipboard/ExportByType.h"
 #include "clipboard/CopyPaste.h"
@@ -244,6 +245,7 @@ void App_InstallCommands() {
     TemplateRows_Install();
     ObjectCommands_Install();
     NicknameCommands_Install();
+    DefineNickname_Install();
     SettingsDialogCommands_Install();
     FlipCommands_Install();
     LabelCommands_Install();

@@ -32,7 +32,7 @@
 #include "palettes/hotkeys/HotKeys.h"
 #include "document/selection/SelectionKinds.h"
 #include "app/ToolState.h"
-#include "settings/DefineNickname.h"
+#include "analysis/DefineNickname.h"
 #include "settings/NicknameCommands.h"
 #include "settings/NicknameListDialog.h"
 #include "settings/Nicknames.h"
@@ -207,6 +207,7 @@ protected:
         Export_InstallServices();
         Clipboard_InstallCommands();
         NicknameCommands_Install();
+        DefineNickname_Install();
         ToolState_Reset();
         InstallShippedFile();
         Nicknames_Install(); // as the program's start does
