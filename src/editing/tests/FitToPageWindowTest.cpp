@@ -186,12 +186,22 @@ TEST_F(FitToPageWindowTest, UndoAndRedoGiveBackTheEnlargedOrTurnedPage) {
     const DRect b = Bounds(document);
     MoveTo(document, p.right + 200.0 - (b.right - b.left), p.top + 100.0);
     const size_t depth = document->UndoDepth();
+    recorder.answers = {2, 2};
+    Document_FitObjectsToPage(document);
+    document->CommitPendingUndo();
+    ASSERT_EQ(Alerts().size(), 2u) << "declined, the page is offered to grow";
+    EXPECT_EQ(Alerts()[0].rfind("Some objects extend off the right or bottom sides of the page.  Do you want to "
+                                "change the page orientation?", 0), 0u) << Alerts()[0];
+    EXPECT_EQ(Alerts()[1].rfind("The objects will not fit in the document.", 0), 0u) << Alerts()[1];
+    EXPECT_FALSE(record->IsLandscape()) << "declined: the page stays upright";
+    EXPECT_TRUE(document->Page() == portrait);
+    EXPECT_EQ(document->DrawingArea(), p);
+    EXPECT_EQ(document->UndoDepth(), depth) << "and no step is left";
+    recorder.events.clear();
     recorder.answers.push_back(1);
     Document_FitObjectsToPage(document);
     document->CommitPendingUndo();
-    ASSERT_EQ(Alerts().size(), 1u);
-    EXPECT_EQ(Alerts()[0].rfind("Some objects extend off the right or bottom sides of the page.  Do you want to "
-                                "change the page orientation?", 0), 0u) << Alerts()[0];
+    ASSERT_EQ(Alerts().size(), 1u) << "only the orientation is asked: the turned page holds the objects";
     EXPECT_TRUE(record->IsLandscape());
     const DRect turned = document->DrawingArea();
     EXPECT_GT(turned.right - turned.left, turned.bottom - turned.top) << "the page is turned";
@@ -214,8 +224,23 @@ TEST_F(FitToPageWindowTest, UndoAndRedoGiveBackTheEnlargedOrTurnedPage) {
     document->CommitPendingUndo(); // the step redone stays open until the next change
     EXPECT_EQ(document->UndoDepth(), depth + 1);
     CheckWindowMatchesRedraw(document, "fit-to-page-turn-redone");
+
+    // A landscape page with the objects off its bottom is offered the upright page.
+    recorder.events.clear();
+    MoveTo(document, turned.left + 100.0, turned.bottom + 200.0 - (b.bottom - b.top));
+    recorder.answers.push_back(1);
+    Document_FitObjectsToPage(document);
+    document->CommitPendingUndo();
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(Alerts()[0].rfind("Some objects extend off the right or bottom sides of the page.", 0), 0u);
+    EXPECT_FALSE(record->IsLandscape());
+    EXPECT_EQ(document->DrawingArea(), p);
     Choose(kCmdUndo);
+    EXPECT_TRUE(record->IsLandscape()) << "Undo turns it back to landscape";
+    Choose(kCmdRedo);
+    document->CommitPendingUndo();
     ASSERT_FALSE(record->IsLandscape());
+    ASSERT_EQ(document->DrawingArea(), p);
 
     // Far beyond the page: the document grows to three pages across, and shrinks back.
     recorder.events.clear();
