@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/tests/window/RedrawCheck.h"
 #include "document/Document.h"
 #include "document/Undo.h"
 #include "document/SVAtom.h"
@@ -79,17 +80,8 @@ protected:
     static void CheckWindowMatchesRedraw(Document* document, const std::string& shot) {
         document->UnselectAllQuietly();
         HWND window = document->Port()->window;
-        InvalidateRect(window, nullptr, FALSE);
-        UpdateWindow(window);
-        docwin::Pump();
-        const WindowPixels painted = Window_CapturePixels(window);
-        document->DropOffscreenPort();
-        InvalidateRect(window, nullptr, FALSE);
-        UpdateWindow(window);
-        docwin::Pump();
-        const WindowPixels redrawn = Window_CapturePixels(window);
-        EXPECT_TRUE(painted.pixels == redrawn.pixels) << shot << ": the window matches a fresh redraw";
-        EXPECT_TRUE(Window_SavePng(redrawn, SKELVANE_EDITING_SHOTS, shot));
+        EXPECT_EQ(analysiswin::UnlikeRedraw(document, window).pixels, 0u) << shot << ": the window matches a fresh redraw";
+        EXPECT_TRUE(Window_SavePng(Window_CapturePixels(window), SKELVANE_EDITING_SHOTS, shot));
     }
     std::vector<std::string> Alerts() const {
         std::vector<std::string> texts;

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "analysis/ChemicalAnalysis.h"
+#include "analysis/tests/window/RedrawCheck.h"
 #include "clipboard/CopyPaste.h"
 #include "clipboard/ExportByType.h"
 #include "core/kvIsotopes.h"
@@ -752,14 +753,8 @@ TEST_F(NicknameLabelWindowTest, PhDefinedInOneDocumentExpandsInAnotherAndKeepsAn
     DocWindow_Select(document->Port());
     docwin::Pump();
     document->UnselectAllQuietly();
-    InvalidateRect(window, nullptr, FALSE);
-    UpdateWindow(window);
-    docwin::Pump();
-    const WindowPixels painted = Window_CapturePixels(window);
-    docwin::Show(document);
-    const WindowPixels redrawn = Window_CapturePixels(window);
-    EXPECT_TRUE(painted.pixels == redrawn.pixels) << "the window matches a fresh redraw";
-    ASSERT_TRUE(Window_SavePng(redrawn, SKELVANE_SETTINGS_SHOTS, "nickname-ph-defined-elsewhere"));
+    EXPECT_EQ(analysiswin::UnlikeRedraw(document, window).pixels, 0u) << "the window matches a fresh redraw";
+    ASSERT_TRUE(Window_SavePng(Window_CapturePixels(window), SKELVANE_SETTINGS_SHOTS, "nickname-ph-defined-elsewhere"));
 }
 
 // Define Nickname as the user meets its questions: a name that is an element symbol asks 654
