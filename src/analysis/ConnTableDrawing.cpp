@@ -89,12 +89,9 @@ int32_t BondValence(const SVAtom* atom) {
 // The element symbol followed by the hydrogens it carries ("NH2", "OH", "CH4"): the explicit
 // count, or for a carbon that shows its symbol the record's own count (a lone "C" would read as
 // a bare carbon atom, so methane would lose its hydrogens).
-void SetElementWithHydrogens(SVText* text, const SVAtom* atom, const ElementInfo& element) {
-    std::string label = element.Symbol();
-    const int32_t hydrogens = atom->hydrogenMode < 0 ? ~atom->hydrogenMode : atom->hydrogenMode;
-    if (hydrogens > 0) label += "H";
-    if (hydrogens > 1) label += std::to_string(hydrogens);
-    text->SetText(label);
+void SetElementWithHydrogens(SVText* text, SVAtom* atom, const ElementInfo& element) {
+    text->SetText(element.Symbol());
+    Atom_SetLabelWithHydrogens(text, atom, nullptr, false, true);
 }
 
 // The centre of a cumulated pair of double bonds (an allene carbon) shows its symbol.

@@ -3,8 +3,16 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
+#include "analysis/AtomValence.h"
+#include "core/kvIsotopes.h"
+#include "document/SVAtom.h"
+#include "document/SVDrawing.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SelectionKinds.h"
+#include "document/selection/SvSelection.h"
 #include "framework/portable/Status.h"
 #include "text/SVText.h"
 #include "text/portable/TextStyleRun.h"
@@ -86,4 +94,31 @@ int16_t Label_InsertRadical(SVText* text, int16_t code, int32_t position) {
     if (electrons <= 0) return noErr;
     if (electrons == 1) return Label_InsertStyled(text, kBullet, position, 0, kScriptMask, 1.25);
     return Label_InsertStyled(text, ":", position, 0, kScriptMask, 1.1);
+}
+
+int16_t Atom_SetLabelWithHydrogens(SVText* label, SVAtom* atom, const ElementInfo* element, bool hydrogensFirst,
+                                   bool withHydrogens) {
+    if (!label || !atom) return paramErr;
+    int32_t hydrogens = atom->hydrogenMode;
+    if (hydrogens < 0) {
+        hydrogens = ~hydrogens;
+    } else if (element && atom->GetDrawing()) {
+        SVDrawing* drawing = atom->GetDrawing();
+        // The drawing's objects as the valence sees them; a set of them all where the drawing
+        // keeps no selections.
+        std::optional<SvSetSelection> every;
+        SvSelection* all = Drawing_AllObjects(drawing, false);
+        if (!all) all = &every.emplace(drawing, 0, drawing->CountObjects());
+        hydrogens = std::max(0, Atom_ImplicitHydrogenCount(*atom, *all, element->atomicNumber));
+    }
+    std::string part;
+    if (withHydrogens && hydrogens > 0) part = hydrogens > 1 ? "H" + std::to_string(hydrogens) : "H";
+    const std::string symbol = element ? element->Symbol() : label->Text();
+    if (hydrogensFirst) {
+        atom->nodeType = NodeType::LabelRight;
+        label->SetText(part + symbol);
+    } else {
+        label->SetText(symbol + part);
+    }
+    return noErr;
 }

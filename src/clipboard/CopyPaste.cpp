@@ -70,6 +70,9 @@ void SelectAll(Document* document) {
     Document_SetTool(document, TypeToolLasso, -1);
     SVDrawing* drawing = TargetDrawing(document);
     if (!drawing) return;
+    // An empty drawing has nothing to show selected: only its frame is taken again.
+    drawing->SelectionFrameStale() = true;
+    if (drawing->Objects().empty()) return;
     for (SVObject* object : drawing->Objects())
         object->SetSelected(true);
     drawing->NoteSelectionChanged();

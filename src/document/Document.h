@@ -118,6 +118,7 @@ public:
         uint8_t separatePages = 1, printTrimMarks = 1;
         double headerPosition = 720.0, footerPosition = 720.0;
         std::string header, footer;
+        bool operator==(const PageLayout&) const = default;
     };
     PageLayout& Page() { return page_; }
     const PageLayout& Page() const { return page_; }

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "document/Document.h"
 #include "document/SVSettings.h"
 #include "framework/portable/Geometry.h"
 
@@ -98,17 +99,29 @@ struct UndoGroup {
     int32_t code = UndoCode::None;
 };
 
-// Code 225 "Settings Change": the document's settings map, print margins and window palette
-// colours before a settings change (posted by Document::PostSettingsUndo).
+// Code 225 "Settings Change": the document's settings map, page layout (size, pages, margins),
+// print record orientation and window palette colours before a settings change (posted by
+// Document::PostSettingsUndo).
 class UndoSettingsCommand : public UndoCommand {
 public:
+    // What the layers above keep with the page: the orientation of the document's print record
+    // (kNoOrientation without one), and the work that makes the window take a changed page.
+    static constexpr int32_t kNoOrientation = -1;
+    struct PageHooks {
+        int32_t (*orientation)(const Document& document) = nullptr;
+        void (*setOrientation)(Document& document, int32_t orientation) = nullptr;
+        void (*pageChanged)(Document& document) = nullptr;
+    };
+    static PageHooks& Hooks();
+
     explicit UndoSettingsCommand(Document* document);
     ~UndoSettingsCommand() override;
     void Undo() override;
 
 private:
     std::map<int32_t, SVSettingValue> settings_;
-    double margins_[4] = {};
+    Document::PageLayout page_;
+    int32_t orientation_ = kNoOrientation;
     VwHandle* colors_ = nullptr; // owned colour table, or none
 };
 

@@ -32,13 +32,24 @@ void LoadPalette(Document* document, VwColorTable colors) {
     Port_RealizePalette(document->Port());
 }
 
+int32_t PageOrientation(const Document& document) {
+    auto orientation = UndoSettingsCommand::Hooks().orientation;
+    return orientation ? orientation(document) : UndoSettingsCommand::kNoOrientation;
+}
+
 } // namespace
+
+UndoSettingsCommand::PageHooks& UndoSettingsCommand::Hooks() {
+    static PageHooks hooks;
+    return hooks;
+}
 
 UndoSettingsCommand::UndoSettingsCommand(Document* document)
     : UndoCommand(document, UndoCode::SettingsChange) {
     if (!document) return;
     settings_ = document->Settings();
-    for (int i = 0; i < 4; ++i) margins_[i] = document->Page().margins[i];
+    page_ = document->Page();
+    orientation_ = PageOrientation(*document);
     if (VwPalette* palette = WindowPalette(document)) colors_ = CopyPaletteColors(palette);
 }
 
@@ -49,7 +60,10 @@ void UndoSettingsCommand::Undo() {
     if (!document) return;
     document->PostSettingsUndo();
     document->MutableSettings() = settings_;
-    for (int i = 0; i < 4; ++i) document->Page().margins[i] = margins_[i];
+    const bool pageChanged = !(document->Page() == page_) || PageOrientation(*document) != orientation_;
+    document->Page() = page_;
+    if (orientation_ != kNoOrientation && Hooks().setOrientation) Hooks().setOrientation(*document, orientation_);
+    if (pageChanged && Hooks().pageChanged) Hooks().pageChanged(*document); // the window takes the old page
     if (colors_) {
         LoadPalette(document, colors_);
         ColorTable_Dispose(colors_);

@@ -221,11 +221,7 @@ bool PrintRecord::PageSetupDialog(double (&margins)[4]) {
     if (ok) {
         deviceMode_ = dialog.hDevMode;
         TakeNames(dialog.hDevNames, handOver);
-        if (HDC measuring = PrintRecord_CreateDC(deviceNames_, deviceMode_, false)) {
-            SetPrinterDC(measuring);
-            if (!PrMgr_System().deleteDC(measuring)) OSErr_FromLastError(653);
-            printerDC_ = nullptr;
-        }
+        MeasureSettings();
         margins[0] = dialog.rtMargin.top * 1440.0 / units;
         margins[1] = dialog.rtMargin.left * 1440.0 / units;
         margins[2] = dialog.rtMargin.bottom * 1440.0 / units;
@@ -338,14 +334,26 @@ bool PrintRecord::IsLandscape() const {
     return (mode.fields & kDmOrientation) && mode.orientation == kOrientationLandscape;
 }
 
-void PrintRecord::SetLandscape() {
-    Locked<DEVMODEA> dm(deviceMode_);
-    if (dm && (dm->dmFields & DM_ORIENTATION)) dm->dmOrientation = DMORIENT_LANDSCAPE;
+void PrintRecord::SetLandscape() { SetOrientation(DMORIENT_LANDSCAPE); }
+
+void PrintRecord::SetPortrait() { SetOrientation(DMORIENT_PORTRAIT); }
+
+void PrintRecord::SetOrientation(int16_t orientation) {
+    {
+        Locked<DEVMODEA> dm(deviceMode_);
+        if (!dm || !(dm->dmFields & DM_ORIENTATION) || dm->dmOrientation == orientation) return;
+        dm->dmOrientation = orientation;
+    }
+    MeasureSettings();
 }
 
-void PrintRecord::SetPortrait() {
-    Locked<DEVMODEA> dm(deviceMode_);
-    if (dm && (dm->dmFields & DM_ORIENTATION)) dm->dmOrientation = DMORIENT_PORTRAIT;
+void PrintRecord::MeasureSettings() {
+    HDC measuring = PrintRecord_CreateDC(deviceNames_, deviceMode_, false);
+    if (!measuring) return;
+    values_.paperRectSet = values_.pageRectSet = false; // the rectangles the settings had before
+    SetPrinterDC(measuring);
+    if (!PrMgr_System().deleteDC(measuring)) OSErr_FromLastError(653);
+    printerDC_ = nullptr;
 }
 
 MacPrintBytes PrintRecord::ToMacPrintRecord() const {

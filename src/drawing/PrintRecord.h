@@ -45,8 +45,10 @@ public:
     Rect PageRect() const { return values_.PageRect(); }
     Rect PaperRect() const { return values_.PaperRect(); }
     bool IsLandscape() const;
-    void SetLandscape(); // only where the settings carry an orientation
-    void SetPortrait();  // likewise
+    // Only where the settings carry an orientation; a turned page is measured again on its
+    // printer (no context kept), so that the record's page and paper are turned too.
+    void SetLandscape();
+    void SetPortrait();
     // The printer settings the program looks at (all zero without settings).
     PrinterModeValues ModeValues() const;
 
@@ -66,6 +68,8 @@ private:
     bool RunDialog(DialogMode mode);
     bool NamesAreDefaultPrinter() const;
     void TakeNames(HGLOBAL names, bool handedOver);
+    void SetOrientation(int16_t orientation);
+    void MeasureSettings(); // the page and paper of the settings on the record's printer
 
     HGLOBAL deviceMode_ = nullptr;
     HGLOBAL deviceNames_ = nullptr;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "document/Document.h"
+#include "document/OleTextCalls.h"
 #include "document/SVDrawing.h"
 #include "framework/Picture.h"
 #include "framework/Port.h"
@@ -258,10 +259,9 @@ int32_t SVOleClientItem::CreateFromFile(const std::string& path, REFCLSID classI
                                         CLIPFORMAT format, FORMATETC* formatEtc) {
     NewStorage();
     FORMATETC made{};
-    std::wstring name = Wide(path.substr(0, 512));
     const HRESULT result =
-        OleCreateFromFile(classID, name.c_str(), IID_IUnknown, render, FormatFor(formatEtc, format, made),
-                          GetClientSite(), storage_.Get(), made_.OutVoid());
+        Ole_CreateFromFileA(classID, path.c_str(), IID_IUnknown, render, FormatFor(formatEtc, format, made),
+                            GetClientSite(), storage_.Get(), made_.OutVoid());
     return FinishCreate(result, true, true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "docio/DocumentReading.h"
 #include "document/Document.h"
+#include "document/OleTextCalls.h"
 #include "document/SVDrawing.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
@@ -102,8 +103,7 @@ public:
         try {
             if (target) written = SUCCEEDED(WriteContents(target));
             if (convertPending_ && target) {
-                wchar_t typeName[] = L"VH Skelvane Drawing";
-                WriteFmtUserTypeStg(target, NativeFormat(), typeName);
+                Ole_WriteFmtUserTypeStgA(target, NativeFormat(), "VH Skelvane Drawing");
                 WriteClassStg(target, kClsidSkelvaneDocument);
                 SetConvertStg(target, FALSE);
                 classId_ = kClsidSkelvaneDocument;

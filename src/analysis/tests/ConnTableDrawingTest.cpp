@@ -244,3 +244,51 @@ TEST_F(ConnTableDrawingTest, ChargesAndRadicalsAreInsertedStyledIntoTheLabel) {
 }
 
 } // namespace
+
+namespace {
+
+// An atom's label rebuilt from an element and its hydrogens: the explicit count of a negative
+// stored value, the implicit count the drawing leaves an element, or the stored count.
+TEST_F(ConnTableDrawingTest, LabelsAreRebuiltWithTheAtomsHydrogens) {
+    struct Case {
+        const char* name;
+        int element;     // 0: none, the label's own text stays the symbol
+        int16_t stored;  // the atom's hydrogenMode
+        int bonds;       // single bonds to bare neighbours
+        bool first, with;
+        std::string label;
+    } cases[] = {
+        {"explicit two", 7, static_cast<int16_t>(~2), 1, false, true, "NH2"},
+        {"implicit of oxygen with one bond", 8, 0, 1, false, true, "OH"},
+        {"implicit of a lone carbon", 6, 0, 0, false, true, "CH4"},
+        {"one hydrogen has no count", 7, static_cast<int16_t>(~1), 2, false, true, "NH"},
+        {"without hydrogens", 7, static_cast<int16_t>(~2), 1, false, false, "N"},
+        {"hydrogens first", 7, static_cast<int16_t>(~2), 1, true, true, "H2N"},
+        {"the stored count without an element", 0, 3, 1, false, true, "SiH3"},
+        {"none left", 8, 0, 2, false, true, "O"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SVAtom* atom = Page()->CreateAtom(DPoint{0, 0}, nullptr, 0);
+        ASSERT_NE(atom, nullptr);
+        for (int i = 0; i < c.bonds; ++i) {
+            SVAtom* other = Page()->CreateAtom(DPoint{100.0 * (i + 1), 50.0}, atom->Parent(), 0);
+            Page()->CreateBond(atom, other, 1, 1, -1, -1, 0);
+        }
+        SVAtomLabel* made = atom->CreateLabel(nullptr);
+        ASSERT_NE(made, nullptr);
+        auto* text = dynamic_cast<SVText*>(made->Object());
+        ASSERT_NE(text, nullptr);
+        text->SetText("Si");
+        atom->hydrogenMode = c.stored;
+        const int32_t nodeType = atom->nodeType;
+        const ElementInfo* element = c.element ? &Elements_GetByNumber(c.element) : nullptr;
+        EXPECT_EQ(Atom_SetLabelWithHydrogens(text, atom, element, c.first, c.with), 0);
+        EXPECT_EQ(text->Text(), c.label);
+        EXPECT_EQ(atom->nodeType, c.first ? NodeType::LabelRight : nodeType) << "hydrogens first align right";
+    }
+    SVAtom* bare = Page()->CreateAtom(DPoint{0, 0}, nullptr, 0);
+    EXPECT_EQ(Atom_SetLabelWithHydrogens(nullptr, bare, &Elements_GetByNumber(7), false, true), -50);
+}
+
+} // namespace

@@ -324,6 +324,36 @@ TEST_F(ClipboardWindowTest, CopiedBondPastesBesideItselfSelectedAndGoesWithOneUn
     EXPECT_EQ(Count(drawn, SVObjectKind::Atom), 4u);
 }
 
+// Select All takes the selection tool and selects every object; on an empty drawing it leaves
+// the window alone and only has the frame taken again. Undo, Redo and ids the Edit menu's
+// handler does not know answer 0 there.
+TEST_F(ClipboardWindowTest, SelectAllTakesTheSelectionToolAndLeavesAnEmptyWindowAlone) {
+    Document* empty = NewWindow();
+    ASSERT_NE(empty, nullptr);
+    HWND window = empty->Port()->window;
+    UpdateWindow(window);
+    SVDrawing* drawing = empty->CurrentDrawing();
+    drawing->SelectionFrameStale() = false;
+    Menu(kMenuSelectAll);
+    EXPECT_EQ(ToolState().type, TypeToolLasso);
+    EXPECT_EQ(ToolState().subtype, ToolState().selectionSubtype) << "variant -1: the selection tool last used";
+    EXPECT_TRUE(drawing->SelectionFrameStale()) << "the frame is taken again";
+    EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE)) << "nothing of the window is painted again";
+    EXPECT_FALSE(empty->IsModified());
+    for (int32_t command : {48, 49, 55, 1000})
+        EXPECT_EQ(Document_EditCommand(empty, command), 0) << command;
+    docwin::CloseDocuments();
+
+    Document* drawn = DrawnDocument();
+    ASSERT_NE(drawn, nullptr);
+    Document_SetTool(drawn, TypeToolBond, 1);
+    Menu(kMenuSelectAll);
+    EXPECT_EQ(ToolState().type, TypeToolLasso);
+    EXPECT_EQ(ToolState().subtype, ToolState().selectionSubtype) << "variant -1: the selection tool last used";
+    for (SVObject* object : drawn->CurrentDrawing()->Objects())
+        EXPECT_FALSE(object->SelectedParts().IsEmpty()) << "every object is selected";
+}
+
 TEST_F(ClipboardWindowTest, CutEmptiesTheDrawingAndPasteInAnotherWindowBringsTheBond) {
     Document* drawn = DrawnDocument();
     ASSERT_NE(drawn, nullptr);

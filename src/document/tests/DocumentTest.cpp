@@ -84,6 +84,29 @@ TEST_F(DocumentTest, ObjectsInTableCellsCount) {
     EXPECT_EQ(doc.CollectCellDrawings()[1], table->Cell(1));
 }
 
+// The new-selection set holds objects of one drawing: an object of another drawing replaces
+// what it held, one of the same drawing joins it.
+TEST_F(DocumentTest, NewSelectionKeepsToTheDrawingOfItsLatestObject) {
+    Document doc;
+    doc.Drawings().push_back(std::make_unique<SVDrawing>(&doc, nullptr));
+    SVDrawing* a = doc.Drawings()[0].get();
+    SVDrawing* b = doc.Drawings()[1].get();
+    Box* a1 = Make<Box>(a, -1);
+    Box* a2 = Make<Box>(a, -1);
+    Box* b1 = Make<Box>(b, -1);
+    doc.ClearNewSelection(); // made objects join the set as they are made
+    doc.AddToNewSelection(nullptr);
+    EXPECT_TRUE(doc.NewSelection().empty()) << "no object adds nothing";
+    doc.AddToNewSelection(a1);
+    doc.AddToNewSelection(a2);
+    doc.AddToNewSelection(a1);
+    EXPECT_EQ(doc.NewSelection(), (std::set<SVObject*>{a1, a2}));
+    doc.AddToNewSelection(b1);
+    EXPECT_EQ(doc.NewSelection(), std::set<SVObject*>{b1}) << "only drawing B's object is left";
+    doc.ClearNewSelection();
+    EXPECT_TRUE(doc.NewSelection().empty());
+}
+
 TEST_F(DocumentTest, CheckedSettingsAreClamped) {
     struct Case {
         int32_t id;

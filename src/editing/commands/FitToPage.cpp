@@ -45,7 +45,7 @@ void Document_FitObjectsToPage(Document* document) {
     if (!document || Automation_CallDepth() > 0) return;
     SvAllObjects* all = Document_AllObjects(document);
     if (!all || all->AllMembers().empty()) return;
-    const DRect p = document->DrawingArea();
+    DRect p = document->DrawingArea();
     DRect b = ObjectBounds(*all);
 
     if (b.left < p.left - kMargin || b.top < p.top - kMargin) {
@@ -67,6 +67,7 @@ void Document_FitObjectsToPage(Document* document) {
             else
                 record->SetLandscape();
             DocWindows_PageChanged(document);
+            p = document->DrawingArea(); // the turned page
         }
     }
 

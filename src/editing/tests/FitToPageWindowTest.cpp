@@ -1,7 +1,8 @@
 // Fitting the objects to the page in a document window: objects just past the page's edge are
 // left alone, objects off the top or left are moved back only when the user agrees, objects
-// beyond the pages are offered a document of as many pages as they need, and nothing is asked
-// while an automation call runs.
+// beyond the pages are offered a document of as many pages as they need, objects off the side of
+// a page that would fit it turned are offered the other orientation, and nothing is asked while
+// an automation call runs. Undo and Redo give back the page each change replaced.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -9,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/tests/window/RedrawCheck.h"
 #include "document/Document.h"
+#include "document/Undo.h"
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
 #include "document/selection/DrawingSelections.h"
@@ -21,7 +24,10 @@
 #include "framework/Port.h"
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
+#include "drawing/DocumentPrinting.h"
+#include "drawing/PrintRecord.h"
 #include "drawing/WindowFields.h"
+#include "drawing/tests/StandInPrinter.h"
 
 namespace fittest {
 
@@ -64,6 +70,18 @@ protected:
         Transform_Translate(shift, left - b.left, top - b.top);
         Objects_TransformSet(shift, SVObjectSet(Document_AllObjects(document)->AllMembers()));
         document->CommitPendingUndo();
+    }
+    // Edit > Undo or Redo chosen in the frame, then the window brought up to date.
+    static void Choose(WPARAM command) {
+        SendMessageA(App_FramePort()->window, WM_COMMAND, command, 0);
+        docwin::Pump();
+    }
+    // The window's pixels against a fresh redraw of the same document, saved as a screenshot.
+    static void CheckWindowMatchesRedraw(Document* document, const std::string& shot) {
+        document->UnselectAllQuietly();
+        HWND window = document->Port()->window;
+        EXPECT_EQ(analysiswin::UnlikeRedraw(document, window).pixels, 0u) << shot << ": the window matches a fresh redraw";
+        EXPECT_TRUE(Window_SavePng(Window_CapturePixels(window), SKELVANE_EDITING_SHOTS, shot));
     }
     std::vector<std::string> Alerts() const {
         std::vector<std::string> texts;
@@ -137,6 +155,114 @@ TEST_F(FitToPageWindowTest, ObjectsBeyondTheSeparatePagesAreOfferedAsManyPagesAs
     const WindowPixels shot = Window_CapturePixels(document->Port()->window);
     ASSERT_TRUE(Window_SavePng(shot, SKELVANE_EDITING_SHOTS, "fit-to-page-three-pages"));
     EXPECT_LE(Bounds(document).right, document->DrawingArea().right) << "the pages now hold the objects";
+}
+
+// The page each accepted question changed comes back with Edit > Undo, in one step, and goes
+// again with Redo: the size and count of the pages, or the orientation of the print record, and
+// with them the drawing area the window shows.
+TEST_F(FitToPageWindowTest, UndoAndRedoGiveBackTheEnlargedOrTurnedPage) {
+    constexpr WPARAM kCmdUndo = 48, kCmdRedo = 49;
+    printtest::StandInPrinter printer;
+    Document* document = Drawn();
+    ASSERT_NE(document, nullptr);
+    Document_MakePrintRecord(*document);
+    docwin::Show(document, 45.0); // the whole page in view
+    const std::shared_ptr<PrintRecord> record = Document_GetPrintRecord(*document);
+    ASSERT_TRUE(record);
+    ASSERT_FALSE(record->IsLandscape());
+    const Document::PageLayout portrait = document->Page();
+    const DRect p = document->DrawingArea();
+    ASSERT_GT(p.bottom - p.top, p.right - p.left) << "a portrait page";
+
+    // Off the right side by less than the page is tall: the page turns, and comes back.
+    const DRect b = Bounds(document);
+    MoveTo(document, p.right + 200.0 - (b.right - b.left), p.top + 100.0);
+    const size_t depth = document->UndoDepth();
+    recorder.answers = {2, 2};
+    Document_FitObjectsToPage(document);
+    document->CommitPendingUndo();
+    ASSERT_EQ(Alerts().size(), 2u) << "declined, the page is offered to grow";
+    EXPECT_EQ(Alerts()[0].rfind("Some objects extend off the right or bottom sides of the page.  Do you want to "
+                                "change the page orientation?", 0), 0u) << Alerts()[0];
+    EXPECT_EQ(Alerts()[1].rfind("The objects will not fit in the document.", 0), 0u) << Alerts()[1];
+    EXPECT_FALSE(record->IsLandscape()) << "declined: the page stays upright";
+    EXPECT_TRUE(document->Page() == portrait);
+    EXPECT_EQ(document->DrawingArea(), p);
+    EXPECT_EQ(document->UndoDepth(), depth) << "and no step is left";
+    recorder.events.clear();
+    recorder.answers.push_back(1);
+    Document_FitObjectsToPage(document);
+    document->CommitPendingUndo();
+    ASSERT_EQ(Alerts().size(), 1u) << "only the orientation is asked: the turned page holds the objects";
+    EXPECT_TRUE(record->IsLandscape());
+    const DRect turned = document->DrawingArea();
+    EXPECT_GT(turned.right - turned.left, turned.bottom - turned.top) << "the page is turned";
+    EXPECT_LE(Bounds(document).right, turned.right) << "the turned page holds the objects";
+    EXPECT_EQ(document->UndoDepth(), depth + 1);
+    CheckWindowMatchesRedraw(document, "fit-to-page-turned");
+
+    Choose(kCmdUndo);
+    EXPECT_FALSE(record->IsLandscape()) << "Undo turns the page back";
+    EXPECT_EQ(document->DrawingArea(), p);
+    EXPECT_TRUE(document->Page() == portrait);
+    EXPECT_EQ(document->UndoDepth(), depth);
+    EXPECT_EQ(document->RedoDepth(), 1u);
+    CheckWindowMatchesRedraw(document, "fit-to-page-turn-undone");
+
+    Choose(kCmdRedo);
+    EXPECT_TRUE(record->IsLandscape()) << "Redo turns it again";
+    EXPECT_EQ(document->DrawingArea(), turned);
+    EXPECT_EQ(document->RedoDepth(), 0u);
+    document->CommitPendingUndo(); // the step redone stays open until the next change
+    EXPECT_EQ(document->UndoDepth(), depth + 1);
+    CheckWindowMatchesRedraw(document, "fit-to-page-turn-redone");
+
+    // A landscape page with the objects off its bottom is offered the upright page.
+    recorder.events.clear();
+    MoveTo(document, turned.left + 100.0, turned.bottom + 200.0 - (b.bottom - b.top));
+    recorder.answers.push_back(1);
+    Document_FitObjectsToPage(document);
+    document->CommitPendingUndo();
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(Alerts()[0].rfind("Some objects extend off the right or bottom sides of the page.", 0), 0u);
+    EXPECT_FALSE(record->IsLandscape());
+    EXPECT_EQ(document->DrawingArea(), p);
+    Choose(kCmdUndo);
+    EXPECT_TRUE(record->IsLandscape()) << "Undo turns it back to landscape";
+    Choose(kCmdRedo);
+    document->CommitPendingUndo();
+    ASSERT_FALSE(record->IsLandscape());
+    ASSERT_EQ(document->DrawingArea(), p);
+
+    // Far beyond the page: the document grows to three pages across, and shrinks back.
+    recorder.events.clear();
+    MoveTo(document, 2.5 * (p.right - p.left) - (b.right - b.left), p.top + 100.0);
+    const size_t before = document->UndoDepth();
+    recorder.answers.push_back(1);
+    Document_FitObjectsToPage(document);
+    document->CommitPendingUndo();
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_NE(Alerts()[0].find("3 pages wide and 1 page tall?"), std::string::npos) << Alerts()[0];
+    EXPECT_EQ(document->Page().widthPages, 3);
+    const Document::PageLayout enlarged = document->Page();
+    const DRect wide = document->DrawingArea();
+    EXPECT_GT(wide.right, p.right * 2);
+    EXPECT_EQ(document->UndoDepth(), before + 1);
+    CheckWindowMatchesRedraw(document, "fit-to-page-enlarged");
+
+    Choose(kCmdUndo);
+    EXPECT_TRUE(document->Page() == portrait) << "Undo gives back the page size and count";
+    EXPECT_EQ(document->DrawingArea(), p);
+    EXPECT_FALSE(record->IsLandscape());
+    EXPECT_EQ(document->UndoDepth(), before);
+    CheckWindowMatchesRedraw(document, "fit-to-page-enlarge-undone");
+
+    Choose(kCmdRedo);
+    EXPECT_TRUE(document->Page() == enlarged);
+    EXPECT_EQ(document->DrawingArea(), wide);
+    document->CommitPendingUndo();
+    EXPECT_EQ(document->UndoDepth(), before + 1);
+    CheckWindowMatchesRedraw(document, "fit-to-page-enlarge-redone");
 }
 
 } // namespace fittest

@@ -15,6 +15,10 @@
 #include "app/ToolState.h"
 #include "app/BusyCursor.h"
 #include "app/CommandRegistry.h"
+#include "app/DocumentWindows.h"
+#include "document/Undo.h"
+#include "drawing/DocumentPrinting.h"
+#include "drawing/PrintRecord.h"
 #include "text/SVText.h"
 #include "text/TextStyleCommands.h"
 
@@ -82,6 +86,25 @@ OSErr UndoCommand_Redo(Document* document) {
     return noErr;
 }
 
+// The page a settings undo record keeps beside the settings: the print record's orientation
+// (1 landscape, 0 portrait) and the window's page, which follows a page put back.
+int32_t PageOrientation(const Document& document) {
+    const std::shared_ptr<PrintRecord> record = Document_GetPrintRecord(document);
+    if (!record) return UndoSettingsCommand::kNoOrientation;
+    return record->IsLandscape() ? 1 : 0;
+}
+
+void SetPageOrientation(Document& document, int32_t orientation) {
+    const std::shared_ptr<PrintRecord> record = Document_GetPrintRecord(document);
+    if (!record || (orientation == 1) == record->IsLandscape()) return;
+    if (orientation == 1)
+        record->SetLandscape();
+    else
+        record->SetPortrait();
+}
+
+void PageChanged(Document& document) { DocWindows_PageChanged(&document); }
+
 } // namespace
 
 void Editing_InstallUndo() {
@@ -94,6 +117,7 @@ void Editing_InstallUndo() {
     Objects_DeletionRecord() = &Editing_DeletionRecord;
     UndoGroup::Hooks().before = &UndoReplay_Before;
     UndoGroup::Hooks().after = &UndoReplay_After;
+    UndoSettingsCommand::Hooks() = {&PageOrientation, &SetPageOrientation, &PageChanged};
     Text_WidthRecord() = &Editing_TextWidthRecord;
     Text_LineHeightRecord() = &Editing_LineHeightRecord;
     Text_JustificationRecord() = &Editing_TextJustRecord;

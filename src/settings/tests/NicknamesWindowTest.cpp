@@ -16,6 +16,7 @@
 #include <string>
 
 #include "analysis/ChemicalAnalysis.h"
+#include "analysis/tests/window/RedrawCheck.h"
 #include "clipboard/CopyPaste.h"
 #include "clipboard/ExportByType.h"
 #include "core/kvIsotopes.h"
@@ -38,6 +39,7 @@
 #include "settings/Nicknames.h"
 #include "settings/Preferences.h"
 #include "settings/tools/NicknameSource.h"
+#include "app/CommandRegistry.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
 #include "text/TextEditing.h"
@@ -410,14 +412,23 @@ TEST_F(NicknameLabelWindowTest, ListNicknamesDeletesANicknameAndPastesOne) {
     EXPECT_EQ(written.Find("Ph"), nullptr);
     EXPECT_EQ(written.Count(), Nicknames_Table().Count());
 
-    // Paste "Et": the dialog ends and the name arrives in the document as text.
+    // Paste "Et": the dialog ends, the name goes on the clipboard as text and the Paste command
+    // brings it into the document.
     const size_t before = drawing->Objects().size();
     ListScript paste;
     paste.select = "Et";
     paste.presses = {kNicknamePasteItem};
     recorder.modalScripts.push_back(std::ref(paste));
+    CommandHandler_SetLastCommandId(0);
     SendMessageA(App_FramePort()->window, WM_COMMAND, kCmdListNicknames, 0);
     docwin::Pump();
+    EXPECT_EQ(CommandHandler_LastCommandId(), 52) << "the Paste command ran";
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE clip = GetClipboardData(CF_TEXT);
+    const char* clipText = clip ? static_cast<const char*>(GlobalLock(clip)) : nullptr;
+    EXPECT_STREQ(clipText ? clipText : "", "Et") << "the name is on the clipboard as text";
+    if (clipText) GlobalUnlock(clip);
+    CloseClipboard();
     EXPECT_GT(drawing->Objects().size(), before) << "Paste put the name into the document";
     bool pasted = false;
     for (SVObject* o : drawing->KindList(SVObjectKind::Atom))
@@ -646,6 +657,105 @@ TEST_F(NicknameLabelWindowTest, DefineNicknameMakesTheSelectedFragmentANicknameT
 
     // The new nickname in a label: Hm on a methyl's neighbour reads as ethanol's CH2OH.
     EXPECT_EQ(FormulaOnMethyl(a, "Hm"), "C2H6O") << "CH3-Hm: ethanol";
+}
+
+// A phenyl defined as "Ph" in one document window: the names another instance saved meanwhile
+// are merged into the table before the definition and written back with it, and the label "Ph"
+// that another open document could not read is read again as the new nickname, its window
+// painted to match.
+TEST_F(NicknameLabelWindowTest, PhDefinedInOneDocumentExpandsInAnotherAndKeepsAnotherInstancesNames) {
+    const auto fileStore = [] {
+        std::ifstream in(Nicknames_FilePath(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        const std::string file = bytes.str();
+        NicknameStore store;
+        NicknameFile_Read(reinterpret_cast<const uint8_t*>(file.data()), file.size(), store.MutableEntries());
+        return store;
+    };
+    ASSERT_TRUE(Nicknames_Table().Erase("Ph"));
+    ASSERT_EQ(Nicknames_Write(), 0);
+    ASSERT_EQ(Nicknames_ReadIfChanged(), 0);
+
+    // The label "Ph" in this document reads as nothing yet.
+    const POINT a{page.left - origin.h + 220, page.top - origin.v + 160};
+    SVAtom* labelled = BondedPair(a, POINT{a.x + 60, a.y}).first;
+    Label(labelled, a, "Ph");
+    auto parserOf = [](SVAtom* atom) {
+        auto* text = dynamic_cast<SVText*>(atom->LabelObject());
+        if (text && !text->Parser()) atom->Update();
+        return text ? dynamic_cast<LabelParser*>(text->Parser()) : nullptr;
+    };
+    ASSERT_NE(parserOf(labelled), nullptr);
+    EXPECT_NE(parserOf(labelled)->GetStatus(), 0) << "no nickname Ph yet";
+
+    // Another instance saves the file with a nickname of its own.
+    {
+        NicknameStore other = fileStore();
+        other.Insert(NicknameSource_Fragment("Zq", "CC", 20.0));
+        const std::string bytes = NicknameFile_Write(other.Entries());
+        WriteFile(bytes);
+        Touch(30);
+    }
+    ASSERT_EQ(Nicknames_Table().Find("Zq"), nullptr);
+
+    // A second window: a benzene ring bonded to a carbon; the ring is selected and defined.
+    Document* second = docwin::NewWindow();
+    ASSERT_NE(second, nullptr);
+    const Point secondOrigin = Port_GetOrigin(second->Port());
+    const auto at = [&](POINT client) {
+        const SVViewTransform& view = *second->CurrentDrawing()->View();
+        return DPoint{View_PixelToDocY(view, client.y + secondOrigin.v), View_PixelToDocX(view, client.x + secondOrigin.h)};
+    };
+    SVDrawing* drawing = second->CurrentDrawing();
+    const POINT c{page.left - secondOrigin.h + 120, page.top - secondOrigin.v + 160};
+    SVAtom* outside = drawing->CreateAtom(at(c), nullptr, -1);
+    std::vector<SVAtom*> ring;
+    const double pi = std::acos(-1.0);
+    for (int i = 0; i < 6; ++i)
+        ring.push_back(drawing->CreateAtom(at(POINT{LONG(c.x + 90 + std::lround(40 * std::cos(pi * (1 + i / 3.0)))),
+                                                    LONG(c.y + std::lround(40 * std::sin(pi * (1 + i / 3.0))))}),
+                                           outside->Parent(), -1));
+    std::vector<SVBond*> ringBonds;
+    for (int i = 0; i < 6; ++i)
+        ringBonds.push_back(drawing->CreateBond(ring[size_t(i)], ring[size_t((i + 1) % 6)], int8_t(i % 2 ? 1 : 2),
+                                                int8_t(i % 2 ? 1 : 0), -1, -1, -1));
+    drawing->CreateBond(outside, ring[0], 1, 1, -1, -1, -1);
+    second->CommitPendingUndo();
+    docwin::Show(second);
+    Document_SetTool(second, TypeToolLasso, 0);
+    for (SVAtom* atom : ring) atom->SetSelected(true);
+    for (SVBond* bond : ringBonds) bond->SetSelected(true);
+    bool asked = false;
+    recorder.modalScripts.push_back([&](HWND dialog) {
+        asked = true;
+        SetDlgItemTextA(dialog, kDefineNicknameNameItem, "Ph");
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kItemOK, BN_CLICKED), 0);
+    });
+    SendMessageA(App_FramePort()->window, WM_COMMAND, kCmdDefineNickname, 0);
+    docwin::Pump();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    const Nickname* made = Nicknames_Table().Find("Ph");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->definition.items.size(), 6u) << "six ring carbons";
+    EXPECT_EQ(made->definition.attachmentCount, 1);
+    EXPECT_NE(Nicknames_Table().Find("Zq"), nullptr) << "the other instance's nickname is merged first";
+    const NicknameStore written = fileStore();
+    EXPECT_NE(written.Find("Ph"), nullptr) << "the file has the new nickname";
+    EXPECT_NE(written.Find("Zq"), nullptr) << "and keeps the other instance's";
+    EXPECT_EQ(written.Count(), Nicknames_Table().Count());
+
+    // The first document's label reads as phenyl now: toluene.
+    ASSERT_NE(parserOf(labelled), nullptr);
+    EXPECT_EQ(parserOf(labelled)->GetStatus(), 0) << "the label is read again";
+    EXPECT_EQ(Formula(), "C7H8") << "toluene";
+
+    DocWindow_Select(document->Port());
+    docwin::Pump();
+    document->UnselectAllQuietly();
+    EXPECT_EQ(analysiswin::UnlikeRedraw(document, window).pixels, 0u) << "the window matches a fresh redraw";
+    ASSERT_TRUE(Window_SavePng(Window_CapturePixels(window), SKELVANE_SETTINGS_SHOTS, "nickname-ph-defined-elsewhere"));
 }
 
 // Define Nickname as the user meets its questions: a name that is an element symbol asks 654
