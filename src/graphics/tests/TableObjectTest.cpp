@@ -196,6 +196,38 @@ TEST_F(TableObjectTest, FlippingTwiceRestoresCellOrderAndWidths) {
     EXPECT_EQ(Cells()[4], before[1]);
 }
 
+TEST_F(TableObjectTest, FlipAndBorderChangesUndoAndRedo) {
+    Grid(2, 3);
+    table->SetBoundaries({0, 300, 600}, {0, 100, 300, 600});
+    table->Layout();
+    doc.CommitPendingUndo();
+    const std::vector<SVDrawing*> before = Cells();
+    table->Flip(true);
+    doc.CommitPendingUndo();
+    EXPECT_EQ(doc.UndoCode(), 218);
+    EXPECT_EQ(Cells()[0], before[2]);
+    doc.Undo();
+    EXPECT_EQ(Cells(), before);
+    EXPECT_EQ(table->ColumnBoundaries(), (std::vector<double>{0, 100, 300, 600}));
+    doc.Redo();
+    EXPECT_EQ(Cells()[0], before[2]) << "redo flips again";
+    doc.Undo();
+
+    const SVCellBorder left = table->GetCellBorder(1, kCellLeft);
+    table->PostBordersUndo();
+    SVCellBorder none = left;
+    none.width = 0;
+    table->SetCellBorder(1, kCellLeft, none);
+    doc.CommitPendingUndo();
+    EXPECT_EQ(doc.UndoCode(), 211);
+    EXPECT_EQ(table->GetCellBorder(0, kCellRight).width, 0) << "both copies of the shared border";
+    doc.Undo();
+    EXPECT_EQ(table->GetCellBorder(1, kCellLeft).width, left.width);
+    EXPECT_EQ(table->GetCellBorder(0, kCellRight).width, left.width);
+    doc.Redo();
+    EXPECT_EQ(table->GetCellBorder(0, kCellRight).width, 0);
+}
+
 TEST_F(TableObjectTest, ScalingStretchesFromTheMovedCornerAndUndoRestores) {
     Grid(2, 2);
     DRect before;
@@ -349,7 +381,7 @@ TEST_F(TableObjectTest, AddColumnAndDeleteColumnKeepTheGridAndUndoBringsCellsBac
     EXPECT_EQ(table->Cell(5)->Owner(), table);
 }
 
-TEST_F(TableObjectTest, DeletingARowUndoesWithItsCellsObjectsAndBordersAtTheAverageHeight) {
+TEST_F(TableObjectTest, DeletingARowUndoesWithItsCellsObjectsBordersAndFormerHeight) {
     Grid(3, 2);
     table->SetBoundaries({0, 300, 900, 1200}, {0, 600, 1200});
     table->Layout();
@@ -366,12 +398,19 @@ TEST_F(TableObjectTest, DeletingARowUndoesWithItsCellsObjectsAndBordersAtTheAver
     EXPECT_EQ(doc.UndoCode(), 238);
     doc.Undo();
     ASSERT_EQ(table->RowCount(), 3);
-    EXPECT_EQ(table->RowBoundaries(), (std::vector<double>{0, 300, 600, 900}));
+    EXPECT_EQ(table->RowBoundaries(), (std::vector<double>{0, 300, 900, 1200})) << "its own height, 600";
     EXPECT_EQ(table->Cell(2)->CountObjects(), 1);
     EXPECT_EQ(table->GetCellBorder(2, kCellLeft).colorIndex, 4);
-    EXPECT_EQ(table->Cell(2)->Extent(), (DRect{1300, 2000, 1600, 2600}));
+    EXPECT_EQ(table->Cell(2)->Extent(), (DRect{1300, 2000, 1900, 2600}));
     doc.Redo();
     EXPECT_EQ(table->RowCount(), 2);
+    doc.CommitPendingUndo();
+    table->SetBoundaries({0, 300, 600}, {0, 200, 1200});
+    table->DeleteColumn(0);
+    doc.CommitPendingUndo();
+    EXPECT_EQ(table->ColumnBoundaries(), (std::vector<double>{0, 1000}));
+    doc.Undo();
+    EXPECT_EQ(table->ColumnBoundaries(), (std::vector<double>{0, 200, 1200})) << "a column keeps its width too";
     {
         SVUndoSuspender off(&doc);
         table->DeleteRow(0);
