@@ -12,6 +12,7 @@
 #include "framework/tests/PortTestSupport.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
+#include "graphics/InnermostDrawing.h"
 #include "graphics/SVTable.h"
 
 namespace {
@@ -150,6 +151,22 @@ TEST_F(TableObjectTest, HitTestBandsAndBoundarySnapsCountInScreenPixels) {
     SVUndoSuspender off(&doc);
     table->SetBoundaries({0, 60, 120}, {0, 600, 1200});
     EXPECT_EQ(table->NearestRowBoundary(DPoint{1030, 0}), 0) << "equal distances: the lower index";
+}
+
+// The drawing under a point: a cell's drawing inside a cell, the table's own drawing within 6
+// pixels of a grid line unless the grid is ignored.
+TEST_F(TableObjectTest, APointNearAGridLineStaysInTheTablesDrawing) {
+    Grid(2, 2);
+    const SVViewTransform& view = *page()->View();
+    const auto pixel = [&](double y, double x) { return Point{View_DocToPixelY(view, y), View_DocToPixelX(view, x)}; };
+    const double px = view.scale; // document units per pixel
+    DPoint out;
+    EXPECT_EQ(Drawing_FindTextAt(*page(), pixel(1150, 2300), out, false), table->Cell(0)) << "inside the first cell";
+    EXPECT_EQ(Drawing_FindTextAt(*page(), pixel(1150, 2600 - 5 * px), out, false), page())
+        << "5 pixels from the column line";
+    EXPECT_EQ(Drawing_FindTextAt(*page(), pixel(1150, 2600 - 5 * px), out, true), table->Cell(0)) << "grid ignored";
+    EXPECT_EQ(Drawing_FindTextAt(*page(), pixel(1300 + 5 * px, 2900), out, false), page()) << "near a row line";
+    EXPECT_EQ(Drawing_FindTextAt(*page(), pixel(1450, 2900), out, false), table->Cell(3));
 }
 
 TEST_F(TableObjectTest, ToolCursorNamesBandsEdgesCornersAndCrossings) {
