@@ -2,15 +2,20 @@
 
 #include <float.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "drawing/PrintRecord.h"
+#include "framework/Alert.h"
 
 namespace {
 
 struct PrintState {
     int16_t nesting = 0;
     int32_t error = 0;
+    std::vector<int16_t> leftOut; // messages of what the print document being printed left out
 };
 
 PrintState& State() {
@@ -147,6 +152,7 @@ TPPrPortRec* PrMgr_OpenDoc(PrintRecord& record, VwPort* windowPort) {
         State().error = -1;
         return nullptr;
     }
+    State().leftOut.clear();
     auto* port = new TPPrPortRec(&record);
     Port_SetupDC(port);
     Port_UpdateDepth(port);
@@ -207,4 +213,11 @@ void PrMgr_CloseDoc(TPPrPortRec* port) {
     port->dc = nullptr;
     if (port->record) port->record->ForgetPrinterDC();
     delete port;
+    const std::vector<int16_t> leftOut = std::exchange(State().leftOut, {});
+    for (int16_t message : leftOut) Alert_ShowString(2, message); // a caution
+}
+
+void PrMgr_NoteLeftOut(int16_t messageId) {
+    std::vector<int16_t>& leftOut = State().leftOut;
+    if (std::find(leftOut.begin(), leftOut.end(), messageId) == leftOut.end()) leftOut.push_back(messageId);
 }

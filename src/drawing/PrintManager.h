@@ -68,5 +68,9 @@ TPPrPortRec* PrMgr_OpenDoc(PrintRecord& record, VwPort* windowPort);
 // Begins a page: drawing coordinates become pixels of the measured record; an optional clip.
 OSErr PrMgr_OpenPage(TPPrPortRec* port, const Rect* clip);
 OSErr PrMgr_ClosePage(TPPrPortRec* port);
-// Ends the print document, deletes the printer context and destroys the port.
+// Ends the print document, deletes the printer context and destroys the port; then tells the
+// user, once each, what was left out of the printout.
 void PrMgr_CloseDoc(TPPrPortRec* port);
+// Notes that something was left out of the print document being printed (the message's id in
+// the string table); told once, however often it is noted, when the document is closed.
+void PrMgr_NoteLeftOut(int16_t messageId);

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "document/SVDrawing.h"
+#include "graphics/WordLink.h"
 
 SVCrossReference::SVCrossReference(SVDrawing* drawing) : SVText(drawing, nullptr) {}
 
@@ -12,6 +13,14 @@ DRect& SVCrossReference::GetBounds(DRect& out) const {
     out.left -= 20;
     out.right += 40;
     return out;
+}
+
+void SVCrossReference::GoToReference() {
+    try {
+        WordLink_GoToReference(*this);
+    } catch (const WordLinkError&) {
+        // the link's failure ends the jump; what it wrote of the history stays
+    }
 }
 
 OSErr SVCrossReference::Open(int32_t) {

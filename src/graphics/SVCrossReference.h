@@ -20,9 +20,9 @@ public:
     void SetCrossReferenceIdentifier(const std::string& key) { identifier_ = key; }
     void SetCrossReferenceSequence(const std::string& key) { sequence_ = key; }
 
-    // Following the reference needs the word-processor link, which this program does not have:
-    // nothing happens.
-    void GoToReference() {}
+    // Follows the reference through the word-processor link to its sequence, in whichever
+    // linked document holds it; nothing without the link. A failing call of the link ends it.
+    void GoToReference();
 
     // --- Text and object protocol. ---
     bool IsCrossReference() const override { return true; }

@@ -213,12 +213,15 @@ void SVOleClientItem::SaveToBytes(std::vector<uint8_t>& bytes) {
         bytes = unloadedBytes_;
         return;
     }
+    // A save or commit that fails fails the write: bytes of the storage as it stood before would
+    // be stale, and the document would be written as if the object had been saved.
     if (auto persist = object_.As<IPersistStorage>(IID_IPersistStorage);
         persist && persist->IsDirty() == S_OK) {
-        OleSave(persist.Get(), storage_.Get(), TRUE);
-        persist->SaveCompleted(nullptr);
+        const HRESULT saved = OleSave(persist.Get(), storage_.Get(), TRUE);
+        persist->SaveCompleted(nullptr); // the object may write again, whatever the save gave
+        Check(saved);
     }
-    storage_->Commit(STGC_OVERWRITE);
+    Check(storage_->Commit(STGC_OVERWRITE));
     HGLOBAL memory = nullptr;
     Check(GetHGlobalFromILockBytes(lockBytes_.Get(), &memory));
     STATSTG about{};

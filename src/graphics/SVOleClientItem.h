@@ -59,7 +59,8 @@ public:
     // bytes hold no storage or no object the system can load.
     int32_t LoadFromBytes(const std::vector<uint8_t>& bytes);
     // The bytes of the object's storage, saved first when it has changes. An item whose object
-    // could not be loaded gives back the bytes it was read from.
+    // could not be loaded gives back the bytes it was read from. Throws SVExceptionOleClientItem
+    // when the object's save or the storage's commit fails.
     void SaveToBytes(std::vector<uint8_t>& bytes);
     // A metafile holding a bitmap of the object at the item's pixel size; none without an object.
     VwPict* RenderToPicture();

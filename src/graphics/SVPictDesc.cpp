@@ -4,6 +4,7 @@
 
 #include "document/Document.h"
 #include "document/SVDrawing.h"
+#include "drawing/PrintManager.h"
 #include "framework/Handle.h"
 #include "framework/Picture.h"
 #include "framework/Port.h"
@@ -11,16 +12,21 @@
 namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
+constexpr int16_t kMsgPictureNotPrinted = 2700;
 
-// Whether the machine's free physical memory can take a metafile of the size.
+// Whether the machine's free physical memory can take a metafile of the size; it can when the
+// free memory cannot be told.
 bool FitsInMemory(size_t bytes) {
-    MEMORYSTATUSEX status{};
-    status.dwLength = sizeof status;
-    if (!GlobalMemoryStatusEx(&status)) return true;
-    return bytes < status.ullAvailPhys;
+    const uint64_t available = PictDesc_AvailableMemory()();
+    return available == 0 || bytes < available;
 }
 
 } // namespace
+
+uint64_t (*&PictDesc_AvailableMemory())() {
+    static uint64_t (*probe)() = Mem_AvailablePhysical;
+    return probe;
+}
 
 void SVPictDesc::PictureDisposer::operator()(VwPict* picture) const { Picture_Dispose(picture); }
 
@@ -32,7 +38,10 @@ void SVPictDesc::SetPicture(VwPict* picture) { picture_.reset(picture); }
 
 void SVPictDesc::DrawToPort(VwPort* port, int32_t) {
     if (!port || !IsVisible() || !picture_) return;
-    if (Port_IsPrinting(port) && !FitsInMemory(Picture_GetDataSize(picture_.get()))) return;
+    if (Port_IsPrinting(port) && !FitsInMemory(Picture_GetDataSize(picture_.get()))) {
+        PrMgr_NoteLeftOut(kMsgPictureNotPrinted); // the rest of the page prints; the user is told
+        return;
+    }
     // Running out of memory while the metafile plays is noted, and drawing goes on.
     Mem_BeginOperation();
     Picture_Draw(picture_.get(), port, GetPixelBounds());

@@ -41,3 +41,7 @@ SVPictDesc* Drawing_CreatePictDesc(SVDrawing* drawing, int32_t requestedID);
 // inside the drawing's extent, and invalidated. None (the picture left to the caller) without a
 // drawing.
 SVPictDesc* Drawing_PlacePicture(SVDrawing* drawing, VwPict* picture, int32_t resolution);
+
+// The machine's free physical memory (0 when it cannot be told), which a printed picture's
+// metafile must stay below; tests put a smaller figure in its place.
+uint64_t (*&PictDesc_AvailableMemory())();

@@ -158,8 +158,18 @@ bool SVSpline::Recompute() {
 }
 
 DRect& SVSpline::GetBounds(DRect& out) const {
+    if (controlPoints.empty()) return out = DRect{};
     const_cast<SVSpline*>(this)->Update();
-    return out = bounds;
+    out = bounds;
+    // The curve being edited shows its control handles, which its bounds take in: every point of
+    // a closed curve, all but the unused outer handles of an open one.
+    if (active) {
+        const bool closed = (style & CurveStyle::Closed) != 0;
+        const size_t first = closed ? 0 : 1, end = closed ? controlPoints.size() : controlPoints.size() - 1;
+        for (size_t i = first; i < end; ++i)
+            out = DRect_Union(out, DRect{controlPoints[i].y, controlPoints[i].x, controlPoints[i].y, controlPoints[i].x});
+    }
+    return out;
 }
 
 DPoint& SVSpline::GetPosition(DPoint& out) const { return out = controlPoints.empty() ? DPoint{} : controlPoints[0]; }

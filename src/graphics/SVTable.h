@@ -69,6 +69,10 @@ public:
     void DeleteColumn(int32_t index);
     // Applies the border to the cell's side and to the facing side of its neighbour.
     void SetCellBorder(int32_t cell, int32_t side, const SVCellBorder& border);
+    // Records the borders of every cell for undo, before a command sets them.
+    void PostBordersUndo();
+    // Mirrors the order of the columns (horizontal) or rows, with undo.
+    void Flip(bool horizontal);
     // Sets the alignment code of the targeted cells, with undo.
     void SetCellAlignment(int32_t code);
     // After an edit of the grid or the borders: the table and its window area invalidated, the

@@ -9,6 +9,8 @@
 #include "framework/Port.h"
 #include "graphics/Sequences.h"
 #include "graphics/SVSequence.h"
+#include "graphics/WordLink.h"
+#include "framework/Dialog.h"
 #include "graphics/portable/SequenceText.h"
 #include "ole/GuidText.h"
 #include "document/selection/DrawingSelections.h"
@@ -43,18 +45,58 @@ void InvalidateWindow(Document* document) {
 }
 
 OSErr SequenceCommand(Document* document, CommandId id) {
-    if (!document || !document->CurrentDrawing() || !Document_CanChange(document)) return noErr;
-    if (id == kCmdInsertSequenceNumber)
-        Sequences_InsertSequenceNumber(document->CurrentDrawing(), nullptr);
-    else
-        Sequences_InsertCrossReference(document->CurrentDrawing(), nullptr);
+    if (!document || !document->CurrentDrawing()) return noErr;
+    const bool changes = id == kCmdInsertSequenceNumber || id == kCmdInsertCrossReference;
+    if (changes && !Document_CanChange(document)) return noErr;
+    try {
+        switch (id) {
+        case kCmdInsertSequenceNumber: Sequences_InsertSequenceNumber(document->CurrentDrawing(), nullptr); break;
+        case kCmdInsertCrossReference: Sequences_InsertCrossReference(document->CurrentDrawing(), nullptr); break;
+        case kCmdGoBack: WordLink_GoBack(document->CurrentDrawing()); break;
+        case kCmdGoForward: WordLink_GoForward(document->CurrentDrawing()); break;
+        default: break;
+        }
+    } catch (const WordLinkError&) {
+        // a failing call of the link ends the command; what was done before it stays
+    }
     return noErr;
 }
 
+// Dialog 12177 "Select one sequence number": the candidates in the sorted list 3066; OK gives the
+// one on the chosen line.
+class ChooseNumberDialog : public VwDialog {
+public:
+    explicit ChooseNumberDialog(const std::vector<std::string>& candidates)
+        : VwDialog(kDialogChooseNumber), candidates_(candidates) {}
+    void InitItems() override {
+        VwDialog::InitItems();
+        if (HWND list = ItemWindow(kItemNumbers))
+            for (const std::string& candidate : candidates_) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(candidate.c_str()));
+    }
+    bool TryClose(int32_t item) override {
+        if (item == kItemOK) {
+            HWND list = ItemWindow(kItemNumbers);
+            const LRESULT line = list ? SendMessageA(list, LB_GETCURSEL, 0, 0) : LB_ERR;
+            if (line == LB_ERR) return false; // a number is to be chosen first
+            const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(line), 0);
+            std::string text(static_cast<size_t>(std::max<LRESULT>(length, 0)) + 1, '\0');
+            SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(text.data()));
+            text.resize(std::char_traits<char>::length(text.c_str()));
+            chosen = text;
+        }
+        return VwDialog::TryClose(item);
+    }
+    std::string chosen;
+
+private:
+    static constexpr int32_t kDialogChooseNumber = 12177, kItemNumbers = 3066;
+    std::vector<std::string> candidates_;
+};
+
 } // namespace
 
-std::vector<Document*> Sequences_LinkedDocuments(Document*) {
-    return {};
+std::vector<Document*> Sequences_LinkedDocuments(Document* document) {
+    return WordLink_CollectDocuments(document);
 }
 
 std::string Sequences_ChooseNumber(const std::map<std::string, int32_t>& counters) {
@@ -62,7 +104,9 @@ std::string Sequences_ChooseNumber(const std::map<std::string, int32_t>& counter
     for (const auto& [identifier, counter] : counters)
         if (counter != -1) candidates.push_back(Sequence_FormatNumbered(identifier, counter + 1));
     if (candidates.empty()) return Sequence_FormatNumbered("", 1);
-    return candidates.size() == 1 ? candidates.front() : std::string();
+    if (candidates.size() == 1) return candidates.front();
+    ChooseNumberDialog dialog(candidates);
+    return dialog.RunModal(false, 0) == kItemOK ? dialog.chosen : std::string();
 }
 
 SVSequence* Sequences_InsertSequenceNumber(SVDrawing* drawing, const TextStyleRun* run) {
@@ -105,7 +149,7 @@ void SequenceCommands_Register() {
     static bool done = false;
     if (done) return;
     done = true;
-    for (CommandId id : {kCmdInsertSequenceNumber, kCmdInsertCrossReference})
+    for (CommandId id : {kCmdInsertSequenceNumber, kCmdInsertCrossReference, kCmdGoBack, kCmdGoForward})
         if (!CommandHandler_IsRegistered(id))
             (new OSErrCommandHandlerDocCmd(id, SequenceCommand))->SetOwned(true);
 }

@@ -1,7 +1,7 @@
-// The Edit commands that make sequences and cross-references: 59 "Insert Sequence Number" and
-// 60 "Insert Cross Reference". The documents they number through are the ones the
-// word-processor link collects; this program has no such link, so the list is empty: Insert
-// Sequence Number inserts " 1" and renumbers nothing, Insert Cross Reference does nothing.
+// The Edit commands of sequences and cross-references: 59 "Insert Sequence Number", 60 "Insert
+// Cross Reference", 61 "Go Back" and 62 "Go Forward". The documents they number through are the
+// ones the word-processor link collects (WordLink.h); without the link the list is empty: Insert
+// Sequence Number inserts " 1" and renumbers nothing, the others do nothing.
 #pragma once
 
 #include <cstdint>
@@ -22,12 +22,13 @@ constexpr int32_t kCmdInsertCrossReference = 60;
 // order; empty without the link.
 std::vector<Document*> Sequences_LinkedDocuments(Document* document);
 // The number to insert given the last numbers per identifier: " 1" without candidates, the one
-// candidate "identifier counter + 1", or none (several need the link's choosing dialog).
+// candidate "identifier counter + 1", or the one the user chooses of several in dialog 12177
+// (none when cancelled).
 std::string Sequences_ChooseNumber(const std::map<std::string, int32_t>& counters);
 // Inserts a sequence below the selection (or all objects) of the drawing, bold unless a run is
 // given, with a new key, and renumbers the linked documents; none when nothing was inserted.
 SVSequence* Sequences_InsertSequenceNumber(SVDrawing* drawing, const TextStyleRun* run);
 // Without the link there is no sequence to choose: nothing is inserted.
 void Sequences_InsertCrossReference(SVDrawing* drawing, const TextStyleRun* run);
-// Registers commands 59 and 60 (once).
+// Registers commands 59 to 62 (once).
 void SequenceCommands_Register();

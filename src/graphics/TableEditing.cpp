@@ -105,7 +105,7 @@ void SVTable::DeleteRow(int32_t a) {
     std::vector<std::unique_ptr<SVDrawing>> taken(std::make_move_iterator(first), std::make_move_iterator(first + ncols));
     cells_.erase(first, first + ncols);
     if (!IsUndoSuspended())
-        PostUndo(std::make_unique<UndoDeleteTableLine>(this, a, true, std::move(taken)));
+        PostUndo(std::make_unique<UndoDeleteTableLine>(this, a, true, std::move(taken), rows_));
     else
         for (auto& cell : taken) cell->DeleteAllObjects();
     SetSelected(false);
@@ -124,7 +124,7 @@ void SVTable::DeleteColumn(int32_t a) {
         (i % ncols == a ? taken : kept).push_back(std::move(cells_[static_cast<size_t>(i)]));
     cells_ = std::move(kept);
     if (!IsUndoSuspended())
-        PostUndo(std::make_unique<UndoDeleteTableLine>(this, a, false, std::move(taken)));
+        PostUndo(std::make_unique<UndoDeleteTableLine>(this, a, false, std::move(taken), columns_));
     else
         for (auto& cell : taken) cell->DeleteAllObjects();
     SetSelected(false);
@@ -142,6 +142,15 @@ void SVTable::SetCellBorder(int32_t cell, int32_t side, const SVCellBorder& bord
     const int32_t neighbour = NeighbourCell(cell / ColumnCount(), cell % ColumnCount(), side);
     if (SVDrawing* other = Cell(neighbour))
         CellBorder_Apply(other->Borders()[static_cast<size_t>(CellBorder_Slot(Facing(side)))], border);
+}
+
+void SVTable::PostBordersUndo() {
+    if (!IsUndoSuspended()) PostUndo(std::make_unique<UndoTableBorders>(this));
+}
+
+void SVTable::Flip(bool horizontal) {
+    if (!IsUndoSuspended()) PostUndo(std::make_unique<UndoFlipTable>(this, horizontal));
+    OnFlip(horizontal);
 }
 
 void SVTable::SetCellAlignment(int32_t code) {

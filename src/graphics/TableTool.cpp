@@ -14,6 +14,7 @@
 #include "framework/Event.h"
 #include "framework/Port.h"
 #include "graphics/SVTable.h"
+#include "graphics/TableUndo.h"
 
 namespace {
 
@@ -170,6 +171,9 @@ void TableTool_MouseDown(SVDrawing& drawing, const DPoint& press, bool extend) {
     }
     DRect start;
     table->GetBounds(start);
+    // The table as it was, recorded once the drag has changed it (a new table has its creation).
+    auto before = made ? nullptr : std::make_unique<UndoTransformTable>(table, UndoCode::Resize);
+    const std::vector<double> rowsBefore = table->RowBoundaries(), columnsBefore = table->ColumnBoundaries();
     DragTable(drawing, *table, buffer, press);
     DRect end;
     table->GetBounds(end);
@@ -184,8 +188,12 @@ void TableTool_MouseDown(SVDrawing& drawing, const DPoint& press, bool extend) {
             return;
         }
         document->AddToNewSelection(table);
-    } else if (end.bottom - end.top < kLeast || end.right - end.left < kLeast) {
-        table->SetBounds(start);
+    } else {
+        if (end.bottom - end.top < kLeast || end.right - end.left < kLeast) table->SetBounds(start);
+        table->GetBounds(end);
+        const bool changed = !(end == start) || table->RowBoundaries() != rowsBefore ||
+                             table->ColumnBoundaries() != columnsBefore;
+        if (changed && !table->IsUndoSuspended()) table->PostUndo(std::move(before));
     }
     document->SetModified();
     document->InvalidateRect(Union(table->GetPixelBounds(), drawing.View()->DocRectToPixels(start)));

@@ -9,14 +9,14 @@ namespace {
 constexpr int32_t kSelectionTool = 6;
 }
 
-UndoTransformTable::UndoTransformTable(SVTable* table)
-    : UndoCommand(table->GetDocument(), UndoCode::Move), table_(table), columns_(table->ColumnBoundaries()),
-      rows_(table->RowBoundaries()) {
+UndoTransformTable::UndoTransformTable(SVTable* table, int32_t code)
+    : UndoCommand(table->GetDocument(), code), table_(table), columns_(table->ColumnBoundaries()),
+      rows_(table->RowBoundaries()), code_(code) {
     table->GetBounds(bounds_);
 }
 
 void UndoTransformTable::Undo() {
-    Post(std::make_unique<UndoTransformTable>(table_));
+    Post(std::make_unique<UndoTransformTable>(table_, code_));
     table_->InvalidateView();
     table_->SetBoundaries(rows_, columns_);
     table_->SetBounds(bounds_);
@@ -53,9 +53,9 @@ void UndoAddTableLine::Undo() {
 }
 
 UndoDeleteTableLine::UndoDeleteTableLine(SVTable* table, int32_t index, bool row,
-                                         std::vector<std::unique_ptr<SVDrawing>> cells)
+                                         std::vector<std::unique_ptr<SVDrawing>> cells, std::vector<double> boundaries)
     : UndoCommand(table->GetDocument(), row ? TableUndoCode::DeleteRow : TableUndoCode::DeleteColumn), table_(table),
-      index_(index), row_(row), cells_(std::move(cells)) {}
+      index_(index), row_(row), cells_(std::move(cells)), boundaries_(std::move(boundaries)) {}
 
 UndoDeleteTableLine::~UndoDeleteTableLine() {
     for (auto& cell : cells_)
@@ -74,6 +74,13 @@ void UndoDeleteTableLine::Undo() {
         table_->PutCell(index, std::move(cells_[k])); // the fresh cell goes
     }
     cells_.clear();
+    // The line comes back at its own size, not the average one it was inserted with.
+    if (boundaries_.size() == static_cast<size_t>(row_ ? table_->RowCount() : table_->ColumnCount()) + 1) {
+        if (row_)
+            table_->SetBoundaries(boundaries_, table_->ColumnBoundaries());
+        else
+            table_->SetBoundaries(table_->RowBoundaries(), boundaries_);
+    }
     table_->Layout();
     table_->Invalidate();
     table_->InvalidateView();
@@ -94,4 +101,24 @@ void UndoAlignTable::Undo() {
         cells[i]->SetAlignment(horizontal_[i], vertical_[i]);
     table_->AlignCellContents();
     table_->InvalidateView();
+}
+
+UndoTableBorders::UndoTableBorders(SVTable* table)
+    : UndoCommand(table->GetDocument(), UndoCode::StyleChange), table_(table) {
+    for (SVDrawing* cell : table->CellDrawings()) borders_.push_back(cell->Borders());
+}
+
+void UndoTableBorders::Undo() {
+    Post(std::make_unique<UndoTableBorders>(table_));
+    table_->InvalidateView(); // the lines may get thinner
+    const std::vector<SVDrawing*> cells = table_->CellDrawings();
+    for (size_t i = 0; i < cells.size() && i < borders_.size(); ++i) cells[i]->Borders() = borders_[i];
+    table_->RefreshAfterEdit();
+}
+
+UndoFlipTable::UndoFlipTable(SVTable* table, bool horizontal)
+    : UndoCommand(table->GetDocument(), TableUndoCode::Flip), table_(table), horizontal_(horizontal) {}
+
+void UndoFlipTable::Undo() {
+    table_->Flip(horizontal_); // posts the redo
 }

@@ -9,6 +9,7 @@
 #include "framework/AppFrame.h"
 #include "framework/Port.h"
 #include "framework/Window.h"
+#include "graphics/WordLink.h"
 #include "ole/OleBases.h"
 #include "ole/OleDataObjects.h"
 #include "ole/OleFactories.h"
@@ -22,6 +23,7 @@
 #include "shell/FileCommands.h"
 
 #include <cstring>
+#include <map>
 #include <new>
 #include <string>
 
@@ -41,9 +43,28 @@ std::string DrawingBytes(Document* document) {
 // objects for as long as it lives. Its persistent state is one "CONTENTS" stream in the
 // container's storage holding the drawing as an interchange stream, written by the interchange
 // writer itself whatever the clipboard preferences say.
+class ServedDrawing;
+
+// The served object of each document served to a container, for the word-processor link.
+std::map<const Document*, ServedDrawing*>& ServedDrawings() {
+    static std::map<const Document*, ServedDrawing*> served;
+    return served;
+}
+
 class ServedDrawing final : public VwOleUnknown, public IPersistStorage, public IDataObject, public IOleObject {
 public:
-    explicit ServedDrawing(Document* document) : document_(document) { OleServer::Instance().DocumentCreated(); }
+    explicit ServedDrawing(Document* document) : document_(document) {
+        OleServer::Instance().DocumentCreated();
+        ServedDrawings()[document] = this;
+    }
+
+    // The container's names once it has given them and a client site.
+    bool HostNames(std::string& application, std::string& object) const {
+        if (!site_ || hostApplication_.empty()) return false;
+        application = hostApplication_;
+        object = hostObject_;
+        return true;
+    }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         return VwOleUnknown::QueryInterface(iid, out);
@@ -377,6 +398,8 @@ private:
     static CLIPFORMAT NativeFormat() { return static_cast<CLIPFORMAT>(RegisterClipboardFormatA(kNativeFormatName)); }
 
     ~ServedDrawing() override {
+        if (const auto found = ServedDrawings().find(document_); found != ServedDrawings().end() && found->second == this)
+            ServedDrawings().erase(found);
         Hold(nullptr);
         if (site_) site_->Release();
         if (advise_) advise_->Release();
@@ -494,6 +517,10 @@ void OleServing_Install() {
     hooks.exitUnderWay = App_QuitRequested;
     hooks.showFrame = ShowFrame;
     OleFactories_SetDocumentMaker(MakeServedDrawing);
+    WordLink_Host().servedNames = [](Document& document, std::string& application, std::string& object) {
+        const auto found = ServedDrawings().find(&document);
+        return found != ServedDrawings().end() && found->second->HostNames(application, object);
+    };
     FileCommandServices& files = FileCommands_Services();
     files.launchMode = LaunchMode;
     files.userControl = UserControl;

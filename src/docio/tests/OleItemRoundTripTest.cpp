@@ -165,6 +165,24 @@ TEST_F(OleItemRoundTrip, ItemComesBackWithItsStorageAndPictureThroughBothForms) 
     EXPECT_EQ(AsSVXML(Save(*fromXml)), xml);
 }
 
+// An object whose own save fails fails the document's write, which reports it: nothing is
+// written as if the object had been saved.
+TEST_F(OleItemRoundTrip, AnObjectThatCannotSaveFailsTheWrite) {
+    oletest::TinyClassScope tiny;
+    ASSERT_TRUE(tiny.Registered());
+    SVOleClientItem* item = Drawing_CreateOleClientItem(drawn_->CurrentDrawing(), -1);
+    ASSERT_EQ(item->CreateNew(oletest::kTinyClass, OLERENDER_NONE, 0, nullptr), 1); // a new object is unsaved
+    item->SetFrame(kFrame);
+    oletest::Tiny().saveResult = STG_E_MEDIUMFULL;
+    std::string bytes;
+    VwOutStreamString stream(bytes);
+    const OSErr status = Document_WriteSVXStream(Drawing_AllObjects(drawn_->CurrentDrawing(), false), &stream, nullptr);
+    oletest::Tiny().saveResult = S_OK;
+    EXPECT_EQ(status, ioErr);
+    EXPECT_NE(Save(*drawn_).find(std::string("\x09\x80", 2)), std::string::npos) << "a save that works writes the item";
+    item->Delete();
+}
+
 TEST_F(OleItemRoundTrip, BlocksWithoutAStorageOpenAsTheirPicturesAndAreKeptWithAWarning) {
     ASSERT_TRUE(DrawItemBesideABond());
     const std::string saved = Save(*drawn_);

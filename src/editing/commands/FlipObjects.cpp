@@ -15,6 +15,7 @@
 #include "graphics/SVArrow.h"
 #include "graphics/SVObjectTag.h"
 #include "graphics/SVSpline.h"
+#include "graphics/SVTable.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
 
@@ -197,6 +198,7 @@ void Object_Flip(SVObject* object, bool vertical, double mirrorSum, bool swapSte
         if (auto* graphic = dynamic_cast<SVArrow*>(object)) FlipGraphic(graphic, vertical, mirrorSum);
         break;
     case SVObjectKind::PictureLike: FlipPictureLike(object, vertical, mirrorSum); break;
+    case SVObjectKind::Table: static_cast<SVTable*>(object)->Flip(!vertical); break; // stays in place
     default:
         if (auto* group = dynamic_cast<SVAltGroup*>(object)) FlipAltGroup(group, vertical, mirrorSum);
         else if (auto* text = dynamic_cast<SVText*>(object)) FlipText(text, vertical, mirrorSum, swapStereoBonds);

@@ -114,6 +114,7 @@ void TableBorders_Toggle(CellBorderAccumulator& line, const SVCellBorder& value)
 void TableBorders_Apply(SvSelection& selection, const TableBorderLines& lines) {
     for (SVTable* table : SelectedTables(selection)) {
         table->InvalidateView(); // the lines may get thinner
+        table->PostBordersUndo();
         for (int32_t cell : SelectedCells(*table))
             for (CellSide side : kSides)
                 table->SetCellBorder(cell, side,

@@ -46,6 +46,7 @@
 #include "graphics/SVPictDesc.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVSpline.h"
+#include "graphics/SVTable.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
 #include "app/ToolState.h"
@@ -632,6 +633,36 @@ TEST_F(FlipRotateWindowTest, GraphicsMirrorTheirPointsAndArrowsTurnTheOtherWay) 
     EXPECT_NEAR(arrow->first.x, arrowFirst.x, 1e-9);
     EXPECT_NEAR(bracket->first.y, bracketFirst.y, 1e-9);
     EXPECT_NEAR(arc->first.x, arcStart.x, 1e-9);
+}
+
+TEST_F(FlipRotateWindowTest, ATableFlipsTheOrderOfItsColumnsInPlaceAndUndoes) {
+    Document* document = DrawnChain();
+    ASSERT_NE(document, nullptr);
+    SVTable* table = Drawing_CreateTable(document->CurrentDrawing(), -1);
+    ASSERT_NE(table, nullptr);
+    table->AddColumn(2, -1);
+    table->SetBoundaries({0, 600, 1200}, {0, 300, 900, 1800});
+    table->SetOrigin(DPoint{4000, 1000});
+    table->Layout();
+    const std::vector<SVDrawing*> cells = table->CellDrawings();
+    document->CommitPendingUndo();
+    Menu(kMenuSelectAll);
+    DRect before;
+    table->GetBounds(before);
+
+    Menu(kCmdFlipHorizontal);
+    document->CommitPendingUndo();
+    DRect after;
+    EXPECT_EQ(table->GetBounds(after), before) << "the table stays where it is";
+    EXPECT_EQ(table->ColumnBoundaries(), (std::vector<double>{0, 900, 1500, 1800})) << "widths reversed";
+    EXPECT_EQ(table->Cell(0), cells[2]);
+    EXPECT_EQ(table->Cell(5), cells[3]);
+    EXPECT_EQ(document->UndoCode(), 218);
+
+    Menu(kMenuUndo);
+    EXPECT_EQ(table->CellDrawings(), cells) << "Undo gives the cells their order back";
+    EXPECT_EQ(table->ColumnBoundaries(), (std::vector<double>{0, 300, 900, 1800}));
+    EXPECT_EQ(table->Cell(2)->Extent().left, 1000 + 900) << "and lays them out again";
 }
 
 // Rotates the selection by the dialog, clockwise by the angle.

@@ -148,8 +148,8 @@ TEST_F(TableBordersTest, OkSetsTheSidesOfTheSelectedCellsOnBothCellsOfASharedSid
     EXPECT_EQ(table->GetCellBorder(1, kCellBottom).colorIndex, 5) << "the cell above shares the side";
     EXPECT_EQ(table->GetCellBorder(5, kCellLeft).lineType, 0);
     EXPECT_EQ(table->GetCellBorder(1, kCellTop).width, 20) << "other sides stay";
-    EXPECT_TRUE(doc.IsModified()) << "no undo record, but the change is to be saved";
-    EXPECT_EQ(doc.PendingUndo() ? doc.PendingUndo()->records.size() : 0u, 0u);
+    EXPECT_TRUE(doc.IsModified()) << "the change is to be saved";
+    EXPECT_EQ(doc.PendingUndo() ? doc.PendingUndo()->records.size() : 0u, 1u) << "one record of the table's borders";
 
     // The whole table with mixed widths and a new colour: the colours change, the widths stay.
     SelectWhole();

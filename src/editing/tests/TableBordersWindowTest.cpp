@@ -1,8 +1,9 @@
 // The Table Borders dialog the way a user works it: a right click on a table's edge, Borders on
 // the Table popup, a width typed, a colour picked in the dialog's palette, All, a click on a line
-// of the diagram and OK; the cells' borders and the window's pixels are checked, a width with an
-// unknown unit is refused with the alert, and borders that differ show as mixed. The dialog's and
-// the window's pixels go under the build folder (editing-shots).
+// of the diagram and OK; the cells' borders and the window's pixels are checked (and again after
+// Undo takes them back), a width with an unknown unit is refused with the alert, and borders that
+// differ show as mixed. The dialog's and the window's pixels go under the build folder
+// (editing-shots).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -156,8 +157,9 @@ protected:
     SVTable* table = nullptr;
 };
 
-TEST_F(TableBordersWindowTest, ThreePointRedBordersOnEveryLineButTheClickedOne) {
+TEST_F(TableBordersWindowTest, ThreePointRedBordersOnEveryLineButTheClickedOneAndUndo) {
     const size_t undoDepth = document->UndoDepth();
+    const std::vector<SVCellBorder> original = AllBorders();
     std::string caption, shownWidth;
     bool paletteFound = false, customAfterClick = false, redTopInDiagram = false, innerVerticalOff = false;
     recorder.modalScripts.push_back([&](HWND dialog) {
@@ -210,7 +212,9 @@ TEST_F(TableBordersWindowTest, ThreePointRedBordersOnEveryLineButTheClickedOne) 
         EXPECT_EQ(b.lineType, 1) << c.name;
     }
     EXPECT_TRUE(document->IsModified()) << "the change is kept for saving";
-    EXPECT_EQ(document->UndoDepth(), undoDepth) << "border changes post no undo record";
+    document->CommitPendingUndo();
+    EXPECT_EQ(document->UndoDepth(), undoDepth + 1) << "the borders are one undo step";
+    EXPECT_EQ(document->UndoCode(), 211);
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
 
     docwin::Show(document);
@@ -223,6 +227,19 @@ TEST_F(TableBordersWindowTest, ThreePointRedBordersOnEveryLineButTheClickedOne) 
     const POINT onInner = docwin::ClientPoint(document, DPoint{(top.y + below.y) / 2, second.x});
     EXPECT_FALSE(docwin::IsDark(shot, onInner.x, onInner.y, 1) || PixelAt(shot, onInner.x, onInner.y) == kRed)
         << "no line between the columns";
+
+    document->Undo();
+    document->CommitPendingUndo();
+    EXPECT_TRUE(Same(AllBorders(), original)) << "Undo gives every cell its borders back";
+    UpdateWindow(window);
+    docwin::Pump();
+    const WindowPixels undone = Window_CapturePixels(window);
+    EXPECT_NE(RedRun(undone, onTop.x, onTop.y), 4) << "the red top line is gone";
+    docwin::Show(document);
+    EXPECT_EQ(Window_CapturePixels(window).pixels, undone.pixels) << "the window is as a fresh redraw";
+    document->Redo();
+    document->CommitPendingUndo();
+    EXPECT_EQ(table->GetCellBorder(4, kCellRight).width, 0) << "Redo sets them again";
 }
 
 TEST_F(TableBordersWindowTest, AWidthWithAnUnknownUnitIsRefusedAndNothingChanges) {

@@ -164,6 +164,28 @@ TEST_F(CurveObjectTest, ArrowheadsPointAwayFromTheCurveAndGrowItsBounds) {
     EXPECT_LT(b.right, head[0].x) << "a closed curve has no arrowheads";
 }
 
+// The curve being edited takes its handles into its bounds: the inner ones of an open curve, all
+// of a closed one; a curve without points has empty bounds.
+TEST_F(CurveObjectTest, AnEditedCurveIncludesItsControlPoints) {
+    const std::vector<DPoint> bulge{{5000, 100}, {100, 100}, {-2000, 400}, {-2000, 700}, {100, 1000}, {5000, 1000}};
+    SVSpline* curve = Curve(bulge);
+    DRect b;
+    curve->GetBounds(b);
+    EXPECT_GT(b.top, -1600) << "the path reaches three quarters of the way to its handles";
+    EXPECT_LT(b.bottom, 200);
+    curve->active = true;
+    curve->GetBounds(b);
+    EXPECT_EQ(b.top, -2000) << "the inner handles";
+    EXPECT_LT(b.bottom, 200) << "not the unused outer ones";
+    curve->style = CurveStyle::Closed;
+    curve->Invalidate();
+    curve->GetBounds(b);
+    EXPECT_EQ(b.bottom, 5000) << "a closed curve uses them all";
+    curve->active = false;
+    SVSpline* empty = Drawing_CreateSpline(page());
+    EXPECT_EQ(empty->GetBounds(b), DRect{});
+}
+
 TEST_F(CurveObjectTest, AppendPolylineAppendsToTheListEachTime) {
     SVSpline* curve = Curve(kArch);
     std::vector<DPoint> path{{-1, -1}};

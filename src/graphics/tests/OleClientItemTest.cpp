@@ -205,8 +205,21 @@ TEST_F(OleClientItemTest, ServedObjectIsAdvisedShownInItsWindowAndClosed) {
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(PixelOfPicture(item->Presentation(), 10, 10), oletest::kTinyColour);
 
-    // A saved object is loaded again by its class from the storage's bytes.
+    // A save that fails is no success: the bytes are not given out, and the next save that
+    // works gives them.
+    item->DoVerb(OLEIVERB_PRIMARY); // the user changes the object
     std::vector<uint8_t> bytes;
+    oletest::Tiny().saveResult = STG_E_MEDIUMFULL;
+    try {
+        item->SaveToBytes(bytes);
+        ADD_FAILURE() << "a failed save reported success";
+    } catch (const SVExceptionOleClientItem& e) {
+        EXPECT_EQ(e.Result(), STG_E_MEDIUMFULL);
+    }
+    oletest::Tiny().saveResult = S_OK;
+    EXPECT_TRUE(bytes.empty());
+
+    // A saved object is loaded again by its class from the storage's bytes.
     item->SaveToBytes(bytes);
     oletest::Tiny().loaded = false;
     SVOleClientItem* loaded = Drawing_CreateOleClientItem(page(), -1);

@@ -95,6 +95,7 @@ struct TinyLog {
     int verbs = 0;
     LONG lastVerb = 1000;
     bool loaded = false;
+    HRESULT saveResult = S_OK; // what saving answers (a full disk, say); S_OK saves
 };
 inline TinyLog& Tiny() {
     static TinyLog log;
@@ -146,9 +147,11 @@ public:
         *out = nullptr;
         return E_NOTIMPL;
     }
-    // Every verb shows the object in a window of its own, as a server without in-place support does.
+    // Every verb shows the object in a window of its own, as a server without in-place support
+    // does, and counts as an edit of it.
     HRESULT STDMETHODCALLTYPE DoVerb(LONG verb, LPMSG, IOleClientSite* site, LONG, HWND, LPCRECT) override {
         ++Tiny().verbs;
+        dirty_ = true;
         Tiny().lastVerb = verb;
         if (site) site->OnShowWindow(TRUE);
         return S_OK;
@@ -238,6 +241,7 @@ public:
         return Tiny().loaded ? S_OK : STG_E_READFAULT;
     }
     HRESULT STDMETHODCALLTYPE Save(IStorage* storage, BOOL) override {
+        if (FAILED(Tiny().saveResult)) return Tiny().saveResult;
         IStream* stream = nullptr;
         if (FAILED(storage->CreateStream(L"Contents", STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
                                          &stream)))

@@ -1,21 +1,27 @@
 // Picture objects without a window: the frame's hit edges, transforms that move its centre and
 // scale it about its corner, placement at the paste point inside the extent, deletion with undo,
-// and the PostScript image that stands for the picture in each EPS colour mode.
+// and the PostScript image that stands for the picture in each EPS colour mode, rendered by the
+// host's PostScript interpreter.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "clipboard/ExportEPS.h"
 #include "docio/DocumentReading.h"
 #include "document/tests/StructureStandIns.h"
+#include "drawing/ObjectPostScript.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/portable/PostScriptSink.h"
 #include "editing/undo/UndoReplay.h"
 #include "framework/Picture.h"
+#include "framework/tests/HostPrograms.h"
 #include "framework/portable/Stream.h"
 #include "graphics/SVPictDesc.h"
 #include "document/selection/DrawingSelections.h"
@@ -255,6 +261,71 @@ TEST_F(PictureObjectTest, EpsExportCarriesThePictureAsAnImage) {
     ASSERT_NE(image, std::string::npos);
     EXPECT_LT(box, image);
     EXPECT_NE(text.find("{currentfile picstr readhexstring pop}"), std::string::npos);
+}
+
+// The EPS of the picture, rendered by the PostScript interpreter (Ghostscript, a program of the
+// host system) at the image's own resolution, runs without an error and shows the picture: a
+// black frame around a white middle half, stretched to the object's 900 x 600 twips.
+TEST_F(PictureObjectTest, TheInterpreterRendersTheEpsAsThePicture) {
+    if (!hostprog::InterpreterAvailable()) GTEST_SKIP() << "no PostScript interpreter of the host system";
+    PostScript_InstallPictureBrackets(); // the prolog and the picture's bracket, as the program has them
+    const std::string folder = SKELVANE_GRAPHICS_SHOTS;
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const int8_t header = Prefs_App().putPostScriptHeader;
+    Prefs_App().putPostScriptHeader = 1; // the file alone: the procedure set in it
+    for (const int8_t colors : {1, 2, 3, 4}) {
+        SCOPED_TRACE(static_cast<int>(colors));
+        Prefs_App().epsColors = colors;
+        Prefs_App().epsResolution = 72;
+        SvSpecificObject alone(picture);
+        std::string text;
+        VwOutStreamString stream(text);
+        ASSERT_EQ(Export_WriteEPS(TypeCode_Make("EPST"), alone, 0, stream), noErr);
+        const std::string base = folder + "/picture-eps-" + std::to_string(colors);
+        std::ofstream(base + ".eps", std::ios::binary) << text;
+        const std::string in = hostprog::HostPath(base + ".eps"), gs = std::string(hostprog::kInterpreterHost) +
+                                                                      " -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -r72 ";
+        const int status = hostprog::RunHostScript(
+            gs + "-sDEVICE=png16m -sOutputFile='" + hostprog::HostPath(base + ".png") + "' '" + in + "' && " + gs +
+                "-sDEVICE=pgmraw -sOutputFile='" + hostprog::HostPath(base + ".pgm") + "' '" + in + "' 2>'" +
+                hostprog::HostPath(base + ".log") + "'",
+            base + ".status");
+        ASSERT_EQ(status, 0);
+        std::stringstream log, pgm;
+        log << std::ifstream(base + ".log").rdbuf();
+        EXPECT_EQ(log.str().find("Error"), std::string::npos) << log.str();
+        pgm << std::ifstream(base + ".pgm", std::ios::binary).rdbuf();
+        hostprog::GreyPicture rendered;
+        ASSERT_TRUE(hostprog::ReadPgm(pgm.str(), rendered));
+
+        // The ink's box is the frame at 72 dots per inch: 45 x 30 pixels.
+        int left = rendered.width, top = rendered.height, right = -1, bottom = -1;
+        for (int y = 0; y < rendered.height; ++y)
+            for (int x = 0; x < rendered.width; ++x)
+                if (rendered.Dark(x, y)) {
+                    left = std::min(left, x), top = std::min(top, y);
+                    right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+                }
+        ASSERT_GT(right, left);
+        EXPECT_NEAR(right - left, 45, 2);
+        EXPECT_NEAR(bottom - top, 30, 2);
+        // Pixel by pixel against the source, the picture's own quarters; edges may round either way.
+        int wrong = 0, inside = 0;
+        const double w = right - left, h = bottom - top;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const double u = (x + 0.5 - left) / w, v = (y + 0.5 - top) / h;
+                const bool edge = std::abs(u - 0.25) < 0.04 || std::abs(u - 0.75) < 0.04 ||
+                                  std::abs(v - 0.25) < 0.05 || std::abs(v - 0.75) < 0.05;
+                if (edge) continue;
+                const bool white = u > 0.25 && u < 0.75 && v > 0.25 && v < 0.75;
+                ++inside;
+                wrong += rendered.Dark(x, y) == white ? 1 : 0;
+            }
+        EXPECT_GT(inside, 800) << "most of the frame is compared";
+        EXPECT_EQ(wrong, 0) << "pixels unlike the picture";
+    }
+    Prefs_App().putPostScriptHeader = header;
 }
 
 TEST_F(PictureObjectTest, OnlyASinkThatWritesAFileTakesTheImage) {

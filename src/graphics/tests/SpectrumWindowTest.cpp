@@ -1,8 +1,9 @@
 // A spectrum file opened the way a user opens one (File > Open, the dialog answered with the
 // file), shown in its document window; a band of the spectrum clicked with the selection tool,
 // the atoms of a drawn bond added with Shift-clicks, and the Structure menu's assignment command
-// chosen; then Edit > Undo and Redo. The document (tags on the atoms and the spectrum), its undo
-// stack and the window's pixels are checked; the pictures are saved under the build folder.
+// chosen; then Edit > Undo and Redo; double clicks on peaks, with and without Shift. The document
+// (tags on the atoms and the spectrum), its undo stack and the window's pixels are checked; the
+// pictures are saved under the build folder.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -168,6 +169,22 @@ protected:
         for (int key : keys) script.SetKeyDown(key, true);
         script.ScriptDrag(path, window);
         SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        Event_SetSource(nullptr);
+        document->CommitPendingUndo();
+        docwin::Pump();
+    }
+    // Two clicks at a client point in quick succession, the keys held.
+    void DoubleClick(POINT at, std::vector<int> keys = {}) {
+        POINT screen = at;
+        ClientToScreen(window, &screen);
+        ScriptedEventSource script(5000, 10);
+        Event_SetSource(&script);
+        for (int key : keys) script.SetKeyDown(key, true);
+        script.SetCursorPos(screen);
+        script.Post(WM_LBUTTONUP, window, screen, 5020);
+        script.Post(WM_LBUTTONDOWN, window, screen, 5100);
+        script.Post(WM_LBUTTONUP, window, screen, 5120);
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
         Event_SetSource(nullptr);
         document->CommitPendingUndo();
         docwin::Pump();
@@ -358,6 +375,37 @@ TEST_F(SpectrumWindowTest, OpenedSpectrumIsDrawnAndABandIsAssignedToAtomsWithUnd
     document->Undo();
     EXPECT_EQ(AssignmentValues(spectrum), std::vector<std::string>{value});
     for (SVObject* atom : atoms) EXPECT_EQ(AssignmentValues(atom), std::vector<std::string>{value});
+}
+
+TEST_F(SpectrumWindowTest, ADoubleClickOnAPeakSelectsItAloneAndWithShiftAddsIt) {
+    Menu(kMenuOpen);
+    document = Document_First();
+    ASSERT_NE(document, nullptr);
+    DocWindow_Select(document->Port());
+    Show();
+    SVSpectrum* spectrum = OnlySpectrum();
+    ASSERT_NE(spectrum, nullptr);
+    ASSERT_EQ(spectrum->GetSpectrum()->PeakRanges().size(), 2u);
+    Document_SetTool(document, TypeToolLasso, 0);
+    const RECT frame = ClientRectOf(spectrum->Frame());
+    const POINT band0 = TraceBottomOf(*spectrum, 0), band1 = TraceBottomOf(*spectrum, 1);
+
+    DoubleClick(band0);
+    EXPECT_EQ(spectrum->SelectedParts().parts, std::set<int32_t>{0});
+    DoubleClick(band1);
+    EXPECT_EQ(spectrum->SelectedParts().parts, std::set<int32_t>{1}) << "the other peak alone";
+    DoubleClick(band0, {VK_SHIFT});
+    EXPECT_EQ(spectrum->SelectedParts().parts, (std::set<int32_t>{0, 1})) << "Shift adds the peak";
+    EXPECT_FALSE(spectrum->SelectedParts().all);
+    EXPECT_FALSE(document->CanUndo()) << "selecting is no step of the undo list";
+
+    UpdateWindow(window);
+    docwin::Pump();
+    const Shot shown{Window_CapturePixels(window)};
+    EXPECT_TRUE(shown.Near(band0.x, band0.y, kRed, 1)) << "both bands in the highlight colour";
+    EXPECT_TRUE(shown.Near(band1.x, band1.y, kRed, 1));
+    const Shot fresh = Capture("spectrum-peaks-double-clicked");
+    EXPECT_EQ(shown.CountIn(frame, kRed), fresh.CountIn(frame, kRed)) << "the window is as a fresh redraw";
 }
 
 TEST_F(SpectrumWindowTest, EraserTakesTheSpectrumAwayAndUndoBringsItBack) {

@@ -12,6 +12,7 @@
 #include "framework/tests/PortTestSupport.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
+#include "graphics/InnermostDrawing.h"
 #include "graphics/SVTable.h"
 
 namespace {
@@ -152,6 +153,22 @@ TEST_F(TableObjectTest, HitTestBandsAndBoundarySnapsCountInScreenPixels) {
     EXPECT_EQ(table->NearestRowBoundary(DPoint{1030, 0}), 0) << "equal distances: the lower index";
 }
 
+// The drawing under a point: a cell's drawing inside a cell, the table's own drawing within 6
+// pixels of a grid line unless the grid is ignored.
+TEST_F(TableObjectTest, APointNearAGridLineStaysInTheTablesDrawing) {
+    Grid(2, 2);
+    const SVViewTransform& view = *page()->View();
+    const auto pixel = [&](double y, double x) { return Point{View_DocToPixelY(view, y), View_DocToPixelX(view, x)}; };
+    const double px = view.scale; // document units per pixel
+    DPoint out;
+    EXPECT_EQ(Drawing_FindTextAt(*page(), pixel(1150, 2300), out, false), table->Cell(0)) << "inside the first cell";
+    EXPECT_EQ(Drawing_FindTextAt(*page(), pixel(1150, 2600 - 5 * px), out, false), page())
+        << "5 pixels from the column line";
+    EXPECT_EQ(Drawing_FindTextAt(*page(), pixel(1150, 2600 - 5 * px), out, true), table->Cell(0)) << "grid ignored";
+    EXPECT_EQ(Drawing_FindTextAt(*page(), pixel(1300 + 5 * px, 2900), out, false), page()) << "near a row line";
+    EXPECT_EQ(Drawing_FindTextAt(*page(), pixel(1450, 2900), out, false), table->Cell(3));
+}
+
 TEST_F(TableObjectTest, ToolCursorNamesBandsEdgesCornersAndCrossings) {
     Grid(2, 2);
     const SVViewTransform& view = *page()->View();
@@ -194,6 +211,38 @@ TEST_F(TableObjectTest, FlippingTwiceRestoresCellOrderAndWidths) {
     table->OnFlip(false);
     EXPECT_EQ(Cells()[0], before[3]);
     EXPECT_EQ(Cells()[4], before[1]);
+}
+
+TEST_F(TableObjectTest, FlipAndBorderChangesUndoAndRedo) {
+    Grid(2, 3);
+    table->SetBoundaries({0, 300, 600}, {0, 100, 300, 600});
+    table->Layout();
+    doc.CommitPendingUndo();
+    const std::vector<SVDrawing*> before = Cells();
+    table->Flip(true);
+    doc.CommitPendingUndo();
+    EXPECT_EQ(doc.UndoCode(), 218);
+    EXPECT_EQ(Cells()[0], before[2]);
+    doc.Undo();
+    EXPECT_EQ(Cells(), before);
+    EXPECT_EQ(table->ColumnBoundaries(), (std::vector<double>{0, 100, 300, 600}));
+    doc.Redo();
+    EXPECT_EQ(Cells()[0], before[2]) << "redo flips again";
+    doc.Undo();
+
+    const SVCellBorder left = table->GetCellBorder(1, kCellLeft);
+    table->PostBordersUndo();
+    SVCellBorder none = left;
+    none.width = 0;
+    table->SetCellBorder(1, kCellLeft, none);
+    doc.CommitPendingUndo();
+    EXPECT_EQ(doc.UndoCode(), 211);
+    EXPECT_EQ(table->GetCellBorder(0, kCellRight).width, 0) << "both copies of the shared border";
+    doc.Undo();
+    EXPECT_EQ(table->GetCellBorder(1, kCellLeft).width, left.width);
+    EXPECT_EQ(table->GetCellBorder(0, kCellRight).width, left.width);
+    doc.Redo();
+    EXPECT_EQ(table->GetCellBorder(0, kCellRight).width, 0);
 }
 
 TEST_F(TableObjectTest, ScalingStretchesFromTheMovedCornerAndUndoRestores) {
@@ -349,7 +398,7 @@ TEST_F(TableObjectTest, AddColumnAndDeleteColumnKeepTheGridAndUndoBringsCellsBac
     EXPECT_EQ(table->Cell(5)->Owner(), table);
 }
 
-TEST_F(TableObjectTest, DeletingARowUndoesWithItsCellsObjectsAndBordersAtTheAverageHeight) {
+TEST_F(TableObjectTest, DeletingARowUndoesWithItsCellsObjectsBordersAndFormerHeight) {
     Grid(3, 2);
     table->SetBoundaries({0, 300, 900, 1200}, {0, 600, 1200});
     table->Layout();
@@ -366,12 +415,19 @@ TEST_F(TableObjectTest, DeletingARowUndoesWithItsCellsObjectsAndBordersAtTheAver
     EXPECT_EQ(doc.UndoCode(), 238);
     doc.Undo();
     ASSERT_EQ(table->RowCount(), 3);
-    EXPECT_EQ(table->RowBoundaries(), (std::vector<double>{0, 300, 600, 900}));
+    EXPECT_EQ(table->RowBoundaries(), (std::vector<double>{0, 300, 900, 1200})) << "its own height, 600";
     EXPECT_EQ(table->Cell(2)->CountObjects(), 1);
     EXPECT_EQ(table->GetCellBorder(2, kCellLeft).colorIndex, 4);
-    EXPECT_EQ(table->Cell(2)->Extent(), (DRect{1300, 2000, 1600, 2600}));
+    EXPECT_EQ(table->Cell(2)->Extent(), (DRect{1300, 2000, 1900, 2600}));
     doc.Redo();
     EXPECT_EQ(table->RowCount(), 2);
+    doc.CommitPendingUndo();
+    table->SetBoundaries({0, 300, 600}, {0, 200, 1200});
+    table->DeleteColumn(0);
+    doc.CommitPendingUndo();
+    EXPECT_EQ(table->ColumnBoundaries(), (std::vector<double>{0, 1000}));
+    doc.Undo();
+    EXPECT_EQ(table->ColumnBoundaries(), (std::vector<double>{0, 200, 1200})) << "a column keeps its width too";
     {
         SVUndoSuspender off(&doc);
         table->DeleteRow(0);

@@ -1,6 +1,7 @@
 // The table tool the way a user works it, through the document window's procedure: a drag on
 // empty paper draws a table from the press to the release, a press in the band left of it
-// selects a row, Shift toggles a cell or a row, a drag of an inner boundary moves it, and Undo takes the table away; a right
+// selects a row, Shift toggles a cell or a row, a drag of an inner boundary moves it (one Undo puts it
+// back, the next takes the table away); a right
 // click beside a row offers the row commands of the Table popup, and Add Row After adds a row
 // that Undo removes. The window's pixels go under the build folder (graphics-shots).
 #include <gtest/gtest.h>
@@ -111,9 +112,29 @@ TEST_F(TableToolWindowTest, DraggedTableIsDrawnSelectsARowMovesABoundaryAndUndoe
     EXPECT_NEAR(b.right, 4500, pixel) << "the table keeps its size";
     EXPECT_TRUE(Window_SavePng(Window_CapturePixels(window), SKELVANE_GRAPHICS_SHOTS, "table-tool-boundary"));
 
+    EXPECT_EQ(document->UndoDepth(), 2u) << "the drag is a step of its own; the presses made none";
+    EXPECT_EQ(document->UndoCode(), 205);
+    const std::vector<double> dragged = table->ColumnBoundaries();
     document->Undo();
     document->CommitPendingUndo();
-    EXPECT_EQ(OnlyTable(), nullptr) << "Undo takes the table away";
+    EXPECT_NEAR(table->ColumnBoundaries()[1], (b.right - b.left - table->GetLineWidth()) / 2, pixel)
+        << "Undo puts the boundary back";
+    table->GetBounds(still);
+    EXPECT_EQ(still, b);
+    UpdateWindow(window);
+    docwin::Pump();
+    const WindowPixels undone = Window_CapturePixels(window);
+    EXPECT_TRUE(Window_SavePng(undone, SKELVANE_GRAPHICS_SHOTS, "table-tool-boundary-undone"));
+    docwin::Show(document);
+    EXPECT_EQ(Window_CapturePixels(window).pixels, undone.pixels) << "the window shows the boundary where Undo put it";
+    document->Redo();
+    document->CommitPendingUndo();
+    EXPECT_EQ(table->ColumnBoundaries(), dragged) << "Redo drags it again";
+    document->Undo();
+    document->CommitPendingUndo();
+    document->Undo();
+    document->CommitPendingUndo();
+    EXPECT_EQ(OnlyTable(), nullptr) << "the next Undo takes the table away";
     EXPECT_EQ(recorder.Count(UiEvent::kBeep), 0u);
 }
 

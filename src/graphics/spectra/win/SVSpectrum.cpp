@@ -10,6 +10,7 @@
 #include "document/ObjectHighlighter.h"
 #include "drawing/portable/PostScriptSink.h"
 #include "drawing/ViewTransform.h"
+#include "framework/Event.h"
 #include "framework/FontManager.h"
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
@@ -20,6 +21,7 @@ const char* const kAssignmentTagKind = "/VH/SV/assign";
 namespace {
 
 constexpr RGBColor kCurrentPeakColor{0xE000, 0xA000, 0xFFFF};
+constexpr int32_t kShiftKey = 19;
 constexpr RGBColor kAssignedColor{0, 0xFFFF, 0};
 
 // The plot drawn on a window or bitmap port through the drawing's view transform.
@@ -245,7 +247,17 @@ bool SVSpectrum::VisitHitBoxes(ObjectHighlighter& highlighter) {
 
 int32_t SVSpectrum::PartAt(const DPoint& where) const { return display_ ? display_->PeakAt(where) : -1; }
 
-OSErr SVSpectrum::Open(int32_t) { return -128; }
+// A double click on a peak (the part the press marked) selects that peak alone, or with Shift
+// adds it to the selected peaks; beside every peak it is no double click of the spectrum's.
+OSErr SVSpectrum::Open(int32_t) {
+    const int32_t peak = FirstHotPart();
+    if (peak < 0 || !display_) return -128;
+    if (!Event_IsKeyDown(kShiftKey)) SelectedParts().Clear();
+    SelectPart(peak);
+    InvalidateView();
+    if (SVDrawing* drawing = GetDrawing()) drawing->NoteSelectionChanged();
+    return 0;
+}
 
 void SVSpectrum::ShowHover() { ShowCurrentPeak(); }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "document/selection/DrawingSelections.h"
+#include "graphics/WordLink.h"
 #include "ole/OleFactories.h"
 #include "ole/OleRef.h"
 #include "shell/OleServing.h"
@@ -50,7 +51,54 @@ HRESULT Put(IDataObject* data, CLIPFORMAT format, const std::string& bytes) {
     return result;
 }
 
+// A container's site that answers nothing but its own identity.
+class QuietSite final : public IOleClientSite {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = (iid == IID_IUnknown || iid == IID_IOleClientSite) ? this : nullptr;
+        return *out ? S_OK : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE SaveObject() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetContainer(IOleContainer**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE ShowObject() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnShowWindow(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() override { return E_NOTIMPL; }
+};
+
 } // namespace
+
+// The container's names reach the word-processor link once the container has given them and a
+// site; a drawing served to nobody has none.
+TEST_F(ContextWindowTest, ServedDrawingGivesTheWordProcessorLinkItsContainersNames) {
+    OleServing_Install();
+    auto* factory = new VwOleSkelvaneDocFactory;
+    factory->AddRef();
+    OleRef<IUnknown> made;
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, made.OutVoid()), S_OK);
+    factory->Release();
+    OleRef<IOleObject> object = made.As<IOleObject>(IID_IOleObject);
+    ASSERT_TRUE(object);
+    ASSERT_EQ(object->SetHostNames(L"Microsoft Word", L"Report.doc"), S_OK);
+    Document* served = nullptr;
+    for (Document* d = Document_First(); d; d = d->Next())
+        if (d->GetTitle() == "Microsoft Word - Report.doc") served = d;
+    ASSERT_NE(served, nullptr);
+    ASSERT_NE(WordLink_Host().servedNames, nullptr);
+    std::string application, name;
+    EXPECT_FALSE(WordLink_Host().servedNames(*served, application, name)) << "no site yet";
+    QuietSite site;
+    ASSERT_EQ(object->SetClientSite(&site), S_OK);
+    ASSERT_TRUE(WordLink_Host().servedNames(*served, application, name));
+    EXPECT_EQ(application, "Microsoft Word");
+    EXPECT_EQ(name, "Report.doc");
+    Document own;
+    EXPECT_FALSE(WordLink_Host().servedNames(own, application, name)) << "a document served to nobody";
+    object->SetClientSite(nullptr);
+    object->Close(OLECLOSE_NOSAVE);
+}
 
 // SetData replaces the drawing with interchange data; data that does not read leaves the drawing
 // and its modified flag as they were instead of emptying it.
