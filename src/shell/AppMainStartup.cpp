@@ -24,6 +24,7 @@
 #include "editing/commands/FlipCommands.h"
 #include "editing/commands/IndicatorDisplay.h"
 #include "editing/commands/LabelCommands.h"
+#include "editing/commands/ScaleDialog.h"
 #include "editing/commands/ObjectCommands.h"
 #include "editing/commands/TableBordersDialog.h"
 #include "editing/tools/GraphicTool.h"
@@ -241,6 +242,7 @@ void App_InstallCommands() {
     NicknameCommands_Install();
     SettingsDialogCommands_Install();
     FlipCommands_Install();
+    ScaleDialog_Install();
     LabelCommands_Install();
     TextNotationCommands_Register();
     SelectionMover_Install();
