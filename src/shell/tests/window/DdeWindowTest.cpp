@@ -6,10 +6,13 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <thread>
 
+#include "layout/SDG_Run.h"
 #include "ole/DdeServer.h"
 #include "shell/DdeCommands.h"
 #include "app/CommandRegistry.h"
@@ -190,6 +193,25 @@ std::string ReadFile(const std::string& path) {
     text << in.rdbuf();
     return text.str();
 }
+// A molfile without its three header lines (the second names the program and the time).
+std::string WithoutHeader(const std::string& text) {
+    if (text.find("M  END") == std::string::npos) return text;
+    size_t at = 0;
+    for (int i = 0; i < 3 && at != std::string::npos; ++i) at = text.find('\n', at) + 1;
+    return at == std::string::npos || at == 0 ? text : text.substr(at);
+}
+std::map<std::string, std::vector<std::string>> ReadTable(const std::string& path) {
+    std::map<std::string, std::vector<std::string>> table;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
+        if (fields.size() >= 2) table[fields[0]] = std::vector<std::string>(fields.begin() + 1, fields.end());
+    }
+    return table;
+}
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 // The element symbols of a molfile's atom block, in order.
 std::string MolfileElements(const std::string& text) {
@@ -228,6 +250,7 @@ class DdeWindowTest : public MenusWindowTest {
 protected:
     void SetUp() override {
         MenusWindowTest::SetUp();
+        SDG_InstallForStructRecords(); // structures from SMILES are laid out, as in the program
         DdeServer_InstallHooks();
         DdeServer_Start();
         ASSERT_NE(DDE_Instance(), 0u);
@@ -291,6 +314,10 @@ TEST_F(DdeWindowTest, RepliesGiveTheStatusAndTheMessageAndExecutesOnlyAnAcknowle
         {"SAVEAS c:\\x.mol", "No documents to save"}, {"CLEAN < DOC > DOC", "No current document"},
     };
     for (const Case& c : cases) EXPECT_EQ(Request(c.command).Message(), c.message) << c.command;
+    // XCALL hands its whole text to the extension call: a request that names no library and
+    // function is refused, and only the XCALL topic takes such a text.
+    EXPECT_EQ(Request("justoneword", "XCALL").Message(), "Menu operation failed");
+    EXPECT_EQ(Request("kernel32.dll WinExec calc").Message(), "No such command: \"KERNEL32.DLL\"");
 }
 
 TEST_F(DdeWindowTest, FromSmilesAndPipeWriteTheirStructuresAndRefuseBadParameters) {
@@ -308,9 +335,23 @@ TEST_F(DdeWindowTest, FromSmilesAndPipeWriteTheirStructuresAndRefuseBadParameter
                             "PIPE < TEXT_SMILES=CC > TEXT_SMILES"})
         EXPECT_EQ(Request(bad).Message(), "Bad parameter") << bad;
     EXPECT_EQ(Document_Count(), before) << "the destination's refusal closed the source's document";
-    // The written files for the outside check of tools/dde-reference.
-    CopyFileA(ethanol.c_str(), (std::string(SKELVANE_SHELL_SHOTS) + "/dde-ethanol.mol").c_str(), FALSE);
-    CopyFileA(benzene.c_str(), (std::string(SKELVANE_SHELL_SHOTS) + "/dde-benzene.mol").c_str(), FALSE);
+
+    // What RDKit made of these outputs (tools/refs/dde_rdkit.py): the same structures as the
+    // references, and the outputs are still the ones it read.
+    const std::map<std::string, std::string> outputs = {
+        {"ethanol.mol", ReadFile(ethanol)}, {"benzene.mol", ReadFile(benzene)}, {"benzene.smi", ClipboardText()}};
+    const std::string stored = std::string(SKELVANE_SHELL_TEST_DATA) + "/dde_transfers/";
+    if (std::getenv("SKELVANE_UPDATE_SHELL_REFS")) {
+        CreateDirectoryA(stored.c_str(), nullptr);
+        for (const auto& [name, bytes] : outputs) std::ofstream(stored + name, std::ios::binary) << bytes;
+    }
+    const auto reference = ReadTable(std::string(SKELVANE_SHELL_TEST_DATA) + "/dde_rdkit.txt");
+    for (const auto& [name, bytes] : outputs) {
+        EXPECT_EQ(WithoutHeader(bytes), WithoutHeader(ReadFile(stored + name))) << name << ": the output RDKit read";
+        ASSERT_TRUE(reference.count(name)) << name;
+        ASSERT_EQ(reference.at(name).size(), 2u) << name;
+        EXPECT_EQ(reference.at(name)[0], reference.at(name)[1]) << name << ": RDKit's reading and the reference";
+    }
 }
 
 TEST_F(DdeWindowTest, OpenShowsAFileUnboundAndEditHoldsItForTheClient) {
