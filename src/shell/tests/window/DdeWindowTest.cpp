@@ -335,6 +335,11 @@ TEST_F(DdeWindowTest, FromSmilesAndPipeWriteTheirStructuresAndRefuseBadParameter
                             "PIPE < TEXT_SMILES=CC > TEXT_SMILES"})
         EXPECT_EQ(Request(bad).Message(), "Bad parameter") << bad;
     EXPECT_EQ(Document_Count(), before) << "the destination's refusal closed the source's document";
+    EXPECT_EQ(Request("PIPE < " + ethanol + " > DOC").Message(), "");
+    ASSERT_EQ(Document_Count(), before + 1) << "a DOCUMENT destination keeps the document open";
+    Document* piped = Document_First();
+    EXPECT_TRUE(piped->Port() && IsWindowVisible(piped->Port()->window)) << "in a visible window";
+    EXPECT_EQ(piped->CurrentDrawing()->KindList(SVObjectKind::Bond).size(), 2u);
 
     // What RDKit made of these outputs (tools/refs/dde_rdkit.py): the same structures as the
     // references, and the outputs are still the ones it read.
@@ -388,6 +393,18 @@ TEST_F(DdeWindowTest, OpenShowsAFileUnboundAndEditHoldsItForTheClient) {
     }
     EXPECT_EQ(FindDocumentTitled("Two words"), nullptr) << "the client's leaving closes its document";
     EXPECT_TRUE(Exists(edited));
+
+    // OPEN on OSWIN is an EDIT for the outside database program.
+    const std::string foreign = folder + "foreign.svx";
+    ASSERT_TRUE(CopyFileA(SKELVANE_EXAMPLE_DOCUMENT, foreign.c_str(), FALSE));
+    {
+        Peer peer("OSWIN");
+        ASSERT_TRUE(peer.Execute("OPEN " + foreign + std::string(1, '\0')));
+        Document* held = FindDocumentTitled("From Foreign Application");
+        ASSERT_NE(held, nullptr);
+        EXPECT_EQ(Document_GetStorageState(held), kStorageDdeClient);
+        EXPECT_FALSE(Exists(foreign));
+    }
 
     // After one SPARE_TEMP the file stays.
     ASSERT_TRUE(Execute("SPARE_TEMP"));
@@ -467,7 +484,45 @@ TEST_F(DdeWindowTest, ScaleOnTheClientsDocumentReadsAPercentage) {
         EXPECT_TRUE(Document_Selection(held)->Members().empty()) << "what SCALE selected it unselects";
     }
     EXPECT_EQ(CommandHandler_LastCommandId(), kCmdRepeatResize) << "Repeat scales once more";
+    EXPECT_EQ(peer.Request("CLEAN < DOC > DOC").Message(), "") << "the client's document is laid out again";
+    EXPECT_EQ(FindDocumentTitled("Scaled"), held) << "and stays open";
+    Show(held);
     ExpectShowsTheDocument(held, "dde-scale");
+}
+
+} // namespace
+
+namespace {
+
+// A conversation that a handler holds while it runs the message loop.
+class HeldConversation : public DDE_VHK {
+public:
+    HeldConversation() : DDE_VHK("SYSTEM", "SYSTEM", reinterpret_cast<HCONV>(0x1234), 0) {}
+    ~HeldConversation() override { ++Destroyed(); }
+    static int& Destroyed() {
+        static int count = 0;
+        return count;
+    }
+    bool WriteBack() override { return false; }
+    bool OpenDocument(const std::string&, bool) override { return false; }
+    void RegisterCommands() override {}
+    std::string ServiceName() const override { return "TEST"; }
+    DDE_VHK* NewConversation(const std::string&, const std::string&, HCONV, int32_t) override { return nullptr; }
+};
+
+TEST(DdeConversationTest, AReleaseWhileAHandlerHoldsTheConversationOnlyLowersItsBusyCount) {
+    ASSERT_EQ(DDE_Instance(), 0u) << "no server runs: nothing is disconnected for real";
+    HeldConversation::Destroyed() = 0;
+    auto* held = new HeldConversation;
+    ++held->busy;               // the handler holds it
+    DDE_Release(held);          // the client disconnects meanwhile
+    EXPECT_TRUE(DDE_IsLive(held));
+    EXPECT_EQ(HeldConversation::Destroyed(), 0);
+    DDE_Release(held);          // the handler lets go
+    EXPECT_FALSE(DDE_IsLive(held));
+    EXPECT_EQ(HeldConversation::Destroyed(), 1);
+    DDE_Release(held);          // a second release of a gone conversation does nothing
+    EXPECT_EQ(HeldConversation::Destroyed(), 1);
 }
 
 } // namespace
