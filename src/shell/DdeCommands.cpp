@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <vector>
@@ -25,6 +26,9 @@
 #include "document/SVDrawing.h"
 #include "document/SVObject.h"
 #include "document/selection/DrawingSelections.h"
+#include "drawing/DocumentPrinting.h"
+#include "drawing/PrintManager.h"
+#include "drawing/PrintRecord.h"
 #include "drawing/WindowFields.h"
 #include "editing/commands/TransformSelection.h"
 #include "framework/Alert.h"
@@ -39,7 +43,6 @@
 #include "shell/DocWindow.h"
 #include "shell/Extensions.h"
 #include "shell/MenuState.h"
-#include "shell/PrintCommands.h"
 #include "shell/RecentFiles.h"
 #include "shell/RepeatCommands.h"
 #include "shell/TextNotationCommands.h"
@@ -135,6 +138,24 @@ std::string FileNameOfPath(const std::string& path) {
 
 // --- OPEN, EDIT, PRINT --------------------------------------------------------------------
 
+// Prints every page of the document on the default printer, one copy, without a dialog.
+OSErr PrintOnDefaultPrinter(Document* document) {
+    if (const OSErr status = PrMgr_Open()) return status;
+    if (!Document_GetPrintRecord(*document)) Document_MakePrintRecord(*document);
+    const std::shared_ptr<PrintRecord> record = Document_GetPrintRecord(*document);
+    if (!record) return memFullErr;
+    PrMgr_ClearError();
+    // The default printer's settings, then its context for them.
+    if (!record->TakeDefaultPrinter() || !record->AttachDefaultPrinter())
+        return PrMgr_GetError() ? PrMgr_GetError() : kNoPrinterStatus;
+    const Document::PageLayout& page = document->Page();
+    record->Values().firstPage = 1;
+    record->Values().lastPage = static_cast<int16_t>(std::max<int32_t>(page.widthPages, 1) *
+                                                     std::max<int32_t>(page.heightPages, 1));
+    record->Values().copies = 1;
+    return Document_Print(*document);
+}
+
 std::string DDECmd_Print(DDERequest& request) {
     DDEcf* conversation = Conversation(request);
     std::string word;
@@ -151,14 +172,14 @@ std::string DDECmd_Print(DDERequest& request) {
         conversation->document = nullptr;
         if (document) {
             Document_SetStorageState(document, 0);
-            printed = Document_PrintAllPages(document);
+            printed = PrintOnDefaultPrinter(document);
             CloseDocument(document);
         }
     }
     DDE_Release(conversation);
     if (!opened) return kCouldNotOpen;
     // A print that failed is no success for the client.
-    if (printed != noErr && printed != userCanceledErr) return "Couldn't print file";
+    if (printed != noErr) return "Couldn't print file";
     return {};
 }
 

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "drawing/tests/StandInPrinter.h"
 #include "layout/SDG_Run.h"
 #include "ole/DdeServer.h"
 #include "shell/DdeCommands.h"
@@ -448,6 +449,27 @@ TEST_F(DdeWindowTest, OpenFailuresAndPicturesOfFiles) {
                static_cast<std::streamsize>(picture.bytes.size() - 16));
 }
 
+TEST_F(DdeWindowTest, PrintPrintsEveryPageOnTheDefaultPrinterWithoutADialogAndClosesTheFile) {
+    const std::string file = folder + "printed.svx";
+    ASSERT_TRUE(CopyFileA(SKELVANE_EXAMPLE_DOCUMENT, file.c_str(), FALSE));
+    const size_t before = Document_Count();
+    {
+        printtest::StandInPrinter printer;
+        EXPECT_EQ(Request("PRINT -p \"" + file + "\"").bytes, (std::vector<unsigned char>{1, 0}));
+        EXPECT_EQ(printer.dialogsShown, 0) << "no dialog waits for a user";
+        EXPECT_EQ(printer.sheets.size(), 1u) << "the one page of the example";
+        printer.failStartDoc = true;
+        EXPECT_EQ(Request("OPEN -p \"" + file + "\"").Message(), "Couldn't print file")
+            << "a print that failed is no success";
+        printer.installed = false;
+        EXPECT_EQ(Request("PRINT \"" + file + "\"").Message(), "Couldn't print file") << "no printer";
+    }
+    EXPECT_EQ(Document_Count(), before) << "the printed documents are closed";
+    EXPECT_TRUE(Exists(file)) << "and their file stays";
+    EXPECT_EQ(Request("PRINT").Message(), "Bad parameter");
+    EXPECT_EQ(Request("PRINT -p").Message(), "Bad parameter");
+}
+
 double FirstBondLength(Document* document) {
     const auto& bonds = document->CurrentDrawing()->KindList(SVObjectKind::Bond);
     if (bonds.empty()) return 0;
@@ -485,6 +507,19 @@ TEST_F(DdeWindowTest, ScaleOnTheClientsDocumentReadsAPercentage) {
     }
     EXPECT_EQ(CommandHandler_LastCommandId(), kCmdRepeatResize) << "Repeat scales once more";
     EXPECT_EQ(peer.Request("CLEAN < DOC > DOC").Message(), "") << "the client's document is laid out again";
+    // APPLY reads a style sheet into the client's document as one undo step; a file that is no
+    // style sheet changes nothing and the client hears so.
+    held->CommitPendingUndo();
+    const size_t depth = held->UndoDepth();
+    EXPECT_EQ(peer.Request(std::string("APPLY \"") + SKELVANE_EXAMPLE_DOCUMENT + "\"").Message(), "");
+    held->CommitPendingUndo();
+    EXPECT_EQ(held->UndoDepth(), depth + 1);
+    const std::string broken = folder + "broken.svs";
+    std::ofstream(broken, std::ios::binary) << "not a style sheet";
+    EXPECT_EQ(peer.Request("APPLY " + broken).Message(), "Couldn't read settings file");
+    held->CommitPendingUndo();
+    EXPECT_EQ(held->UndoDepth(), depth + 1);
+    EXPECT_EQ(peer.Request("APPLY " + folder + "missing.svs").Message(), "Bad parameter");
     EXPECT_EQ(FindDocumentTitled("Scaled"), held) << "and stays open";
     Show(held);
     ExpectShowsTheDocument(held, "dde-scale");
