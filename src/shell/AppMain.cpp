@@ -23,7 +23,6 @@
 #include "settings/StyleSheets.h"
 #include "shell/AppState.h"
 #include "shell/DdeCommands.h"
-#include "shell/Exports.h"
 #include "framework/Dialog.h"
 #include "app/CommandRegistry.h"
 #include "shell/GuardedWindowProc.h"
@@ -342,7 +341,6 @@ int App_Main(HINSTANCE instance, HINSTANCE previous, const char* commandLine, in
         PostMessageA(App_FramePort()->window, WM_COMMAND, kCommandExit, 0);
     state.idleEvent = TimedEvent_Create(kSpacedEvent, kIdleEventPeriod, IdleEventProc);
     // The DDE server starts last, once everything its commands use is in place.
-    Exports_Install();
     DdeServer_InstallHooks();
     DdeServer_Start();
     const int exitCode = App_Shutdown(App_RunMessageLoop());

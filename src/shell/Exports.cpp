@@ -308,9 +308,3 @@ int32_t SVReplaceDocumentWithSVXStream(void* handle, HGLOBAL data) {
 }
 
 } // extern "C"
-
-void Exports_Install() {
-    // Taking an export's address keeps this file, and with it the export table, in the program.
-    static volatile const void* kept = reinterpret_cast<const void*>(&SVIsStructureSelected);
-    (void)kept;
-}

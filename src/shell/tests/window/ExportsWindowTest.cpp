@@ -25,7 +25,6 @@ class ExportsWindowTest : public ctxwin::MenusWindowTest {
 protected:
     void SetUp() override {
         MenusWindowTest::SetUp();
-        Exports_Install();
         probe = LoadLibraryA(SKELVANE_SHELL_PROBES "/exportprobe.dll");
         ASSERT_NE(probe, nullptr);
         doc = reinterpret_cast<DocFn>(reinterpret_cast<void (*)()>(GetProcAddress(probe, "Probe_Doc")));
@@ -62,6 +61,22 @@ protected:
     ErrorFn errorString = nullptr;
     ReplaceFn replace = nullptr;
 };
+
+TEST_F(ExportsWindowTest, TheProgramExportsItsSeventeenFunctionsByNameAndOrdinal) {
+    const char* const names[] = {"SVIsStructureSelected",  "SVCutCurrentSelection",      "SVCopyCurrentSelection",
+                                 "SVPasteSelection",       "SVNewDocument",              "SVOpenDocument",
+                                 "SVClearCurrentSelection", "SVCopyDocument",            "SVSelectAll",
+                                 "SVUnselectAll",          "SVGetDocumentSetting",       "SVSetDocumentSetting",
+                                 "SVGetApplicationPreference", "SVSetApplicationPreference", "SVReturnHandle",
+                                 "SVGetApplicationErrorString", "SVReplaceDocumentWithSVXStream"};
+    HMODULE program = GetModuleHandleA(nullptr);
+    for (size_t i = 0; i < std::size(names); ++i) {
+        const FARPROC byName = GetProcAddress(program, names[i]);
+        ASSERT_NE(byName, nullptr) << names[i];
+        EXPECT_EQ(GetProcAddress(program, MAKEINTRESOURCEA(i + 1)), byName) << names[i] << " is ordinal " << i + 1;
+    }
+    EXPECT_EQ(doc("SVIsStructureSelected", nullptr), 0) << "a null handle: nothing is selected";
+}
 
 TEST_F(ExportsWindowTest, FormatNumbersOutsideTheTableOrRefusedGiveMinus50) {
     Document* document = OneBond();
