@@ -53,6 +53,7 @@ namespace {
 constexpr const char* kBadParameter = "Bad parameter";
 constexpr const char* kCouldNotOpen = "Couldn't open file";
 constexpr const char* kNoCurrentDocument = "No current document";
+constexpr const char* kDisabled = "Command disabled";
 constexpr int16_t kStrNoRecognizableExtension = 537;
 constexpr int32_t kTopicSystem = 3, kTopicXCall = 2, kTopicOther = 1;
 // Paste Special and Copy As of the text notations: SMILES.
@@ -257,7 +258,11 @@ std::string DDECmd_Close(DDERequest& request) {
 
 // --- Saving and converting ------------------------------------------------------------------
 
+// The preference that lets clients have files written where they name them.
+bool MayWriteFiles() { return Prefs_App().ddeWritesFiles != 0; }
+
 std::string DDECmd_SaveAs(DDERequest& request) {
+    if (!MayWriteFiles()) return kDisabled;
     const std::vector<std::string> tokens = DdeText_Tokens(request.arguments);
     if (tokens.empty()) return kBadParameter;
     const bool close = tokens.size() > 1 && SameIgnoringCase(tokens[1], "CLOSE");
@@ -270,6 +275,7 @@ std::string DDECmd_SaveAs(DDERequest& request) {
 }
 
 std::string DDECmd_Transcribe(DDERequest& request) {
+    if (!MayWriteFiles()) return kDisabled;
     std::string from, to, extra;
     size_t next = 0;
     if (!request.hasArguments || !DdeText_NextWord(request.arguments, 0, from, next) ||
@@ -289,6 +295,7 @@ std::string DDECmd_Transcribe(DDERequest& request) {
 }
 
 std::string DDECmd_FromSmiles(DDERequest& request) {
+    if (!MayWriteFiles()) return kDisabled;
     const std::vector<std::string> tokens = DdeText_Tokens(request.arguments);
     if (tokens.size() < 2) return kBadParameter;
     Document* document = NewHiddenDocument();
@@ -314,7 +321,7 @@ std::string DDECmd_SpareTemp(DDERequest&) {
     return {};
 }
 
-std::string DDECmd_LogFile(DDERequest&) { return "Command disabled"; }
+std::string DDECmd_LogFile(DDERequest&) { return kDisabled; }
 
 // --- Settings and scaling -------------------------------------------------------------------
 
@@ -453,8 +460,10 @@ std::string DDE_Transfer(DDERequest& request, bool clean) {
     if (!request.hasArguments || !DDE_ParseTransfer(request.arguments, source, destination)) return kBadParameter;
     bool keep = source.codes[0] == kTransferDocument;
     bool visible = false;
-    for (int32_t code : destination.codes)
+    for (int32_t code : destination.codes) {
         if (code == kTransferDocument) visible = keep = true;
+        if (code == kTransferFile && !MayWriteFiles()) return kDisabled;
+    }
     const bool hidden = !visible;
     Document* document = nullptr;
     std::string message;

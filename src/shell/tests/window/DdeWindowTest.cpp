@@ -336,6 +336,17 @@ TEST_F(DdeWindowTest, FromSmilesAndPipeWriteTheirStructuresAndRefuseBadParameter
                             "PIPE < TEXT_SMILES=CC > TEXT_SMILES"})
         EXPECT_EQ(Request(bad).Message(), "Bad parameter") << bad;
     EXPECT_EQ(Document_Count(), before) << "the destination's refusal closed the source's document";
+    // With "DDE Writes Files" off no command writes a file a client names.
+    Prefs_App().ddeWritesFiles = 0;
+    const std::string refused = folder + "refused.mol";
+    for (const std::string& command : {"FROM_SMILES CCO " + refused, "PIPE < T=CC > " + refused,
+                                       "CLEAN < T=CC > FILE=" + refused, "TRANSCRIBE " + ethanol + " " + refused,
+                                       "SAVEAS " + refused})
+        EXPECT_EQ(Request(command).Message(), "Command disabled") << command;
+    Prefs_App().ddeWritesFiles = 1;
+    EXPECT_FALSE(Exists(refused));
+    EXPECT_EQ(Document_Count(), before);
+
     EXPECT_EQ(Request("PIPE < " + ethanol + " > DOC").Message(), "");
     ASSERT_EQ(Document_Count(), before + 1) << "a DOCUMENT destination keeps the document open";
     Document* piped = Document_First();
