@@ -58,5 +58,8 @@ struct AppPreferences {
     int32_t tableRowsDefault = 0;
     int32_t tableColumnsDefault = 0;
     int32_t textFileEol = 0; // 0 CR, 1 LF, 2 CR LF
+    // "DDE Writes Files", only read: 0 switches off the DDE commands that write files a client
+    // names (SAVEAS, TRANSCRIBE, FROM_SMILES, and PIPE and CLEAN to a file).
+    uint8_t ddeWritesFiles = 1;
 };
 AppPreferences& Prefs_App();

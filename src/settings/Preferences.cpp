@@ -125,6 +125,7 @@ const PrefItem kLateItems[] = {
     {"Table Rows Default", kGeneral, Kind::Number, &P::tableRowsDefault, true},
     {"Table Columns Default", kGeneral, Kind::Number, &P::tableColumnsDefault, true},
     {"Text File EOL", kGeneral, Kind::Number, &P::textFileEol, true},
+    {"DDE Writes Files", kGeneral, Kind::Flag, &P::ddeWritesFiles, false},
 };
 
 // The field widened to 32 bits: signed fields sign-extended, unsigned ones zero-extended.
@@ -287,6 +288,7 @@ void Prefs_SetDefaults(AppPreferences& p, bool full) {
     p.autoSaveMinutes = 5;
     p.promptForComment = 0;
     p.warnAboutDataLoss = 1;
+    p.ddeWritesFiles = 1;
     if (!full) return;
     p.fixedLengths = p.fixedAngles = 1;
     p.analyzeProperties = 255;

@@ -22,6 +22,7 @@
 #include "settings/SettingsRecord.h"
 #include "docio/StyleSheets.h"
 #include "shell/AppState.h"
+#include "shell/DdeCommands.h"
 #include "framework/Dialog.h"
 #include "app/CommandRegistry.h"
 #include "shell/GuardedWindowProc.h"
@@ -289,7 +290,8 @@ int App_Shutdown(int exitCode) {
         state.idleEvent = nullptr;
     }
     // The program's clipboard data is rendered and released here once the clipboard layer
-    // exists; the DDE server stops here once it exists.
+    // exists. The DDE clients get their documents back before the windows go.
+    DdeServer_Stop();
     if (App_FramePort()) {
         App_SaveFramePlacement();
         Prefs_WriteAll();
@@ -338,7 +340,9 @@ int App_Main(HINSTANCE instance, HINSTANCE previous, const char* commandLine, in
     if (!menusMade || !App_StartupContinue() || !App_CommandsHaveOneOwner() || state.printLaunch)
         PostMessageA(App_FramePort()->window, WM_COMMAND, kCommandExit, 0);
     state.idleEvent = TimedEvent_Create(kSpacedEvent, kIdleEventPeriod, IdleEventProc);
-    // The DDE server starts here once it exists.
+    // The DDE server starts last, once everything its commands use is in place.
+    DdeServer_InstallHooks();
+    DdeServer_Start();
     const int exitCode = App_Shutdown(App_RunMessageLoop());
     return state.failedStartExitCode ? state.failedStartExitCode : exitCode;
 }

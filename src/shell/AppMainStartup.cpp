@@ -26,6 +26,7 @@
 #include "editing/commands/FlipCommands.h"
 #include "editing/commands/IndicatorDisplay.h"
 #include "editing/commands/LabelCommands.h"
+#include "editing/commands/ScaleDialog.h"
 #include "editing/commands/ObjectCommands.h"
 #include "palettes/toolbars/TableBordersDialog.h"
 #include "editing/tools/GraphicTool.h"
@@ -248,6 +249,7 @@ void App_InstallCommands() {
     DefineNickname_Install();
     SettingsDialogCommands_Install();
     FlipCommands_Install();
+    ScaleDialog_Install();
     LabelCommands_Install();
     TextNotationCommands_Register();
     SelectionMover_Install();

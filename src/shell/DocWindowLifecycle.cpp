@@ -29,6 +29,7 @@
 #include "settings/Preferences.h"
 #include "settings/SettingsRecord.h"
 #include "docio/StyleSheets.h"
+#include "ole/DdeServer.h"
 #include "shell/AppMain.h"
 #include "shell/PrintCommands.h"
 #include "app/CommandRegistry.h"
@@ -578,6 +579,8 @@ OSErr DocWindow_Close(Document* document) {
         document->SetPort(nullptr);
     }
     Palette_Dispose(palette);
+    // A document held for a DDE client leaves its conversation.
+    if (Document_GetStorageState(document) == kStorageDdeClient) DDE_DetachDocument(document);
     Document_ForgetBinding(document);
     Document_ForgetWindowFields(document);
     Document_Unlink(document);

@@ -10,6 +10,7 @@
 #include "framework/TestSeams.h"
 #include "framework/Window.h"
 #include "graphics/SVOleClientItem.h"
+#include "ole/DdeServer.h"
 #include "ole/OleServer.h"
 #include "document/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
@@ -306,6 +307,8 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ACTIVATEAPP:
         AppState().inBackground = wParam == FALSE;
+        // Leaving the program hands the DDE clients' changed documents back to them.
+        if (wParam == FALSE) DDE_UpdateAll(false);
         break;
     case WM_ENABLE:
         return 0;

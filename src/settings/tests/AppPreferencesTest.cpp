@@ -60,6 +60,7 @@ TEST_F(AppPrefs, EmptyRegistryGivesTheFullDefaults) {
         {"Transparent GIFs", p.transparentGifs, 1},
         {"Table Rows Default", p.tableRowsDefault, 2},
         {"Text File EOL", p.textFileEol, 2},
+        {"DDE Writes Files", p.ddeWritesFiles, 1},
         {"Show XHair", p.showXHair, 0},
         {"Show Rulers", p.showRulers, 0},
     };
@@ -193,7 +194,7 @@ TEST_F(AppPrefs, WritingStoresTheDefaultsButNotTheReadOnlyValues) {
     ASSERT_TRUE(QueryUser("General", "Skelvane Items Path", &type));
     EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
     for (const char* readOnly : {"Put Structure on Clipboard", "Put ISIS Sketch on Clipboard", "Put SVX on Clipboard",
-                                 "Suppress Wide-End-Only Stereo", "Last Used Stationery"})
+                                 "Suppress Wide-End-Only Stereo", "Last Used Stationery", "DDE Writes Files"})
         EXPECT_FALSE(QueryUser("General", readOnly)) << readOnly;
 }
 
