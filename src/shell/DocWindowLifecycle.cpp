@@ -30,6 +30,7 @@
 #include "settings/SettingsRecord.h"
 #include "settings/StyleSheets.h"
 #include "shell/AppMain.h"
+#include "shell/DragDropServing.h"
 #include "app/CommandRegistry.h"
 #include "app/DocumentBinding.h"
 #include "app/Messages.h"
@@ -207,6 +208,7 @@ void DocWindow_CreateWindow(Document* document, const ShortRect* placement, int1
                            static_cast<int16_t>(std::min(width, 32000))};
     }
     if (VwPort* old = document->Port()) {
+        DragDropHolder_Detach(document);
         Palette_Dispose(TakePalette(old));
         Wind_Dispose(old);
         document->SetPort(nullptr);
@@ -216,6 +218,8 @@ void DocWindow_CreateWindow(Document* document, const ShortRect* placement, int1
     if (!port) return;
     port->windowKind = windowKind;
     if (settings) GiveDocumentPalette(port, *settings);
+    // A visible document window takes drops from any OLE drag source.
+    if (windowKind == kWindowDocument) DragDropHolder_Attach(document);
 }
 
 OSErr DocWindow_CreateDocument(Document*& out, const ShortRect* placement, int16_t windowKind,
@@ -572,6 +576,7 @@ OSErr DocWindow_Close(Document* document) {
     document->DropOffscreenPort();
     if (App_ExplicitFrontPort() == port) App_SetExplicitFrontPort(nullptr);
     VwPalette* palette = TakePalette(port);
+    DragDropHolder_Detach(document);
     if (port) {
         Wind_Dispose(port);
         document->SetPort(nullptr);
