@@ -197,8 +197,19 @@ void Document::SetFileSpec(std::unique_ptr<VwFileSpec> spec) {
 
 bool Document::IsUntitled() const { return !fileSpec_ || fileSpec_->GetFileName().empty(); }
 
+namespace {
+InPlaceQuery& InPlaceActiveQuery() {
+    static InPlaceQuery query = nullptr;
+    return query;
+}
+} // namespace
+
+void Document_SetInPlaceQuery(InPlaceQuery query) {
+    InPlaceActiveQuery() = query;
+}
+
 bool Document::IsInPlaceActive() const {
-    return false; // no OLE server document is served yet
+    return InPlaceActiveQuery() && InPlaceActiveQuery()(this);
 }
 
 // --- Settings -------------------------------------------------------------------------------

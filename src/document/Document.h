@@ -350,3 +350,7 @@ double Document_MinimumLength();
 void Document_SetMinimumLength(double length);
 // A template document: its template grid holds at least one row.
 bool Document_IsTemplate(Document* document);
+// Whether a document is edited in place in a container, as the OLE server answers it; the shell
+// installs it. None installed: no document is.
+using InPlaceQuery = bool (*)(const Document* document);
+void Document_SetInPlaceQuery(InPlaceQuery query);

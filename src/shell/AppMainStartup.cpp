@@ -61,6 +61,7 @@
 #include "shell/FolderMenus.h"
 #include "app/Messages.h"
 #include "shell/RecentFiles.h"
+#include "shell/InsertObject.h"
 #include "shell/SaveAs.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
@@ -264,6 +265,7 @@ void App_InstallCommands() {
         (new OSErrCommandHandlerDocCmd(kCmdInsertGraphic, [](Document* document, CommandId id) {
             return Document_EditCommand(document, id);
         }))->SetOwned(true);
+    InsertObject_Install();
     ContextMenus_Install();
 }
 

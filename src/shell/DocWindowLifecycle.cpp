@@ -31,6 +31,7 @@
 #include "docio/StyleSheets.h"
 #include "ole/DdeServer.h"
 #include "shell/AppMain.h"
+#include "shell/DragDropServing.h"
 #include "shell/PrintCommands.h"
 #include "app/CommandRegistry.h"
 #include "app/DocumentBinding.h"
@@ -209,6 +210,7 @@ void DocWindow_CreateWindow(Document* document, const ShortRect* placement, int1
                            static_cast<int16_t>(std::min(width, 32000))};
     }
     if (VwPort* old = document->Port()) {
+        DragDropHolder_Detach(document);
         Palette_Dispose(TakePalette(old));
         Wind_Dispose(old);
         document->SetPort(nullptr);
@@ -218,6 +220,8 @@ void DocWindow_CreateWindow(Document* document, const ShortRect* placement, int1
     if (!port) return;
     port->windowKind = windowKind;
     if (settings) GiveDocumentPalette(port, *settings);
+    // A visible document window takes drops from any OLE drag source.
+    if (windowKind == kWindowDocument) DragDropHolder_Attach(document);
 }
 
 OSErr DocWindow_CreateDocument(Document*& out, const ShortRect* placement, int16_t windowKind,
@@ -574,6 +578,7 @@ OSErr DocWindow_Close(Document* document) {
     document->DropOffscreenPort();
     if (App_ExplicitFrontPort() == port) App_SetExplicitFrontPort(nullptr);
     VwPalette* palette = TakePalette(port);
+    DragDropHolder_Detach(document);
     if (port) {
         Wind_Dispose(port);
         document->SetPort(nullptr);

@@ -1,5 +1,6 @@
 #include "shell/OleServing.h"
 
+#include "app/AppPreferences.h"
 #include "docio/DocumentReading.h"
 #include "document/Document.h"
 #include "document/OleTextCalls.h"
@@ -7,6 +8,7 @@
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
 #include "framework/AppFrame.h"
+#include "framework/FileSpec.h"
 #include "framework/Port.h"
 #include "framework/Window.h"
 #include "graphics/WordLink.h"
@@ -21,13 +23,23 @@
 #include "shell/AppState.h"
 #include "shell/DocWindow.h"
 #include "shell/FileCommands.h"
+#include "shell/InPlaceServing.h"
+#include "shell/SaveAs.h"
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <new>
 #include <string>
 
 namespace {
+
+class ServedDrawing;
+// The served drawings by their documents.
+std::map<const Document*, ServedDrawing*>& ServedDrawings() {
+    static std::map<const Document*, ServedDrawing*> served;
+    return served;
+}
 
 constexpr const wchar_t* kContentsStream = L"CONTENTS";
 constexpr const char* kNativeFormatName = "SVIF";
@@ -43,19 +55,16 @@ std::string DrawingBytes(Document* document) {
 // objects for as long as it lives. Its persistent state is one "CONTENTS" stream in the
 // container's storage holding the drawing as an interchange stream, written by the interchange
 // writer itself whatever the clipboard preferences say.
-class ServedDrawing;
-
-// The served object of each document served to a container, for the word-processor link.
-std::map<const Document*, ServedDrawing*>& ServedDrawings() {
-    static std::map<const Document*, ServedDrawing*> served;
-    return served;
-}
-
-class ServedDrawing final : public VwOleUnknown, public IPersistStorage, public IDataObject, public IOleObject {
+class ServedDrawing final : public VwOleUnknown,
+                            public IPersistStorage,
+                            public IDataObject,
+                            public IOleObject,
+                            private InPlaceServed {
 public:
     explicit ServedDrawing(Document* document) : document_(document) {
         OleServer::Instance().DocumentCreated();
         ServedDrawings()[document] = this;
+        inPlace_ = std::make_unique<InPlaceActivation>(static_cast<InPlaceServed*>(this));
     }
 
     // The container's names once it has given them and a client site.
@@ -75,6 +84,7 @@ public:
         if (iid == IID_IPersist || iid == IID_IPersistStorage) return static_cast<IPersistStorage*>(this);
         if (iid == IID_IDataObject) return static_cast<IDataObject*>(this);
         if (iid == IID_IOleObject) return static_cast<IOleObject*>(this);
+        if (void* inPlace = inPlace_->InterfaceFor(iid)) return inPlace;
         return VwOleUnknown::InterfaceFor(iid);
     }
 
@@ -274,6 +284,10 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Close(DWORD saveOption) override {
+        try {
+            inPlace_->DeactivateInPlace();
+        } catch (...) {
+        }
         if (Live() && document_->IsModified() && site_ &&
             (saveOption == OLECLOSE_SAVEIFDIRTY || saveOption == OLECLOSE_PROMPTSAVE))
             site_->SaveObject();
@@ -292,14 +306,20 @@ public:
         if (out) *out = nullptr;
         return E_NOTIMPL;
     }
-    // The primary verb and the open and show verbs show the drawing's window; in-place
-    // activation is not offered.
+    // The primary and show verbs activate the drawing in place where the container's site
+    // allows it; they, verb 1 and the open verb otherwise show the drawing's window.
     HRESULT STDMETHODCALLTYPE DoVerb(LONG verb, LPMSG, IOleClientSite*, LONG, HWND, LPCRECT) override {
         switch (verb) {
         case OLEIVERB_PRIMARY:
+        case OLEIVERB_SHOW:
+            try {
+                if (Live() && inPlace_->ActivateInPlace()) return S_OK;
+            } catch (...) {
+                return E_OUTOFMEMORY;
+            }
+            return Show();
         case 1:
         case OLEIVERB_OPEN:
-        case OLEIVERB_SHOW:
             return Show();
         case OLEIVERB_HIDE:
             Hide();
@@ -321,13 +341,17 @@ public:
     HRESULT STDMETHODCALLTYPE GetUserType(DWORD form, LPOLESTR* out) override {
         return OleRegGetUserType(kClsidSkelvaneDocument, form, out);
     }
-    HRESULT STDMETHODCALLTYPE SetExtent(DWORD, SIZEL*) override { return S_OK; }
+    // The size a container gives is kept as the drawing's size in place.
+    HRESULT STDMETHODCALLTYPE SetExtent(DWORD aspect, SIZEL* size) override {
+        if (aspect == DVASPECT_CONTENT && size && Live()) inPlace_->SetExtent(*size);
+        return S_OK;
+    }
     // HIMETRIC; an empty drawing is 2.5 inches square.
     HRESULT STDMETHODCALLTYPE GetExtent(DWORD aspect, SIZEL* out) override {
         if (!out) return E_INVALIDARG;
         if (aspect != DVASPECT_CONTENT) return E_FAIL;
         if (!Live()) return E_UNEXPECTED;
-        const RECT bounds = BoundsHimetric();
+        const RECT bounds = inPlace_->Bounds();
         out->cx = bounds.right - bounds.left;
         out->cy = bounds.bottom - bounds.top;
         return S_OK;
@@ -387,12 +411,57 @@ private:
         return S_OK;
     }
 
-    void Hide() {
+public:
+    // The container holds the drawing: it gave a client site.
+    bool IsEmbedded() const { return site_ != nullptr; }
+    // Save while embedded: the drawing goes to the container instead of into a file.
+    void UpdateContainer() {
+        Notify(3);
+        Notify(4);
+        Notify(0);
+    }
+    // The window closed while embedded: the container gets the changed drawing, learns that its
+    // window went and that the object closed.
+    void CloseEmbedded() {
+        AddRef();
+        try {
+            inPlace_->DeactivateInPlace();
+            if (IsEmbedded()) {
+                if (Live() && document_->IsModified()) {
+                    UpdateContainer();
+                    if (Live()) document_->ClearModified();
+                }
+                if (site_) site_->OnShowWindow(FALSE);
+                if (advise_) advise_->SendOnClose();
+                Hide(false);
+            }
+        } catch (...) {
+            // The container keeps what it had.
+        }
+        Release();
+    }
+
+private:
+    void Hide(bool tell = true) {
         if (!Live() || !document_->Port() || document_->Port()->windowKind == kWindowInvisible) return;
         DocWindow_ChangeKind(document_, kWindowInvisible, document_->GetTitle().c_str());
-        if (site_) site_->OnShowWindow(FALSE);
+        if (site_ && tell) site_->OnShowWindow(FALSE);
         if (!OleServer::Instance().UserControl())
             if (VwPort* frame = App_FramePort()) Wind_ShowHide(frame, false);
+    }
+
+    // What the in-place activation asks of the drawing.
+    IUnknown* Identity() override { return static_cast<VwOleUnknown*>(this); }
+    IOleClientSite* ClientSite() override { return site_; }
+    Document* ServedDocument() override { return Live() ? document_ : nullptr; }
+    RECT BaseBounds() override { return Live() ? BoundsHimetric() : RECT{}; }
+    const std::string& ContainerAppName() const override { return hostApplication_; }
+    HRESULT ShowOwnWindow() override { return Show(); }
+    // The container told of a save request (3), a change of contents or extent (4) or a save (0).
+    void Notify(int32_t kind) override {
+        if (kind == 3 && site_) site_->SaveObject();
+        if (kind == 4) inPlace_->ChangedExtent();
+        if (kind == 0 && advise_) advise_->SendOnSave();
     }
 
     static CLIPFORMAT NativeFormat() { return static_cast<CLIPFORMAT>(RegisterClipboardFormatA(kNativeFormatName)); }
@@ -400,6 +469,10 @@ private:
     ~ServedDrawing() override {
         if (const auto found = ServedDrawings().find(document_); found != ServedDrawings().end() && found->second == this)
             ServedDrawings().erase(found);
+        try {
+            inPlace_.reset(); // while the drawing it asks is still whole
+        } catch (...) {
+        }
         Hold(nullptr);
         if (site_) site_->Release();
         if (advise_) advise_->Release();
@@ -473,7 +546,53 @@ private:
     IOleAdviseHolder* advise_ = nullptr;
     std::string hostApplication_;
     std::string hostObject_;
+    std::unique_ptr<InPlaceActivation> inPlace_;
 };
+
+// The served drawing of a document that a container holds, or none.
+ServedDrawing* EmbeddedDrawing(const Document* document) {
+    auto found = ServedDrawings().find(document);
+    return found != ServedDrawings().end() && found->second->IsEmbedded() ? found->second : nullptr;
+}
+
+bool SaveIfEmbedded(Document* document, OSErr& status) {
+    ServedDrawing* served = EmbeddedDrawing(document);
+    if (!served) return false;
+    served->UpdateContainer();
+    status = noErr;
+    return true;
+}
+
+// Save As of an embedded drawing saves a copy: the drawing is saved as if untitled, then keeps
+// its title, file, file type and modified flag.
+bool SaveCopyAs(Document* document, OSErr& status) {
+    if (!EmbeddedDrawing(document)) return false;
+    const std::string title = document->GetTitle();
+    std::unique_ptr<VwFileSpec> file =
+        document->FileSpec() ? std::make_unique<VwFileSpec>(*document->FileSpec()) : nullptr;
+    const uint32_t type = document->FileType();
+    const bool modified = document->IsModified();
+    document->SetFileSpec(nullptr);
+    document->SetFileType(0);
+    status = Doc_Save(document, false, Prefs_App().checkStructure != 0, 0);
+    if (!Document_IsOpen(document)) return true;
+    document->SetFileSpec(std::move(file));
+    document->SetFileType(type);
+    document->SetTitle(title);
+    if (modified)
+        document->SetModified();
+    else
+        document->ClearModified();
+    return true;
+}
+
+OSErr CloseCommand(Document* document) {
+    if (ServedDrawing* served = EmbeddedDrawing(document)) {
+        served->CloseEmbedded();
+        return noErr;
+    }
+    return document ? DocWindow_CloseCommand(document->Port()) : noErr;
+}
 
 IUnknown* MakeServedDrawing() {
     Document* document = nullptr;
@@ -521,6 +640,7 @@ void OleServing_Install() {
         const auto found = ServedDrawings().find(&document);
         return found != ServedDrawings().end() && found->second->HostNames(application, object);
     };
+    InPlaceServing_Install();
     FileCommandServices& files = FileCommands_Services();
     files.launchMode = LaunchMode;
     files.userControl = UserControl;
@@ -528,6 +648,9 @@ void OleServing_Install() {
     files.holdsExternalLock = HoldsExternalLock;
     files.releaseExternalLock = OleServer_UnlockApplication;
     files.clientsAlive = ClientsAlive;
+    files.embeddingSave = SaveIfEmbedded;
+    files.embeddingSaveCopyAs = SaveCopyAs;
+    files.closeCommand = CloseCommand;
     OleServer_AddFactory(new VwOleSkelvaneDocFactory);
     OleServer_AddFactory(new VwOleSkelvaneAppFactory);
 }

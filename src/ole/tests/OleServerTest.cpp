@@ -724,6 +724,26 @@ TEST_F(OleRegistrationTest, EmbeddedDrawingAnswersItsContainersVerbs) {
     RedrawWindow(find.frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Sleep(500);
     EXPECT_TRUE(Window_SaveShot(find.frame, SKELVANE_OLE_SHOTS, "embedded-drawing-opened"));
+    // Nothing but the frame stands on the screen: no palette of the program shows as a window of
+    // its own over it (the Chemical Properties palette once did, unpainted, at the frame's corner).
+    struct Others {
+        DWORD id;
+        std::string found;
+    } others{running[0], {}};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* o = reinterpret_cast<Others*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            char cls[64] = {}, title[128] = {};
+            GetClassNameA(window, cls, sizeof cls);
+            GetWindowTextA(window, title, sizeof title);
+            if (owner == o->id && IsWindowVisible(window) && std::string(cls) != "VHWFrame")
+                o->found += std::string(cls) + " \"" + title + "\"; ";
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&others));
+    EXPECT_EQ(others.found, "");
     EXPECT_EQ(object->Close(OLECLOSE_PROMPTSAVE), S_OK) << "a clean drawing closes without a question";
     object.Reset();
     EXPECT_TRUE(WaitForEnd(running[0], kRunTimeoutMs));

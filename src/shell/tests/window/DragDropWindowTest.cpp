@@ -1,0 +1,242 @@
+// Data dragged over a document window from an OLE drag source, through the window's registered
+// drop target as OLE calls it: the drop effects, the frame around the drop area, the drop that
+// pastes where the mouse is, and a drag that starts and ends in its own document.
+#include "shell/tests/window/ContextWindowFixture.h"
+
+#include <ole2.h>
+
+#include <cstring>
+#include <string>
+
+#include "ole/OleDragDrop.h"
+#include "ole/portable/ObjectDescriptor.h"
+#include "shell/DragDropServing.h"
+
+namespace {
+
+using ctxwin::MenusWindowTest;
+
+// Data of another program: interchange data (under the clipboard's name for it) and, when given,
+// an object descriptor.
+class TestData final : public IDataObject {
+public:
+    TestData(std::string native, std::string descriptor) : native_(std::move(native)), descriptor_(std::move(descriptor)) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == IID_IUnknown || iid == IID_IDataObject) {
+            *out = static_cast<IDataObject*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
+    ULONG STDMETHODCALLTYPE Release() override { return --refs; } // lives on the test's stack
+    HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
+        const std::string* bytes = Bytes(format);
+        if (!bytes) return DV_E_FORMATETC;
+        *medium = STGMEDIUM{};
+        medium->tymed = TYMED_HGLOBAL;
+        medium->hGlobal = GlobalAlloc(GMEM_MOVEABLE, bytes->size());
+        std::memcpy(GlobalLock(medium->hGlobal), bytes->data(), bytes->size());
+        GlobalUnlock(medium->hGlobal);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override { return Bytes(format) ? S_OK : DV_E_FORMATETC; }
+    HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+    ULONG refs = 1;
+
+private:
+    const std::string* Bytes(const FORMATETC* format) const {
+        if (!format || !(format->tymed & TYMED_HGLOBAL)) return nullptr;
+        if (format->cfFormat == RegisterClipboardFormatA("Skelvane Interchange Format") && !native_.empty()) return &native_;
+        if (format->cfFormat == RegisterClipboardFormatA("Object Descriptor") && !descriptor_.empty()) return &descriptor_;
+        return nullptr;
+    }
+    std::string native_, descriptor_;
+};
+
+// An object descriptor block of the size and grabbed point (HIMETRIC).
+std::string Descriptor(int32_t cx, int32_t cy, int32_t x, int32_t y) {
+    std::string block(52, '\0');
+    const int32_t values[] = {52, cx, cy, x, y};
+    std::memcpy(&block[0], &values[0], 4);
+    std::memcpy(&block[24], &values[1], 16);
+    return block;
+}
+
+class DragDropWindowTest : public MenusWindowTest {
+protected:
+    void SetUp() override {
+        MenusWindowTest::SetUp();
+        ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    }
+    void TearDown() override {
+        MenusWindowTest::TearDown();
+        OleUninitialize();
+    }
+    // A screen point of a client point of the document's window.
+    static POINTL Screen(Document* document, POINT client) {
+        ClientToScreen(document->Port()->window, &client);
+        return POINTL{client.x, client.y};
+    }
+    // The bond of another document as interchange data.
+    static std::string BondData() {
+        Document* drawn = OneBond();
+        if (!drawn) return std::string();
+        const std::string bytes = Document_AllObjects(drawn)->InterchangeData();
+        DocWindow_Close(drawn);
+        return bytes;
+    }
+};
+
+} // namespace
+
+TEST(ObjectDescriptorTest, SizeAndPointAreReadOnlyFromAWholeBlock) {
+    ObjectDescriptorPlace place;
+    ASSERT_TRUE(ObjectDescriptor_Read(Descriptor(2540, 1270, 100, 200), place));
+    EXPECT_EQ(place.cx, 2540);
+    EXPECT_EQ(place.cy, 1270);
+    EXPECT_EQ(place.x, 100);
+    EXPECT_EQ(place.y, 200);
+    EXPECT_FALSE(ObjectDescriptor_Read(Descriptor(1, 1, 0, 0).substr(0, 39), place));
+    std::string overlong = Descriptor(1, 1, 0, 0);
+    overlong[0] = 100; // says it is longer than it is
+    EXPECT_FALSE(ObjectDescriptor_Read(overlong, place));
+}
+
+TEST(DropSourceTest, EscapeCancelsAndAReleasedButtonDrops) {
+    auto* source = new VwOleDropSource;
+    source->AddRef();
+    EXPECT_EQ(source->QueryContinueDrag(TRUE, MK_LBUTTON), DRAGDROP_S_CANCEL);
+    EXPECT_EQ(source->QueryContinueDrag(FALSE, 0), DRAGDROP_S_DROP);
+    EXPECT_EQ(source->QueryContinueDrag(FALSE, MK_LBUTTON), S_OK);
+    EXPECT_EQ(source->GiveFeedback(DROPEFFECT_COPY), DRAGDROP_S_USEDEFAULTCURSORS);
+    EXPECT_EQ(source->Release(), 0u);
+}
+
+// The drop effects over the window: Control copies, Alt moves, both copy; a drag from the same
+// document moves and one from elsewhere copies; outside the drop area nothing, and a drop there
+// fails. Entering and leaving leaves every pixel of the window as it was.
+TEST_F(DragDropWindowTest, DropEffectsFollowTheKeysAndWhereTheDragCameFrom) {
+    const std::string bond = BondData();
+    ASSERT_FALSE(bond.empty());
+    Document* document = NewWindow();
+    ASSERT_NE(document, nullptr);
+    SvDragDropDocument* holder = DragDropHolder_Of(document);
+    ASSERT_NE(holder, nullptr) << "a document window has a drop target";
+    IDropTarget* target = holder->Target();
+    ASSERT_NE(target, nullptr);
+    TestData data(bond, std::string());
+    const Rect area = Document_DrawingAreaRect(*document);
+    const Point origin = Port_GetOrigin(document->Port());
+    const POINTL inside = Screen(document, POINT{area.left - origin.h + 200, area.top - origin.v + 150});
+    const POINTL outside = Screen(document, POINT{area.left - origin.h - 40, area.top - origin.v - 40});
+
+    UpdateWindow(document->Port()->window);
+    docwin::Pump();
+    const WindowPixels before = Window_CapturePixels(document->Port()->window);
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    ASSERT_EQ(target->DragEnter(&data, 0, inside, &effect), S_OK);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY)) << "from elsewhere";
+    const WindowPixels framed = Window_CapturePixels(document->Port()->window);
+    EXPECT_NE(framed.pixels, before.pixels) << "the drop area is framed";
+    struct Row {
+        DWORD keys;
+        bool fromHere;
+        DWORD effect;
+    };
+    for (const Row& row : {Row{MK_CONTROL, false, DROPEFFECT_COPY}, Row{MK_ALT, false, DROPEFFECT_MOVE},
+                           Row{MK_CONTROL | MK_ALT, false, DROPEFFECT_COPY}, Row{0, false, DROPEFFECT_COPY},
+                           Row{0, true, DROPEFFECT_MOVE}, Row{MK_CONTROL, true, DROPEFFECT_COPY}}) {
+        holder->dragging = row.fromHere;
+        effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+        EXPECT_EQ(target->DragOver(row.keys, inside, &effect), S_OK);
+        EXPECT_EQ(effect, row.effect) << row.keys << " " << row.fromHere;
+        EXPECT_EQ(DragDrop_Effect(row.keys, row.fromHere), row.effect);
+    }
+    holder->dragging = false;
+    effect = DROPEFFECT_COPY;
+    EXPECT_EQ(target->DragOver(0, outside, &effect), S_OK);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE)) << "outside the drop area";
+    ASSERT_EQ(target->DragLeave(), S_OK);
+    EXPECT_EQ(Window_CapturePixels(document->Port()->window).pixels, before.pixels) << "the frame is inverted back";
+
+    // A drop outside the drop area, or without an entry first, fails and pastes nothing.
+    effect = DROPEFFECT_COPY;
+    EXPECT_EQ(target->Drop(&data, 0, inside, &effect), E_FAIL);
+    ASSERT_EQ(target->DragEnter(&data, 0, outside, &effect), S_OK);
+    EXPECT_EQ(target->Drop(&data, 0, outside, &effect), E_FAIL);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+    EXPECT_EQ(Count(document, SVObjectKind::Bond), 0u);
+    // Data the paste list cannot take is not accepted.
+    TestData nothing{std::string(), std::string()};
+    ASSERT_EQ(target->DragEnter(&nothing, 0, inside, &effect), S_OK);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+    EXPECT_EQ(target->Drop(&nothing, 0, inside, &effect), E_FAIL);
+}
+
+// A user drops a bond from another program on the window: without an object descriptor it lands
+// centred at the mouse point, as one undoable paste; with one, the point where the object was
+// grabbed comes to lie at the mouse point.
+TEST_F(DragDropWindowTest, DroppedDataIsPastedWhereTheMouseIs) {
+    const std::string bond = BondData();
+    Document* document = NewWindow();
+    ASSERT_NE(document, nullptr);
+    IDropTarget* target = DragDropHolder_Of(document)->Target();
+    const Rect area = Document_DrawingAreaRect(*document);
+    const Point origin = Port_GetOrigin(document->Port());
+    const POINT at{area.left - origin.h + 260, area.top - origin.v + 180};
+    TestData data(bond, std::string());
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    ASSERT_EQ(target->DragEnter(&data, 0, Screen(document, at), &effect), S_OK);
+    ASSERT_EQ(target->Drop(&data, 0, Screen(document, at), &effect), S_OK);
+    docwin::Pump();
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
+    ASSERT_EQ(Count(document, SVObjectKind::Bond), 1u);
+    const POINT middle = Middle(document, FirstBond(document));
+    EXPECT_NEAR(middle.x, at.x, 2);
+    EXPECT_NEAR(middle.y, at.y, 2);
+    EXPECT_TRUE(document->IsModified());
+    ExpectShowsTheDocument(document, "dropped-bond");
+    // The paste is one undo step.
+    document->CommitPendingUndo();
+    Menu(48); // Undo
+    EXPECT_EQ(Count(document, SVObjectKind::Bond), 0u);
+}
+
+// A drag inside its own document never pastes: the drop answers at once with a move, and the
+// source learns that it landed on itself. A drag that is not dropped answers -128.
+TEST_F(DragDropWindowTest, ADragInItsOwnDocumentPastesNothing) {
+    Document* document = OneBond();
+    ASSERT_NE(document, nullptr);
+    SvDragDropDocument* holder = DragDropHolder_Of(document);
+    IDropTarget* target = holder->Target();
+    TestData data(Document_AllObjects(document)->InterchangeData(), std::string());
+    const Rect area = Document_DrawingAreaRect(*document);
+    const Point origin = Port_GetOrigin(document->Port());
+    const POINTL at = Screen(document, POINT{area.left - origin.h + 300, area.top - origin.v + 300});
+    holder->dragging = true;
+    holder->droppedHere = false;
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    ASSERT_EQ(target->DragEnter(&data, 0, at, &effect), S_OK);
+    ASSERT_EQ(target->Drop(&data, 0, at, &effect), S_OK);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_MOVE));
+    EXPECT_TRUE(holder->droppedHere);
+    EXPECT_EQ(Count(document, SVObjectKind::Bond), 1u) << "nothing pasted";
+    holder->dragging = false;
+
+    // A real drag of the selection with the button already up and the pointer over no target.
+    Menu(54); // Select All
+    SetCursorPos(0, 0);
+    bool here = true;
+    EXPECT_EQ(holder->DoDrag(Point{}, here), -128);
+    EXPECT_FALSE(here);
+    EXPECT_FALSE(holder->dragging);
+}

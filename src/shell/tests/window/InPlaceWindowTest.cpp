@@ -1,0 +1,580 @@
+// A served drawing activated in place by a test container in the program's own process: the
+// container's site, frame and menu bar, the hatched frame with its handles, the zoom, the user's
+// drawing in the drawing's window, and the drawing saved back into the container's storage when
+// the activation ends.
+#include "shell/tests/window/ContextWindowFixture.h"
+
+#include <ole2.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/DocumentBinding.h"
+#include "docio/DocumentReading.h"
+#include "document/selection/DrawingSelections.h"
+#include "ole/InPlaceWindows.h"
+#include "ole/OleFactories.h"
+#include "ole/OleRef.h"
+#include "ole/OleServices.h"
+#include "shell/InPlaceServing.h"
+#include "shell/OleServing.h"
+
+namespace {
+
+using ctxwin::MenusWindowTest;
+
+CLIPFORMAT NativeFormat() {
+    return static_cast<CLIPFORMAT>(RegisterClipboardFormatA("SVIF"));
+}
+
+std::string MenuText(HMENU menu, int position) {
+    char text[64] = {};
+    GetMenuStringA(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
+    return text;
+}
+
+// The container's frame: its window with a menu bar of File, Container and Window, and what the
+// object asked of it.
+class TestFrame final : public IOleInPlaceFrame {
+public:
+    explicit TestFrame(HWND window) : window_(window) {
+        for (const char* title : {"&File", "&Container", "&Window"}) {
+            HMENU popup = CreatePopupMenu();
+            AppendMenuA(popup, MF_STRING, 9000 + own_.size(), title);
+            own_.push_back(popup);
+            titles_.push_back(title);
+        }
+        bar_ = CreateMenu();
+        for (size_t i = 0; i < own_.size(); ++i)
+            AppendMenuA(bar_, MF_POPUP, reinterpret_cast<UINT_PTR>(own_[i]), titles_[i]);
+        ::SetMenu(window_, bar_);
+    }
+    std::vector<std::string> log;
+    std::wstring activeName;
+    IOleInPlaceActiveObject* active = nullptr;
+    HMENU installed = nullptr;
+    BORDERWIDTHS border{1, 1, 1, 1};
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == IID_IUnknown || iid == IID_IOleWindow || iid == IID_IOleInPlaceUIWindow || iid == IID_IOleInPlaceFrame) {
+            *out = static_cast<IOleInPlaceFrame*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
+    ULONG STDMETHODCALLTYPE Release() override { return --refs; } // lives on the test's stack
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* out) override {
+        *out = window_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetBorder(LPRECT r) override {
+        GetClientRect(window_, r);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE RequestBorderSpace(LPCBORDERWIDTHS) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetBorderSpace(LPCBORDERWIDTHS widths) override {
+        if (widths) border = *widths;
+        log.push_back("SetBorderSpace");
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetActiveObject(IOleInPlaceActiveObject* object, LPCOLESTR name) override {
+        active = object;
+        activeName = name ? name : L"";
+        log.push_back(object ? "SetActiveObject" : "SetActiveObject(none)");
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE InsertMenus(HMENU shared, LPOLEMENUGROUPWIDTHS widths) override {
+        for (size_t i = 0; i < own_.size(); ++i)
+            InsertMenuA(shared, static_cast<UINT>(-1), MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(own_[i]),
+                        titles_[i]);
+        widths->width[0] = widths->width[2] = widths->width[4] = 1;
+        log.push_back("InsertMenus");
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetMenu(HMENU shared, HOLEMENU descriptor, HWND object) override {
+        installed = shared;
+        ::SetMenu(window_, shared ? shared : bar_);
+        OleSetMenuDescriptor(shared ? descriptor : nullptr, window_, object, nullptr, nullptr);
+        log.push_back(shared ? "SetMenu" : "SetMenu(none)");
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE RemoveMenus(HMENU shared) override {
+        for (int i = GetMenuItemCount(shared) - 1; i >= 0; --i)
+            for (HMENU own : own_)
+                if (GetSubMenu(shared, i) == own) RemoveMenu(shared, static_cast<UINT>(i), MF_BYPOSITION);
+        ::SetMenu(window_, bar_);
+        installed = nullptr;
+        log.push_back("RemoveMenus");
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetStatusText(LPCOLESTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE EnableModeless(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
+    ULONG refs = 1;
+
+private:
+    HWND window_;
+    HMENU bar_ = nullptr;
+    std::vector<HMENU> own_;
+    std::vector<const char*> titles_;
+};
+
+// The container's site of the one embedded drawing: its window, where the object stands, and
+// the storage it keeps the object in.
+class TestSite final : public IOleClientSite, public IOleInPlaceSite {
+public:
+    TestSite(HWND window, RECT at, TestFrame& frame, IStorage* storage)
+        : position(at), window_(window), frame_(frame), storage_(storage) {}
+    IPersistStorage* persist = nullptr;
+    IOleInPlaceObject* inPlace = nullptr;
+    RECT position;
+    bool answersRequests = true;
+    bool allowsInPlace = true;
+    std::vector<RECT> requests;
+    std::vector<std::string> log;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == IID_IUnknown || iid == IID_IOleClientSite) {
+            *out = static_cast<IOleClientSite*>(this);
+        } else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceSite) {
+            *out = static_cast<IOleInPlaceSite*>(this);
+        } else {
+            *out = nullptr;
+            return E_NOINTERFACE;
+        }
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
+    ULONG STDMETHODCALLTYPE Release() override { return --refs; }
+    HRESULT STDMETHODCALLTYPE SaveObject() override {
+        log.push_back("SaveObject");
+        if (!persist) return E_FAIL;
+        const HRESULT saved = persist->Save(storage_, TRUE);
+        persist->SaveCompleted(nullptr);
+        return saved;
+    }
+    HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker** out) override {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetContainer(IOleContainer** out) override {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    HRESULT STDMETHODCALLTYPE ShowObject() override {
+        log.push_back("ShowObject");
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnShowWindow(BOOL show) override {
+        log.push_back(show ? "OnShowWindow(TRUE)" : "OnShowWindow(FALSE)");
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* out) override {
+        *out = window_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE CanInPlaceActivate() override { return allowsInPlace ? S_OK : S_FALSE; }
+    HRESULT STDMETHODCALLTYPE OnInPlaceActivate() override {
+        log.push_back("OnInPlaceActivate");
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnUIActivate() override {
+        log.push_back("OnUIActivate");
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** ui, LPRECT pos,
+                                               LPRECT clip, LPOLEINPLACEFRAMEINFO info) override {
+        frame_.AddRef();
+        *frame = &frame_;
+        *ui = nullptr;
+        *pos = position;
+        GetClientRect(window_, clip);
+        info->fMDIApp = FALSE;
+        frame_.GetWindow(&info->hwndFrame);
+        info->haccel = nullptr;
+        info->cAccelEntries = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Scroll(SIZE) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnUIDeactivate(BOOL) override {
+        log.push_back("OnUIDeactivate");
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnInPlaceDeactivate() override {
+        log.push_back("OnInPlaceDeactivate");
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DiscardUndoState() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE DeactivateAndUndo() override { return S_OK; }
+    // The container gives the object the rectangle it asks for.
+    HRESULT STDMETHODCALLTYPE OnPosRectChange(LPCRECT r) override {
+        requests.push_back(*r);
+        if (!answersRequests || !inPlace) return S_OK;
+        position = *r;
+        RECT clip;
+        GetClientRect(window_, &clip);
+        inPlace->SetObjectRects(r, &clip);
+        return S_OK;
+    }
+    ULONG refs = 1;
+
+private:
+    HWND window_;
+    TestFrame& frame_;
+    IStorage* storage_;
+};
+
+// The container's advise sink: saves and closes join the site's log.
+class TestSink final : public IAdviseSink {
+public:
+    explicit TestSink(std::vector<std::string>& log) : log_(log) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == IID_IUnknown || iid == IID_IAdviseSink) {
+            *out = static_cast<IAdviseSink*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
+    ULONG STDMETHODCALLTYPE Release() override { return --refs; }
+    void STDMETHODCALLTYPE OnDataChange(FORMATETC*, STGMEDIUM*) override {}
+    void STDMETHODCALLTYPE OnViewChange(DWORD, LONG) override {}
+    void STDMETHODCALLTYPE OnRename(IMoniker*) override {}
+    void STDMETHODCALLTYPE OnSave() override { log_.push_back("OnSave"); }
+    void STDMETHODCALLTYPE OnClose() override { log_.push_back("OnClose"); }
+    ULONG refs = 1;
+
+private:
+    std::vector<std::string>& log_;
+};
+
+LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A drawing served to the container, made through the document factory as a container's
+// CoCreateInstance reaches it, kept in a storage of the container's.
+struct Embedded {
+    OleRef<IOleObject> object;
+    OleRef<IPersistStorage> persist;
+    OleRef<IDataObject> data;
+    OleRef<ILockBytes> bytes;
+    OleRef<IStorage> storage;
+    Document* document = nullptr;
+};
+
+} // namespace
+
+class InPlaceWindowTest : public MenusWindowTest {
+protected:
+    void SetUp() override {
+        MenusWindowTest::SetUp();
+        ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+        OleServing_Install();
+        WNDCLASSA c{};
+        c.lpfnWndProc = ContainerProc;
+        c.hInstance = GetModuleHandleA(nullptr);
+        c.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+        c.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        c.lpszClassName = "InPlaceContainer";
+        RegisterClassA(&c);
+        c.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+        c.lpszClassName = "InPlaceContainerSite";
+        RegisterClassA(&c);
+        container = CreateWindowExA(0, "InPlaceContainer", "Container", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
+                                    40, 40, 620, 480, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(container, nullptr);
+        siteWindow = CreateWindowExA(0, "InPlaceContainerSite", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 10, 10,
+                                     560, 380, container, nullptr, GetModuleHandleA(nullptr), nullptr);
+        frame = std::make_unique<TestFrame>(container);
+        docwin::Pump();
+    }
+    void TearDown() override {
+        if (embedded.object) embedded.object->Close(OLECLOSE_NOSAVE);
+        embedded = Embedded{};
+        site.reset();
+        frame.reset();
+        if (container) DestroyWindow(container);
+        docwin::Pump();
+        OleUninitialize();
+        MenusWindowTest::TearDown();
+    }
+
+    // A drawing embedded in the container, holding the interchange data given.
+    void Embed(const std::string& contents, const wchar_t* application = L"Container") {
+        auto* factory = new VwOleSkelvaneDocFactory;
+        factory->AddRef();
+        OleRef<IUnknown> made;
+        ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, made.OutVoid()), S_OK);
+        factory->Release();
+        embedded.object = made.As<IOleObject>(IID_IOleObject);
+        embedded.persist = made.As<IPersistStorage>(IID_IPersistStorage);
+        embedded.data = made.As<IDataObject>(IID_IDataObject);
+        ASSERT_TRUE(embedded.object && embedded.persist && embedded.data);
+        embedded.document = Document_First(); // the newest document is the served one
+        ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, embedded.bytes.Out()), S_OK);
+        ASSERT_EQ(StgCreateDocfileOnILockBytes(embedded.bytes.Get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
+                                               0, embedded.storage.Out()),
+                  S_OK);
+        ASSERT_EQ(embedded.persist->InitNew(embedded.storage.Get()), S_OK);
+        if (!contents.empty()) {
+            FORMATETC format{NativeFormat(), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+            STGMEDIUM medium{};
+            medium.tymed = TYMED_HGLOBAL;
+            medium.hGlobal = GlobalAlloc(GMEM_MOVEABLE, contents.size());
+            std::memcpy(GlobalLock(medium.hGlobal), contents.data(), contents.size());
+            GlobalUnlock(medium.hGlobal);
+            ASSERT_EQ(embedded.data->SetData(&format, &medium, TRUE), S_OK);
+        }
+        site = std::make_unique<TestSite>(siteWindow, RECT{40, 30, 340, 230}, *frame, embedded.storage.Get());
+        site->persist = embedded.persist.Get();
+        ASSERT_EQ(embedded.object->SetClientSite(site.get()), S_OK);
+        ASSERT_EQ(embedded.object->SetHostNames(application, L"Drawing 1"), S_OK);
+        OleRef<IOleInPlaceObject> inPlace = made.As<IOleInPlaceObject>(IID_IOleInPlaceObject);
+        ASSERT_TRUE(inPlace);
+        site->inPlace = inPlace.Get(); // the object lives as long as the test holds it
+    }
+
+    HRESULT Activate() {
+        RECT r = site->position;
+        const HRESULT result =
+            embedded.object->DoVerb(OLEIVERB_PRIMARY, nullptr, site.get(), 0, siteWindow, &r);
+        docwin::Pump();
+        return result;
+    }
+
+    // A bond drawn in a document window of the program, as interchange data.
+    std::string BondData() {
+        Document* drawn = OneBond();
+        if (!drawn) return std::string();
+        const std::string bytes = Document_AllObjects(drawn)->InterchangeData();
+        drawn->ClearModified();
+        DocWindow_Close(drawn);
+        return bytes;
+    }
+
+    DRect ObjectBounds() {
+        SvAllObjects* all = Document_AllObjects(embedded.document);
+        all->ForgetCaches();
+        return all->Bounds();
+    }
+
+    HWND container = nullptr;
+    HWND siteWindow = nullptr;
+    std::unique_ptr<TestFrame> frame;
+    std::unique_ptr<TestSite> site;
+    Embedded embedded;
+};
+
+// The hatched frame's handles: a point within 5 pixels of a handle hits it (distance 5 does not),
+// and a drag on each handle moves only its edges.
+TEST(InPlaceWindowsTest, HandlesAreHitWithinFivePixelsAndMoveTheirEdges) {
+    const RECT client{0, 0, 100, 100};
+    // With the border 4 the handles lie 2 pixels inside: the left middle one at (2, 50).
+    EXPECT_EQ(InPlaceWindows::HitTest(client, 4, POINT{6, 50}), 1);
+    EXPECT_EQ(InPlaceWindows::HitTest(client, 4, POINT{7, 50}), InPlaceWindows::kNoHandle);
+    EXPECT_EQ(InPlaceWindows::HitTest(client, 4, POINT{2, 2}), 0);
+    EXPECT_EQ(InPlaceWindows::HitTest(client, 4, POINT{98, 98}), 5);
+    EXPECT_EQ(InPlaceWindows::HitTest(client, 4, POINT{50, 98}), 7);
+    EXPECT_EQ(InPlaceWindows::HitTest(client, 4, POINT{50, 50}), InPlaceWindows::kNoHandle);
+    struct Row {
+        int32_t handle;
+        RECT moved;
+    };
+    const RECT r{10, 20, 110, 220};
+    for (const Row& row : {Row{0, {20, 40, 110, 220}}, Row{1, {20, 20, 110, 220}}, Row{2, {20, 20, 110, 240}},
+                           Row{3, {10, 40, 120, 220}}, Row{4, {10, 20, 120, 220}}, Row{5, {10, 20, 120, 240}},
+                           Row{6, {10, 40, 110, 220}}, Row{7, {10, 20, 110, 240}}, Row{8, {20, 40, 120, 240}}}) {
+        const RECT got = InPlaceWindows::Dragged(r, row.handle, 10, 20);
+        EXPECT_TRUE(EqualRect(&got, &row.moved)) << "handle " << row.handle << ": " << got.left << " " << got.top
+                                                 << " " << got.right << " " << got.bottom;
+    }
+}
+
+// The user's journey: the container activates the drawing in place, the drawing shows in a
+// hatched frame in the container's window with the program's menus merged into the container's
+// menu bar, the user draws a bond in it with the mouse and drags the frame's corner, and when
+// the container ends the activation the drawing, with the new bond, is in its storage.
+TEST_F(InPlaceWindowTest, ContainerActivatesTheDrawingInPlaceAndTheUsersBondIsSavedBack) {
+    const std::string bond = BondData();
+    ASSERT_FALSE(bond.empty());
+    Embed(bond);
+    SIZEL before{};
+    ASSERT_EQ(embedded.object->GetExtent(DVASPECT_CONTENT, &before), S_OK);
+    ASSERT_EQ(Activate(), S_OK);
+
+    // The hatched frame in the site window, the inner frame inside it at the border width.
+    HWND hatched = FindWindowExA(siteWindow, nullptr, "ResizeWndClass", nullptr);
+    ASSERT_NE(hatched, nullptr) << "no hatched frame in the site window";
+    HWND inner = FindWindowExA(hatched, nullptr, "GenericWndClass", nullptr);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_TRUE(IsWindowVisible(hatched));
+    RECT frameRect, innerRect;
+    GetClientRect(hatched, &frameRect);
+    GetWindowRect(inner, &innerRect);
+    MapWindowPoints(nullptr, hatched, reinterpret_cast<POINT*>(&innerRect), 2);
+    EXPECT_EQ(innerRect.left, 4);
+    EXPECT_EQ(innerRect.top, 4);
+    EXPECT_EQ(innerRect.right - innerRect.left, frameRect.right - 8);
+    // The merged menus: the seven program popups follow the container's File group.
+    ASSERT_NE(frame->installed, nullptr) << "no shared menu installed";
+    ASSERT_EQ(GetMenuItemCount(frame->installed), 10);
+    const char* expected[] = {"&File", "Edit", "View", "Object", "Structure", "Text", "Curves", "Color", "&Container", "&Window"};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(MenuText(frame->installed, i), expected[i]) << i;
+    EXPECT_EQ(frame->activeName, L"abcde");
+    EXPECT_EQ(Doc_GetInPlaceFrameWindow(embedded.document), container);
+    EXPECT_TRUE(embedded.document->IsInPlaceActive());
+
+    // While active the objects stand at (300, 300), and the extent has 10 pixels more each way.
+    DRect b = ObjectBounds();
+    EXPECT_NEAR(b.left, 300, 0.01);
+    EXPECT_NEAR(b.top, 300, 0.01);
+    SIZEL active{};
+    ASSERT_EQ(embedded.object->GetExtent(DVASPECT_CONTENT, &active), S_OK);
+    const double himetricPerPixel = 2540.0 / (1440.0 / App_TwipsPerPixel());
+    EXPECT_NEAR(active.cx, b.right * 2540.0 / 1440.0 + 10 * himetricPerPixel, 2.0);
+    EXPECT_NEAR(active.cy, b.bottom * 2540.0 / 1440.0 + 10 * himetricPerPixel, 2.0);
+    ASSERT_FALSE(site->requests.empty()) << "the activation asks the container for its rectangle";
+
+    // The user draws a second bond in the drawing's window with the bond tool.
+    OleRef<IOleInPlaceActiveObject> activeObject;
+    ASSERT_EQ(embedded.object->QueryInterface(IID_IOleInPlaceActiveObject, activeObject.OutVoid()), S_OK);
+    HWND drawingWindow = nullptr;
+    ASSERT_EQ(activeObject->GetWindow(&drawingWindow), S_OK);
+    ASSERT_EQ(GetParent(drawingWindow), inner);
+    Document_SetTool(embedded.document, TypeToolBond, 1);
+    Drag(drawingWindow, POINT{150, 60}, POINT{230, 120});
+    embedded.document->CommitPendingUndo();
+    ASSERT_EQ(Count(embedded.document, SVObjectKind::Bond), 2u) << "the user's drag drew a bond";
+    EXPECT_TRUE(embedded.document->IsModified());
+    embedded.document->UnselectAllQuietly();
+    docwin::Pump();
+    UpdateWindow(container);
+    RedrawWindow(container, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    docwin::Pump();
+    EXPECT_TRUE(Window_SaveShot(container, SKELVANE_SHELL_SHOTS, "in-place-drawing-active"));
+    // The drawing's window shows what a fresh redraw shows.
+    const WindowPixels shown = Window_CapturePixels(drawingWindow);
+    embedded.document->DropOffscreenPort();
+    InvalidateRect(drawingWindow, nullptr, FALSE);
+    UpdateWindow(drawingWindow);
+    docwin::Pump();
+    EXPECT_EQ(shown.pixels, Window_CapturePixels(drawingWindow).pixels);
+
+    // The user drags the frame's bottom left handle by (+10, +20): the container is asked for a
+    // rectangle 10 narrower and 20 taller; answering with it leaves the zoom alone.
+    const double scale = Scale(embedded.document);
+    const RECT placed = site->position;
+    const size_t asked = site->requests.size();
+    GetClientRect(hatched, &frameRect);
+    const POINT handle{2, frameRect.bottom - 2};
+    SendMessageA(hatched, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(handle.x, handle.y));
+    SendMessageA(hatched, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(handle.x + 10, handle.y + 20));
+    SendMessageA(hatched, WM_LBUTTONUP, 0, MAKELPARAM(handle.x + 10, handle.y + 20));
+    docwin::Pump();
+    ASSERT_EQ(site->requests.size(), asked + 1) << "the drag ends in one position request";
+    const RECT& wanted = site->requests.back();
+    EXPECT_NEAR(wanted.right - wanted.left, (placed.right - placed.left) - 10, 1);
+    EXPECT_NEAR(wanted.bottom - wanted.top, (placed.bottom - placed.top) + 20, 1);
+    EXPECT_DOUBLE_EQ(Scale(embedded.document), scale) << "the same rectangle back keeps the zoom";
+
+    // The container ends the activation: the frame goes, the objects return to (0, 0) and the
+    // changed drawing is saved into the container's storage.
+    site->log.clear();
+    ASSERT_EQ(site->inPlace->InPlaceDeactivate(), S_OK);
+    docwin::Pump();
+    EXPECT_EQ(FindWindowExA(siteWindow, nullptr, "ResizeWndClass", nullptr), nullptr);
+    EXPECT_FALSE(embedded.document->IsInPlaceActive());
+    EXPECT_EQ(Doc_GetInPlaceFrameWindow(embedded.document), nullptr);
+    EXPECT_EQ(frame->installed, nullptr) << "the container's own menus are back";
+    b = ObjectBounds();
+    EXPECT_NEAR(b.left, 0, 0.01);
+    EXPECT_NEAR(b.top, 0, 0.01);
+    const std::vector<std::string> order{"OnUIDeactivate", "OnInPlaceDeactivate", "SaveObject"};
+    EXPECT_EQ(site->log, order);
+    EXPECT_FALSE(embedded.document->IsModified());
+    // What the container keeps reads back as the drawing with both bonds.
+    OleRef<IStream> contents;
+    ASSERT_EQ(embedded.storage->OpenStream(L"CONTENTS", nullptr, STGM_SHARE_EXCLUSIVE | STGM_READ, 0, contents.Out()),
+              S_OK);
+    std::string saved;
+    ASSERT_EQ(Stream_ReadAll(contents.Get(), saved), S_OK);
+    Document* reread = NewWindow();
+    ASSERT_NE(reread, nullptr);
+    ASSERT_EQ(Document_ReadSVXBytes(reread->CurrentDrawing(), saved, kReadKeepPositions), noErr);
+    EXPECT_EQ(Count(reread, SVObjectKind::Bond), 2u);
+}
+
+// A container named PowerPoint forgets the size it fixed once the drawing is active, so that the
+// next activation zooms from the extent; a fixed size gives the zoom.
+TEST_F(InPlaceWindowTest, FixedSizeGivesTheZoomAndPowerPointForgetsIt) {
+    for (const wchar_t* application : {L"Container", L"Microsoft PowerPoint"}) {
+        Embed(BondData(), application);
+        site->answersRequests = false;
+        // 150 by 100 pixels fixed: the position of 300 by 200 doubles the drawing.
+        SIZEL size{static_cast<LONG>(150 * 2540.0 / (1440.0 / App_TwipsPerPixel()) + 0.5),
+                   static_cast<LONG>(100 * 2540.0 / (1440.0 / App_TwipsPerPixel()) + 0.5)};
+        ASSERT_EQ(embedded.object->SetExtent(DVASPECT_CONTENT, &size), S_OK);
+        EXPECT_NEAR(embedded.document->FixInPlaceExtent()[0], 150, 0.5);
+        ASSERT_EQ(Activate(), S_OK);
+        EXPECT_NEAR(Scale(embedded.document), App_TwipsPerPixel() / 2.0, 1e-9) << "zoom 2";
+        const bool powerPoint = std::wstring(application).find(L"PowerPoint") != std::wstring::npos;
+        EXPECT_EQ(embedded.document->FixInPlaceExtent()[0] == 0, powerPoint);
+        EXPECT_EQ(embedded.document->FixInPlaceExtent()[1] == 0, powerPoint);
+        ASSERT_EQ(site->inPlace->InPlaceDeactivate(), S_OK);
+        embedded.object->Close(OLECLOSE_NOSAVE);
+        embedded = Embedded{};
+        docwin::Pump();
+    }
+}
+
+// A site that refuses in-place activation gets the drawing in its own window instead.
+TEST_F(InPlaceWindowTest, RefusedActivationShowsTheDrawingInItsOwnWindow) {
+    Embed(std::string());
+    site->allowsInPlace = false;
+    ASSERT_EQ(Activate(), S_OK);
+    EXPECT_EQ(FindWindowExA(siteWindow, nullptr, "ResizeWndClass", nullptr), nullptr);
+    EXPECT_FALSE(embedded.document->IsInPlaceActive());
+    ASSERT_NE(embedded.document->Port(), nullptr);
+    EXPECT_EQ(embedded.document->Port()->windowKind, kWindowDocument);
+    EXPECT_TRUE(IsWindowVisible(embedded.document->Port()->window));
+    EXPECT_EQ(Doc_GetInPlaceFrameWindow(embedded.document), nullptr);
+}
+
+// While a container holds the drawing open in its own window, Save sends the drawing to the
+// container instead of into a file, and closing the window saves the changed drawing into the
+// container, tells it that the window went and that the object closed.
+TEST_F(InPlaceWindowTest, SaveAndCloseOfAnEmbeddedDrawingGoToItsContainer) {
+    Embed(BondData());
+    TestSink sink(site->log);
+    DWORD connection = 0;
+    ASSERT_EQ(embedded.object->Advise(&sink, &connection), S_OK);
+    ASSERT_EQ(embedded.object->DoVerb(OLEIVERB_OPEN, nullptr, site.get(), 0, siteWindow, nullptr), S_OK);
+    docwin::Pump();
+    ASSERT_EQ(Document_FindByWindow(Doc_GetFrontWindow()), embedded.document) << "the drawing's window is in front";
+    site->log.clear();
+    embedded.document->SetModified();
+    Menu(21); // Save
+    EXPECT_EQ(site->log, (std::vector<std::string>{"SaveObject", "OnSave"}));
+    EXPECT_FALSE(embedded.document->IsModified());
+    EXPECT_TRUE(embedded.document->IsUntitled()) << "no file was written";
+    EXPECT_NE(embedded.document->GetTitle().find("Drawing 1"), std::string::npos);
+
+    site->log.clear();
+    embedded.document->SetModified();
+    Menu(19); // Close
+    EXPECT_EQ(site->log, (std::vector<std::string>{"SaveObject", "OnSave", "OnShowWindow(FALSE)", "OnClose"}));
+    EXPECT_FALSE(IsWindowVisible(embedded.document->Port()->window));
+    EXPECT_TRUE(Document_IsOpen(embedded.document)) << "the container still holds the drawing";
+    embedded.object->Unadvise(connection);
+}
