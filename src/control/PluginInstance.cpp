@@ -7,6 +7,8 @@
 #include <new>
 #include <sstream>
 
+#include "app/FrontWindow.h"
+#include "app/MenuStateServices.h"
 #include "control/ControlLock.h"
 #include "control/PluginView.h"
 #include "core/kvCore.h"
@@ -33,6 +35,8 @@ HINSTANCE g_module = nullptr;
 bool g_appInitialised = false;
 double g_screenScale = 15.0;
 UINT_PTR g_idleTimer = 0;
+// The instance activated last: its document is the front document of the shared code.
+const CSVPlugin* g_current = nullptr;
 uintptr_t g_nextHandle = 0x5356; // handles start at an odd-looking value and count up
 
 // The control's palette collections by frame window, each with the number of instances using it.
@@ -79,6 +83,10 @@ bool StartApplication() {
     if (!GetClassInfoA(module, "VHWInvisible", &existing) && !App_RegisterWindowClasses(module)) return false;
     kvCore_Init();
     App_InstallCommands();
+    // There is no frame: the document of the instance activated last is the front one, and the
+    // menus are usable while some instance's window is.
+    Doc_FrontWindowQuery() = Plugin_CurrentPort;
+    MenuState_Services().frameUnusable = Plugin_AllMinimized;
     Prefs_ReadAll();
     // The engine's menus: a menu bar that belongs to no frame.
     if (!MenuBar_Handle()) {
@@ -127,6 +135,7 @@ CSVPlugin::~CSVPlugin() {
     {
         CSVSync sync;
         if (g_list) g_list->remove(this);
+        if (g_current == this) g_current = nullptr;
         ReleaseTools();
     }
     loader.Clear();
@@ -145,7 +154,10 @@ Document* CSVPlugin::GetDocument() const {
     return view ? view->GetDocument() : nullptr;
 }
 
-void CSVPlugin::Activate() { ShowTools(true); }
+void CSVPlugin::Activate() {
+    g_current = this;
+    ShowTools(true);
+}
 
 void CSVPlugin::CreateTools(HWND frame) {
     if (tools) return;
@@ -293,6 +305,13 @@ CSVPlugin* Plugin_FromPort(void* port) {
         Document* d = p->GetDocument();
         return d && static_cast<void*>(d->Port()) == port;
     });
+}
+
+VwPort* Plugin_CurrentPort() {
+    CSVSync sync;
+    if (!g_current || !Plugin_IsListed(g_current)) return nullptr;
+    Document* document = g_current->GetDocument();
+    return document ? document->Port() : nullptr;
 }
 
 CSVPlugin* Plugin_OfDocument(Document* document) {
