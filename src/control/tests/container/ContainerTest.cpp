@@ -490,8 +490,23 @@ TEST_F(ContainerTest, ObjectsScaleCleanMapAndClearTheirSet) {
 
     // A reaction: mapped, then the map cleared; the reaction itself stays.
     ASSERT_EQ(control.Put(L"Data", Text(ReadFixture("oxidation.rxn")), {Text("chemical/x-mdl-rxn")}), S_OK);
+    Script application{control.Object(L"Application")};
+    Script preferences{application.Object(L"Preferences")};
+    ASSERT_EQ(preferences.Put(L"ShowReactionMap", Bool(true)), S_OK);
+    HWND window = GetWindow(frame, GW_CHILD);
+    auto Pixels = [&] {
+        Pump();
+        UpdateWindow(window);
+        return Window_CapturePixels(window).pixels;
+    };
+    const auto unmapped = Pixels();
     EXPECT_EQ(all.Get(L"MapReactionAtoms", v), S_OK);
+    EXPECT_NE(Pixels(), unmapped) << "the map's numbers are shown";
+    preferences.Put(L"ShowReactionMap", Bool(false));
+    Pixels();
     EXPECT_EQ(all.Get(L"ClearReactionMap", v), S_OK);
+    preferences.object->Release();
+    application.object->Release();
     VARIANT smiles;
     ASSERT_EQ(all.Get(L"Data", smiles, {Text("chemical/x-daylight-smiles")}), S_OK);
     EXPECT_EQ(AsText(smiles), "CCO>>CC=O");
