@@ -70,6 +70,9 @@ public:
     void ReleaseTools();
     void ShowTools(bool show);
     bool ToolsVisible() const;
+    // Records where the shown palettes are, for their next showing.
+    void SaveToolPlacements();
+    void HideTools();
     void SetViewOnly(bool v);
     void SetShrinkToFit(bool v);
     void SetShowToolsWhenVisible(bool v);

@@ -99,6 +99,16 @@ struct Hand {
     }
 };
 
+// What the user sees of the frame: the screen there, the palettes floating over it included.
+void SaveScreenShot(HWND frame, const char* name) {
+    RECT r{};
+    GetWindowRect(frame, &r);
+    HDC screen = GetDC(nullptr);
+    Window_SavePng(Window_CaptureArea(screen, r.left, r.top, r.right - r.left, r.bottom - r.top), SKELVANE_CONTROL_SHOTS,
+                   name);
+    ReleaseDC(nullptr, screen);
+}
+
 // The container's site of one control: ambient properties (UserMode), windowed activation in
 // place in the container's frame.
 class Site : public IOleClientSite, public IOleInPlaceSite, public IDispatch, public IOleControlSite {
@@ -553,7 +563,8 @@ TEST_F(ContainerSiteTest, TheUsersDragDrawsWhereItWasDraggedAndTheSinksHearOfIt)
     HWND window = ControlWindow();
     ASSERT_NE(window, nullptr);
 
-    Hand::Drag(window, POINT{120, 150}, POINT{220, 150});
+    // Clear of the palettes, which float over the container's frame at its top left.
+    Hand::Drag(window, POINT{260, 220}, POINT{360, 220});
     EXPECT_EQ(Formula(), "C2H6") << "one bond, its two carbons";
     EXPECT_EQ(sink.Count(3), 1u) << "Click before the press acts";
     EXPECT_EQ(sink.Count(4), 0u);
@@ -567,14 +578,14 @@ TEST_F(ContainerSiteTest, TheUsersDragDrawsWhereItWasDraggedAndTheSinksHearOfIt)
     UpdateWindow(window);
     const WindowPixels shot = Window_CapturePixels(window);
     const RECT ink = InkBox(shot);
-    EXPECT_NEAR(ink.left, 120, 6);
+    EXPECT_NEAR(ink.left, 260, 6);
     EXPECT_GT(ink.right, ink.left + 20) << "a bond of the standard length, towards the drag's end";
-    EXPECT_LE(ink.right, 226);
-    EXPECT_NEAR((ink.top + ink.bottom) / 2, 150, 4);
+    EXPECT_LE(ink.right, 366);
+    EXPECT_NEAR((ink.top + ink.bottom) / 2, 220, 4);
     InvalidateRect(window, nullptr, TRUE);
     UpdateWindow(window);
     EXPECT_EQ(shot.pixels, Window_CapturePixels(window).pixels) << "the window shows a fresh paint of the page";
-    Window_SaveShot(frame, SKELVANE_CONTROL_SHOTS, "container_user_drag");
+    SaveScreenShot(frame, "container_user_drag");
 
     // Edit > Undo of the engine's menus is enabled for the control's document and takes it back.
     Script application{control.Object(L"Application")};
@@ -601,14 +612,14 @@ TEST_F(ContainerSiteTest, TheUsersDragDrawsWhereItWasDraggedAndTheSinksHearOfIt)
     // A sink that cancels the click: the drag does nothing.
     sink.cancelClicks = true;
     sink.events.clear();
-    Hand::Drag(window, POINT{120, 200}, POINT{220, 200});
+    Hand::Drag(window, POINT{260, 260}, POINT{360, 260});
     EXPECT_EQ(sink.Count(3), 1u);
     EXPECT_EQ(Count(), 0);
     EXPECT_EQ(sink.Count(5), 0u);
 
     // Two clicks in a row are one double click.
     sink.events.clear();
-    Hand::Clicks(window, POINT{300, 80}, 2);
+    Hand::Clicks(window, POINT{330, 180}, 2);
     EXPECT_EQ(sink.Count(4), 1u);
     EXPECT_EQ(sink.Count(3), 0u);
     EXPECT_EQ(Count(), 0);
@@ -626,6 +637,12 @@ TEST_F(ContainerSiteTest, ActivationShowsThePaletteAndTheWindowShowsThePage) {
     control.Get(L"HasTools", tools);
     EXPECT_EQ(V_BOOL(&tools), VARIANT_TRUE) << "UI activation makes the palettes";
     EXPECT_GE(site.uiActivations, 1);
+    EXPECT_GT(VisiblePalettes(), before) << "and shows them over the container's frame";
+    RECT placed{};
+    GetWindowRect(ControlWindow(), &placed);
+    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(placed.left, place.left) << "the container's layout is its own";
+    EXPECT_EQ(placed.top, place.top);
     HWND window = ControlWindow();
     ASSERT_NE(window, nullptr);
     UpdateWindow(window);
@@ -634,6 +651,7 @@ TEST_F(ContainerSiteTest, ActivationShowsThePaletteAndTheWindowShowsThePage) {
     UpdateWindow(window);
     EXPECT_EQ(shot.pixels, Window_CapturePixels(window).pixels) << "the window shows a fresh paint of the page";
     Window_SaveShot(frame, SKELVANE_CONTROL_SHOTS, "container_in_place");
+    SaveScreenShot(frame, "container_palettes");
 
     IOleInPlaceObject* inPlace = As<IOleInPlaceObject>(control.object, IID_IOleInPlaceObject);
     ASSERT_EQ(inPlace->UIDeactivate(), S_OK);
