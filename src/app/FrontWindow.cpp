@@ -1,5 +1,5 @@
-// The front document window, found among the children of the frame's MDI client, or the one edited
-// in place in a container.
+// The front document window, found among the children of the frame's MDI client, the one edited
+// in place in a container, or named by the host of the documents where there is no frame.
 #include "app/FrontWindow.h"
 
 #include <windows.h>
@@ -7,7 +7,13 @@
 #include "framework/AppFrame.h"
 #include "framework/Port.h"
 
+FrontWindowQuery& Doc_FrontWindowQuery() {
+    static FrontWindowQuery query = nullptr;
+    return query;
+}
+
 VwPort* Doc_GetFrontWindow() {
+    if (FrontWindowQuery query = Doc_FrontWindowQuery()) return query();
     HWND client = App_MdiClient();
     // A document window lifted out of the frame into a container's window (edited in place) is
     // the front one while it is the explicit front port.

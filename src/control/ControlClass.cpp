@@ -120,11 +120,12 @@ CSkelvaneCtl::CSkelvaneCtl(IUnknown* outer)
         engine_->control = this;
     }
     InstallBrowserHost();
-    // A press in the engine's document asks the control's sinks first.
-    Tool_PressServices().cancelPress = [](Document& document, int32_t clicks) {
+    // A press in the engine's document asks the control's sinks first. The press counts the
+    // clicks that followed the first (0 for a single click), the events the clicks themselves.
+    Tool_PressServices().cancelPress = [](Document& document, int32_t followingClicks) {
         CSVPlugin* instance = Plugin_OfDocument(&document);
         auto* control = instance ? static_cast<CSkelvaneCtl*>(instance->control) : nullptr;
-        return control && IsLive(control) ? control->FireClick(clicks) : false;
+        return control && IsLive(control) ? control->FireClick(followingClicks + 1) : false;
     };
 }
 

@@ -157,6 +157,7 @@ public:
     // This control's IDispatch with a reference for the caller.
     IDispatch* NewDispatchReference();
     void Redraw();
+    bool InPlaceActive() const { return inPlaceActive_; }
     // Redraws the control of every engine instance.
     static void RedrawAll();
 

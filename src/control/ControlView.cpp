@@ -173,7 +173,10 @@ HRESULT CSkelvaneCtl::UIDeactivate() {
     if (!uiActive_) return S_OK;
     uiActive_ = false;
     if (inPlaceSite_) inPlaceSite_->OnUIDeactivate(FALSE);
-    if (engine_ && engine_->ToolsVisible()) engine_->ShowTools(engine_->showToolsWhenVisible);
+    if (engine_ && engine_->ToolsVisible()) {
+        engine_->SaveToolPlacements();
+        engine_->ShowTools(engine_->showToolsWhenVisible);
+    }
     return S_OK;
 }
 

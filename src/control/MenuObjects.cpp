@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "app/CommandRegistry.h"
+#include "app/DocumentBinding.h"
+#include "app/FrontWindow.h"
 #include "control/ControlIds.h"
 #include "control/ControlLock.h"
 #include "control/DispatchBase.h"
@@ -112,7 +114,7 @@ private:
     HRESULT Execute() {
         const uint16_t command = Menu_GetItemCommand(menu_, position_);
         if (!command) return S_FALSE;
-        Document* front = Document_First();
+        Document* front = Document_FindByWindow(Doc_GetFrontWindow());
         CSVSync sync;
         Menus_Update(front);
         const UINT state = GetMenuState(menu_->handle, static_cast<UINT>(position_ - 1), MF_BYPOSITION);

@@ -7,6 +7,8 @@
 #include <new>
 #include <sstream>
 
+#include "app/FrontWindow.h"
+#include "app/MenuStateServices.h"
 #include "control/ControlLock.h"
 #include "control/PluginView.h"
 #include "core/kvCore.h"
@@ -17,6 +19,7 @@
 #include "framework/AppFrame.h"
 #include "framework/FileSpec.h"
 #include "framework/PortDraw.h"
+#include "palettes/toolbars/AppDialog.h"
 #include "palettes/toolbars/ToolBarCollection.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsRecord.h"
@@ -33,6 +36,21 @@ HINSTANCE g_module = nullptr;
 bool g_appInitialised = false;
 double g_screenScale = 15.0;
 UINT_PTR g_idleTimer = 0;
+// The placement set of the control's palettes.
+constexpr const char* kToolPlacementSet = "OCX";
+
+// The instance activated last: its document is the front document of the shared code.
+const CSVPlugin* g_current = nullptr;
+// The instance whose palettes are being built or shown, while that lasts.
+const CSVPlugin* g_showingTools = nullptr;
+
+// The palettes float over the container's frame, as over a frame of the program's own: the frame
+// of the instance whose palettes are being shown, else of the one activated last.
+HWND PaletteFrame() {
+    for (const CSVPlugin* p : {g_showingTools, g_current})
+        if (p && p->toolsFrame && IsWindow(p->toolsFrame)) return p->toolsFrame;
+    return nullptr;
+}
 uintptr_t g_nextHandle = 0x5356; // handles start at an odd-looking value and count up
 
 // The control's palette collections by frame window, each with the number of instances using it.
@@ -79,6 +97,11 @@ bool StartApplication() {
     if (!GetClassInfoA(module, "VHWInvisible", &existing) && !App_RegisterWindowClasses(module)) return false;
     kvCore_Init();
     App_InstallCommands();
+    // There is no frame: the document of the instance activated last is the front one, and the
+    // menus are usable while some instance's window is.
+    Doc_FrontWindowQuery() = Plugin_CurrentPort;
+    App_SetInPlaceFrameQuery(PaletteFrame);
+    MenuState_Services().frameUnusable = Plugin_AllMinimized;
     Prefs_ReadAll();
     // The engine's menus: a menu bar that belongs to no frame.
     if (!MenuBar_Handle()) {
@@ -127,6 +150,8 @@ CSVPlugin::~CSVPlugin() {
     {
         CSVSync sync;
         if (g_list) g_list->remove(this);
+        if (g_current == this) g_current = nullptr;
+        if (g_showingTools == this) g_showingTools = nullptr;
         ReleaseTools();
     }
     loader.Clear();
@@ -145,7 +170,10 @@ Document* CSVPlugin::GetDocument() const {
     return view ? view->GetDocument() : nullptr;
 }
 
-void CSVPlugin::Activate() { ShowTools(true); }
+void CSVPlugin::Activate() {
+    g_current = this;
+    ShowTools(true);
+}
 
 void CSVPlugin::CreateTools(HWND frame) {
     if (tools) return;
@@ -169,9 +197,23 @@ void CSVPlugin::CreateTools(HWND frame) {
     toolsFrame = frame;
 }
 
+void CSVPlugin::SaveToolPlacements() {
+    if (tools && tools->IsShown()) tools->SavePlacements(kToolPlacementSet);
+}
+
+void CSVPlugin::HideTools() {
+    if (!tools) return;
+    // Their placement is kept for their next showing; floating palettes have no dock to be parked
+    // in, so they are hidden one by one.
+    SaveToolPlacements();
+    tools->Show(false, false);
+    for (const auto& entry : tools->Palettes())
+        if (entry.first->IsActive()) entry.first->Show(false);
+}
+
 void CSVPlugin::ReleaseTools() {
     if (!tools) return;
-    if (tools->IsShown()) tools->Show(false, false);
+    HideTools();
     HWND frame = toolsFrame;
     tools = nullptr;
     toolsFrame = nullptr;
@@ -189,13 +231,27 @@ void CSVPlugin::ShowTools(bool show) {
     const bool shown = show && !viewOnly;
     if (shown && !tools && toolsWanted) CreateTools(nullptr);
     if (!tools) return;
-    // The collection's palettes are built on their first showing.
+    const CSVPlugin* outer = g_showingTools;
+    g_showingTools = this;
+    // The collection's palettes are built on their first showing, placed as the control's
+    // palettes were placed last. The container's frame is not the engine's to lay out: nothing
+    // docks in it (the collection has no frame to dock in), the palettes float over it.
     auto found = ToolMap().find(toolsFrame);
-    if (shown && found != ToolMap().end() && !found->second.built) {
-        found->second.built = true;
-        tools->Build(nullptr, toolsFrame, HostWindowOf(this), nullptr);
+    if (shown) {
+        if (found != ToolMap().end() && !found->second.built) {
+            found->second.built = true;
+            tools->Build(nullptr, nullptr, HostWindowOf(this), nullptr);
+            for (const auto& entry : tools->Palettes())
+                entry.first->DefaultPlacement().floating = 1;
+        }
+        if (!tools->IsShown()) {
+            tools->LoadPlacements(kToolPlacementSet);
+            tools->SetPlacementLoaded();
+        }
+    } else {
+        HideTools();
     }
-    tools->Show(shown, false);
+    g_showingTools = outer;
 }
 
 bool CSVPlugin::ToolsVisible() const { return tools && tools->IsShown(); }
@@ -293,6 +349,13 @@ CSVPlugin* Plugin_FromPort(void* port) {
         Document* d = p->GetDocument();
         return d && static_cast<void*>(d->Port()) == port;
     });
+}
+
+VwPort* Plugin_CurrentPort() {
+    CSVSync sync;
+    if (!g_current || !Plugin_IsListed(g_current)) return nullptr;
+    Document* document = g_current->GetDocument();
+    return document ? document->Port() : nullptr;
 }
 
 CSVPlugin* Plugin_OfDocument(Document* document) {

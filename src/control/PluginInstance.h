@@ -19,6 +19,7 @@
 class CSVPlugin;
 class Document;
 class ToolBarCollection;
+class VwPort;
 
 // Queues the addresses an instance loads and turns what arrives into its document's contents.
 class CSVPluginLoader {
@@ -69,6 +70,9 @@ public:
     void ReleaseTools();
     void ShowTools(bool show);
     bool ToolsVisible() const;
+    // Records where the shown palettes are, for their next showing.
+    void SaveToolPlacements();
+    void HideTools();
     void SetViewOnly(bool v);
     void SetShrinkToFit(bool v);
     void SetShowToolsWhenVisible(bool v);
@@ -118,6 +122,9 @@ HWND Plugin_ForegroundWindow();
 bool Plugin_AllMinimized();
 void Plugin_ShowStatus(Document* document, const char* text);
 void Plugin_ActivateDocument(Document* document);
+// The port of the document of the instance activated last, while it lives: the shared code's
+// front document window.
+VwPort* Plugin_CurrentPort();
 void Plugin_ShowTools(Document* document, bool show);
 // The palette collections of the control by frame window (for tests: how many exist).
 size_t Plugin_ToolCollectionCount();

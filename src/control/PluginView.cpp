@@ -17,6 +17,7 @@
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
 #include "drawing/ViewTransform.h"
+#include "framework/Event.h"
 #include "framework/FileSpec.h"
 #include "framework/Port.h"
 #include "shell/DocWindow.h"
@@ -47,6 +48,10 @@ LRESULT CALLBACK ViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             }
             case WM_ERASEBKGND:
                 return 1;
+            case WM_LBUTTONDOWN:
+            case WM_LBUTTONDBLCLK:
+                view->MouseDown(message, wParam, lParam);
+                return 0;
             case WM_SIZE:
                 if (Document* d = view->GetDocument()) {
                     CSVPlugin* p = view->Instance();
@@ -201,8 +206,43 @@ void CSVPluginView::Paint(HDC dc, const RECT& client) {
     for (int32_t y = 0; y < bitmap.height; ++y)
         std::copy_n(bitmap.pixels.begin() + static_cast<ptrdiff_t>(y) * bitmap.rowBytes, bitmap.width,
                     rows.begin() + static_cast<ptrdiff_t>(y) * stride);
-    SetDIBitsToDevice(dc, client.left + pictureOrigin_.x, client.top + pictureOrigin_.y, bitmap.width, bitmap.height,
+    const Rect bounds = PictureBounds(drawing);
+    SetDIBitsToDevice(dc, client.left + viewOffset_.x + bounds.left, client.top + viewOffset_.y + bounds.top,
+                      bitmap.width, bitmap.height,
                       0, 0, 0, bitmap.height, rows.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+}
+
+void CSVPluginView::MouseDown(UINT message, WPARAM wParam, LPARAM lParam) {
+    Document* document = document_;
+    VwPort* port = document ? document->Port() : nullptr;
+    if (!port || !port->window || !hostWindow_) return;
+    // The hidden window moves so that its client point of each view pixel lies on the host's
+    // pixel showing it: the press, and the pointer a tool tracks, read in the view's coordinates.
+    POINT host{0, 0}, hidden{0, 0};
+    ClientToScreen(hostWindow_, &host);
+    ClientToScreen(port->window, &hidden);
+    const Point origin = Port_GetOrigin(port);
+    const int dx = host.x + viewOffset_.x + origin.h - hidden.x, dy = host.y + viewOffset_.y + origin.v - hidden.y;
+    if (dx || dy) {
+        RECT r{};
+        GetWindowRect(port->window, &r);
+        SetWindowPos(port->window, nullptr, r.left + dx, r.top + dy, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
+    POINT at{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+    MapWindowPoints(hostWindow_, port->window, &at, 1);
+    // The document window's press handling (clicks counted, the tool's press, the capture let go)
+    // takes a second press of a double click as a press too.
+    (void)message;
+    DocWindow_Proc(port->window, WM_LBUTTONDOWN, wParam, MAKELPARAM(at.x, at.y));
+    // A press that ended before its button came up (a sink cancelled the click) leaves the
+    // capture with the hidden window, where later presses would go unseen.
+    Event_ReleaseCapture(port);
+    if (document_ == document) {
+        SVDrawing* drawing = CurrentDrawing(document);
+        if (SvSelection* all = drawing ? Drawing_AllObjects(drawing, false) : nullptr) all->RecomputeMembers();
+    }
+    InvalidateRect(hostWindow_, nullptr, TRUE);
 }
 
 // --- Streams --------------------------------------------------------------------------------
@@ -370,8 +410,13 @@ void Plugin_LayoutView(Document* document, bool shrink) {
     }
     // The picture is centred; one larger than the window starts at the margin.
     const int32_t pw = b.right - b.left, ph = b.bottom - b.top;
-    view->SetPictureOrigin(POINT{kMargin + std::max<int32_t>((width - pw) / 2, 0),
-                                 kMargin + std::max<int32_t>((height - ph) / 2, 0)});
+    if (pw <= 0 || ph <= 0) {
+        // An empty page: the view's top left corner at the margin, where the user starts drawing.
+        view->SetViewOffset(POINT{kMargin, kMargin});
+    } else {
+        view->SetViewOffset(POINT{kMargin + std::max<int32_t>((width - pw) / 2, 0) - b.left,
+                                  kMargin + std::max<int32_t>((height - ph) / 2, 0) - b.top});
+    }
     document->DropOffscreenPort();
     InvalidateRect(view->HostWindow(), nullptr, TRUE);
 }

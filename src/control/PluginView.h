@@ -1,7 +1,8 @@
 // The view of an engine instance in the host's window, the data streams the host delivers, and
 // the document services of an instance: layout of the drawing in the window, loading a file,
 // putting data, clearing. The view takes over the host window's procedure and paints the
-// instance's document, which lives behind a hidden window of its own.
+// instance's document, which lives behind a hidden window of its own; the user's presses in the
+// host window go on to that window.
 #pragma once
 
 #include <windows.h>
@@ -29,11 +30,17 @@ public:
     HWND HostWindow() const { return hostWindow_; }
     Document* GetDocument() const { return document_; }
     CSVPlugin* Instance() const;
-    // Where the drawing's picture sits in the host window (client pixels), from the last layout.
-    POINT PictureOrigin() const { return pictureOrigin_; }
-    void SetPictureOrigin(POINT p) { pictureOrigin_ = p; }
+    // Where the drawing's view pixel (0, 0) sits in the host window (client pixels), from the
+    // last layout. Edits between layouts keep it, so that what the user drew stays where it was
+    // drawn.
+    POINT ViewOffset() const { return viewOffset_; }
+    void SetViewOffset(POINT p) { viewOffset_ = p; }
     // Paints the drawing into the device context of the host window.
     void Paint(HDC dc, const RECT& client);
+    // A press of the user in the host window goes to the document's window, which lies under the
+    // host's pixels in the view's coordinates, so that the tools place and track what they draw
+    // where the user sees it.
+    void MouseDown(UINT message, WPARAM wParam, LPARAM lParam);
     WNDPROC PreviousProc() const { return previousProc_; }
 
 private:
@@ -41,7 +48,7 @@ private:
     HWND hostWindow_ = nullptr;
     PlWindow record_{};
     WNDPROC previousProc_ = nullptr;
-    POINT pictureOrigin_{8, 8};
+    POINT viewOffset_{8, 8};
 };
 
 // A stream the host delivers: as a file (stream type 3).

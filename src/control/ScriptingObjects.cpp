@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "analysis/ChemicalAnalysis.h"
+#include "analysis/ReactionMapping.h"
+#include "analysis/StructureCleanUp.h"
 #include "clipboard/ExportByType.h"
 #include "control/ControlClass.h"
 #include "control/ControlIds.h"
@@ -15,13 +17,17 @@
 #include "control/PluginView.h"
 #include "control/portable/ControlData.h"
 #include "docio/ImportByType.h"
+#include "editing/commands/TransformSelection.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "document/SVObject.h"
+#include "document/SVSettings.h"
+#include "document/Undo.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
 #include "framework/portable/Stream.h"
 #include "settings/Preferences.h"
+#include "shell/DocWindow.h"
 #include "text/TextEditing.h"
 
 namespace {
@@ -196,7 +202,8 @@ public:
         : DispatchObject(IID_ISkelvaneObjects,
                          {{L"Item", 0}, {L"Application", 1}, {L"Count", 2}, {L"ElementalAnalysis", 3},
                           {L"ExactMass", 4}, {L"Formula", 5}, {L"MolecularWeight", 6}, {L"Parent", 7},
-                          {L"Select", 9}, {L"Unselect", 10}, {L"Height", 14}, {L"Width", 15}, {L"Top", 16}, {L"Bottom", 17},
+                          {L"Clear", 8}, {L"Select", 9}, {L"Unselect", 10}, {L"MapReactionAtoms", 11},
+                          {L"ClearReactionMap", 12}, {L"Scale", 13}, {L"Clean", 20}, {L"Height", 14}, {L"Width", 15}, {L"Top", 16}, {L"Bottom", 17},
                           {L"Left", 18}, {L"Right", 19}, {L"Data", 21}}),
           control_(control), kind_(kind) {}
 
@@ -221,6 +228,7 @@ protected:
             control_->Redraw();
             return S_OK;
         }
+        if (id == 8 || (id >= 11 && id <= 13) || id == 20) return Edit(id, document, set, args);
         if (id == 21) return IsPut(flags) ? PutData(document, args) : GetData(document, set, args, result);
         if (!result) return E_POINTER;
         switch (id) {
@@ -266,6 +274,61 @@ protected:
     }
 
 private:
+    // An optional boolean argument, with its default when it is absent.
+    static HRESULT OptionalBool(const VARIANT* v, bool absent, bool& out) {
+        out = absent;
+        return v ? Variant_Bool(v, out) : S_OK;
+    }
+    // The editing methods: the same commands the engine's menus run, on the collection's set.
+    HRESULT Edit(DISPID id, Document* document, SvSelection* set, const DispArgs& args) {
+        if (!document || !set) return S_OK;
+        CSVSync sync;
+        switch (id) {
+        case 8:
+            // Only a control the user can see being edited: it is made the active one first.
+            if (!control_->InPlaceActive()) return S_OK;
+            control_->DoVerb(OLEIVERB_UIACTIVATE, nullptr, nullptr, 0, nullptr, nullptr);
+            if (kind_ == 0)
+                Doc_DeleteContents(document);
+            else
+                set->DeleteMembers(1);
+            break;
+        case 11: Cmd_MapReactionAtoms(set); break;
+        case 12: Cmd_ClearReactionMap(set); break;
+        case 13: {
+            VARIANT factor;
+            HRESULT hr = Variant_As(args.At(0), VT_R8, factor);
+            if (FAILED(hr)) return hr;
+            bool labels = true, settings = true;
+            if (FAILED(hr = OptionalBool(args.At(1), true, labels)) || FAILED(hr = OptionalBool(args.At(2), true, settings)))
+                return hr;
+            document->SetUndoCode(UndoCode::Resize);
+            // Labels follow the scaling as asked, for this scaling only.
+            bool& scaleStyles = Objects_ScaleStylesFlag();
+            const bool before = scaleStyles;
+            scaleStyles = labels;
+            if (settings) {
+                document->PostSettingsUndo();
+                Settings_ScaleStyles(document->MutableSettings(), V_R8(&factor));
+            }
+            VwTransform t;
+            Transform_SetIdentity(t);
+            Transform_Scale(t, V_R8(&factor));
+            Objects_TransformSelection(*set, t);
+            scaleStyles = before;
+            break;
+        }
+        case 20: {
+            bool deNovo = false;
+            if (const HRESULT hr = OptionalBool(args.At(0), false, deNovo); FAILED(hr)) return hr;
+            Cmd_CleanUpStructures(*set, deNovo ? CleanUpMode::kDeNovo : CleanUpMode::kCleanup, false, nullptr, nullptr);
+            break;
+        }
+        default: break;
+        }
+        control_->Redraw();
+        return S_OK;
+    }
     // A data type argument: a MIME type text, else a format number of the program's automation.
     static TypeCode TypeOf(const VARIANT* type) {
         if (!type) return 0;

@@ -11,11 +11,14 @@
 #include <oleauto.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "control/ControlIds.h"
@@ -35,6 +38,75 @@ void PumpFor(int milliseconds) {
         Pump();
         Sleep(10);
     }
+}
+
+// The real pointer, moved and pressed by a hand of its own while the container's thread pumps its
+// messages: a press at one point of the window, dragged to another, and let go. No distance is a
+// click; two clicks in a row are a double click.
+struct Hand {
+    static void MoveTo(POINT screen) {
+        INPUT in{};
+        in.type = INPUT_MOUSE;
+        const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+        in.mi.dx = static_cast<LONG>((screen.x * 65535LL + w / 2) / std::max(1, w - 1));
+        in.mi.dy = static_cast<LONG>((screen.y * 65535LL + h / 2) / std::max(1, h - 1));
+        in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        SendInput(1, &in, sizeof in);
+        Sleep(20);
+    }
+    static void Button(bool down) {
+        INPUT in{};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+        SendInput(1, &in, sizeof in);
+        Sleep(40);
+    }
+    // Runs the moves on a thread of their own and pumps until they are done and the window has
+    // had its time after them.
+    static void Run(const std::function<void()>& moves) {
+        std::atomic<bool> done{false};
+        std::thread hand([&] {
+            moves();
+            done = true;
+        });
+        while (!done) {
+            Pump();
+            Sleep(5);
+        }
+        hand.join();
+        PumpFor(400);
+    }
+    static void Drag(HWND window, POINT from, POINT to) {
+        ClientToScreen(window, &from);
+        ClientToScreen(window, &to);
+        Run([=] {
+            MoveTo(from);
+            Button(true);
+            for (int i = 1; i <= 8; ++i)
+                MoveTo(POINT{from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8});
+            Button(false);
+        });
+    }
+    static void Clicks(HWND window, POINT at, int clicks) {
+        ClientToScreen(window, &at);
+        Run([=] {
+            MoveTo(at);
+            for (int i = 0; i < clicks; ++i) {
+                Button(true);
+                Button(false);
+            }
+        });
+    }
+};
+
+// What the user sees of the frame: the screen there, the palettes floating over it included.
+void SaveScreenShot(HWND frame, const char* name) {
+    RECT r{};
+    GetWindowRect(frame, &r);
+    HDC screen = GetDC(nullptr);
+    Window_SavePng(Window_CaptureArea(screen, r.left, r.top, r.right - r.left, r.bottom - r.top), SKELVANE_CONTROL_SHOTS,
+                   name);
+    ReleaseDC(nullptr, screen);
 }
 
 // The container's site of one control: ambient properties (UserMode), windowed activation in
@@ -476,6 +548,83 @@ TEST_F(ContainerSiteTest, EventsReachTheSinksOnceAndNotWhileFrozen) {
     points->Release();
 }
 
+// The user draws in the control: a drag of the bond tool makes a bond where it was dragged, the
+// sinks hear the click before it acts and the change after it, the window shows the page as a
+// fresh paint does, and the engine's Edit menu, whose front document is the control's, takes the
+// bond back. A sink that cancels the click keeps the page as it was; a double click is one.
+TEST_F(ContainerSiteTest, TheUsersDragDrawsWhereItWasDraggedAndTheSinksHearOfIt) {
+    ASSERT_EQ(Activate(OLEIVERB_UIACTIVATE), S_OK);
+    Connect(DIID_ISkelvaneEvents);
+    Connect(IID_IPropertyNotifySink);
+    VARIANT none;
+    ASSERT_EQ(control.Get(L"SelectTool", none, {Long(3), Long(1)}), S_OK);
+    PumpFor(300);
+    sink.events.clear();
+    HWND window = ControlWindow();
+    ASSERT_NE(window, nullptr);
+
+    // Clear of the palettes, which float over the container's frame at its top left.
+    Hand::Drag(window, POINT{260, 220}, POINT{360, 220});
+    EXPECT_EQ(Formula(), "C2H6") << "one bond, its two carbons";
+    EXPECT_EQ(sink.Count(3), 1u) << "Click before the press acts";
+    EXPECT_EQ(sink.Count(4), 0u);
+    EXPECT_GE(sink.Count(5), 1u) << "DataChanged for the user's edit";
+    EXPECT_NE(std::find(sink.changed.begin(), sink.changed.end(), 7), sink.changed.end());
+    VARIANT modified;
+    control.Get(L"Modified", modified);
+    EXPECT_EQ(V_BOOL(&modified), VARIANT_TRUE);
+
+    // The bond lies along the drag, as the user sees it.
+    UpdateWindow(window);
+    const WindowPixels shot = Window_CapturePixels(window);
+    const RECT ink = InkBox(shot);
+    EXPECT_NEAR(ink.left, 260, 6);
+    EXPECT_GT(ink.right, ink.left + 20) << "a bond of the standard length, towards the drag's end";
+    EXPECT_LE(ink.right, 366);
+    EXPECT_NEAR((ink.top + ink.bottom) / 2, 220, 4);
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    EXPECT_EQ(shot.pixels, Window_CapturePixels(window).pixels) << "the window shows a fresh paint of the page";
+    SaveScreenShot(frame, "container_user_drag");
+
+    // Edit > Undo of the engine's menus is enabled for the control's document and takes it back.
+    Script application{control.Object(L"Application")};
+    Script bars{application.Object(L"MenuBars")};
+    Script bar{bars.Object(L"Item", {Long(1)})};
+    Script menus{bar.Object(L"Menus")};
+    ASSERT_NE(menus.object, nullptr);
+    Script edit{menus.Object(L"Item", {Long(2)})};
+    Script items{edit.Object(L"MenuItems")};
+    ASSERT_NE(items.object, nullptr);
+    Script undo{items.Object(L"Item", {Long(1)})};
+    ASSERT_NE(undo.object, nullptr);
+    VARIANT command, enabled;
+    undo.Get(L"CommandID", command);
+    ASSERT_EQ(V_I2(&command), 48) << "Edit's first item is Undo";
+    control.Get(L"UpdateMenus", none);
+    undo.Get(L"Enabled", enabled);
+    EXPECT_EQ(V_BOOL(&enabled), VARIANT_TRUE);
+    EXPECT_EQ(undo.Get(L"Execute", none), S_OK);
+    EXPECT_EQ(Count(), 0);
+    for (Script* s : {&undo, &items, &edit, &menus, &bar, &bars, &application})
+        s->object->Release();
+
+    // A sink that cancels the click: the drag does nothing.
+    sink.cancelClicks = true;
+    sink.events.clear();
+    Hand::Drag(window, POINT{260, 260}, POINT{360, 260});
+    EXPECT_EQ(sink.Count(3), 1u);
+    EXPECT_EQ(Count(), 0);
+    EXPECT_EQ(sink.Count(5), 0u);
+
+    // Two clicks in a row are one double click.
+    sink.events.clear();
+    Hand::Clicks(window, POINT{330, 180}, 2);
+    EXPECT_EQ(sink.Count(4), 1u);
+    EXPECT_EQ(sink.Count(3), 0u);
+    EXPECT_EQ(Count(), 0);
+}
+
 // --- Activation and drawing ------------------------------------------------------------------
 
 TEST_F(ContainerSiteTest, ActivationShowsThePaletteAndTheWindowShowsThePage) {
@@ -488,6 +637,12 @@ TEST_F(ContainerSiteTest, ActivationShowsThePaletteAndTheWindowShowsThePage) {
     control.Get(L"HasTools", tools);
     EXPECT_EQ(V_BOOL(&tools), VARIANT_TRUE) << "UI activation makes the palettes";
     EXPECT_GE(site.uiActivations, 1);
+    EXPECT_GT(VisiblePalettes(), before) << "and shows them over the container's frame";
+    RECT placed{};
+    GetWindowRect(ControlWindow(), &placed);
+    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(placed.left, place.left) << "the container's layout is its own";
+    EXPECT_EQ(placed.top, place.top);
     HWND window = ControlWindow();
     ASSERT_NE(window, nullptr);
     UpdateWindow(window);
@@ -496,6 +651,7 @@ TEST_F(ContainerSiteTest, ActivationShowsThePaletteAndTheWindowShowsThePage) {
     UpdateWindow(window);
     EXPECT_EQ(shot.pixels, Window_CapturePixels(window).pixels) << "the window shows a fresh paint of the page";
     Window_SaveShot(frame, SKELVANE_CONTROL_SHOTS, "container_in_place");
+    SaveScreenShot(frame, "container_palettes");
 
     IOleInPlaceObject* inPlace = As<IOleInPlaceObject>(control.object, IID_IOleInPlaceObject);
     ASSERT_EQ(inPlace->UIDeactivate(), S_OK);

@@ -88,7 +88,6 @@ protected:
     HRESULT PutMolfile(const char* file) {
         return control.Put(L"Data", Text(ReadFixture(file)), {Text("chemical/x-mdl-molfile")});
     }
-
     static HMODULE library;
     static HWND frame;
     Script control;
@@ -451,6 +450,84 @@ TEST_F(ContainerTest, ObjectsDataAddsToTheDrawingAndSelectChoosesTheSet) {
     selected.object->Release();
     selection.object->Release();
     all.object->Release();
+}
+
+// The collection's editing methods run the engine's own commands on its set: scaling (with the
+// document's settings or without), clean-up, the reaction map made and cleared, and Clear (the
+// selection's Clear takes only the selected objects).
+TEST_F(ContainerTest, ObjectsScaleCleanMapAndClearTheirSet) {
+    Show();
+    ASSERT_EQ(PutMolfile("benzoic_acid.mol"), S_OK);
+    Script all{control.Object(L"Objects")};
+    Script settings{control.Object(L"Settings")};
+    VARIANT v, width, length;
+    all.Get(L"Width", width);
+    settings.Get(L"BondLength", length);
+    const double w0 = V_R8(&width);
+    const long l0 = V_I4(&length);
+    ASSERT_GT(w0, 0.0);
+    VARIANT two;
+    V_VT(&two) = VT_R8;
+    V_R8(&two) = 2.0;
+    ASSERT_EQ(all.Get(L"Scale", v, {two}), S_OK);
+    all.Get(L"Width", width);
+    EXPECT_NEAR(V_R8(&width), 2 * w0, 0.1 * w0) << "the bonds double; the labels' margins do not";
+    settings.Get(L"BondLength", length);
+    EXPECT_EQ(V_I4(&length), 2 * l0) << "the settings scale with the drawing by default";
+    VARIANT half;
+    V_VT(&half) = VT_R8;
+    V_R8(&half) = 0.5;
+    ASSERT_EQ(all.Get(L"Scale", v, {half, Bool(true), Bool(false)}), S_OK);
+    all.Get(L"Width", width);
+    EXPECT_NEAR(V_R8(&width), w0, 0.02 * w0);
+    settings.Get(L"BondLength", length);
+    EXPECT_EQ(V_I4(&length), 2 * l0) << "scaleSettings false keeps them";
+    EXPECT_EQ(all.Get(L"Scale", v, {Text("big")}), DISP_E_TYPEMISMATCH);
+
+    EXPECT_EQ(all.Get(L"Clean", v), S_OK);
+    EXPECT_EQ(all.Get(L"Clean", v, {Bool(true)}), S_OK);
+    EXPECT_EQ(Formula(), "C7H6O2") << "clean-up moves atoms, it changes no chemistry";
+
+    // A reaction: mapped, then the map cleared; the reaction itself stays.
+    ASSERT_EQ(control.Put(L"Data", Text(ReadFixture("oxidation.rxn")), {Text("chemical/x-mdl-rxn")}), S_OK);
+    Script application{control.Object(L"Application")};
+    Script preferences{application.Object(L"Preferences")};
+    ASSERT_EQ(preferences.Put(L"ShowReactionMap", Bool(true)), S_OK);
+    HWND window = GetWindow(frame, GW_CHILD);
+    auto Pixels = [&] {
+        Pump();
+        UpdateWindow(window);
+        return Window_CapturePixels(window).pixels;
+    };
+    const auto unmapped = Pixels();
+    EXPECT_EQ(all.Get(L"MapReactionAtoms", v), S_OK);
+    EXPECT_NE(Pixels(), unmapped) << "the map's numbers are shown";
+    preferences.Put(L"ShowReactionMap", Bool(false));
+    Pixels();
+    EXPECT_EQ(all.Get(L"ClearReactionMap", v), S_OK);
+    preferences.object->Release();
+    application.object->Release();
+    VARIANT smiles;
+    ASSERT_EQ(all.Get(L"Data", smiles, {Text("chemical/x-daylight-smiles")}), S_OK);
+    EXPECT_EQ(AsText(smiles), "CCO>>CC=O");
+    VariantClear(&smiles);
+
+    // The selection's Clear takes the selected objects, the whole set's the rest.
+    ASSERT_EQ(PutMolfile("ethanol.mol"), S_OK);
+    const long before = Count();
+    Script selection{control.Object(L"selection")};
+    Script selected{selection.Object(L"Objects")};
+    ASSERT_GT(before, 0);
+    EXPECT_EQ(selected.Get(L"Clear", v), S_OK);
+    EXPECT_EQ(Count(), before) << "nothing selected, nothing cleared";
+    all.Get(L"Select", v);
+    EXPECT_EQ(selected.Get(L"Clear", v), S_OK);
+    EXPECT_EQ(Count(), 0);
+    ASSERT_EQ(PutMolfile("pyridine.mol"), S_OK);
+    EXPECT_EQ(all.Get(L"Clear", v), S_OK);
+    EXPECT_EQ(Count(), 0);
+    for (Script* s : {&selected, &selection, &settings, &all})
+        s->object->Release();
 }
 
 TEST_F(ContainerTest, OpenLoadsAFileIntoTheShownDocument) {

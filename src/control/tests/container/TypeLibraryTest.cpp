@@ -207,15 +207,9 @@ TEST_F(TypeLibraryTest, EachObjectsTypeInfoNamesTheMembersItsDispatchServes) {
         EXPECT_FALSE(members.empty());
         for (const auto& [name, id] : members) {
             LPOLESTR n = const_cast<LPOLESTR>(name.c_str());
-            // The collection's editing methods are described but not answered yet.
-            const bool unserved = IsEqualGUID(c.iid, IID_ISkelvaneObjects) &&
-                                  (name == L"Clear" || name == L"MapReactionAtoms" || name == L"ClearReactionMap" ||
-                                   name == L"Scale" || name == L"Clean");
             DISPID served = DISPID_UNKNOWN;
-            EXPECT_EQ(object->GetIDsOfNames(IID_NULL, &n, 1, LOCALE_USER_DEFAULT, &served),
-                      unserved ? DISP_E_UNKNOWNNAME : S_OK)
-                << name.c_str();
-            EXPECT_EQ(served, unserved ? DISPID_UNKNOWN : id) << name.c_str();
+            EXPECT_EQ(object->GetIDsOfNames(IID_NULL, &n, 1, LOCALE_USER_DEFAULT, &served), S_OK) << name.c_str();
+            EXPECT_EQ(served, id) << name.c_str();
             // The description's own lookup agrees.
             MEMBERID described = MEMBERID_NIL;
             EXPECT_EQ(info->GetIDsOfNames(&n, 1, &described), S_OK);
