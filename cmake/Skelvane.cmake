@@ -239,10 +239,8 @@ endif()
 # each is split (see skelvane_test).
 if(SKELVANE_WINDOWS)
     # clipboard_tests is not split: its older-format writer test finds no font table when the
-    # suites before it have not run. palettes_tests has no times in tools/test-times, so its
-    # suites are dealt by their number of cases: its hover test's info palette shows no selection
-    # after the tool state's suite unless the suites between them have run.
-    set(SKELVANE_TEST_SHARDS analysis_window_tests 4 shell_journey_tests 2
+    # suites before it have not run.
+    set(SKELVANE_TEST_SHARDS analysis_window_tests 4 shell_journey_tests 2 settings_tests 2
         framework_tests 2 editing_tests 2 palettes_tests 2)
 else()
     set(SKELVANE_TEST_SHARDS nametostructure_tests 3)

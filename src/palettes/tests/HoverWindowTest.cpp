@@ -86,6 +86,7 @@ class HoverWindowTest : public ::testing::Test {
 protected:
     static void TearDownTestSuite() { docwin::DestroyFrame(); }
     void SetUp() override {
+        RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Vornhalt\\Skelvane");
         docwin::EnsureFrame();
         kvCore_Init();
         kvIsotopeTableHost host;

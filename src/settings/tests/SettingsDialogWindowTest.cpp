@@ -134,6 +134,7 @@ protected:
         RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Vornhalt\\Skelvane");
         docwin::EnsureFrame();
         SettingsDialogCommands_Install();
+        Text_InstallServices(); // the tags of bonds and brackets are texts
         Ui_SetRecorder(&recorder);
         savedUnits_ = Prefs_App().units;
         Prefs_App().units = 1; // inches
