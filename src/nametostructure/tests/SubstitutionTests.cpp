@@ -351,3 +351,31 @@ TEST(Substitution, ThioAfterAGroupOrAParentLocantLinks) {
         {"(phenylthio)acetic acid", "(phenylsulfanyl)acetic acid"},
     });
 }
+
+// Forms the program's own namer writes, read as the bracketed names they mean.
+TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
+    ExpectSameAs({
+        // a compound prefix on a hetero atom or on the omega atom of a group
+        {"(3-Methoxymethoxy-phenyl)-methanol", "[3-(methoxymethoxy)phenyl]methanol"},
+        {"4-Trifluoromethoxy-benzenesulfonamide", "4-(trifluoromethoxy)benzenesulfonamide"},
+        {"Ethylsulfanyl-ethene", "(ethylsulfanyl)ethene"},
+        // superscript bridgehead locants that lost their superscript
+        {"tricyclo[5.2.1.02,6]decane", "tricyclo[5.2.1.0^2,6]decane"},
+        {"4-aza-tricyclo[8.4.0.02,6]tetradeca-1(10),2(6),11,13-tetraene", "4-azatricyclo[8.4.0.0(2,6)]tetradeca-1(10),2(6),11,13-tetraene"},
+        // a locant on a one-carbon ylidene group
+        {"Phenyl-[1-pyridin-4-yl-methylidene]-amine", "N-(pyridin-4-ylmethylidene)aniline"},
+        // a double-bond descriptor inside the word of its ylidene group
+        {"2-[1-(4-Methoxy-phenyl)-meth-(E)-ylidene]-1,2,3,4-tetrahydro-naphthalen-1-one",
+         "(2E)-2-[(4-methoxyphenyl)methylidene]-3,4-dihydronaphthalen-1(2H)-one"},
+        {"2-[1-(4-Methoxy-phenyl)-meth-(Z)-ylidene]-1,2,3,4-tetrahydro-naphthalen-1-one",
+         "(2Z)-2-[(4-methoxyphenyl)methylidene]-3,4-dihydronaphthalen-1(2H)-one"},
+        {"[3-Ethyl-4-oxo-thiazolidin-(2Z)-ylidene]-acetic acid ethyl ester",
+         "ethyl [(2Z)-3-ethyl-4-oxo-1,3-thiazolidin-2-ylidene]acetate"},
+        {"(R)-1-Butyl-4-eth-(E)-ylidene-5-oxo-pyrrolidine-3-carboxylic acid methyl ester",
+         "methyl (3R,4E)-1-butyl-4-ethylidene-5-oxopyrrolidine-3-carboxylate"},
+        {"2-Hexa-2,4-diyn-(Z)-ylidene-1,6-dioxa-spiro[4.4]non-3-ene",
+         "(2Z)-2-(hexa-2,4-diyn-1-ylidene)-1,6-dioxaspiro[4.4]non-3-ene"},
+    });
+    // The descriptor is the ylidene bond's: E and Z give two structures.
+    EXPECT_FALSE(SameAs("2-[1-Phenyl-meth-(E)-ylidene]-cyclohexanone", "2-[1-Phenyl-meth-(Z)-ylidene]-cyclohexanone"));
+}
