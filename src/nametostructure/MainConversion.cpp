@@ -42,6 +42,20 @@ void JoinAcidWords(std::string& text) {
     }
 }
 
+// An ester of several different groups names each with its own ester word
+// ("carbonic acid ethyl ester methyl ester", "phosphoric acid
+// (2,2-dichloro-vinyl) ester dimethyl ester"): the groups are read as one
+// list before the last ester word ("carbonic acid ethyl methyl ester").
+void JoinEsterWords(std::string& text) {
+    static const std::string kEster = " ester", kAcid = " acid ";
+    if (text.size() <= kEster.size() || text.compare(text.size() - kEster.size(), kEster.size(), kEster) != 0) return;
+    const size_t acid = text.find(kAcid);
+    if (acid == std::string::npos) return;
+    const size_t last = text.size() - kEster.size();
+    for (size_t at = text.find(" ester ", acid); at != std::string::npos && at < last; at = text.find(" ester ", at))
+        text.erase(at, kEster.size());
+}
+
 // In an anhydride name the acids are named by their "ic" words alone
 // ("propanoic anhydride", "acetic formic anhydride"): each is read as its
 // acid, whose groups the anhydride word then joins.
@@ -223,6 +237,7 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
     SeparateBridgeheadLocants(text);
     MoveYlideneDescriptors(text);
     ReadAnhydrideAcids(text);
+    JoinEsterWords(text);
     JoinAcidWords(text);
     BracketHyphenatedAmineGroups(text);
 

@@ -359,6 +359,14 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"(3-Methoxymethoxy-phenyl)-methanol", "[3-(methoxymethoxy)phenyl]methanol"},
         {"4-Trifluoromethoxy-benzenesulfonamide", "4-(trifluoromethoxy)benzenesulfonamide"},
         {"Ethylsulfanyl-ethene", "(ethylsulfanyl)ethene"},
+        {"(2-Chloro-vinyl)-phosphonic acid diethyl ester", "diethyl (2-chloroethenyl)phosphonate"},
+        {"4-methylcarbamoylbenzoic acid", "4-(methylcarbamoyl)benzoic acid"},
+        // a group joined to oxy before a substituent, whose locant names the substituent's atom
+        {"(4-Benzyloxy-phenyl)-methanol", "[4-(benzyloxy)phenyl]methanol"},
+        {"2-(2-Hexyloxy-ethoxy)-ethanol", "2-[2-(hexyloxy)ethoxy]ethanol"},
+        // one ester word for each group of a mixed ester
+        {"Carbonic acid ethyl ester methyl ester", "ethyl methyl carbonate"},
+        {"Phosphoric acid (2,2-dichloro-vinyl) ester dimethyl ester", "2,2-dichloroethenyl dimethyl phosphate"},
         // superscript bridgehead locants that lost their superscript
         {"tricyclo[5.2.1.02,6]decane", "tricyclo[5.2.1.0^2,6]decane"},
         {"4-aza-tricyclo[8.4.0.02,6]tetradeca-1(10),2(6),11,13-tetraene", "4-azatricyclo[8.4.0.0(2,6)]tetradeca-1(10),2(6),11,13-tetraene"},
