@@ -364,6 +364,10 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         // a group joined to oxy before a substituent, whose locant names the substituent's atom
         {"(4-Benzyloxy-phenyl)-methanol", "[4-(benzyloxy)phenyl]methanol"},
         {"2-(2-Hexyloxy-ethoxy)-ethanol", "2-[2-(hexyloxy)ethoxy]ethanol"},
+        // a locant after a group's sulfonyl ending names the next prefix's atom
+        {"3-Phenylsulfonyl-2-methyl-pyridine", "2-methyl-3-(phenylsulfonyl)pyridine"},
+        {"5-Methoxymethyl-3-phenylsulfonyl-2-trichloromethyl-oxazolidine",
+         "5-(methoxymethyl)-3-(phenylsulfonyl)-2-(trichloromethyl)-1,3-oxazolidine"},
         // one ester word for each group of a mixed ester
         {"Carbonic acid ethyl ester methyl ester", "ethyl methyl carbonate"},
         {"Phosphoric acid (2,2-dichloro-vinyl) ester dimethyl ester", "2,2-dichloroethenyl dimethyl phosphate"},
