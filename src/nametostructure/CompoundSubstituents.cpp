@@ -82,10 +82,16 @@ void nomTree::BuildCompoundSubstituents() {
             const int16_t omega = UnlocatedGroupAtom(p, q);
             if (StopsBefore(q, p, omega)) break;
             const std::vector<LigandNode*> written = LocantsOnSubstituent(q, p);
+            // Counted groups after as many locants of the parent count the
+            // compound group (2,2-bis-ethylsulfanyl-propane,
+            // 4,5-bis-benzyloxymethyl): one copy goes on p.
+            const bool multiplied = written.empty() && q->count > 1 && p->count == 1 && omega >= 0 &&
+                                    LocantCountBefore(q) == q->count;
+            const int copies = multiplied ? 1 : q->count;
             if (written.empty()) {
                 // Without locants the groups go on the omega atom; a carbon
                 // group joins a carbon there only when it is branched.
-                if (omega < 0 || p->FreeHydrogens(omega, false) < q->count) break;
+                if (omega < 0 || p->FreeHydrogens(omega, false) < copies) break;
                 const int16_t atom = q->FirstFreeValenceAtom();
                 if (p->AtomElement(omega) == 6 && q->AtomElement(atom) == 6 && q->FreeHydrogens(atom, false) >= 2)
                     break;
@@ -95,7 +101,7 @@ void nomTree::BuildCompoundSubstituents() {
             const char blank = written.empty() ? q->separator : written.front()->separator;
             std::string name = q->name + "-" + p->name;
             if (written.empty()) {
-                for (int k = 0; k < q->count; ++k)
+                for (int k = 0; k < copies; ++k)
                     p->AddSite(omega);
             } else {
                 std::string text;
@@ -103,7 +109,7 @@ void nomTree::BuildCompoundSubstituents() {
                     text += (text.empty() ? "" : ",") + l->name;
                 name = text + "-" + name;
             }
-            for (int k = 0; k < q->count; ++k) {
+            for (int k = 0; k < copies; ++k) {
                 LigandNode copy(*q);
                 copy.count = 1;
                 copy.AssignBondOrders();
@@ -112,6 +118,10 @@ void nomTree::BuildCompoundSubstituents() {
                                      false);
             }
             p->name = name;
+            if (multiplied) {
+                p->count = q->count;
+                p->countGiven = q->countGiven;
+            }
             if (blank == ' ') p->separator = ' ';
             for (LigandNode* l : written)
                 Remove(l);

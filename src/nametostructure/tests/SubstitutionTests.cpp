@@ -364,6 +364,11 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         // a group joined to oxy before a substituent, whose locant names the substituent's atom
         {"(4-Benzyloxy-phenyl)-methanol", "[4-(benzyloxy)phenyl]methanol"},
         {"2-(2-Hexyloxy-ethoxy)-ethanol", "2-[2-(hexyloxy)ethoxy]ethanol"},
+        {"2-Cyanomethylsulfonyl-benzoic acid", "2-[(cyanomethyl)sulfonyl]benzoic acid"},
+        {"Cyclopropylmethylsulfanyl-benzene", "[(cyclopropylmethyl)sulfanyl]benzene"},
+        // counted groups after the parent's locants count the compound group
+        {"2,2-Bis-ethylsulfanyl-propane", "2,2-bis(ethylsulfanyl)propane"},
+        {"4,5-Bis-benzyloxymethyl-tetrahydro-thiophene", "2,3-bis[(benzyloxy)methyl]thiolane"},
         // a locant after a group's sulfonyl ending names the next prefix's atom
         {"3-Phenylsulfonyl-2-methyl-pyridine", "2-methyl-3-(phenylsulfonyl)pyridine"},
         {"5-Methoxymethyl-3-phenylsulfonyl-2-trichloromethyl-oxazolidine",
