@@ -87,11 +87,22 @@ bool IsHyphenatedGroup(const std::string& part) {
     return EndsWithYl(part);
 }
 
+// A part of a hyphenated name that is a locant (2, 4a, 3').
+bool IsLocantPart(const std::string& part) {
+    if (part.empty() || !std::isdigit(static_cast<unsigned char>(part.front()))) return false;
+    for (char c : part)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '\'' && c != ',') return false;
+    return true;
+}
+
 // Groups joined by hyphens before "-amine" are all on the nitrogen
-// (cyclohexyl-methyl-amine, (3-chloro-phenyl)-(pyrimidin-4-yl)-amine): every
-// group after the first is bracketed, as the amine's own groups are written
-// ((3-nitro-phenyl)(methyl)amine). A locant before the first group makes the
-// groups one compound group (1-phenyl-ethyl-amine) and the name is kept.
+// (cyclohexyl-methyl-amine, (3-chloro-phenyl)-(pyrimidin-4-yl)-amine,
+// benzotriazol-2-ylmethyl-furan-2-ylmethyl-methyl-amine): every group after
+// the first is bracketed, as the amine's own groups are written
+// ((3-nitro-phenyl)(methyl)amine). A group is a word ending in "yl", or a
+// ring's stem, its locant and a word beginning with "yl" (furan-2-ylmethyl).
+// A locant before the first group makes the groups one compound group
+// (1-phenyl-ethyl-amine) and the name is kept.
 void BracketHyphenatedAmineGroups(std::string& text) {
     std::vector<std::string> parts;
     int depth = 0;
@@ -108,21 +119,38 @@ void BracketHyphenatedAmineGroups(std::string& text) {
     }
     parts.push_back(text.substr(start));
     if (parts.size() < 3 || parts.back() != "amine") return;
-    size_t first = parts.size() - 1;
-    while (first > 0 && IsHyphenatedGroup(parts[first - 1]))
-        --first;
-    if (parts.size() - 1 - first < 2) return;
-    if (first > 0) {
-        const std::string& before = parts[first - 1];
+    // The groups from the last one back, as [first part, last part].
+    std::vector<std::pair<size_t, size_t>> groups;
+    size_t k = parts.size() - 1;
+    while (k > 0 && IsHyphenatedGroup(parts[k - 1])) {
+        const size_t last = k - 1;
+        size_t from = last;
+        if (parts[last].compare(0, 2, "yl") == 0 && last >= 2 && IsLocantPart(parts[last - 1]) &&
+            !IsLocantPart(parts[last - 2]) && !IsHyphenatedGroup(parts[last - 2]))
+            from = last - 2;
+        groups.emplace_back(from, last);
+        k = from;
+    }
+    if (groups.size() < 2) return;
+    if (k > 0) {
+        const std::string& before = parts[k - 1];
         if (before.empty() || std::isdigit(static_cast<unsigned char>(before.back())) || before.back() == '\'' ||
             before == "n")
             return;
     }
+    // A first group of several parts is bracketed too when nothing stands
+    // before it ((furan-2-ylmethyl)(methyl)amine).
     std::string read;
-    for (size_t i = 0; i <= first; ++i)
+    const bool whole = k == 0 && groups.back().first != groups.back().second;
+    for (size_t i = 0; i <= groups.back().second; ++i)
         read += (i ? "-" : "") + parts[i];
-    for (size_t i = first + 1; i + 1 < parts.size(); ++i)
-        read += parts[i].front() == '(' ? parts[i] : "(" + parts[i] + ")";
+    if (whole) read = "(" + read + ")";
+    for (size_t g = groups.size() - 1; g-- > 0;) {
+        std::string group;
+        for (size_t i = groups[g].first; i <= groups[g].second; ++i)
+            group += (i > groups[g].first ? "-" : "") + parts[i];
+        read += group.front() == '(' && groups[g].first == groups[g].second ? group : "(" + group + ")";
+    }
     text = read + "amine";
 }
 

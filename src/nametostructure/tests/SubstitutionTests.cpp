@@ -373,6 +373,12 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"3-Phenylsulfonyl-2-methyl-pyridine", "2-methyl-3-(phenylsulfonyl)pyridine"},
         {"5-Methoxymethyl-3-phenylsulfonyl-2-trichloromethyl-oxazolidine",
          "5-(methoxymethyl)-3-(phenylsulfonyl)-2-(trichloromethyl)-1,3-oxazolidine"},
+        // groups before "-amine" that hold a ring's locant are the nitrogen's
+        {"Furan-2-ylmethyl-methyl-amine", "1-(furan-2-yl)-N-methylmethanamine"},
+        {"Benzotriazol-2-ylmethyl-furan-2-ylmethyl-methyl-amine",
+         "1-(2H-benzotriazol-2-yl)-N-(furan-2-ylmethyl)-N-methylmethanamine"},
+        {"Methyl-naphthalen-1-yl-amine", "N-methylnaphthalen-1-amine"},
+        {"1-Phenyl-ethyl-amine", "1-phenylethan-1-amine"},
         // one ester word for each group of a mixed ester
         {"Carbonic acid ethyl ester methyl ester", "ethyl methyl carbonate"},
         {"Phosphoric acid (2,2-dichloro-vinyl) ester dimethyl ester", "2,2-dichloroethenyl dimethyl phosphate"},
