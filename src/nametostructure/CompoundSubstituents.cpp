@@ -65,8 +65,13 @@ bool StopsBefore(LigandNode* q, LigandNode* p, int16_t omega) {
         (IsAcyclicChainRoot(p) || IsTrivialParent(p) || !IsInfix(p) || omega < 0 ||
          (q->TotalFreeHydrogens() > 0 && p->FreeHydrogens(0, false) > 0)))
         return true;
-    // Hydro prefixes are the ring's own and are applied later.
-    if (!IsSubstituent(q) || IsHydroRoot(q) || q->subtype == kSubClosed || q->freeValences.empty()) return true;
+    // Hydro prefixes are the ring's own and are applied later. A bracketed
+    // group joins only a one-atom group after the same locant
+    // (4-(4-chlorophenyl)methyl: one locant cannot place both).
+    const bool closedOnOneAtom = q->subtype == kSubClosed && IsLocant(q->prev) && p->AtomCount() == 1 && omega == 0;
+    if (!IsSubstituent(q) || IsHydroRoot(q) || (q->subtype == kSubClosed && !closedOnOneAtom) ||
+        q->freeValences.empty())
+        return true;
     if (q->subtype == kSubInfix && IsRootLike(q->prev) && q->prev->FreeValenceCount() > 1) return true;
     // A last substituent word after a parent: the words before it belong
     // to that parent (ethyl chloromethyl ether), except on a mercury atom.
@@ -76,7 +81,7 @@ bool StopsBefore(LigandNode* q, LigandNode* p, int16_t omega) {
 } // namespace
 
 void nomTree::BuildCompoundSubstituents() {
-    for (LigandNode* p = Last(); p; p = p->prev) {
+    for (LigandNode* p = root; p; p = p->next) {
         if (!TakesPrefixes(p)) continue;
         for (LigandNode* q = p->prev; q && IsParentOrInfix(q);) {
             const int16_t omega = UnlocatedGroupAtom(p, q);

@@ -366,6 +366,10 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"2-(2-Hexyloxy-ethoxy)-ethanol", "2-[2-(hexyloxy)ethoxy]ethanol"},
         {"2-Cyanomethylsulfonyl-benzoic acid", "2-[(cyanomethyl)sulfonyl]benzoic acid"},
         {"Cyclopropylmethylsulfanyl-benzene", "[(cyclopropylmethyl)sulfanyl]benzene"},
+        {"4-Phenylsulfanylmethyl-thiophene-3-carbonitrile", "4-[(phenylsulfanyl)methyl]thiophene-3-carbonitrile"},
+        {"4-p-Tolylsulfonylmethyl-thiophene-3-carbonitrile",
+         "4-{[(4-methylphenyl)sulfonyl]methyl}thiophene-3-carbonitrile"},
+        {"4-(4-Chlorophenyl)methylthiophene", "3-[(4-chlorophenyl)methyl]thiophene"},
         // counted groups after the parent's locants count the compound group
         {"2,2-Bis-ethylsulfanyl-propane", "2,2-bis(ethylsulfanyl)propane"},
         {"4,5-Bis-benzyloxymethyl-tetrahydro-thiophene", "2,3-bis[(benzyloxy)methyl]thiolane"},
