@@ -45,14 +45,13 @@ std::vector<LigandNode*> LocantsOnSubstituent(LigandNode* q, LigandNode* p) {
 // The atom the group q written on p without a locant goes to: the atom the
 // lexicon names "omega", or, after a locant that then names where the whole
 // compound group goes, the only atom of a one-atom group (4-carboxymethyl,
-// 2-chloromethyl, 2-butylsulfanyl); -1 otherwise.
+// 2-chloromethyl, 2-butylsulfanyl); a one-atom hetero group takes the group
+// before it without a locant too (ethylsulfanylethene); -1 otherwise.
 int16_t UnlocatedGroupAtom(const LigandNode* p, const LigandNode* q) {
     const int16_t omega = OmegaAtom(p);
     if (omega >= 0) return omega;
-    return IsLocant(q->prev) && p->AtomCount() == 1 && p->freeValences.size() == 1 &&
-                   p->FirstFreeValenceOrder() == 1
-               ? 0
-               : -1;
+    const bool oneAtom = p->AtomCount() == 1 && p->freeValences.size() == 1 && p->FirstFreeValenceOrder() == 1;
+    return oneAtom && (IsLocant(q->prev) || p->AtomElement(0) != 6) ? 0 : -1;
 }
 
 // Whether the walk must stop before q rather than join it to p.
@@ -66,8 +65,13 @@ bool StopsBefore(LigandNode* q, LigandNode* p, int16_t omega) {
         (IsAcyclicChainRoot(p) || IsTrivialParent(p) || !IsInfix(p) || omega < 0 ||
          (q->TotalFreeHydrogens() > 0 && p->FreeHydrogens(0, false) > 0)))
         return true;
-    // Hydro prefixes are the ring's own and are applied later.
-    if (!IsSubstituent(q) || IsHydroRoot(q) || q->subtype == kSubClosed || q->freeValences.empty()) return true;
+    // Hydro prefixes are the ring's own and are applied later. A bracketed
+    // group joins only a one-atom group after the same locant
+    // (4-(4-chlorophenyl)methyl: one locant cannot place both).
+    const bool closedOnOneAtom = q->subtype == kSubClosed && IsLocant(q->prev) && p->AtomCount() == 1 && omega == 0;
+    if (!IsSubstituent(q) || IsHydroRoot(q) || (q->subtype == kSubClosed && !closedOnOneAtom) ||
+        q->freeValences.empty())
+        return true;
     if (q->subtype == kSubInfix && IsRootLike(q->prev) && q->prev->FreeValenceCount() > 1) return true;
     // A last substituent word after a parent: the words before it belong
     // to that parent (ethyl chloromethyl ether), except on a mercury atom.
@@ -77,16 +81,22 @@ bool StopsBefore(LigandNode* q, LigandNode* p, int16_t omega) {
 } // namespace
 
 void nomTree::BuildCompoundSubstituents() {
-    for (LigandNode* p = Last(); p; p = p->prev) {
+    for (LigandNode* p = root; p; p = p->next) {
         if (!TakesPrefixes(p)) continue;
         for (LigandNode* q = p->prev; q && IsParentOrInfix(q);) {
             const int16_t omega = UnlocatedGroupAtom(p, q);
             if (StopsBefore(q, p, omega)) break;
             const std::vector<LigandNode*> written = LocantsOnSubstituent(q, p);
+            // Counted groups after as many locants of the parent count the
+            // compound group (2,2-bis-ethylsulfanyl-propane,
+            // 4,5-bis-benzyloxymethyl): one copy goes on p.
+            const bool multiplied = written.empty() && q->count > 1 && p->count == 1 && omega >= 0 &&
+                                    LocantCountBefore(q) == q->count;
+            const int copies = multiplied ? 1 : q->count;
             if (written.empty()) {
                 // Without locants the groups go on the omega atom; a carbon
                 // group joins a carbon there only when it is branched.
-                if (omega < 0 || p->FreeHydrogens(omega, false) < q->count) break;
+                if (omega < 0 || p->FreeHydrogens(omega, false) < copies) break;
                 const int16_t atom = q->FirstFreeValenceAtom();
                 if (p->AtomElement(omega) == 6 && q->AtomElement(atom) == 6 && q->FreeHydrogens(atom, false) >= 2)
                     break;
@@ -96,7 +106,7 @@ void nomTree::BuildCompoundSubstituents() {
             const char blank = written.empty() ? q->separator : written.front()->separator;
             std::string name = q->name + "-" + p->name;
             if (written.empty()) {
-                for (int k = 0; k < q->count; ++k)
+                for (int k = 0; k < copies; ++k)
                     p->AddSite(omega);
             } else {
                 std::string text;
@@ -104,7 +114,7 @@ void nomTree::BuildCompoundSubstituents() {
                     text += (text.empty() ? "" : ",") + l->name;
                 name = text + "-" + name;
             }
-            for (int k = 0; k < q->count; ++k) {
+            for (int k = 0; k < copies; ++k) {
                 LigandNode copy(*q);
                 copy.count = 1;
                 copy.AssignBondOrders();
@@ -113,6 +123,10 @@ void nomTree::BuildCompoundSubstituents() {
                                      false);
             }
             p->name = name;
+            if (multiplied) {
+                p->count = q->count;
+                p->countGiven = q->countGiven;
+            }
             if (blank == ' ') p->separator = ' ';
             for (LigandNode* l : written)
                 Remove(l);

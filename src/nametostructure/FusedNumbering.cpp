@@ -377,6 +377,11 @@ const std::vector<RetainedNumbering>& RetainedNumberings() {
          "c1ccc2c(c1)[nH]c1ccccc12",
          {"2", "3", "4", "4a", "9a", "1", "9", "8a", "8", "7", "6", "5", "4b"}},
         {"purine", "c1ncc2nc[nH]c2n1", {"2", "1", "6", "5", "7", "8", "9", "4", "3"}},
+        // The steroid skeleton, numbered as steroids are (1 to 4 in ring A,
+        // 15 to 17 in the five-membered ring).
+        {"cyclopenta[a]phenanthrene",
+         "C1CCCC2CCC3C(C12)CCC4C3CCC4",
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17"}},
     };
     return table;
 }

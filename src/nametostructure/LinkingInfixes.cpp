@@ -23,11 +23,11 @@ bool IsLinkingPair(const LigandNode* r) {
 }
 
 // The locants written before the group name atoms of the parent after the
-// linking group (4-benzyloxyphenol: 4 is the phenol's): they stay for the
-// joined group to be placed by.
+// linking group (4-benzyloxyphenol: 4 is the phenol's; 4-benzyloxy-phenyl:
+// the phenyl's): they stay for the joined group to be placed by.
 bool LocantsServeParent(LigandNode* written, LigandNode* r) {
     LigandNode* parent = r->next ? ParentOfPrefixes(r->next) : nullptr;
-    if (!IsRootLike(parent) || IsSubstituent(parent)) return false;
+    if (!IsRootLike(parent)) return false;
     for (LigandNode* l = written->prev; IsLocant(l); l = l->prev)
         if (parent->FindLocant(l->name, false, false) < 0) return false;
     return true;

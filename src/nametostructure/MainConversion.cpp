@@ -42,6 +42,20 @@ void JoinAcidWords(std::string& text) {
     }
 }
 
+// An ester of several different groups names each with its own ester word
+// ("carbonic acid ethyl ester methyl ester", "phosphoric acid
+// (2,2-dichloro-vinyl) ester dimethyl ester"): the groups are read as one
+// list before the last ester word ("carbonic acid ethyl methyl ester").
+void JoinEsterWords(std::string& text) {
+    static const std::string kEster = " ester", kAcid = " acid ";
+    if (text.size() <= kEster.size() || text.compare(text.size() - kEster.size(), kEster.size(), kEster) != 0) return;
+    const size_t acid = text.find(kAcid);
+    if (acid == std::string::npos) return;
+    const size_t last = text.size() - kEster.size();
+    for (size_t at = text.find(" ester ", acid); at != std::string::npos && at < last; at = text.find(" ester ", at))
+        text.erase(at, kEster.size());
+}
+
 // In an anhydride name the acids are named by their "ic" words alone
 // ("propanoic anhydride", "acetic formic anhydride"): each is read as its
 // acid, whose groups the anhydride word then joins.
@@ -73,11 +87,22 @@ bool IsHyphenatedGroup(const std::string& part) {
     return EndsWithYl(part);
 }
 
+// A part of a hyphenated name that is a locant (2, 4a, 3').
+bool IsLocantPart(const std::string& part) {
+    if (part.empty() || !std::isdigit(static_cast<unsigned char>(part.front()))) return false;
+    for (char c : part)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '\'' && c != ',') return false;
+    return true;
+}
+
 // Groups joined by hyphens before "-amine" are all on the nitrogen
-// (cyclohexyl-methyl-amine, (3-chloro-phenyl)-(pyrimidin-4-yl)-amine): every
-// group after the first is bracketed, as the amine's own groups are written
-// ((3-nitro-phenyl)(methyl)amine). A locant before the first group makes the
-// groups one compound group (1-phenyl-ethyl-amine) and the name is kept.
+// (cyclohexyl-methyl-amine, (3-chloro-phenyl)-(pyrimidin-4-yl)-amine,
+// benzotriazol-2-ylmethyl-furan-2-ylmethyl-methyl-amine): every group after
+// the first is bracketed, as the amine's own groups are written
+// ((3-nitro-phenyl)(methyl)amine). A group is a word ending in "yl", or a
+// ring's stem, its locant and a word beginning with "yl" (furan-2-ylmethyl).
+// A locant before the first group makes the groups one compound group
+// (1-phenyl-ethyl-amine) and the name is kept.
 void BracketHyphenatedAmineGroups(std::string& text) {
     std::vector<std::string> parts;
     int depth = 0;
@@ -94,22 +119,138 @@ void BracketHyphenatedAmineGroups(std::string& text) {
     }
     parts.push_back(text.substr(start));
     if (parts.size() < 3 || parts.back() != "amine") return;
-    size_t first = parts.size() - 1;
-    while (first > 0 && IsHyphenatedGroup(parts[first - 1]))
-        --first;
-    if (parts.size() - 1 - first < 2) return;
-    if (first > 0) {
-        const std::string& before = parts[first - 1];
+    // The groups from the last one back, as [first part, last part].
+    std::vector<std::pair<size_t, size_t>> groups;
+    size_t k = parts.size() - 1;
+    while (k > 0 && IsHyphenatedGroup(parts[k - 1])) {
+        const size_t last = k - 1;
+        size_t from = last;
+        if (parts[last].compare(0, 2, "yl") == 0 && last >= 2 && IsLocantPart(parts[last - 1]) &&
+            !IsLocantPart(parts[last - 2]) && !IsHyphenatedGroup(parts[last - 2]))
+            from = last - 2;
+        groups.emplace_back(from, last);
+        k = from;
+    }
+    if (groups.size() < 2) return;
+    if (k > 0) {
+        const std::string& before = parts[k - 1];
         if (before.empty() || std::isdigit(static_cast<unsigned char>(before.back())) || before.back() == '\'' ||
             before == "n")
             return;
     }
+    // A first group of several parts is bracketed too when nothing stands
+    // before it ((furan-2-ylmethyl)(methyl)amine).
     std::string read;
-    for (size_t i = 0; i <= first; ++i)
+    const bool whole = k == 0 && groups.back().first != groups.back().second;
+    for (size_t i = 0; i <= groups.back().second; ++i)
         read += (i ? "-" : "") + parts[i];
-    for (size_t i = first + 1; i + 1 < parts.size(); ++i)
-        read += parts[i].front() == '(' ? parts[i] : "(" + parts[i] + ")";
+    if (whole) read = "(" + read + ")";
+    for (size_t g = groups.size() - 1; g-- > 0;) {
+        std::string group;
+        for (size_t i = groups[g].first; i <= groups[g].second; ++i)
+            group += (i > groups[g].first ? "-" : "") + parts[i];
+        read += group.front() == '(' && groups[g].first == groups[g].second ? group : "(" + group + ")";
+    }
     text = read + "amine";
+}
+
+// Superscript locants of a secondary bridge that lost their superscript in
+// copying run into the bridge's length: "tricyclo[5.2.1.02,6]" is
+// tricyclo[5.2.1.0^2,6]. Past the three main bridges every number must carry
+// two bridgeheads, so a one-digit length followed by digits, a comma and
+// digits is read so.
+void SeparateBridgeheadLocants(std::string& text) {
+    for (size_t at = text.find("cyclo["); at != std::string::npos; at = text.find("cyclo[", at + 1)) {
+        const size_t open = at + 5, close = text.find(']', open);
+        if (close == std::string::npos) return;
+        std::string inside = text.substr(open + 1, close - open - 1), rebuilt;
+        size_t piece = 0, start = 0;
+        bool changed = false;
+        for (size_t i = 0; i <= inside.size(); ++i) {
+            if (i < inside.size() && inside[i] != '.') continue;
+            std::string number = inside.substr(start, i - start);
+            const size_t comma = number.find(',');
+            bool digitsOnly = comma != std::string::npos && comma >= 2 && comma + 1 < number.size();
+            for (size_t k = 0; digitsOnly && k < number.size(); ++k)
+                digitsOnly = k == comma || std::isdigit(static_cast<unsigned char>(number[k]));
+            if (piece >= 3 && digitsOnly) {
+                number.insert(1, "~"); // the spelling of a superscript mark
+                changed = true;
+            }
+            rebuilt += (piece ? "." : "") + number;
+            ++piece;
+            start = i + 1;
+        }
+        if (changed) text.replace(open + 1, close - open - 1, rebuilt);
+    }
+}
+
+// Whether text[from, to) is a list of locants (2,4 or 4a,8a).
+bool IsLocantList(const std::string& text, size_t from, size_t to) {
+    if (from >= to || !std::isdigit(static_cast<unsigned char>(text[from]))) return false;
+    for (size_t i = from; i < to; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(text[i])) && text[i] != ',' && text[i] != '\'') return false;
+    return true;
+}
+
+// A double-bond descriptor written inside the word of the ylidene group whose
+// bond it describes, "[1-phenyl-meth-(E)-ylidene]", "thiazolidin-(2Z)-ylidene",
+// "4-eth-(E)-ylidene", is set before that group as a descriptor of its own:
+// "[(E)-1-phenylmethylidene]", "[(2Z)-...thiazolidin-2-ylidene]",
+// "4-[(E)-ethylidene]". The group is the bracket that ends with the word, or
+// else the word from the locant before it.
+void MoveYlideneDescriptors(std::string& text) {
+    for (size_t at = text.find(")-yliden"); at != std::string::npos; at = text.find(")-yliden", at + 1)) {
+        const size_t open = text.rfind("-(", at);
+        if (open == std::string::npos) return;
+        const std::string descriptor = text.substr(open + 2, at - open - 2);
+        size_t digits = 0;
+        while (digits < descriptor.size() && std::isdigit(static_cast<unsigned char>(descriptor[digits]))) ++digits;
+        if (descriptor.size() != digits + 1 || (descriptor.back() != 'e' && descriptor.back() != 'z')) continue;
+        const std::string locant = descriptor.substr(0, digits);
+        size_t end = at + 2;
+        while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end]))) ++end;
+        // The opening bracket that holds the word, when it closes right after it.
+        size_t holder = std::string::npos;
+        int depth = 0;
+        for (size_t i = open; i-- > 0;) {
+            const char c = text[i];
+            if (c == ')' || c == ']') ++depth;
+            if (c == '(' || c == '[') {
+                if (depth == 0) {
+                    holder = i;
+                    break;
+                }
+                --depth;
+            }
+        }
+        const bool closes = holder != std::string::npos && end < text.size() &&
+                            (text[end] == (text[holder] == '(' ? ')' : ']'));
+        const std::string word = locant.empty() ? "" : "-" + locant + "-";
+        const std::string mark = "(" + descriptor + ")-";
+        if (closes) {
+            text.replace(open, at + 2 - open, word);
+            text.insert(holder + 1, mark);
+            at = holder;
+            continue;
+        }
+        // The word starts after the hyphen before it, taking in a chain's
+        // locants ("hexa-2,4-diyn"), and is bracketed.
+        const auto afterHyphenBefore = [&](size_t i) {
+            const size_t hyphen = i == 0 ? std::string::npos : text.rfind('-', i - 1);
+            return hyphen == std::string::npos ? size_t(0) : hyphen + 1;
+        };
+        size_t start = afterHyphenBefore(open);
+        if (IsLocantList(text, start, open)) continue;
+        if (start >= 2) {
+            const size_t locants = afterHyphenBefore(start - 1);
+            if (locants >= 2 && IsLocantList(text, locants, start - 1) && text[locants - 2] == 'a')
+                start = afterHyphenBefore(locants - 1);
+        }
+        const std::string group = text.substr(start, open - start) + word + text.substr(at + 2, end - at - 2);
+        text.replace(start, end - start, "[" + mark + group + "]");
+        at = start;
+    }
 }
 
 } // namespace
@@ -121,7 +262,10 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     ApplySpellings(text);
     ReorderInvertedName(text);
+    SeparateBridgeheadLocants(text);
+    MoveYlideneDescriptors(text);
     ReadAnhydrideAcids(text);
+    JoinEsterWords(text);
     JoinAcidWords(text);
     BracketHyphenatedAmineGroups(text);
 

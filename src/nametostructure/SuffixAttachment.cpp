@@ -376,10 +376,13 @@ static bool ReplacesCarbonylOxygen(LigandNode* r, LigandNode* s) {
 
 // A locant joined after the suffix r that names an atom of s (the written
 // form ethan-1-ol-2-yl), unless it is the locant of a further ending after
-// it (3-buten-2-one) or of a charge ending ([1,4']bipyridinyl-1-ium).
+// it (3-buten-2-one) or of a charge ending ([1,4']bipyridinyl-1-ium), or s
+// is a group already, whose ending is the group's link and the locant the
+// next prefix's (3-phenylsulfonyl-2-methylpyridine).
 static LigandNode* LocantAfterSuffix(LigandNode* r, LigandNode* s) {
     LigandNode* after = r->next;
     if (!after || !IsLocant(after) || after->separator != 'a' || after->name == "d" || IsSuffix(after->next) ||
+        IsSubstituent(s) ||
         (after->next && IsChargeGiver(after->next)) ||
         s->FindLocant(after->name, false, false) < 0)
         return nullptr;

@@ -69,7 +69,12 @@ inline bool RadicalIsCompared(int element) {
     return std::find(std::begin(elements), std::end(elements), element) != std::end(elements);
 }
 
-inline LabelledGraph GraphOfMolecule(kvMolecule& m) {
+// A converted molecule has no coordinates: its double bonds carry the
+// configuration the name gave, and only those are labelled. A drawn molecule
+// (drawn = true, read from a molfile) shows every double bond one way or the
+// other, so each is labelled from its coordinates unless the drawing marks it
+// as either (unsure[b]).
+inline LabelledGraph GraphOfMolecule(kvMolecule& m, bool drawn = false, const std::vector<bool>& unsure = {}) {
     LabelledGraph g;
     kvCIPLabeler labeler(&m, false, false);
     const kvPerception* perception = m.Perceive(kvErr_Discard);
@@ -98,9 +103,9 @@ inline LabelledGraph GraphOfMolecule(kvMolecule& m) {
         if (x < 0 || y < 0) continue;
         std::string label;
         const bool inRing = perception && perception->GetRingInfo().AllRingBonds().Contains(b);
-        // Only a configuration the name gave: the layout draws every double
-        // bond one way or the other.
-        if (bond->GetOrder() == 2 && !inRing && (bond->GetExtSter() == 1 || bond->GetExtSter() == 2)) {
+        const bool either = size_t(b) < unsure.size() && unsure[size_t(b)];
+        const bool given = drawn ? !either : bond->GetExtSter() == 1 || bond->GetExtSter() == 2;
+        if (bond->GetOrder() == 2 && !inRing && given) {
             const int code = labeler.BondCode(b);
             if (code == 2 || code == 3) label = code == 2 ? "E" : "Z";
         }

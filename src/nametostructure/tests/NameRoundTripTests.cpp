@@ -123,9 +123,13 @@ TEST(NameRoundTrip, NamesOfMeasuredMoleculesConvertBackToTheSameStructure) {
     std::vector<std::string> silentCases;
     for (const Record& record : records) {
         std::unique_ptr<kvMolecule> original;
+        std::vector<bool> unsure; // double bonds the drawing marks as either configuration
         try {
             std::istringstream text(record.molfile);
-            original = Molfile_ToMolecule(Molfile_Read(text));
+            const MDLMolFile file = Molfile_Read(text);
+            for (const MDLBond& bond : file.bonds)
+                unsure.push_back(bond.type == 2 && bond.stereo == 3);
+            original = Molfile_ToMolecule(file);
         } catch (const std::exception&) {
             ++unreadable;
             continue;
@@ -145,7 +149,7 @@ TEST(NameRoundTrip, NamesOfMeasuredMoleculesConvertBackToTheSameStructure) {
         std::string message;
         auto back = ShippedLexicon().ConvertName(name, message, true, false, true);
         bool agrees = false;
-        if (back) agrees = SameStructure(GraphOfMolecule(*original), GraphOfMolecule(*back));
+        if (back) agrees = SameStructure(GraphOfMolecule(*original, true, unsure), GraphOfMolecule(*back));
         if (agrees) {
             ++same;
             continue;
@@ -176,9 +180,9 @@ TEST(NameRoundTrip, NamesOfMeasuredMoleculesConvertBackToTheSameStructure) {
                 nameFaults, stale, readable);
     for (const std::string& c : silentCases)
         std::printf("another structure without a caution: %s\n", c.c_str());
-    // The figures as measured when the round trip was set up (67.6 % back, 156 silent misses);
-    // raise the floor and lower the ceiling as the converter and the namer improve.
+    // The figures as measured (87.0 % back, 39 silent misses); raise the floor and lower the
+    // ceiling as the converter and the namer improve.
     EXPECT_GE(named, 1000);
-    EXPECT_GE(rate, 67.5);
-    EXPECT_LE(silent, 156);
+    EXPECT_GE(rate, 86.9);
+    EXPECT_LE(silent, 39);
 }

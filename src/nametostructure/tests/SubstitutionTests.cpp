@@ -351,3 +351,62 @@ TEST(Substitution, ThioAfterAGroupOrAParentLocantLinks) {
         {"(phenylthio)acetic acid", "(phenylsulfanyl)acetic acid"},
     });
 }
+
+// Forms the program's own namer writes, read as the bracketed names they mean.
+TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
+    ExpectSameAs({
+        // a compound prefix on a hetero atom or on the omega atom of a group
+        {"(3-Methoxymethoxy-phenyl)-methanol", "[3-(methoxymethoxy)phenyl]methanol"},
+        {"4-Trifluoromethoxy-benzenesulfonamide", "4-(trifluoromethoxy)benzenesulfonamide"},
+        {"Ethylsulfanyl-ethene", "(ethylsulfanyl)ethene"},
+        {"(2-Chloro-vinyl)-phosphonic acid diethyl ester", "diethyl (2-chloroethenyl)phosphonate"},
+        {"4-methylcarbamoylbenzoic acid", "4-(methylcarbamoyl)benzoic acid"},
+        // a group joined to oxy before a substituent, whose locant names the substituent's atom
+        {"(4-Benzyloxy-phenyl)-methanol", "[4-(benzyloxy)phenyl]methanol"},
+        {"2-(2-Hexyloxy-ethoxy)-ethanol", "2-[2-(hexyloxy)ethoxy]ethanol"},
+        {"2-Cyanomethylsulfonyl-benzoic acid", "2-[(cyanomethyl)sulfonyl]benzoic acid"},
+        {"Cyclopropylmethylsulfanyl-benzene", "[(cyclopropylmethyl)sulfanyl]benzene"},
+        {"4-Phenylsulfanylmethyl-thiophene-3-carbonitrile", "4-[(phenylsulfanyl)methyl]thiophene-3-carbonitrile"},
+        {"4-p-Tolylsulfonylmethyl-thiophene-3-carbonitrile",
+         "4-{[(4-methylphenyl)sulfonyl]methyl}thiophene-3-carbonitrile"},
+        {"4-(4-Chlorophenyl)methylthiophene", "3-[(4-chlorophenyl)methyl]thiophene"},
+        // counted groups after the parent's locants count the compound group
+        {"2,2-Bis-ethylsulfanyl-propane", "2,2-bis(ethylsulfanyl)propane"},
+        {"4,5-Bis-benzyloxymethyl-tetrahydro-thiophene", "2,3-bis[(benzyloxy)methyl]thiolane"},
+        // a locant after a group's sulfonyl ending names the next prefix's atom
+        {"3-Phenylsulfonyl-2-methyl-pyridine", "2-methyl-3-(phenylsulfonyl)pyridine"},
+        {"5-Methoxymethyl-3-phenylsulfonyl-2-trichloromethyl-oxazolidine",
+         "5-(methoxymethyl)-3-(phenylsulfonyl)-2-(trichloromethyl)-1,3-oxazolidine"},
+        // groups before "-amine" that hold a ring's locant are the nitrogen's
+        {"Furan-2-ylmethyl-methyl-amine", "1-(furan-2-yl)-N-methylmethanamine"},
+        {"Benzotriazol-2-ylmethyl-furan-2-ylmethyl-methyl-amine",
+         "1-(2H-benzotriazol-2-yl)-N-(furan-2-ylmethyl)-N-methylmethanamine"},
+        {"Methyl-naphthalen-1-yl-amine", "N-methylnaphthalen-1-amine"},
+        {"1-Phenyl-ethyl-amine", "1-phenylethan-1-amine"},
+        // one ester word for each group of a mixed ester
+        {"Carbonic acid ethyl ester methyl ester", "ethyl methyl carbonate"},
+        {"Phosphoric acid (2,2-dichloro-vinyl) ester dimethyl ester", "2,2-dichloroethenyl dimethyl phosphate"},
+        // superscript bridgehead locants that lost their superscript
+        {"tricyclo[5.2.1.02,6]decane", "tricyclo[5.2.1.0^2,6]decane"},
+        {"4-aza-tricyclo[8.4.0.02,6]tetradeca-1(10),2(6),11,13-tetraene", "4-azatricyclo[8.4.0.0(2,6)]tetradeca-1(10),2(6),11,13-tetraene"},
+        // ring parents and hydro counts the namer writes
+        {"Hexahydro-pyrrolizin-1-ol", "hexahydro-1H-pyrrolizin-1-ol"},
+        {"3,4-Dihydro-1H-isochromen-1-one", "3,4-dihydro-1H-2-benzopyran-1-one"},
+        {"Tetradecahydro-anthracene", "perhydroanthracene"},
+        // a locant on a one-carbon ylidene group
+        {"Phenyl-[1-pyridin-4-yl-methylidene]-amine", "N-(pyridin-4-ylmethylidene)aniline"},
+        // a double-bond descriptor inside the word of its ylidene group
+        {"2-[1-(4-Methoxy-phenyl)-meth-(E)-ylidene]-1,2,3,4-tetrahydro-naphthalen-1-one",
+         "(2E)-2-[(4-methoxyphenyl)methylidene]-3,4-dihydronaphthalen-1(2H)-one"},
+        {"2-[1-(4-Methoxy-phenyl)-meth-(Z)-ylidene]-1,2,3,4-tetrahydro-naphthalen-1-one",
+         "(2Z)-2-[(4-methoxyphenyl)methylidene]-3,4-dihydronaphthalen-1(2H)-one"},
+        {"[3-Ethyl-4-oxo-thiazolidin-(2Z)-ylidene]-acetic acid ethyl ester",
+         "ethyl [(2Z)-3-ethyl-4-oxo-1,3-thiazolidin-2-ylidene]acetate"},
+        {"(R)-1-Butyl-4-eth-(E)-ylidene-5-oxo-pyrrolidine-3-carboxylic acid methyl ester",
+         "methyl (3R,4E)-1-butyl-4-ethylidene-5-oxopyrrolidine-3-carboxylate"},
+        {"2-Hexa-2,4-diyn-(Z)-ylidene-1,6-dioxa-spiro[4.4]non-3-ene",
+         "(2Z)-2-(hexa-2,4-diyn-1-ylidene)-1,6-dioxaspiro[4.4]non-3-ene"},
+    });
+    // The descriptor is the ylidene bond's: E and Z give two structures.
+    EXPECT_FALSE(SameAs("2-[1-Phenyl-meth-(E)-ylidene]-cyclohexanone", "2-[1-Phenyl-meth-(Z)-ylidene]-cyclohexanone"));
+}
