@@ -17,7 +17,7 @@
 #include "control/PluginView.h"
 #include "control/portable/ControlData.h"
 #include "docio/ImportByType.h"
-#include "editing/commands/TransformSelection.h"
+#include "graphics/TransformSelection.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "document/SVObject.h"

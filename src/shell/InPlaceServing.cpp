@@ -12,7 +12,7 @@
 #include "document/selection/SvSelection.h"
 #include "drawing/WindowFields.h"
 #include "editing/commands/Magnification.h"
-#include "editing/commands/TransformSelection.h"
+#include "graphics/TransformSelection.h"
 #include "framework/AppFrame.h"
 #include "framework/Control.h"
 #include "framework/Port.h"

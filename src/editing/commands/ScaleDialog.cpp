@@ -10,7 +10,7 @@
 #include "document/SVDrawing.h"
 #include "document/SVObject.h"
 #include "document/selection/SvSelection.h"
-#include "editing/commands/TransformSelection.h"
+#include "graphics/TransformSelection.h"
 #include "editing/tools/MouseDown.h"
 #include "framework/Alert.h"
 #include "framework/Dialog.h"
