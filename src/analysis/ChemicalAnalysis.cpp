@@ -7,8 +7,10 @@
 
 #include "analysis/AnalysisGraphics.h"
 #include "analysis/AtomValence.h"
+#include "analysis/NameToStructureCommand.h"
 #include "analysis/StructureCommands.h"
 #include "core/kvIsotopes.h"
+#include "docio/DocumentReading.h"
 #include "docio/DocumentWriting.h"
 #include "document/AtomGeometry.h"
 #include "document/Document.h"
@@ -556,6 +558,8 @@ void Analysis_Install() {
         const AnalysisProblem* problem = analysis ? analysis->FirstProblemOf(&object) : nullptr;
         return problem ? problem->text : std::string();
     };
+    // Names pasted or imported as structures.
+    Docio_ReaderHost().nameToStructure = Cmd_NameToStructure;
     AnalysisGraphics_Install();
     StructureCommands_Register();
 }

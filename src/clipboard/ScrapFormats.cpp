@@ -8,7 +8,6 @@
 #include <cstring>
 #include <exception>
 
-#include "analysis/NameToStructureCommand.h"
 #include "clipboard/ExportByType.h"
 #include "clipboard/portable/ExportOptionsValues.h"
 #include "docio/DocumentReading.h"
@@ -41,6 +40,8 @@ namespace {
 constexpr int16_t kStrPasting = 25;
 const char kClipboardName[] = "<clipboard>";
 constexpr int16_t kStrSourceDocument = 38;
+// The status of a name no converter can read.
+constexpr OSErr kNotUnderstood = 536;
 
 std::string SourceDocumentText() {
     std::string text;
@@ -443,7 +444,10 @@ bool SvTextScrapData::Insert(SVDrawing* drawing, int16_t) {
             status = Document_ImportStream(drawing, text_, "<put_data>", TypeCode_Make("SMI~"), true, 0);
             break;
         case 2:
-            status = Cmd_NameToStructure(drawing, text_, false);
+            if (auto convert = Docio_ReaderHost().nameToStructure)
+                status = convert(drawing, text_, false);
+            else
+                status = kNotUnderstood;
             break;
         default: {
             // The style runs travel on a text object of no drawing's that lends them to the caption.

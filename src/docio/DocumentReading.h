@@ -56,7 +56,7 @@ struct SVXReadResult {
 };
 SVXReadResult& Docio_LastReadResult();
 
-// What the reader uses of the shell, the clipboard and the font layer. Each has a plain default
+// What the reader uses of the shell, the clipboard, the analysis and the font layer. Each has a plain default
 // for documents without a window.
 struct SVXReaderHost {
     // The drop point of the current paste in window pixels; false when not dropping.
@@ -78,6 +78,9 @@ struct SVXReaderHost {
     // Opens a metafile file into the drawing: the structures of its comments, else the picture
     // itself (the clipboard's picture scrap installs it); without one a metafile gives 536.
     OSErr (*openMetafile)(SVDrawing& drawing, const VwFileSpec& spec) = nullptr;
+    // Converts a name (pasted or imported as "nAme") into its structure in the drawing, as a
+    // caption too when asked (the analysis layer installs it); without one a name gives 536.
+    OSErr (*nameToStructure)(SVDrawing* drawing, const std::string& name, bool caption) = nullptr;
 };
 SVXReaderHost& Docio_ReaderHost();
 

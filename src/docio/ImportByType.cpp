@@ -7,7 +7,6 @@
 #include <sstream>
 #include <vector>
 
-#include "analysis/NameToStructureCommand.h"
 #include "docio/DocumentReading.h"
 #include "docio/OlderFormatReading.h"
 #include "docio/PastePlacement.h"
@@ -226,7 +225,8 @@ OSErr Document_ImportStream(SVDrawing* drawing, const std::string& given, const 
             output = data;
         } else if (Is(type, "nAme")) {
             // The callers (a paste, automation, DDE) report what the conversion did.
-            return Cmd_NameToStructure(drawing, data, false);
+            auto convert = Docio_ReaderHost().nameToStructure;
+            return convert ? convert(drawing, data, false) : kNotUnderstood;
         } else {
             bool known = false;
             std::unique_ptr<SVXDocument> tree = ReadStructureFormat(type, data, known);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "analysis/ChemicalAnalysis.h"
 #include "analysis/NameToStructureCommand.h"
 #include "clipboard/Clipboard.h"
 #include "shell/ContextMenus.h"
@@ -70,6 +71,7 @@ protected:
         ASSERT_TRUE(Menus_Install());
         ContextMenus_Install();
         TextNotationCommands_Register();
+        Analysis_Install(); // as the program starts: Paste Name converts through it
     }
     void TearDown() override {
         ContextMenu_Tracker() = nullptr;
