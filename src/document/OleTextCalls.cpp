@@ -43,6 +43,15 @@ HRESULT TakeWide(HRESULT status, wchar_t* wide, char** out) {
     return converted;
 }
 
+// A text the system gives for a class id (its registry text, its prog id), as ANSI text.
+HRESULT ClassText(HRESULT(STDAPICALLTYPE* call)(REFCLSID, LPOLESTR*), REFCLSID classId, char** out) {
+    if (!out) return E_INVALIDARG;
+    *out = nullptr;
+    wchar_t* wide = nullptr;
+    const HRESULT status = call(classId, &wide);
+    return TakeWide(status, wide, out);
+}
+
 } // namespace
 
 HRESULT Ole_WideToAnsiAlloc(const wchar_t* wide, char** out) {
@@ -70,13 +79,7 @@ HRESULT Ole_WideToAnsiAlloc(const wchar_t* wide, char** out) {
     return S_OK;
 }
 
-HRESULT Ole_StringFromCLSIDA(REFCLSID classId, char** out) {
-    if (!out) return E_INVALIDARG;
-    *out = nullptr;
-    wchar_t* wide = nullptr;
-    const HRESULT status = StringFromCLSID(classId, &wide);
-    return TakeWide(status, wide, out);
-}
+HRESULT Ole_StringFromCLSIDA(REFCLSID classId, char** out) { return ClassText(StringFromCLSID, classId, out); }
 
 HRESULT Ole_StringFromCLSIDToBuffer(REFCLSID classId, char* buffer, int size) {
     if (!buffer || size <= 0) return E_INVALIDARG;
@@ -89,13 +92,7 @@ HRESULT Ole_StringFromCLSIDToBuffer(REFCLSID classId, char* buffer, int size) {
     return status;
 }
 
-HRESULT Ole_ProgIDFromCLSIDA(REFCLSID classId, char** out) {
-    if (!out) return E_INVALIDARG;
-    *out = nullptr;
-    wchar_t* wide = nullptr;
-    const HRESULT status = ProgIDFromCLSID(classId, &wide);
-    return TakeWide(status, wide, out);
-}
+HRESULT Ole_ProgIDFromCLSIDA(REFCLSID classId, char** out) { return ClassText(ProgIDFromCLSID, classId, out); }
 
 HRESULT Ole_ReadFmtUserTypeStgA(IStorage* storage, CLIPFORMAT* format, char** userType) {
     if (!userType) return E_INVALIDARG;

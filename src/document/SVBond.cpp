@@ -359,3 +359,16 @@ void SVBond::MarkChanged() {
     if (atom2) atom2->MarkChanged();
     SVObject::MarkChanged();
 }
+
+void Drawing_AtomsOfBonds(const SVObjectSet& bonds, SVObjectSet& atoms) {
+    for (SVObject* object : bonds) {
+        const auto* bond = static_cast<const SVBond*>(object);
+        if (bond->atom1) atoms.insert(bond->atom1);
+        if (bond->atom2) atoms.insert(bond->atom2);
+    }
+}
+
+void Drawing_BondsOfAtoms(const SVObjectSet& atoms, SVObjectSet& bonds) {
+    for (SVObject* object : atoms)
+        for (SVBond* bond : static_cast<const SVAtom*>(object)->bonds) bonds.insert(bond);
+}

@@ -135,3 +135,8 @@ private:
 
 // Puts a crossing set in place of the bond's present one, keeping the partners' sets symmetric.
 void Bond_ReplaceCrossings(SVBond* bond, const SVBondSet& crossings);
+
+// Set builders: the first and second atom of every bond of the set go into the atom set; every
+// bond of every atom of the set goes into the bond set.
+void Drawing_AtomsOfBonds(const SVObjectSet& bonds, SVObjectSet& atoms);
+void Drawing_BondsOfAtoms(const SVObjectSet& atoms, SVObjectSet& bonds);

@@ -35,11 +35,6 @@ bool IsTemplateGrid(const SVDrawing* drawing) {
     return document && document->Template().paneHeight != 0;
 }
 
-void BondsOf(const SVObjectSet& atoms, SVObjectSet& into) {
-    for (SVObject* object : atoms)
-        for (SVBond* bond : static_cast<SVAtom*>(object)->bonds) into.insert(bond);
-}
-
 // Drops the crossing of two bonds from both sides.
 void RemoveCrossing(SVBond* bond, SVBond* other) {
     if (!other) return;
@@ -72,11 +67,7 @@ TransformSplit Selection_SplitForTransform(SvSelection& selection) {
     split.moving = selection.SelectedAtoms();
     if (selection.IsEverything() || (split.rigid.empty() && split.moving.empty())) return split;
     SVObjectSet ends(split.moving);
-    for (SVObject* object : split.rigid) {
-        const auto* bond = static_cast<const SVBond*>(object);
-        if (bond->atom1) ends.insert(bond->atom1);
-        if (bond->atom2) ends.insert(bond->atom2);
-    }
+    Drawing_AtomsOfBonds(split.rigid, ends);
     for (SVObject* object : ends)
         if (MovesWithBonds(static_cast<SVAtom*>(object))) split.moving.insert(object);
     split.rigid.clear();
@@ -86,8 +77,8 @@ TransformSplit Selection_SplitForTransform(SvSelection& selection) {
     for (SVObject* atom : drawing->KindList(SVObjectKind::Atom))
         if (!split.moving.count(atom)) still.insert(atom);
     SVObjectSet stretched, rigid;
-    BondsOf(still, stretched);
-    BondsOf(split.moving, rigid);
+    Drawing_BondsOfAtoms(still, stretched);
+    Drawing_BondsOfAtoms(split.moving, rigid);
     if (stretched.empty() || rigid.empty()) return split.rigid = rigid, split;
     for (SVObject* bond : stretched)
         if (rigid.count(bond)) split.stretched.insert(bond);

@@ -60,6 +60,24 @@ TEST_F(BondTest, TypeAndOrderChangesReparseOnlyWhenValenceMayChange) {
     EXPECT_EQ(bond->order, 1) << "one step restores the first values";
 }
 
+TEST_F(BondTest, SetBuildersGatherTheAtomsOfBondsAndTheBondsOfAtoms) {
+    SVAtom* c = Atom(2000, 0);
+    SVAtom* d = Atom(3000, 0);
+    a = Atom(0, 0);
+    b = Atom(1000, 0);
+    SVBond* ab = Bond(a, b);
+    SVBond* bc = Bond(b, c);
+    SVBond* cd = Bond(c, d);
+    SVObjectSet atoms;
+    Drawing_AtomsOfBonds(SVObjectSet{ab, bc}, atoms);
+    EXPECT_EQ(atoms, (SVObjectSet{a, b, c})) << "two bonds sharing an atom add three atoms";
+    SVObjectSet bonds;
+    Drawing_BondsOfAtoms(SVObjectSet{b}, bonds);
+    EXPECT_EQ(bonds, (SVObjectSet{ab, bc}));
+    Drawing_BondsOfAtoms(SVObjectSet{d}, bonds);
+    EXPECT_EQ(bonds, (SVObjectSet{ab, bc, cd})) << "the set grows; nothing is removed";
+}
+
 TEST_F(BondTest, LineExtents) {
     SVAtom* p = Atom(0, 0);
     SVAtom* q = Atom(300, 0);
