@@ -12,6 +12,7 @@
 #include "text/portable/TextStyleRun.h"
 
 class Document;
+class SVCrossReference;
 class SVDrawing;
 class SVSequence;
 
@@ -28,7 +29,12 @@ std::string Sequences_ChooseNumber(const std::map<std::string, int32_t>& counter
 // Inserts a sequence below the selection (or all objects) of the drawing, bold unless a run is
 // given, with a new key, and renumbers the linked documents; none when nothing was inserted.
 SVSequence* Sequences_InsertSequenceNumber(SVDrawing* drawing, const TextStyleRun* run);
-// Without the link there is no sequence to choose: nothing is inserted.
-void Sequences_InsertCrossReference(SVDrawing* drawing, const TextStyleRun* run);
+// Asks in dialog 12176 for a sequence of a linked document and inserts a cross-reference to it,
+// italic and underlined unless a run is given, with a new key; none when nothing was chosen
+// (always without the link).
+SVCrossReference* Sequences_InsertCrossReference(SVDrawing* drawing, const TextStyleRun* run);
+// The dialog of the linked documents and their sequences: true with the chosen sequence's key
+// and text after OK; false on Cancel or without the link.
+bool SequenceDialog_Run(Document* document, std::string& key, std::string& text);
 // Registers commands 59 to 62 (once).
 void SequenceCommands_Register();

@@ -640,6 +640,16 @@ void OleServing_Install() {
         const auto found = ServedDrawings().find(&document);
         return found != ServedDrawings().end() && found->second->HostNames(application, object);
     };
+    // An object of the link is one of this program's documents when its identity is that
+    // document's served object; nothing of a foreign object is assumed beyond QueryInterface.
+    WordLink_Host().documentOf = [](IDispatch* object) -> Document* {
+        OleRef<IUnknown> identity;
+        if (!object || FAILED(object->QueryInterface(IID_IUnknown, identity.OutVoid())) || !identity) return nullptr;
+        for (const auto& [document, served] : ServedDrawings())
+            if (static_cast<IUnknown*>(static_cast<VwOleUnknown*>(served)) == identity.Get())
+                return const_cast<Document*>(document);
+        return nullptr;
+    };
     InPlaceServing_Install();
     FileCommandServices& files = FileCommands_Services();
     files.launchMode = LaunchMode;

@@ -238,6 +238,31 @@ TEST_F(TableToolWindowTest, AClickAsksForRowsAndColumnsAndPlacesATableOfEqualCel
     EXPECT_TRUE(document->CurrentDrawing()->KindList(SVObjectKind::Table).empty()) << "Cancel places nothing";
     EXPECT_EQ(document->UndoDepth(), depth);
     EXPECT_EQ(document->IsModified(), modified);
+
+    // Counts never stored (0, as on the first run) are offered as 1; 150 beeps and becomes 99.
+    Prefs_App().tableRowsDefault = 0;
+    Prefs_App().tableColumnsDefault = 0;
+    rows.clear();
+    columns.clear();
+    mended.clear();
+    recorder.modalScripts.push_back([&](HWND dialog) {
+        char text[64] = {};
+        GetDlgItemTextA(dialog, 4, text, sizeof text);
+        rows = text;
+        GetDlgItemTextA(dialog, 7, text, sizeof text);
+        columns = text;
+        SetDlgItemTextA(dialog, 7, "150");
+        GetDlgItemTextA(dialog, 7, text, sizeof text);
+        mended = text;
+        PostMessageA(dialog, WM_COMMAND, 2, 0);
+    });
+    const size_t beeps = recorder.Count(UiEvent::kBeep);
+    Drag(DPoint{4000, 4000}, DPoint{4000, 4000});
+    EXPECT_EQ(rows, "1");
+    EXPECT_EQ(columns, "1");
+    EXPECT_EQ(mended, "99");
+    EXPECT_EQ(recorder.Count(UiEvent::kBeep), beeps + 1);
+    EXPECT_TRUE(document->CurrentDrawing()->KindList(SVObjectKind::Table).empty());
 }
 
 } // namespace

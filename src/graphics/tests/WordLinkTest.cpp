@@ -255,6 +255,58 @@ TEST_F(WordLinkTest, InsertSequenceNumberCountsOnThroughTheEarlierDocumentsAndAs
     EXPECT_EQ(made->Characters(), " 1");
 }
 
+// Insert Cross Reference: the dialog lists the linked documents and, for the one chosen, its
+// sequences sorted; OK waits for a sequence and gives its key and text to a new cross-reference.
+TEST_F(WordLinkTest, InsertCrossReferenceAsksForASequenceOfALinkedDocument) {
+    Document* first = Embedded();
+    Document* second = Embedded("Microsoft Word", true);
+    Sequence(second, "Compound 2", "k2");
+    Sequence(second, "Compound 1", "k1");
+    bool okAtStart = true, okWithDocument = true, okWithMarker = false, okAfterSwitch = true;
+    LRESULT documents = 0, markers = 0, markersAfterSwitch = -1;
+    recorder.modalScripts.push_back([&](HWND dialog) {
+        HWND list = GetDlgItem(dialog, 3061), marks = GetDlgItem(dialog, 3062);
+        const auto choose = [&](HWND box, int id, WPARAM line) {
+            SendMessageA(box, LB_SETCURSEL, line, 0);
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
+        };
+        documents = SendMessageA(list, LB_GETCOUNT, 0, 0);
+        okAtStart = IsWindowEnabled(GetDlgItem(dialog, 1));
+        choose(list, 3061, 1);
+        markers = SendMessageA(marks, LB_GETCOUNT, 0, 0);
+        okWithDocument = IsWindowEnabled(GetDlgItem(dialog, 1));
+        choose(marks, 3062, 0);
+        okWithMarker = IsWindowEnabled(GetDlgItem(dialog, 1));
+        choose(list, 3061, 0);
+        markersAfterSwitch = SendMessageA(marks, LB_GETCOUNT, 0, 0);
+        okAfterSwitch = IsWindowEnabled(GetDlgItem(dialog, 1));
+        choose(list, 3061, 1);
+        choose(marks, 3062, 0);
+        PostMessageA(dialog, WM_COMMAND, 1, 0);
+    });
+    SVCrossReference* made = Sequences_InsertCrossReference(first->CurrentDrawing(), nullptr);
+    ASSERT_TRUE(recorder.modalScripts.empty()) << "the dialog ran";
+    EXPECT_EQ(documents, 2) << "the two documents, not the other program's object";
+    EXPECT_FALSE(okAtStart);
+    EXPECT_EQ(markers, 2);
+    EXPECT_FALSE(okWithDocument) << "OK waits for a sequence";
+    EXPECT_TRUE(okWithMarker);
+    EXPECT_EQ(markersAfterSwitch, 0) << "another document empties the list";
+    EXPECT_FALSE(okAfterSwitch);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->CrossReferenceSequence(), "k1") << "the sorted list's first line, Compound 1";
+    EXPECT_EQ(made->Characters(), "Compound 1");
+    EXPECT_EQ(made->StyleRuns().front().face & 0x06, 0x06) << "italic and underlined";
+    EXPECT_FALSE(made->CrossReferenceIdentifier().empty());
+    EXPECT_EQ(made->GetDrawing(), first->CurrentDrawing());
+
+    recorder.modalScripts.push_back([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, 2, 0); });
+    EXPECT_EQ(Sequences_InsertCrossReference(first->CurrentDrawing(), nullptr), nullptr) << "Cancel";
+    Document* elsewhere = Embedded("Other Writer");
+    EXPECT_EQ(Sequences_InsertCrossReference(elsewhere->CurrentDrawing(), nullptr), nullptr) << "no link: no dialog";
+    EXPECT_TRUE(recorder.modalScripts.empty());
+}
+
 TEST_F(WordLinkTest, JumpsKeepTheirHistoryInTheVariablesBackForwardAndDropTheEntriesAhead) {
     Document* first = Embedded();
     Document* second = Embedded("Microsoft Word", true); // object index 2

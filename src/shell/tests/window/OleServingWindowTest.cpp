@@ -68,11 +68,38 @@ public:
     HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() override { return E_NOTIMPL; }
 };
 
+// An automation object that answers IUnknown with another object's identity, as a proxy or an
+// aggregate does; none: an object of its own.
+class IdentityOf final : public IDispatch {
+public:
+    explicit IdentityOf(IUnknown* identity) : identity_(identity) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == IID_IUnknown && identity_) {
+            identity_->AddRef();
+            *out = identity_;
+            return S_OK;
+        }
+        *out = (iid == IID_IUnknown || iid == IID_IDispatch) ? this : nullptr;
+        return *out ? S_OK : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        return E_NOTIMPL;
+    }
+
+private:
+    IUnknown* identity_;
+};
+
 } // namespace
 
 // The container's names reach the word-processor link once the container has given them and a
-// site; a drawing served to nobody has none.
-TEST_F(ContextWindowTest, ServedDrawingGivesTheWordProcessorLinkItsContainersNames) {
+// site; a drawing served to nobody has none. The link's objects are recognised by identity.
+TEST_F(ContextWindowTest, ServedDrawingGivesTheWordProcessorLinkItsContainersNamesAndIdentity) {
     OleServing_Install();
     auto* factory = new VwOleSkelvaneDocFactory;
     factory->AddRef();
@@ -96,6 +123,13 @@ TEST_F(ContextWindowTest, ServedDrawingGivesTheWordProcessorLinkItsContainersNam
     EXPECT_EQ(name, "Report.doc");
     Document own;
     EXPECT_FALSE(WordLink_Host().servedNames(own, application, name)) << "a document served to nobody";
+
+    // The link's automation object of an embedded object is taken for the document whose served
+    // object it is (by COM identity); any other object is none of the program's documents.
+    ASSERT_NE(WordLink_Host().documentOf, nullptr);
+    IdentityOf mine(made.Get()), foreign(nullptr);
+    EXPECT_EQ(WordLink_Host().documentOf(&mine), served);
+    EXPECT_EQ(WordLink_Host().documentOf(&foreign), nullptr);
     object->SetClientSite(nullptr);
     object->Close(OLECLOSE_NOSAVE);
 }
