@@ -24,6 +24,7 @@
 #include "docio/ImportByType.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
+#include "document/PropertyChanges.h"
 #include "document/SVObject.h"
 #include "document/selection/DrawingSelections.h"
 #include "drawing/DocumentPrinting.h"
@@ -665,6 +666,8 @@ void DdeServer_Stop() { DDE_Stop(); }
 void DdeServer_InstallHooks() {
     FileCommands_Services().ddeReturnDocument = ReturnDocument;
     DocumentWriter_Services().ddeSendBack = SendBack;
+    // The labels of a document opened with OPEN Q stay as they were read.
+    Objects_HydrogenRewriteOff() = DDE_IsQuietDocument;
 }
 
 bool DDE_IsQuietDocument(const Document* document) {
