@@ -43,6 +43,7 @@
 #include "settings/StyleSheets.h"
 #include "shell/DocWindow.h"
 #include "shell/Extensions.h"
+#include "shell/FileCommands.h"
 #include "shell/MenuState.h"
 #include "shell/RecentFiles.h"
 #include "shell/RepeatCommands.h"
@@ -236,9 +237,7 @@ std::string DDECmd_Activate(DDERequest& request) {
     Document* document = BoundDocument(Conversation(request));
     if (!document) {
         Document* made = nullptr;
-        if (DocWindows_Services().newDocument &&
-            DocWindows_Services().newDocument(made, nullptr, kWindowDocument, 0) == noErr)
-            document = made;
+        if (Doc_New(&made, 0) == noErr) document = made; // from the last used stationery, if any
     }
     if (document && document->Port()) DocWindow_Activate(document->Port());
     Menus_Invalidate();

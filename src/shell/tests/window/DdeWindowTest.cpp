@@ -327,6 +327,11 @@ TEST_F(DdeWindowTest, RepliesGiveTheStatusAndTheMessageAndExecutesOnlyAnAcknowle
         {"SAVEAS c:\\x.mol", "No documents to save"}, {"CLEAN < DOC > DOC", "No current document"},
     };
     for (const Case& c : cases) EXPECT_EQ(Request(c.command).Message(), c.message) << c.command;
+    // ACTIVATE without a document of the conversation opens a new one, and binds nothing.
+    const size_t before = Document_Count();
+    EXPECT_TRUE(Execute("ACTIVATE"));
+    ASSERT_EQ(Document_Count(), before + 1);
+    EXPECT_NE(Document_GetStorageState(Document_First()), kStorageDdeClient);
     // XCALL hands its whole text to the extension call: a request that names no library and
     // function is refused, and only the XCALL topic takes such a text.
     EXPECT_EQ(Request("justoneword", "XCALL").Message(), "Menu operation failed");
