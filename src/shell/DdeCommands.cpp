@@ -24,6 +24,7 @@
 #include "docio/ImportByType.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
+#include "document/PropertyChanges.h"
 #include "document/SVObject.h"
 #include "document/selection/DrawingSelections.h"
 #include "drawing/DocumentPrinting.h"
@@ -42,6 +43,7 @@
 #include "docio/StyleSheets.h"
 #include "shell/DocWindow.h"
 #include "shell/Extensions.h"
+#include "shell/FileCommands.h"
 #include "shell/MenuState.h"
 #include "shell/RecentFiles.h"
 #include "shell/RepeatCommands.h"
@@ -235,9 +237,7 @@ std::string DDECmd_Activate(DDERequest& request) {
     Document* document = BoundDocument(Conversation(request));
     if (!document) {
         Document* made = nullptr;
-        if (DocWindows_Services().newDocument &&
-            DocWindows_Services().newDocument(made, nullptr, kWindowDocument, 0) == noErr)
-            document = made;
+        if (Doc_New(&made, 0) == noErr) document = made; // from the last used stationery, if any
     }
     if (document && document->Port()) DocWindow_Activate(document->Port());
     Menus_Invalidate();
@@ -665,6 +665,8 @@ void DdeServer_Stop() { DDE_Stop(); }
 void DdeServer_InstallHooks() {
     FileCommands_Services().ddeReturnDocument = ReturnDocument;
     DocumentWriter_Services().ddeSendBack = SendBack;
+    // The labels of a document opened with OPEN Q stay as they were read.
+    Objects_HydrogenRewriteOff() = DDE_IsQuietDocument;
 }
 
 bool DDE_IsQuietDocument(const Document* document) {

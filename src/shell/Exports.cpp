@@ -26,6 +26,7 @@
 #include "framework/portable/Stream.h"
 #include "settings/SettingsByKey.h"
 #include "shell/DocWindow.h"
+#include "shell/FileCommands.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ int32_t SVNewDocument(void** out) {
         if (!out) return kParamErr;
         *out = nullptr;
         Document* document = nullptr;
-        const OSErr status = DocWindow_NewDocument(document, nullptr, kWindowDocument, 0);
+        const OSErr status = Doc_New(&document, 0);
         if (status == noErr) *out = document;
         return static_cast<int32_t>(status);
     });

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "drawing/tests/StandInPrinter.h"
+#include "document/PropertyChanges.h"
 #include "layout/SDG_Run.h"
 #include "ole/DdeServer.h"
 #include "shell/DdeCommands.h"
@@ -37,6 +38,7 @@ struct Answer {
     bool connected = false;
     bool done = false;             // the transaction's result was not 0
     std::vector<unsigned char> bytes; // a request's data
+    UINT error = 0;                   // the client's last DDE error after a failed transaction
     std::string Message() const {
         if (bytes.size() < 2 || bytes.size() < 2u + bytes[1]) return "(no reply)";
         return std::string(bytes.begin() + 2, bytes.begin() + 2 + bytes[1]);
@@ -89,7 +91,10 @@ public:
             HDDEDATA data = DdeClientTransaction(nullptr, 0, conversation_, item, CF_TEXT, XTYP_REQUEST, 30000, nullptr);
             DdeFreeStringHandle(instance_, item);
             answer.done = data != nullptr;
-            if (!data) return;
+            if (!data) {
+                answer.error = DdeGetLastError(instance_);
+                return;
+            }
             answer.bytes.resize(DdeGetData(data, nullptr, 0, 0));
             if (!answer.bytes.empty()) DdeGetData(data, answer.bytes.data(), static_cast<DWORD>(answer.bytes.size()), 0);
             DdeFreeDataHandle(data);
@@ -155,6 +160,13 @@ private:
             }
             if (job) {
                 job();
+                // The acknowledgements of the transaction reach the client's window before the
+                // next one starts, as they do for a client with a message loop of its own.
+                const DWORD start = GetTickCount();
+                while (GetTickCount() - start < 30) {
+                    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+                    Sleep(1);
+                }
                 finished_ = true;
             }
             while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
@@ -315,6 +327,11 @@ TEST_F(DdeWindowTest, RepliesGiveTheStatusAndTheMessageAndExecutesOnlyAnAcknowle
         {"SAVEAS c:\\x.mol", "No documents to save"}, {"CLEAN < DOC > DOC", "No current document"},
     };
     for (const Case& c : cases) EXPECT_EQ(Request(c.command).Message(), c.message) << c.command;
+    // ACTIVATE without a document of the conversation opens a new one, and binds nothing.
+    const size_t before = Document_Count();
+    EXPECT_TRUE(Execute("ACTIVATE"));
+    ASSERT_EQ(Document_Count(), before + 1);
+    EXPECT_NE(Document_GetStorageState(Document_First()), kStorageDdeClient);
     // XCALL hands its whole text to the extension call: a request that names no library and
     // function is refused, and only the XCALL topic takes such a text.
     EXPECT_EQ(Request("justoneword", "XCALL").Message(), "Menu operation failed");
@@ -405,6 +422,19 @@ TEST_F(DdeWindowTest, OpenShowsAFileUnboundAndEditHoldsItForTheClient) {
     }
     EXPECT_EQ(FindDocumentTitled("Two words"), nullptr) << "the client's leaving closes its document";
     EXPECT_TRUE(Exists(edited));
+
+    // OPEN Q marks the document quiet: its labels are not rewritten.
+    const std::string quiet = folder + "quiet.svx";
+    ASSERT_TRUE(CopyFileA(SKELVANE_EXAMPLE_DOCUMENT, quiet.c_str(), FALSE));
+    {
+        Peer peer("SYSTEM");
+        ASSERT_TRUE(peer.Execute("EDIT Q " + quiet + " Quiet" + std::string(1, '\0')));
+        Document* held = FindDocumentTitled("Quiet");
+        ASSERT_NE(held, nullptr);
+        EXPECT_TRUE(DDE_IsQuietDocument(held));
+        ASSERT_NE(Objects_HydrogenRewriteOff(), nullptr);
+        EXPECT_TRUE(Objects_HydrogenRewriteOff()(held)) << "the labels' rewriting asks the conversation";
+    }
 
     // OPEN on OSWIN is an EDIT for the outside database program.
     const std::string foreign = folder + "foreign.svx";
@@ -510,7 +540,7 @@ TEST_F(DdeWindowTest, ScaleOnTheClientsDocumentReadsAPercentage) {
         const double before = FirstBondLength(held);
         const size_t depth = held->UndoDepth();
         const Answer reply = peer.Request(s.command);
-        EXPECT_EQ(reply.Message(), s.message) << s.command << ": " << reply.done << " " << reply.bytes.size();
+        EXPECT_EQ(reply.Message(), s.message) << s.command << ": " << reply.done << " " << reply.bytes.size() << " error " << reply.error;
         held->CommitPendingUndo();
         EXPECT_NEAR(FirstBondLength(held) / before, s.ratio, 1e-9) << s.command;
         EXPECT_LE(held->UndoDepth(), depth + s.undoSteps) << s.command;

@@ -76,6 +76,11 @@ TEST_F(ExportsWindowTest, TheProgramExportsItsSeventeenFunctionsByNameAndOrdinal
         EXPECT_EQ(GetProcAddress(program, MAKEINTRESOURCEA(i + 1)), byName) << names[i] << " is ordinal " << i + 1;
     }
     EXPECT_EQ(doc("SVIsStructureSelected", nullptr), 0) << "a null handle: nothing is selected";
+    void* made = nullptr;
+    ASSERT_EQ(SVNewDocument(&made), 0);
+    EXPECT_TRUE(Document_IsOpen(static_cast<Document*>(made))) << "a new untitled document with its window";
+    EXPECT_EQ(SVNewDocument(nullptr), -50);
+    EXPECT_EQ(SVOpenDocument(&made, nullptr), -50);
 }
 
 TEST_F(ExportsWindowTest, FormatNumbersOutsideTheTableOrRefusedGiveMinus50) {
