@@ -20,6 +20,7 @@
 #include "shell/FileCommands.h"
 #include "shell/InPlaceServing.h"
 #include "shell/MenuState.h"
+#include "shell/SaveAs.h"
 #include "shell/OleServing.h"
 
 namespace {
@@ -584,6 +585,30 @@ TEST_F(InPlaceWindowTest, SaveAndCloseOfAnEmbeddedDrawingGoToItsContainer) {
     EXPECT_FALSE(embedded.document->IsModified());
     EXPECT_TRUE(embedded.document->IsUntitled()) << "no file was written";
     EXPECT_NE(embedded.document->GetTitle().find("Drawing 1"), std::string::npos);
+
+    // Save As saves a copy where the user chooses and leaves the drawing as it was: its title, no
+    // file of its own, and its changes still to be sent to the container.
+    static int writes = 0;
+    writes = 0;
+    SaveAs_Services().saveDialog = [](const std::string&, const std::string&, VwFileSpec& spec, bool&) {
+        spec.SetPath("C:\\copies\\copy of drawing.svx");
+        spec.SetTypeFromExtension();
+        return noErr;
+    };
+    SaveAs_Services().writeFile = [](Document*, SvSelection*, TypeCode, VwFileSpec&, bool) {
+        ++writes;
+        return noErr;
+    };
+    const std::string title = embedded.document->GetTitle();
+    embedded.document->SetModified();
+    site->log.clear();
+    Menu(22); // Save Copy As
+    SaveAs_Services() = SaveAsServices{};
+    EXPECT_EQ(writes, 1) << "the copy was written";
+    EXPECT_EQ(embedded.document->GetTitle(), title);
+    EXPECT_TRUE(embedded.document->IsUntitled());
+    EXPECT_TRUE(embedded.document->IsModified());
+    EXPECT_TRUE(site->log.empty()) << "the container is not told";
 
     site->log.clear();
     embedded.document->SetModified();
