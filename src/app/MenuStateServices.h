@@ -6,6 +6,7 @@
 #include <string>
 
 class Document;
+class Menu;
 class SvSelection;
 class SVAtom;
 
@@ -36,5 +37,8 @@ struct MenuStateServices {
     void (*updateCurvesMenu)(Document* document) = nullptr; // the Curves menu's marks and items
     int32_t (*atomMapNumber)(const SVAtom& atom) = nullptr; // reaction map number, 0 without a map
     int32_t (*openCurveCount)(SvSelection* selection) = nullptr; // selected curves neither closed nor shaded
+    // The File menu of a document that a container holds: true when it is held (its Save item
+    // then keeps the text given here).
+    bool (*adjustFileMenu)(Document* document, Menu* file) = nullptr;
 };
 MenuStateServices& MenuState_Services();

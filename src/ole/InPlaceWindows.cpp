@@ -195,41 +195,46 @@ bool InPlaceWindows::BuildSharedMenu(const std::vector<InPlaceMenuSource>& sourc
         return false;
     }
     // The object menu has no separators: its popups form the Edit group after the File group.
-    int position = static_cast<int>(widths_.width[0]);
-    int group = 1;
+    Merge(shared_, object, widths_, 1);
+    descriptor_ = OleCreateMenuDescriptor(shared_, &widths_);
+    return descriptor_ != nullptr;
+}
+
+void InPlaceWindows::Merge(HMENU shared, HMENU source, OLEMENUGROUPWIDTHS& widths, int group) {
+    int position = 0;
+    for (int g = 0; g < group; ++g) position += static_cast<int>(widths.width[g]);
     LONG count = 0;
-    const int items = GetMenuItemCount(object);
+    const int items = GetMenuItemCount(source);
     for (int i = 0; i < items; ++i) {
         MENUITEMINFOA info{};
         info.cbSize = sizeof info;
         info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_SUBMENU | MIIM_ID;
-        if (!GetMenuItemInfoA(object, static_cast<UINT>(i), TRUE, &info)) continue;
+        if (!GetMenuItemInfoA(source, static_cast<UINT>(i), TRUE, &info)) continue;
         char text[256] = {};
-        GetMenuStringA(object, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        GetMenuStringA(source, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
         if (info.fType & MFT_SEPARATOR) {
-            widths_.width[group] = count;
+            // A separator ends the group; the position skips the other side's next group.
+            widths.width[group] = count;
             count = 0;
-            if (group < 5) position += static_cast<int>(widths_.width[group + 1]);
+            if (group < 5) position += static_cast<int>(widths.width[group + 1]);
             group += 2;
-            if (group > 5) break;
+            if (group > 5) return;
             continue;
         }
         const UINT state = info.fState & 0xFF;
         if (info.hSubMenu) {
             if (GetMenuItemCount(info.hSubMenu) <= 0) continue;
-            InsertMenuA(shared_, static_cast<UINT>(position), MF_BYPOSITION | MF_POPUP | state,
+            InsertMenuA(shared, static_cast<UINT>(position), MF_BYPOSITION | MF_POPUP | state,
                         reinterpret_cast<UINT_PTR>(info.hSubMenu), text);
         } else if (text[0]) {
-            InsertMenuA(shared_, static_cast<UINT>(position), MF_BYPOSITION | MF_STRING | state, info.wID, text);
+            InsertMenuA(shared, static_cast<UINT>(position), MF_BYPOSITION | MF_STRING | state, info.wID, text);
         } else {
             continue;
         }
         ++position;
         ++count;
     }
-    if (group <= 5) widths_.width[group] = count;
-    descriptor_ = OleCreateMenuDescriptor(shared_, &widths_);
-    return descriptor_ != nullptr;
+    if (group <= 5) widths.width[group] = count;
 }
 
 void InPlaceWindows::RemoveSharedMenu() {

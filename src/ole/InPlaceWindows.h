@@ -58,6 +58,12 @@ public:
     // The frame and UI window interfaces given back.
     void ReleaseFrame();
 
+    // Merges the source menu's items into the shared menu from the group on (0 File, 1 Edit, 2
+    // Container, 3 Object, 4 Window, 5 Help), after the groups before it: a separator ends a group
+    // and skips the other side's next one; the widths of the groups merged are set. The shared
+    // menu holds the source's popups themselves.
+    static void Merge(HMENU shared, HMENU source, OLEMENUGROUPWIDTHS& widths, int group);
+
     // The handle at a client point of a hatched frame of that client rectangle and border width.
     static int32_t HitTest(const RECT& client, int32_t border, POINT point);
     // The rectangle changed by a drag of (dx, dy) on the handle.

@@ -58,12 +58,11 @@ std::vector<InPlaceMenuSource> ObjectMenuSources() {
     return sources;
 }
 
-} // namespace
-
-// IOleInPlaceObject of the served drawing: identity and counts are the drawing's.
-class InPlaceActivation::InPlaceObject final : public IOleInPlaceObject {
+// An interface object of the served drawing: its identity and its counts are the drawing's.
+template <class Interface>
+class MemberObject : public Interface {
 public:
-    InPlaceObject(InPlaceActivation* owner, IUnknown* identity) : owner_(owner), identity_(identity) {}
+    MemberObject(InPlaceActivation* owner, IUnknown* identity) : owner_(owner), identity_(identity) {}
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         return identity_->QueryInterface(iid, out);
     }
@@ -75,6 +74,19 @@ public:
         --count_;
         return identity_->Release();
     }
+
+protected:
+    InPlaceActivation* owner_;
+    IUnknown* identity_;
+    LONG count_ = 0;
+};
+
+} // namespace
+
+// IOleInPlaceObject of the served drawing.
+class InPlaceActivation::InPlaceObject final : public MemberObject<IOleInPlaceObject> {
+public:
+    using MemberObject::MemberObject;
     HRESULT STDMETHODCALLTYPE GetWindow(HWND* out) override {
         OleRef<IOleInPlaceActiveObject> active;
         if (FAILED(identity_->QueryInterface(IID_IOleInPlaceActiveObject, active.OutVoid())) || !active)
@@ -116,28 +128,12 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE ReactivateAndUndo() override { return E_UNEXPECTED; }
-
-private:
-    InPlaceActivation* owner_;
-    IUnknown* identity_;
-    LONG count_ = 0;
 };
 
 // IOleInPlaceActiveObject of the served drawing.
-class InPlaceActivation::ActiveObject final : public IOleInPlaceActiveObject {
+class InPlaceActivation::ActiveObject final : public MemberObject<IOleInPlaceActiveObject> {
 public:
-    ActiveObject(InPlaceActivation* owner, IUnknown* identity) : owner_(owner), identity_(identity) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        return identity_->QueryInterface(iid, out);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override {
-        ++count_;
-        return identity_->AddRef();
-    }
-    ULONG STDMETHODCALLTYPE Release() override {
-        --count_;
-        return identity_->Release();
-    }
+    using MemberObject::MemberObject;
     HRESULT STDMETHODCALLTYPE GetWindow(HWND* out) override {
         if (!out) return E_INVALIDARG;
         *out = owner_->DocumentWindow();
@@ -161,11 +157,6 @@ public:
     }
     HRESULT STDMETHODCALLTYPE ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, BOOL) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE EnableModeless(BOOL) override { return E_UNEXPECTED; }
-
-private:
-    InPlaceActivation* owner_;
-    IUnknown* identity_;
-    LONG count_ = 0;
 };
 
 InPlaceActivation::InPlaceActivation(InPlaceServed* served) : served_(served) {

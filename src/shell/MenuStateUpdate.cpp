@@ -569,7 +569,8 @@ void UpdateDocumentItems(Document* document) {
     const bool modified = document->IsModified();
     const bool styleSheet = modified && (storage == kStorageUntitled || storage == kStorageStationery) &&
                             document->CountObjects() == 0;
-    Menu_SetItemText(file, 21, Str(styleSheet ? kStrSaveStyleSheet : kStrSave));
+    const bool embedded = services.adjustFileMenu && services.adjustFileMenu(document, file);
+    if (!embedded) Menu_SetItemText(file, 21, Str(styleSheet ? kStrSaveStyleSheet : kStrSave));
     if (modified) Menu_EnableItem(file, 21);
     Menu_EnableItem(file, 22);
     if (modified && storage != kStorageUntitled) Menu_EnableItem(file, 23);

@@ -1,6 +1,7 @@
 #include "shell/OleServing.h"
 
 #include "app/AppPreferences.h"
+#include "app/MenuStateServices.h"
 #include "docio/DocumentReading.h"
 #include "document/Document.h"
 #include "document/OleTextCalls.h"
@@ -10,8 +11,10 @@
 #include "framework/AppFrame.h"
 #include "framework/FileSpec.h"
 #include "framework/Port.h"
+#include "framework/ResourceStrings.h"
 #include "framework/Window.h"
 #include "graphics/WordLink.h"
+#include "ole/Menu.h"
 #include "ole/OleBases.h"
 #include "ole/OleDataObjects.h"
 #include "ole/OleFactories.h"
@@ -24,6 +27,7 @@
 #include "shell/DocWindow.h"
 #include "shell/FileCommands.h"
 #include "shell/InPlaceServing.h"
+#include "shell/Menus.h"
 #include "shell/SaveAs.h"
 
 #include <cstring>
@@ -414,6 +418,8 @@ private:
 public:
     // The container holds the drawing: it gave a client site.
     bool IsEmbedded() const { return site_ != nullptr; }
+    // The container's name for the object, from its last SetHostNames.
+    const std::string& ContainerObjectName() const { return hostObject_; }
     // Save while embedded: the drawing goes to the container instead of into a file.
     void UpdateContainer() {
         Notify(3);
@@ -586,6 +592,35 @@ bool SaveCopyAs(Document* document, OSErr& status) {
     return true;
 }
 
+// The File menu names the container while it holds the drawing: Close and Exit return to it,
+// Save updates it and Save As saves a copy; otherwise the texts the menu had come back.
+bool AdjustFileMenu(Document* document, Menu* file) {
+    struct Item {
+        uint16_t command;
+        int16_t text;
+        std::string kept;
+    };
+    static Item items[] = {{19, 150, {}}, {21, 151, {}}, {22, 152, {}}, {31, 153, {}}};
+    static bool read = false;
+    if (!file) return false;
+    if (!read) {
+        for (Item& item : items) item.kept = Menu_GetItemText(file, item.command);
+        read = true;
+    }
+    ServedDrawing* served = EmbeddedDrawing(document);
+    for (const Item& item : items) {
+        if (!served) {
+            if (item.command != 21) Menu_SetItemText(file, item.command, item.kept);
+            continue;
+        }
+        std::string text;
+        Rsrc_GetString(text, item.text);
+        if (const size_t at = text.find("^0"); at != std::string::npos) text.replace(at, 2, served->ContainerObjectName());
+        Menu_SetItemText(file, item.command, text);
+    }
+    return served != nullptr;
+}
+
 OSErr CloseCommand(Document* document) {
     if (ServedDrawing* served = EmbeddedDrawing(document)) {
         served->CloseEmbedded();
@@ -661,6 +696,7 @@ void OleServing_Install() {
     files.embeddingSave = SaveIfEmbedded;
     files.embeddingSaveCopyAs = SaveCopyAs;
     files.closeCommand = CloseCommand;
+    MenuState_Services().adjustFileMenu = AdjustFileMenu;
     OleServer_AddFactory(new VwOleSkelvaneDocFactory);
     OleServer_AddFactory(new VwOleSkelvaneAppFactory);
 }

@@ -17,7 +17,10 @@
 #include "ole/OleFactories.h"
 #include "ole/OleRef.h"
 #include "ole/OleServices.h"
+#include "shell/FileCommands.h"
 #include "shell/InPlaceServing.h"
+#include "shell/MenuState.h"
+#include "shell/SaveAs.h"
 #include "shell/OleServing.h"
 
 namespace {
@@ -305,6 +308,9 @@ protected:
         site.reset();
         frame.reset();
         if (container) DestroyWindow(container);
+        // A served drawing that closes takes the program's frame with it when no user holds the
+        // program: the next test finds it as every window test does.
+        ShowWindow(Frame(), SW_SHOW);
         docwin::Pump();
         OleUninitialize();
         MenusWindowTest::TearDown();
@@ -562,6 +568,16 @@ TEST_F(InPlaceWindowTest, SaveAndCloseOfAnEmbeddedDrawingGoToItsContainer) {
     ASSERT_EQ(embedded.object->DoVerb(OLEIVERB_OPEN, nullptr, site.get(), 0, siteWindow, nullptr), S_OK);
     docwin::Pump();
     ASSERT_EQ(Document_FindByWindow(Doc_GetFrontWindow()), embedded.document) << "the drawing's window is in front";
+    // The File menu names the container's object in Close and Exit, and offers Update and Save
+    // Copy As.
+    Menus_Invalidate();
+    Menus_Update(embedded.document);
+    ::Menu* file = Menu_FindById(2); // File
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(Menu_GetItemText(file, 19), "&Close and Return to Drawing 1");
+    EXPECT_EQ(Menu_GetItemText(file, 21), "&Update");
+    EXPECT_EQ(Menu_GetItemText(file, 22), "Save Copy &As");
+    EXPECT_EQ(Menu_GetItemText(file, 31), "E&xit and Return to Drawing 1");
     site->log.clear();
     embedded.document->SetModified();
     Menu(21); // Save
@@ -570,6 +586,30 @@ TEST_F(InPlaceWindowTest, SaveAndCloseOfAnEmbeddedDrawingGoToItsContainer) {
     EXPECT_TRUE(embedded.document->IsUntitled()) << "no file was written";
     EXPECT_NE(embedded.document->GetTitle().find("Drawing 1"), std::string::npos);
 
+    // Save As saves a copy where the user chooses and leaves the drawing as it was: its title, no
+    // file of its own, and its changes still to be sent to the container.
+    static int writes = 0;
+    writes = 0;
+    SaveAs_Services().saveDialog = [](const std::string&, const std::string&, VwFileSpec& spec, bool&) {
+        spec.SetPath("C:\\copies\\copy of drawing.svx");
+        spec.SetTypeFromExtension();
+        return noErr;
+    };
+    SaveAs_Services().writeFile = [](Document*, SvSelection*, TypeCode, VwFileSpec&, bool) {
+        ++writes;
+        return noErr;
+    };
+    const std::string title = embedded.document->GetTitle();
+    embedded.document->SetModified();
+    site->log.clear();
+    Menu(22); // Save Copy As
+    SaveAs_Services() = SaveAsServices{};
+    EXPECT_EQ(writes, 1) << "the copy was written";
+    EXPECT_EQ(embedded.document->GetTitle(), title);
+    EXPECT_TRUE(embedded.document->IsUntitled());
+    EXPECT_TRUE(embedded.document->IsModified());
+    EXPECT_TRUE(site->log.empty()) << "the container is not told";
+
     site->log.clear();
     embedded.document->SetModified();
     Menu(19); // Close
@@ -577,4 +617,19 @@ TEST_F(InPlaceWindowTest, SaveAndCloseOfAnEmbeddedDrawingGoToItsContainer) {
     EXPECT_FALSE(IsWindowVisible(embedded.document->Port()->window));
     EXPECT_TRUE(Document_IsOpen(embedded.document)) << "the container still holds the drawing";
     embedded.object->Unadvise(connection);
+
+    // A document no container holds keeps the File menu's own texts and its own Save. (The frame
+    // went with the served drawing's window, as in a program started for a container.)
+    EXPECT_FALSE(IsWindowVisible(Frame()));
+    ShowWindow(Frame(), SW_SHOW);
+    Document* plain = NewWindow();
+    ASSERT_NE(plain, nullptr);
+    OSErr status = noErr;
+    EXPECT_FALSE(FileCommands_Services().embeddingSave(plain, status));
+    EXPECT_FALSE(FileCommands_Services().embeddingSaveCopyAs(plain, status));
+    Menus_Invalidate();
+    Menus_Update(plain);
+    EXPECT_EQ(Menu_GetItemText(file, 19), "&Close");
+    EXPECT_EQ(Menu_GetItemText(file, 22), "Save &As...");
+    EXPECT_EQ(Menu_GetItemText(file, 31), "E&xit Skelvane Quellon");
 }
