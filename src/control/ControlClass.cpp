@@ -420,7 +420,15 @@ HRESULT CSkelvaneCtl::Call(DISPID id, WORD flags, const DispArgs& args, VARIANT*
         if (!result) return E_POINTER;
         Result_Dispatch(result, id == 4 ? Make_Objects(this, 0) : Make_Selection(this));
         return V_DISPATCH(result) ? S_OK : E_OUTOFMEMORY;
-    case 6: return E_NOTIMPL; // the automation data object wrapper is not offered
+    case 6: {
+        // A fresh DataObject over the control's own data object at each get.
+        if (!result) return E_POINTER;
+        IDataObject* data = nullptr;
+        if (const HRESULT hr = QueryInterface(IID_IDataObject, reinterpret_cast<void**>(&data)); FAILED(hr)) return hr;
+        Result_Dispatch(result, Make_DataObject(data));
+        data->Release();
+        return V_DISPATCH(result) ? S_OK : E_OUTOFMEMORY;
+    }
     case 19:
         if (!result) return E_POINTER;
         Result_Dispatch(result, Make_Settings(this));

@@ -26,6 +26,7 @@
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
 #include "framework/portable/Stream.h"
+#include "ole/AutomationData.h"
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"
 #include "text/TextEditing.h"
@@ -395,6 +396,56 @@ private:
     int kind_;
 };
 
+// --- The DataObject of scripts ------------------------------------------------------------------
+
+// The page in clipboard formats by their numbers, through the program's data-object wrapper over
+// the control's IDataObject. The wrapper holds no reference of its own: this object holds one for
+// it, so that a script that keeps the DataObject keeps the control with it.
+class CDataObject : public DispatchObject {
+public:
+    explicit CDataObject(IDataObject* data)
+        : DispatchObject(kIidVbDataObject,
+                         {{L"Clear", 1}, {L"SetData", 2}, {L"GetData", 3}, {L"GetFormat", 4}, {L"Files", 5}}),
+          data_(data), wrapper_(new AutomationDataObject(data)) {
+        data_->AddRef();
+        wrapper_->AddRef();
+    }
+    ~CDataObject() override {
+        wrapper_->Release();
+        data_->Release();
+    }
+
+protected:
+    HRESULT Call(DISPID id, WORD, const DispArgs& args, VARIANT* result) override {
+        switch (id) {
+        case 2: {
+            VARIANT missing;
+            V_VT(&missing) = VT_ERROR;
+            V_ERROR(&missing) = DISP_E_PARAMNOTFOUND;
+            const VARIANT* value = args.At(0);
+            const VARIANT* format = args.At(1);
+            return wrapper_->SetData(value ? *value : missing, format ? *format : missing);
+        }
+        case 3:
+        case 4: {
+            long format = 0;
+            if (const HRESULT hr = Variant_Long(args.At(0), format); FAILED(hr)) return hr;
+            if (!result) return E_POINTER;
+            if (id == 3) return wrapper_->GetData(format, result);
+            VARIANT_BOOL offered = VARIANT_FALSE;
+            wrapper_->GetFormat(format, &offered);
+            Result_Bool(result, offered != VARIANT_FALSE);
+            return S_OK;
+        }
+        default: return wrapper_->Clear(); // Clear and Files: as the program's wrapper answers
+        }
+    }
+
+private:
+    IDataObject* data_;
+    AutomationDataObject* wrapper_;
+};
+
 // The settings of the control's document, by their interchange property tags.
 class CISkelvaneCtlSettings : public DispatchObject {
 public:
@@ -509,6 +560,7 @@ IDispatch* Make_Preferences() { return Dispatch_Make<CPreferences>(); }
 IDispatch* Make_Objects(CSkelvaneCtl* control, int kind) { return Dispatch_Make<CObjects>(control, kind); }
 IDispatch* Make_Settings(CSkelvaneCtl* control) { return Dispatch_Make<CISkelvaneCtlSettings>(control); }
 IDispatch* Make_Selection(CSkelvaneCtl* control) { return Dispatch_Make<CSelection>(control); }
+IDispatch* Make_DataObject(IDataObject* data) { return data ? Dispatch_Make<CDataObject>(data) : nullptr; }
 IDispatch* Make_DataTypes(std::vector<DataTypeEntry> list) { return Dispatch_Make<CIDataTypes>(std::move(list)); }
 IDispatch* Make_DataType(const DataTypeEntry& entry) { return Dispatch_Make<CIDataType>(entry); }
 

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <oaidl.h>
+#include <objidl.h>
 
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ IDispatch* Make_Objects(CSkelvaneCtl* control, int kind);
 IDispatch* Make_Selection(CSkelvaneCtl* control);
 IDispatch* Make_Settings(CSkelvaneCtl* control);
 IDispatch* Make_DataTypes(std::vector<DataTypeEntry> list);
+// The DataObject of scripts over the control's own IDataObject, which it keeps alive.
+IDispatch* Make_DataObject(IDataObject* data);
 IDispatch* Make_DataType(const DataTypeEntry& entry);
 // The entry of a data-type object made by this library; false for any other object.
 bool DataType_Of(IDispatch* object, DataTypeEntry& out);

@@ -530,6 +530,36 @@ TEST_F(ContainerTest, ObjectsScaleCleanMapAndClearTheirSet) {
         s->object->Release();
 }
 
+// The control's DataObject gives scripts the page in clipboard formats by number and takes a page
+// back in one; the members the program's DataObject leaves out answer E_NOTIMPL here too.
+TEST_F(ContainerTest, TheDataObjectOfScriptsExchangesThePageByFormatNumber) {
+    Show();
+    ASSERT_EQ(PutMolfile("ethanol.mol"), S_OK);
+    Script data{control.Object(L"DataObject")};
+    ASSERT_NE(data.object, nullptr);
+    const long svif = static_cast<long>(RegisterClipboardFormatA("Skelvane Interchange Format"));
+    VARIANT v;
+    ASSERT_EQ(data.Get(L"GetFormat", v, {Long(svif)}), S_OK);
+    EXPECT_EQ(V_BOOL(&v), VARIANT_TRUE);
+    ASSERT_EQ(data.Get(L"GetFormat", v, {Long(0xBEEF)}), S_OK);
+    EXPECT_EQ(V_BOOL(&v), VARIANT_FALSE) << "an unknown format is not offered";
+    VARIANT bytes;
+    ASSERT_EQ(data.Get(L"GetData", bytes, {Long(svif)}), S_OK);
+    ASSERT_EQ(V_VT(&bytes), VT_ARRAY | VT_UI1);
+
+    ASSERT_EQ(PutMolfile("pyridine.mol"), S_OK);
+    EXPECT_EQ(data.Get(L"SetData", v, {bytes, Long(svif)}), S_OK);
+    EXPECT_EQ(Formula(), "C2H6O") << "the page taken back";
+    EXPECT_EQ(data.Get(L"SetData", v, {bytes, Long(CF_METAFILEPICT)}), E_NOTIMPL);
+    EXPECT_EQ(data.Get(L"SetData", v, {bytes}), DISP_E_PARAMNOTOPTIONAL);
+    EXPECT_EQ(data.Get(L"SetData", v, {Text("C1=CC=CC=C1"), Long(svif)}), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(data.Get(L"Clear", v), E_NOTIMPL);
+    EXPECT_EQ(data.Get(L"Files", v), E_NOTIMPL);
+    EXPECT_EQ(Formula(), "C2H6O");
+    VariantClear(&bytes);
+    data.object->Release();
+}
+
 TEST_F(ContainerTest, OpenLoadsAFileIntoTheShownDocument) {
     Show();
     char full[MAX_PATH] = {};
