@@ -22,6 +22,7 @@
 #include "settings/SettingsRecord.h"
 #include "settings/StyleSheets.h"
 #include "shell/AppState.h"
+#include "shell/AutomationModel.h"
 #include "framework/Dialog.h"
 #include "app/CommandRegistry.h"
 #include "shell/GuardedWindowProc.h"
@@ -299,6 +300,7 @@ int App_Shutdown(int exitCode) {
     }
     App_RunExitProcs();
     OleServer_Stop();
+    Automation_Shutdown(); // after the running object table let the application object go
     return exitCode;
 }
 

@@ -17,6 +17,7 @@
 #include "ole/OleServices.h"
 #include "shell/AppMain.h"
 #include "shell/AppState.h"
+#include "shell/AutomationModel.h"
 #include "shell/DocWindow.h"
 #include "shell/FileCommands.h"
 
@@ -488,6 +489,7 @@ bool ClientsAlive() {
 } // namespace
 
 void OleServing_Install() {
+    Automation_Install();
     OleServerHooks& hooks = OleServer_Hooks();
     hooks.quit = QuitBySaveOption;
     hooks.frameShownOnce = FrameShownOnce;
