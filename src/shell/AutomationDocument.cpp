@@ -83,6 +83,7 @@ public:
 
     void Detach() {
         Registry().erase(document_);
+        RevokeFileBinding();
         if (objects_) AutomationObjects_Detach(objects_);
         if (selection_) AutomationSelection_Detach(selection_);
         if (whole_) AutomationSelection_Detach(whole_);
@@ -280,7 +281,73 @@ public:
     }
 #undef SV_LIVE_DOCUMENT
 
+    void SetShown(bool flag) {
+        if (flag == shown_) return;
+        if (flag != pendingShown_) {
+            pendingShown_ = flag;
+            AutomatedAddRef(); // the count is lowered again without the closing test of Release
+            if (flag)
+                LockAndRegister();
+            else
+                CoLockObjectExternal(static_cast<ISkelvaneDocument*>(this), FALSE, TRUE);
+            AutomatedRelease();
+        }
+        shown_ = flag;
+    }
+    bool Shown() const {
+        return shown_;
+    }
+
+    // Enters the document in the running object table under its file's name. An earlier entry
+    // is revoked only after the new one is made (its key is kept before Register writes the new
+    // one), so the document stays reachable throughout.
+    bool RegisterFileBinding() {
+        Document* document = Target();
+        if (moniker_) {
+            moniker_->Release();
+            moniker_ = nullptr;
+        }
+        registeredPath_.clear();
+        const std::string path = document ? FullPath(document) : std::string();
+        if (path.empty()) return true;
+        if (FAILED(CreateFileMoniker(Automation_ToWide(path.c_str()).c_str(), &moniker_)) || !moniker_)
+            return false;
+        IRunningObjectTable* table = nullptr;
+        if (FAILED(GetRunningObjectTable(0, &table)) || !table) return false;
+        const DWORD earlier = cookie_;
+        DWORD made = 0;
+        const HRESULT registered = table->Register(0, static_cast<ISkelvaneDocument*>(this), moniker_, &made);
+        if (SUCCEEDED(registered)) {
+            cookie_ = made;
+            if (earlier != 0 && earlier != made) table->Revoke(earlier);
+            registeredPath_ = path;
+        }
+        table->Release();
+        return SUCCEEDED(registered);
+    }
+    void RevokeFileBinding() {
+        if (cookie_ != 0) {
+            IRunningObjectTable* table = nullptr;
+            if (SUCCEEDED(GetRunningObjectTable(0, &table)) && table) {
+                table->Revoke(cookie_);
+                table->Release();
+            }
+            cookie_ = 0;
+        }
+        if (moniker_) {
+            moniker_->Release();
+            moniker_ = nullptr;
+        }
+        registeredPath_.clear();
+    }
+
 private:
+    void LockAndRegister() {
+        CoLockObjectExternal(static_cast<ISkelvaneDocument*>(this), TRUE, TRUE);
+        Document* document = Target();
+        if (document && !FullPath(document).empty()) RegisterFileBinding();
+    }
+
     ~AutomationDocument() override = default;
 
     static std::string FullPath(Document* document) {
@@ -300,6 +367,7 @@ private:
             return RaiseError(1004, kSaveFailed);
         if (Doc_SaveToPath(document, full, type, resolution, width, height) != noErr)
             return RaiseError(1004, kSaveFailed);
+        if (shown_ && FullPath(document) != registeredPath_) RegisterFileBinding(); // its new name
         return S_OK;
     }
 
@@ -309,6 +377,11 @@ private:
     AutomationSelection* whole_ = nullptr;
     AutomationSequences* sequences_ = nullptr;
     AutomationDataObject* dataObject_ = nullptr;
+    DWORD cookie_ = 0;
+    IMoniker* moniker_ = nullptr;
+    std::string registeredPath_;
+    bool shown_ = false;
+    bool pendingShown_ = false;
 };
 
 AutomationDocument* AutomationDocument_For(Document* document, bool make) {
@@ -361,4 +434,10 @@ Document* Automation_DocumentOf(IUnknown* object) {
             static_cast<ISkelvaneDocument*>(automation) == object)
             return automation->Target();
     return nullptr;
+}
+
+void Automation_DocumentShown(Document* document, bool shown) {
+    // Before the automation layer is installed no document has an automation face.
+    if (!Automation_Application()) return;
+    if (AutomationDocument* object = AutomationDocument_For(document, shown)) object->SetShown(shown);
 }

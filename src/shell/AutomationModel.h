@@ -33,6 +33,11 @@ ISkelvaneDocument* Automation_DocumentObject(Document* document);
 // a document that has closed.
 Document* Automation_DocumentOf(IUnknown* object);
 
+// The document window was shown or hidden (every WM_SHOWWINDOW). While shown, the document is
+// held for the user (an external lock) and, when it has a file, entered in the running object
+// table under its file name, so that clients attach to it by that name.
+void Automation_DocumentShown(Document* document, bool shown);
+
 // Calls the "Update" member of every client item of the menu that is about to be shown, with
 // the item as the argument (the frame calls it at WM_INITMENUPOPUP, never on the menu updates
 // that run after every command, so that a slow client cannot hold up the program).

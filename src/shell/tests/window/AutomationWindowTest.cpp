@@ -647,3 +647,77 @@ TEST_F(AutomationWindowTest, MenusFoundAddedAndRefused) {
     for (int16_t number : taken)
         Menu_FreeMenuId(number);
 }
+
+namespace {
+
+// Whether the running object table holds something under the file's name; that object when asked.
+bool RunningUnder(const std::string& path, IUnknown** found = nullptr) {
+    OleRef<IMoniker> moniker;
+    OleRef<IRunningObjectTable> table;
+    if (FAILED(CreateFileMoniker(Automation_ToWide(path.c_str()).c_str(), moniker.Out())) ||
+        FAILED(GetRunningObjectTable(0, table.Out())))
+        return false;
+    if (found) return table->GetObject(moniker.Get(), found) == S_OK;
+    return table->IsRunning(moniker.Get()) == S_OK;
+}
+
+} // namespace
+
+// A shown document with a file is found by its file's name, and no longer once it closes; the
+// objects of a drawing are reached by position and selected through the collection.
+TEST_F(AutomationWindowTest, ShownDocumentsAreFoundByTheirFileName) {
+    char folder[MAX_PATH + 1] = {};
+    GetTempPathA(MAX_PATH, folder);
+    const std::string first = std::string(folder) + "automation-running-1.svx";
+    const std::string second = std::string(folder) + "automation-running-2.svx";
+    Call doc = AddShown();
+    Document* document = Target(doc.Object());
+    Call objects = Get(doc.Object(), L"Objects");
+    ASSERT_EQ(Put(objects.Object(), L"Data", {Text("mMOL"), Text(Ethanol().c_str())}).result, S_OK);
+
+    EXPECT_EQ(Method(doc.Object(), L"SaveAs", {Text(first.c_str())}).result, S_OK);
+    EXPECT_EQ(Get(doc.Object(), L"Saved").value.boolVal, VARIANT_TRUE);
+    OleRef<IUnknown> running;
+    ASSERT_TRUE(RunningUnder(first, running.Out())) << "registered under its new name";
+    EXPECT_TRUE(SameObject(running.Get(), doc.Object()));
+    running.Reset();
+    EXPECT_EQ(Method(doc.Object(), L"SaveAs", {Text(second.c_str())}).result, S_OK);
+    EXPECT_TRUE(RunningUnder(second));
+    EXPECT_FALSE(RunningUnder(first)) << "the earlier entry is revoked";
+    EXPECT_EQ(Get(doc.Object(), L"Path").String() + "\\automation-running-2.svx", second);
+
+    // Items by position, For Each over the same objects, and Select.
+    EXPECT_EQ(Method(objects.Object(), L"Item", {Long(0)}).Status(), DISP_E_BADINDEX);
+    EXPECT_EQ(Method(objects.Object(), L"Item", {Long(7)}).Status(), DISP_E_BADINDEX);
+    Call item = Method(objects.Object(), L"Item", {Long(1)});
+    ASSERT_EQ(item.result, S_OK);
+    EXPECT_GT(Get(item.Object(), L"ID").Number(), 0);
+    Call walk = Get(objects.Object(), L"_NewEnum");
+    OleRef<IEnumVARIANT> each;
+    ASSERT_EQ(V_VT(&walk.value), VT_UNKNOWN);
+    V_UNKNOWN(&walk.value)->QueryInterface(IID_IEnumVARIANT, each.OutVoid());
+    VARIANT got[8];
+    ULONG fetched = 0;
+    EXPECT_EQ(each->Next(8, got, &fetched), S_FALSE);
+    EXPECT_EQ(fetched, 6u);
+    EXPECT_EQ(Get(V_DISPATCH(&got[0]), L"ID").Number(), Get(item.Object(), L"ID").Number());
+    for (ULONG i = 0; i < fetched; ++i)
+        VariantClear(&got[i]);
+    Call selected = Get(Get(doc.Object(), L"Selection").Object(), L"Objects");
+    EXPECT_EQ(Get(selected.Object(), L"Count").Number(), 0);
+    EXPECT_EQ(Method(objects.Object(), L"Select").result, S_OK);
+    EXPECT_EQ(Get(selected.Object(), L"Count").Number(), 6);
+    EXPECT_EQ(Method(objects.Object(), L"Unselect").result, S_OK);
+    EXPECT_EQ(Get(selected.Object(), L"Count").Number(), 0);
+
+    // The collection's Close closes every document, after the call, without saving.
+    Call other = AddShown();
+    EXPECT_EQ(Method(Documents().Object(), L"Close").result, S_OK);
+    EXPECT_TRUE(Document_IsOpen(document)) << "closed after the call has returned";
+    docwin::Pump();
+    EXPECT_EQ(Get(Documents().Object(), L"Count").Number(), 0);
+    EXPECT_FALSE(RunningUnder(second)) << "a closed document leaves the table";
+    EXPECT_EQ(Get(item.Object(), L"ID").Status(), CO_E_OBJNOTCONNECTED);
+    DeleteFileA(first.c_str());
+    DeleteFileA(second.c_str());
+}
