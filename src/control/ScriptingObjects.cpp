@@ -549,12 +549,6 @@ const DataTypeEntry* DataTypes_Find(const std::vector<DataTypeEntry>& list, cons
     return nullptr;
 }
 
-bool FileType_IsText(TypeCode code) {
-    for (const char* text : {"mMOL", "mRXN", "SMI~", "SvxM", "nAme", "cSmd", "mTGF", "msiM", "SvCt", "TEXT", "EPST"})
-        if (code == TypeCode_FromText(text)) return true;
-    return false;
-}
-
 IDispatch* Make_Application() { return Dispatch_Make<CApplication>(); }
 IDispatch* Make_Preferences() { return Dispatch_Make<CPreferences>(); }
 IDispatch* Make_Objects(CSkelvaneCtl* control, int kind) { return Dispatch_Make<CObjects>(control, kind); }

@@ -26,8 +26,6 @@ std::vector<DataTypeEntry> DataTypes_List(int kind);
 // The entry for a text: the first whose MIME type equals it without regard to case, else the
 // first whose code is that of the text read as a file name or extension; null when none.
 const DataTypeEntry* DataTypes_Find(const std::vector<DataTypeEntry>& list, const std::string& text);
-// Whether a type code names a text format.
-bool FileType_IsText(TypeCode code);
 
 IDispatch* Make_Application();
 IDispatch* Make_Preferences();

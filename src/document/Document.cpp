@@ -66,6 +66,7 @@ Document::Document(int32_t kind) {
 
 Document::~Document() {
     if (Document_ClosingHook()) Document_ClosingHook()(*this);
+    Document_TellClosingListeners(*this);
     Document_Unlink(this); // the shell unlinks first; a document never outlives its entry
     listeners_.clear();
     // Groups left by a close path that skipped ClearUndo still own their records.

@@ -329,6 +329,10 @@ private:
 // a layer above that keeps state per document (the text being edited) forgets it with the document.
 using DocumentClosingHook = void (*)(Document& document);
 DocumentClosingHook& Document_ClosingHook();
+// Further routines told of every document that goes, after the hook above, in the order they
+// were added (the automation layer cuts its clients off there).
+void Document_AddClosingListener(DocumentClosingHook listener);
+void Document_TellClosingListeners(Document& document);
 
 // The list of open documents. The shell links a new document at the head and unlinks it on close.
 void Document_Link(Document* document);

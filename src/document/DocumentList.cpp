@@ -1,6 +1,9 @@
 // The process-wide list of open documents: singly linked through Document::Next, newest first.
 #include "document/Document.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 Document* gFirstDocument = nullptr;
 } // namespace
@@ -14,6 +17,24 @@ void Document_Link(Document* document) {
 DocumentClosingHook& Document_ClosingHook() {
     static DocumentClosingHook hook = nullptr;
     return hook;
+}
+
+namespace {
+std::vector<DocumentClosingHook>& ClosingListeners() {
+    static std::vector<DocumentClosingHook> listeners;
+    return listeners;
+}
+} // namespace
+
+void Document_AddClosingListener(DocumentClosingHook listener) {
+    auto& listeners = ClosingListeners();
+    if (listener && std::find(listeners.begin(), listeners.end(), listener) == listeners.end())
+        listeners.push_back(listener);
+}
+
+void Document_TellClosingListeners(Document& document) {
+    for (DocumentClosingHook listener : ClosingListeners())
+        listener(document);
 }
 
 void Document_Unlink(Document* document) {

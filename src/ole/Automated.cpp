@@ -110,6 +110,8 @@ HRESULT Automated::AutomatedInvoke(IDispatch* dispatch, DISPID member, WORD flag
     HRESULT status = EnsureTypeInfo();
     if (FAILED(status)) return status;
     DiscardPendingError();
+    // A failure a member answers without a text of its own must not carry an earlier call's.
+    SetErrorInfo(0, nullptr);
     status = DispInvoke(dispatch, typeInfo_, member, flags, parameters, result, exception, argumentError);
     if (!pending_) return status;
     if (exception) {

@@ -10,6 +10,8 @@
 
 #include "ole/Automated.h"
 
+#include "Skelvane_h.h"
+
 // An IEnumVARIANT over the elements lowerBound .. lowerBound + count - 1 that a subclass fetches;
 // counted from 0 and deleted by its last Release.
 class CEnumVariant : public IEnumVARIANT {
@@ -64,15 +66,6 @@ private:
 };
 
 // The Visual Basic DataObject interface as the type library describes it.
-MIDL_INTERFACE("2334D2B1-713E-11CF-8AE5-00AA00C00905")
-DataObject : public IDispatch {
-public:
-    virtual HRESULT STDMETHODCALLTYPE Clear() = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetData(VARIANT value, VARIANT format) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetData(LONG format, VARIANT* value) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetFormat(LONG format, VARIANT_BOOL* value) = 0;
-    virtual HRESULT STDMETHODCALLTYPE get_Files(IDispatch** value) = 0;
-};
 inline constexpr IID kIidVbDataObject = {0x2334d2b1, 0x713e, 0x11cf, {0x8a, 0xe5, 0x00, 0xaa, 0x00, 0xc0, 0x09, 0x05}};
 
 // A DataObject over an IDataObject that its owner keeps alive longer than the wrapper (no
@@ -90,7 +83,7 @@ public:
     HRESULT STDMETHODCALLTYPE GetData(LONG format, VARIANT* value) override;
     // Whether the wrapped object offers the format; never fails.
     HRESULT STDMETHODCALLTYPE GetFormat(LONG format, VARIANT_BOOL* value) override;
-    HRESULT STDMETHODCALLTYPE get_Files(IDispatch**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_Files(DataObjectFiles**) override { return E_NOTIMPL; }
 
 private:
     IDataObject* wrapped_;

@@ -72,12 +72,19 @@ bool VwOleSkelvaneAppFactory::RegisterClassObject(bool automation) {
         return false;
     IUnknown* application = OleServer_Hooks().applicationObject ? OleServer_Hooks().applicationObject() : nullptr;
     if (!application) return true; // no automation object model yet: nothing to announce
-    return SUCCEEDED(RegisterActiveObject(application, ClassId(), ACTIVEOBJECT_WEAK, &activeCookie_));
+    auto uncounted = OleServer_Hooks().applicationUncounted;
+    if (uncounted) uncounted(true);
+    const HRESULT registered = RegisterActiveObject(application, ClassId(), ACTIVEOBJECT_WEAK, &activeCookie_);
+    if (uncounted) uncounted(false);
+    return SUCCEEDED(registered);
 }
 
 void VwOleSkelvaneAppFactory::RevokeClassObject() {
     if (activeCookie_ != 0) {
+        auto uncounted = OleServer_Hooks().applicationUncounted;
+        if (uncounted) uncounted(true);
         RevokeActiveObject(activeCookie_, nullptr);
+        if (uncounted) uncounted(false);
         activeCookie_ = 0;
     }
     VwOleClassFactory::RevokeClassObject();

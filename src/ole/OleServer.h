@@ -34,6 +34,9 @@ struct OleServerHooks {
     IUnknown* (*applicationObject)() = nullptr;
     // Shows the frame window (the user takes control).
     void (*showFrame)() = nullptr;
+    // Around the entry of the application object in the running object table and its removal:
+    // the references the table takes and gives back are no client's and keep no server alive.
+    void (*applicationUncounted)(bool on) = nullptr;
 };
 OleServerHooks& OleServer_Hooks();
 

@@ -105,16 +105,8 @@ void AddIns_Setup() {
 void AddIns_UpdateMenus() {
     for (IDispatch* addIn : AddIns())
         CallWithObject(addIn, L"Update", AddIns_ApplicationObject());
-    for (Menu* menu = Menu_ListHead(); menu; menu = menu->next) {
-        for (size_t i = 0; i < menu->items.size(); ++i) {
-            const MenuItem* item = menu->items[i].get();
-            if (item->IsBuiltIn() || !item->Owner()) continue;
-            if (Menu_GetItemCommand(menu, static_cast<int32_t>(i + 1)) == 0) continue;
-            // The item's own automation object is the automation layer's; until it exists the
-            // owner is called with none.
-            CallWithObject(item->Owner(), L"Update", nullptr);
-        }
-    }
+    // The items that clients added are brought up to date only when their menu is shown
+    // (MenuAutomation_UpdateClientItems).
 }
 
 void AddIns_ReleaseAll() {

@@ -22,6 +22,7 @@
 #include "settings/SettingsRecord.h"
 #include "docio/StyleSheets.h"
 #include "shell/AppState.h"
+#include "shell/AutomationModel.h"
 #include "shell/DdeCommands.h"
 #include "framework/Dialog.h"
 #include "app/CommandRegistry.h"
@@ -301,6 +302,7 @@ int App_Shutdown(int exitCode) {
     }
     App_RunExitProcs();
     OleServer_Stop();
+    Automation_Shutdown(); // after the running object table let the application object go
     return exitCode;
 }
 

@@ -26,6 +26,7 @@
 #include "shell/ContextMenus.h"
 #include "app/DocumentBinding.h"
 #include "shell/Help.h"
+#include "shell/AutomationModel.h"
 #include "app/Messages.h"
 #include "text/TextEditing.h"
 
@@ -332,6 +333,7 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         // Maximized after it is shown: showing it again from here would nest the message.
         if (document && wParam && DocWindows_Maximized && App_MdiClient())
             PostMessageA(App_MdiClient(), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(window), 0);
+        if (document) Automation_DocumentShown(document, wParam != 0);
         break;
     case WM_SETCURSOR:
         return SetCursorMessage(window, document, port, wParam, lParam);

@@ -20,6 +20,7 @@
 #include "shell/Menus.h"
 #include "shell/OwnerDrawnMenus.h"
 #include "shell/TextStyleMenus.h"
+#include "shell/AutomationModel.h"
 
 #include <commctrl.h>
 
@@ -237,6 +238,7 @@ LRESULT CALLBACK MenuFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM 
             break;
         case WM_INITMENUPOPUP:
             if (StartsMenuUpdate(reinterpret_cast<HMENU>(wParam))) Menus_Update(Menus_FrontDocument());
+            MenuAutomation_UpdateClientItems(reinterpret_cast<HMENU>(wParam));
             break;
         case WM_FONTCHANGE:
             // Fonts were added or removed: the families and the Font menu are listed again.

@@ -24,6 +24,7 @@
 #include "ole/OleServices.h"
 #include "shell/AppMain.h"
 #include "shell/AppState.h"
+#include "shell/AutomationModel.h"
 #include "shell/DocWindow.h"
 #include "shell/FileCommands.h"
 #include "shell/InPlaceServing.h"
@@ -665,6 +666,7 @@ bool ClientsAlive() {
 } // namespace
 
 void OleServing_Install() {
+    Automation_Install();
     OleServerHooks& hooks = OleServer_Hooks();
     hooks.quit = QuitBySaveOption;
     hooks.frameShownOnce = FrameShownOnce;

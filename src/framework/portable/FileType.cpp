@@ -210,3 +210,9 @@ TypeCode FileType_FromMimeType(std::string_view mimeType) {
         if (mimeType == entry.mimeType) return entry.typeCode;
     return kNone;
 }
+
+bool FileType_IsText(TypeCode code) {
+    for (const char* text : {"mMOL", "mRXN", "SMI~", "SvxM", "nAme", "cSmd", "mTGF", "msiM", "SvCt", "TEXT", "EPST"})
+        if (code == TypeCode_FromText(text)) return true;
+    return false;
+}

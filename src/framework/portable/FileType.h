@@ -44,3 +44,6 @@ FileTypeInfo FileType_FromFormatNumber(int32_t formatNumber);
 // The type code of a MIME type text (case counts), 0 when not known. A four-character
 // text is taken as a type code only when it is one of the codes MIME types map to.
 TypeCode FileType_FromMimeType(std::string_view mimeType);
+// Whether a type code names a text format (molfiles, reaction files, SMILES, SVXML, names and
+// the other structure texts, plain text, PostScript text).
+bool FileType_IsText(TypeCode code);

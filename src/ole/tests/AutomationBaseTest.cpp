@@ -102,7 +102,7 @@ public:
         *value = VARIANT_TRUE;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE get_Files(IDispatch**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_Files(DataObjectFiles**) override { return E_NOTIMPL; }
 };
 
 HRESULT Call(IDispatch* object, const wchar_t* name, std::vector<VARIANT> arguments, VARIANT* result,

@@ -987,3 +987,114 @@ TEST(OleServerLifeTest, QuitsOnlyWhenNoObjectLockOrUserKeepsIt) {
     server.ResetForTest();
     OleServer_Hooks() = saved;
 }
+
+// ---- A script as an automation client
+
+namespace {
+
+// What a user's script does: it starts the program through "Skelvane.Application", reads and
+// adds documents, puts a molfile in and reads the chemistry back, finds and refuses menus, and
+// quits. Each check that fails prints a line starting with "FAIL"; the last line is "done". The
+// script engine shows DISP_E_BADINDEX as error 9 and DISP_E_TYPEMISMATCH as error 13.
+constexpr const char* kScript = R"(On Error Resume Next
+Dim fails : fails = 0
+Sub Check(ok, what)
+    If Not ok Then WScript.Echo "FAIL " & what : fails = fails + 1
+End Sub
+Set app = CreateObject("Skelvane.Application")
+If Err.Number <> 0 Then WScript.Echo "FAIL CreateObject " & Hex(Err.Number) : WScript.Quit 2
+Check app.Name = "Skelvane Quellon 7.0", "Name " & app.Name
+Set docs = app.Documents
+Check docs.Count = 0, "Count " & docs.Count
+Err.Clear
+Set none = docs.Item(1)
+Check Err.Number = 9, "Item(1) gives " & Hex(Err.Number) ' DISP_E_BADINDEX as a script sees it
+Err.Clear
+Set doc = docs.Add
+Check Err.Number = 0, "Add " & Hex(Err.Number)
+Check doc.Saved = False, "a new document is saved"
+Check doc.Path = "", "Path " & doc.Path
+Set objs = doc.Objects
+nl = Chr(10)
+mol = "ethanol" & nl & "  handmade" & nl & nl & _
+    "  3  2  0  0  0  0  0  0  0  0999 V2000" & nl & _
+    "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0" & nl & _
+    "    1.2990    0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0" & nl & _
+    "    2.5981    0.0000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0" & nl & _
+    "  1  2  1  0  0  0  0" & nl & "  2  3  1  0  0  0  0" & nl & "M  END" & nl
+objs.Data("chemical/x-mdl-molfile") = mol
+Check Err.Number = 0, "Data put " & Hex(Err.Number)
+Check objs.Formula = "C2H6O", "Formula " & objs.Formula
+Check Abs(objs.MolecularWeight - 46.069) < 0.01, "MolecularWeight " & objs.MolecularWeight
+Check InStr(objs.Data("chemical/x-mdl-molfile"), "M  END") > 0, "Data get"
+Err.Clear
+objs.Data("chemical/x-mdl-molfile") = 5
+Check Err.Number = 13, "Data put of a number gives " & Hex(Err.Number) ' DISP_E_TYPEMISMATCH
+Err.Clear
+Set menus = app.MenuBars.Item(1).Menus
+Set openItem = menus.Item("&File").MenuItems.Item("Open...")
+Check openItem.CommandID = 17, "Open... is command " & openItem.CommandID
+menus.Remove "&File"
+Check Err.Description = "Remove not supported for built-in menus", "Remove File: " & Err.Description
+Err.Clear
+doc.Close False
+Set objs = Nothing : Set doc = Nothing : Set docs = Nothing : Set menus = Nothing : Set openItem = Nothing
+app.Quit
+Set app = Nothing
+WScript.Echo "done"
+WScript.Quit fails
+)";
+
+} // namespace
+
+TEST_F(OleRegistrationTest, ScriptDrivesTheApplicationObject) {
+    SKIP_WITHOUT_RPC_SERVICE();
+    ASSERT_TRUE(ServerProcesses().empty());
+    const std::string folder = TempFolder("ole-script");
+    const std::string script = folder + "\\drive.vbs";
+    std::ofstream(script, std::ios::binary) << kScript;
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE read = nullptr, write = nullptr;
+    ASSERT_TRUE(CreatePipe(&read, &write, &inherit, 0));
+    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = startup.hStdError = write;
+    PROCESS_INFORMATION process{};
+    std::string command = "cscript.exe //nologo \"" + script + "\"";
+    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &startup,
+                               &process));
+    CloseHandle(write);
+    // The script's output, read while it runs; a script that hangs is ended after the time.
+    std::string output;
+    auto drain = [&] {
+        DWORD waiting = 0;
+        char buffer[512];
+        while (PeekNamedPipe(read, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0) {
+            DWORD got = 0;
+            if (!ReadFile(read, buffer, sizeof buffer, &got, nullptr) || got == 0) break;
+            output.append(buffer, got);
+        }
+    };
+    ServerWatchdog watchdog(2 * kRunTimeoutMs);
+    bool ended = false;
+    for (DWORD waited = 0; !ended && waited < kRunTimeoutMs; waited += 200) {
+        ended = WaitForSingleObject(process.hProcess, 200) == WAIT_OBJECT_0;
+        drain();
+    }
+    DWORD code = 1;
+    if (ended)
+        GetExitCodeProcess(process.hProcess, &code);
+    else
+        TerminateProcess(process.hProcess, 1);
+    drain();
+    CloseHandle(read);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    EXPECT_EQ(code, 0u) << output;
+    EXPECT_NE(output.find("done"), std::string::npos) << output;
+    EXPECT_EQ(output.find("FAIL"), std::string::npos) << output;
+    for (DWORD id : ServerProcesses())
+        EXPECT_TRUE(WaitForEnd(id, kRunTimeoutMs)) << "the program quit";
+}
