@@ -60,7 +60,11 @@ bool RejectedPair(const nomToken* c, const nomToken* r) {
            // The words of a cyanic acid stem (seleno-cyan-ic acid) and the
            // bridge ending of a chain stem (pent-ano) stand only there.
            (IsIcAcidWord(r) && !IsCyanic(c)) || (IsEnderCyanic(r) && !IsIcAcidWord(c)) ||
-           (IsMethanoMaker(r) && !IsAcyclicChainRoot(c));
+           (IsMethanoMaker(r) && !IsAcyclicChainRoot(c)) ||
+           // A whole compound's trivial name that begins with a multiplier
+           // is that multiplier and a group before a parent in the same
+           // word (1,4-diacetylbenzene, not diacetyl + benzene).
+           (IsTrivialParent(c) && IsRootLike(r) && !IsSuffix(r) && c->name.compare(0, 2, "di") == 0);
 }
 
 bool NeedsStem(const nomToken* word) {
