@@ -394,6 +394,7 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"Diethyl-phosphinous chloride", "chlorodiethylphosphine"},
         {"Thiocyanatomethyl thiocyanate", "methylene dithiocyanate"},
         {"1,4-Diacetyl-benzene", "1,1'-(1,4-phenylene)di(ethan-1-one)"},
+        {"1,2-Diacetyl-indolizine-3-carbonitrile", "1,2-di(acetyl)indolizine-3-carbonitrile"},
         // ring parents and hydro counts the namer writes
         {"Hexahydro-pyrrolizin-1-ol", "hexahydro-1H-pyrrolizin-1-ol"},
         {"3,4-Dihydro-1H-isochromen-1-one", "3,4-dihydro-1H-2-benzopyran-1-one"},
