@@ -60,7 +60,11 @@ bool RejectedPair(const nomToken* c, const nomToken* r) {
            // The words of a cyanic acid stem (seleno-cyan-ic acid) and the
            // bridge ending of a chain stem (pent-ano) stand only there.
            (IsIcAcidWord(r) && !IsCyanic(c)) || (IsEnderCyanic(r) && !IsIcAcidWord(c)) ||
-           (IsMethanoMaker(r) && !IsAcyclicChainRoot(c));
+           (IsMethanoMaker(r) && !IsAcyclicChainRoot(c)) ||
+           // A whole compound's trivial name that begins with a multiplier
+           // is that multiplier and a group before a parent in the same
+           // word (1,4-diacetylbenzene, not diacetyl + benzene).
+           (IsTrivialParent(c) && IsRootLike(r) && !IsSuffix(r) && c->name.compare(0, 2, "di") == 0);
 }
 
 bool NeedsStem(const nomToken* word) {
@@ -137,9 +141,14 @@ const nomToken* nomWordMatcher::Search(size_t position) {
             const std::string_view rest = text.substr(n);
             const char restFirst = rest.empty() ? '\0' : rest[0];
             const size_t restAt = position + n;
-            // A whole first word.
-            if (name == firstWord && ((token->type != kTypeSugar && token->type != kTypeLoverAcid) ||
-                                      token->subtype == kSubTrivial || name.back() == 'o'))
+            // A whole first word; a whole compound's trivial name that
+            // begins with a multiplier after locants is the multiplier and a
+            // group (1,4-diacetyl-benzene).
+            const bool countedGroup = IsTrivialParent(token) && name.compare(0, 2, "di") == 0 && position >= 2 &&
+                                      m_text[position - 1] == '-' && In(m_text[position - 2], kLocantCharacters);
+            if (name == firstWord && !countedGroup &&
+                ((token->type != kTypeSugar && token->type != kTypeLoverAcid) || token->subtype == kSubTrivial ||
+                 name.back() == 'o'))
                 return m_lexicon.FindExact(name);
             if (IsDigit(restFirst)) return m_lexicon.FindExact(name);
             const bool chainWord = token->subtype != kSubChloroform && token->subtype != kSubPercent;

@@ -389,6 +389,12 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         // superscript bridgehead locants that lost their superscript
         {"tricyclo[5.2.1.02,6]decane", "tricyclo[5.2.1.0^2,6]decane"},
         {"4-aza-tricyclo[8.4.0.02,6]tetradeca-1(10),2(6),11,13-tetraene", "4-azatricyclo[8.4.0.0(2,6)]tetradeca-1(10),2(6),11,13-tetraene"},
+        // vocabulary the namer writes
+        {"2,2-Dimethyl-malonyl dichloride", "2,2-dimethylpropanedioyl dichloride"},
+        {"Diethyl-phosphinous chloride", "chlorodiethylphosphine"},
+        {"Thiocyanatomethyl thiocyanate", "methylene dithiocyanate"},
+        {"1,4-Diacetyl-benzene", "1,1'-(1,4-phenylene)di(ethan-1-one)"},
+        {"1,2-Diacetyl-indolizine-3-carbonitrile", "1,2-di(acetyl)indolizine-3-carbonitrile"},
         // ring parents and hydro counts the namer writes
         {"Hexahydro-pyrrolizin-1-ol", "hexahydro-1H-pyrrolizin-1-ol"},
         {"3,4-Dihydro-1H-isochromen-1-one", "3,4-dihydro-1H-2-benzopyran-1-one"},
