@@ -30,18 +30,9 @@ constexpr GUID IID_ISkelvaneCtlSettings = controlids::Make(0xDB577A9C, 0x06F9, 0
 constexpr GUID IID_ISkelvaneDataType = controlids::Make(0xA57C9E57, 0x5D7B, 0x42B7, 0x8D4A131E42111703ull);
 constexpr GUID IID_ISkelvaneDataTypes = controlids::Make(0x8D1E9651, 0xEFB9, 0x437A, 0x821D0BF869E70FC6ull);
 
-// Shared with the program's automation.
-constexpr GUID IID_ISkelvaneObjects = controlids::Make(0x144755A3, 0x7D9C, 0x4FD0, 0xB1F6F6F5C0530915ull);
-constexpr GUID IID_ISkelvaneObject = controlids::Make(0x6902616E, 0x080E, 0x4188, 0x9D1A2EC348810FBEull);
-constexpr GUID IID_ISkelvaneSelection = controlids::Make(0xDBC27EB7, 0x95A8, 0x401A, 0x820FE19D57CDF80Eull);
-constexpr GUID IID_IOrvintalMenuBars = controlids::Make(0x5000535A, 0x6C96, 0x4B1B, 0x9F43E73F28484851ull);
-constexpr GUID IID_IOrvintalMenuBar = controlids::Make(0xE49EF8B0, 0xA58D, 0x49F3, 0x845ED9F833EAC78Cull);
-constexpr GUID IID_IOrvintalMenus = controlids::Make(0xD9E87F3B, 0xF93D, 0x43E6, 0xB5E6F00E71905CF7ull);
-constexpr GUID IID_IOrvintalMenu = controlids::Make(0x172BBFD1, 0x4ACE, 0x4938, 0x9CB649129C90FE34ull);
-constexpr GUID IID_IOrvintalMenuItems = controlids::Make(0xC30FAB75, 0xC74A, 0x456C, 0x810D51BE7D668090ull);
-constexpr GUID IID_IOrvintalMenuItem = controlids::Make(0x7E1A3898, 0x9F8B, 0x4F16, 0x9EB5EC6C69FD7AEAull);
-constexpr GUID IID_DataObject = controlids::Make(0x2334D2B1, 0x713E, 0x11CF, 0x8AE500AA00C00905ull);
-constexpr GUID IID_DataObjectFiles = controlids::Make(0x2334D2B2, 0x713E, 0x11CF, 0x8AE500AA00C00905ull);
+// Shared with the program's automation: the program's type library declares them (written by
+// widl from its IDL) and the program's OLE library defines them.
+#include "Skelvane_h.h"
 
 constexpr const char* kControlProgId = "SkelvaneControl7.SkelvaneCtl";
 constexpr const char* kControlProgIdVersion = "SkelvaneControl7.SkelvaneCtl.7.0";
