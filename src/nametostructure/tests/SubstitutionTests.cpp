@@ -383,6 +383,7 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
          "1-(2H-benzotriazol-2-yl)-N-(furan-2-ylmethyl)-N-methylmethanamine"},
         {"Methyl-naphthalen-1-yl-amine", "N-methylnaphthalen-1-amine"},
         {"1-Phenyl-ethyl-amine", "1-phenylethan-1-amine"},
+        {"[4-(1H-Indol-3-yl)-phenyl]-dimethyl-amine", "4-(1H-indol-3-yl)-N,N-dimethylaniline"},
         // one ester word for each group of a mixed ester
         {"Carbonic acid ethyl ester methyl ester", "ethyl methyl carbonate"},
         {"Phosphoric acid (2,2-dichloro-vinyl) ester dimethyl ester", "2,2-dichloroethenyl dimethyl phosphate"},
