@@ -366,6 +366,7 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"2-(2-Hexyloxy-ethoxy)-ethanol", "2-[2-(hexyloxy)ethoxy]ethanol"},
         {"2-Cyanomethylsulfonyl-benzoic acid", "2-[(cyanomethyl)sulfonyl]benzoic acid"},
         {"Cyclopropylmethylsulfanyl-benzene", "[(cyclopropylmethyl)sulfanyl]benzene"},
+        {"2-Trifluoromethanesulfonyloxy-cyclopentanol", "2-hydroxycyclopentyl trifluoromethanesulfonate"},
         {"4-Phenylsulfanylmethyl-thiophene-3-carbonitrile", "4-[(phenylsulfanyl)methyl]thiophene-3-carbonitrile"},
         {"4-p-Tolylsulfonylmethyl-thiophene-3-carbonitrile",
          "4-{[(4-methylphenyl)sulfonyl]methyl}thiophene-3-carbonitrile"},
