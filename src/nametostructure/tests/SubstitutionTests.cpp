@@ -385,6 +385,9 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"Methyl-naphthalen-1-yl-amine", "N-methylnaphthalen-1-amine"},
         {"1-Phenyl-ethyl-amine", "1-phenylethan-1-amine"},
         {"[4-(1H-Indol-3-yl)-phenyl]-dimethyl-amine", "4-(1H-indol-3-yl)-N,N-dimethylaniline"},
+        // the nitrogens of a repeated amine ending are N, N', ...
+        {"N,N'-Dimethyl-ethane-1,2-diamine", "N1,N2-dimethylethane-1,2-diamine"},
+        {"N,N,N',N'-Tetramethyl-ethane-1,2-diamine", "tetramethylethylenediamine"},
         // one ester word for each group of a mixed ester
         {"Carbonic acid ethyl ester methyl ester", "ethyl methyl carbonate"},
         {"Phosphoric acid (2,2-dichloro-vinyl) ester dimethyl ester", "2,2-dichloroethenyl dimethyl phosphate"},
