@@ -400,6 +400,10 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"Thiocyanatomethyl thiocyanate", "methylene dithiocyanate"},
         {"1,4-Diacetyl-benzene", "1,1'-(1,4-phenylene)di(ethan-1-one)"},
         {"1,2-Diacetyl-indolizine-3-carbonitrile", "1,2-di(acetyl)indolizine-3-carbonitrile"},
+        {"(2-Isopropoxy-cyclopropoxy)-benzene", "[2-(propan-2-yloxy)cyclopropyl]oxybenzene"},
+        // a numerical prefix before a saturated ring counts its replacement atoms
+        {"1-Benzyl-3,3-dimethyl-diaziridine", "1-benzyl-3,3-dimethyl-1,2-diaziridine"},
+        {"1,2-Dioxolane", "1,2-dioxacyclopentane"},
         // ring parents and hydro counts the namer writes
         {"Hexahydro-pyrrolizin-1-ol", "hexahydro-1H-pyrrolizin-1-ol"},
         {"3,4-Dihydro-1H-isochromen-1-one", "3,4-dihydro-1H-2-benzopyran-1-one"},
