@@ -37,7 +37,8 @@ SDG::SDG(kvMolecule* molecule, uint32_t mode, const kvSet* atoms, const kvSet* b
     if (timer) {
         m_timer = timer;
     } else {
-        m_ownTimer = std::make_unique<kvCallbackTimer>(kOwnBudgetMs, kvTimer_ThrowTimeout);
+        // Processor time, so that a busy machine does not change the layout.
+        m_ownTimer = std::make_unique<kvCallbackTimer>(kOwnBudgetMs, kvTimer_ThrowTimeout, 0, 1);
         m_timer = m_ownTimer.get();
         m_ownsTimer = true;
     }

@@ -87,12 +87,15 @@ void nomTree::BuildCompoundSubstituents() {
             const int16_t omega = UnlocatedGroupAtom(p, q);
             if (StopsBefore(q, p, omega)) break;
             const std::vector<LigandNode*> written = LocantsOnSubstituent(q, p);
-            // Counted groups after as many locants of the parent count the
-            // compound group (2,2-bis-ethylsulfanyl-propane,
+            // Groups counted by bis, tris ... after as many locants of the
+            // parent count the compound group (2,2-bis-ethylsulfanyl-propane,
             // 4,5-bis-benzyloxymethyl): one copy goes on p.
-            const bool multiplied = written.empty() && q->count > 1 && p->count == 1 && omega >= 0 &&
-                                    LocantCountBefore(q) == q->count;
+            const bool multiplied = written.empty() && q->count > 1 && q->countedByKis && p->count == 1 &&
+                                    omega >= 0 && LocantCountBefore(q) == q->count;
             const int copies = multiplied ? 1 : q->count;
+            // As many locants of the parent as there are groups place them
+            // on the parent (2,6-dimethylsilyloxybenzene).
+            if (written.empty() && !multiplied && q->count > 1 && LocantCountBefore(q) == q->count) break;
             if (written.empty()) {
                 // Without locants the groups go on the omega atom; a carbon
                 // group joins a carbon there only when it is branched.

@@ -158,7 +158,14 @@ void nomTree::LinkInfixes() {
         // At the end of its list (a bracketed group) the joined group keeps
         // the group's locants for the prefixes written before it
         // ((4-chlorobenzyloxy)); before a parent they name the parent's atoms.
-        if (r->next) group.ClearLocantNames();
+        // The chain end stays named: a group written before the joined one
+        // goes there (trifluoromethanesulfonyloxy).
+        if (r->next) {
+            const auto omega = group.locants.find("omega");
+            const int16_t end = omega != group.locants.end() ? omega->second : -1;
+            group.ClearLocantNames();
+            if (end >= 0) group.AddLocant("omega", end);
+        }
         r->AttachPrefix(group, std::string(), false);
         r->name = p->name + r->name;
         r->separator = p->separator;
@@ -166,6 +173,7 @@ void nomTree::LinkInfixes() {
         r->subtype = kSubRoot;
         r->count = groups;
         r->countGiven = p->countGiven;
+        r->countedByKis = p->countedByKis;
         Remove(p);
         changed = true;
     }

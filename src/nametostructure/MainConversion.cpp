@@ -82,7 +82,7 @@ bool EndsWithYl(const std::string& text) { return text.size() > 2 && text.compar
 // A group word of a hyphenated amine name: ending in "yl", bracketed or not
 // ("methyl", "(3-nitro-phenyl)").
 bool IsHyphenatedGroup(const std::string& part) {
-    if (part.size() > 2 && part.front() == '(' && part.back() == ')')
+    if (part.size() > 2 && ((part.front() == '(' && part.back() == ')') || (part.front() == '[' && part.back() == ']')))
         return EndsWithYl(part.substr(1, part.size() - 2));
     return EndsWithYl(part);
 }
@@ -149,7 +149,8 @@ void BracketHyphenatedAmineGroups(std::string& text) {
         std::string group;
         for (size_t i = groups[g].first; i <= groups[g].second; ++i)
             group += (i > groups[g].first ? "-" : "") + parts[i];
-        read += group.front() == '(' && groups[g].first == groups[g].second ? group : "(" + group + ")";
+        const bool bracketed = group.front() == '(' || group.front() == '[';
+        read += bracketed && groups[g].first == groups[g].second ? group : "(" + group + ")";
     }
     text = read + "amine";
 }

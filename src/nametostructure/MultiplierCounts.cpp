@@ -32,6 +32,7 @@ void nomTree::ApplyMultipliers() {
         if (o->count != 1 || o->countGiven)
             throw ChemNameExceptionVerbose(1, "Could not interpret doubled repeatcount");
         o->count = c->value;
+        o->countedByKis = c->subtype == kSubKis;
         if (c->value == 1) o->countGiven = 1;
         Remove(c);
         c = o->next;

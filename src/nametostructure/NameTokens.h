@@ -87,6 +87,7 @@ public:
     int32_t subtype = 1;
     int32_t count = 1;
     uint8_t countGiven = 0;
+    bool countedByKis = false; // the count came from bis, tris ...: it may count a compound group
     int32_t value = -1;
     kvMolecule fragment;
     std::map<std::string, int16_t> locants;

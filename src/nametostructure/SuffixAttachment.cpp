@@ -598,9 +598,16 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
             if (alkanolamine && s->FindLocant("n", false, false) >= 0) TakeNitrogenAlkyls(*this, s, {"n"});
         }
         if (const int16_t nitrogen = nitrogenBefore ? PieceNitrogen(*s, firstNew) : -1; nitrogen >= 0) {
-            const std::vector<int16_t> earlier = TakeNitrogenNames(*s);
-            s->AddLocant("n", nitrogen);
-            GiveNitrogenNamesAfter(*s, earlier);
+            if (repetition > 0 && PieceNitrogen(*s) < firstNew) {
+                // A repeated ending (ethane-1,2-diamine): its nitrogens are
+                // N, N', ... in the order of their locants.
+                if (!s->locants.count("n")) s->AddLocant("n", PieceNitrogen(*s));
+                GiveNitrogenNamesAfter(*s, {nitrogen});
+            } else {
+                const std::vector<int16_t> earlier = TakeNitrogenNames(*s);
+                s->AddLocant("n", nitrogen);
+                GiveNitrogenNamesAfter(*s, earlier);
+            }
         }
         s->DropTildeLocant();
     }

@@ -104,6 +104,29 @@ const nomToken* nomWordMatcher::At(size_t position) {
     return m_results[position];
 }
 
+bool nomWordMatcher::CountsReplacementStem(size_t position, const nomToken* word) const {
+    // Only the saturated rings (oxolane, aziridine): a mancude ring may be
+    // counted by the prefix (benzo[1,2-b:4,5-b']dithiophene).
+    const std::string& name = word->name;
+    const bool saturated = name.size() >= 5 && (name.compare(name.size() - 3, 3, "ane") == 0 ||
+                                                name.compare(name.size() - 5, 5, "idine") == 0);
+    if (!IsRootLike(word) || word->type == kTypeReplacement || !word->freeValences.empty() || !saturated)
+        return false;
+    static const char* const stems[] = {"az", "ox", "thi", "sel", "phosph"};
+    bool stem = false;
+    for (const char* s : stems)
+        stem = stem || word->name.compare(0, std::strlen(s), s) == 0;
+    if (!stem) return false;
+    static const char* const multipliers[] = {"di", "tri", "tetra"};
+    for (const char* m : multipliers) {
+        const size_t n = std::strlen(m);
+        if (position >= n && m_text.compare(position - n, n, m) == 0 &&
+            (position == n || !std::isalpha(static_cast<unsigned char>(m_text[position - n - 1]))))
+            return true;
+    }
+    return false;
+}
+
 bool nomWordMatcher::FollowsItsStem(size_t position, const nomToken* word, int depth) {
     if (!NeedsStem(word)) return true;
     if (depth > 2) return false;
@@ -136,6 +159,13 @@ const nomToken* nomWordMatcher::Search(size_t position) {
         // order > 0: the name sorts below the text over the name's length.
         if (order > 0 && static_cast<unsigned char>(name[0]) < static_cast<unsigned char>(text[0])) return nullptr;
         const bool prefix = order == 0;
+        if (prefix && CountsReplacementStem(position, token)) {
+            // 1,2-dioxolane: the multiplier counts the oxa of a ring built
+            // from its stems, not copies of the ring oxolane.
+            if (c == words.begin()) return nullptr;
+            --c;
+            continue;
+        }
         if (prefix && FollowsItsStem(position, token)) {
             const size_t n = name.size();
             const std::string_view rest = text.substr(n);

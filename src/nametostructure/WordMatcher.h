@@ -27,6 +27,7 @@ private:
     // "ic" and "acid" of a cyanic acid stem, the "ano" of a chain stem)
     // when no such stem ends at the position.
     bool FollowsItsStem(size_t position, const nomToken* word, int depth = 0);
+    bool CountsReplacementStem(size_t position, const nomToken* word) const;
 
     nomConverter& m_lexicon;
     std::string m_text;

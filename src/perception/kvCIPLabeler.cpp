@@ -89,7 +89,8 @@ void kvCIPLabeler::Run() {
     m_bondCodes.assign(size_t(m_molecule->GetNB()), 0);
     m_digraphs.clear();
     m_digraphs.resize(size_t(m_molecule->GetNA()));
-    m_timer = std::make_unique<kvCallbackTimer>(1000, kvTimer_ThrowTimeout, 0, 0);
+    // Processor time, so that a busy machine does not change the labels.
+    m_timer = std::make_unique<kvCallbackTimer>(1000, kvTimer_ThrowTimeout, 0, 1);
     if (TimerStartHook()) TimerStartHook()();
     Prepare(m_reportUnspecified);
     RunStages();

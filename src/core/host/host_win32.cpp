@@ -35,10 +35,13 @@ uint32_t TickCount() {
 }
 
 uint32_t ProcessorClock() {
-    // The C runtime clock runs at 1000 ticks a second here.
-    const clock_t now = clock();
-    if (now == static_cast<clock_t>(-1)) return 0;
-    return static_cast<uint32_t>(static_cast<uint64_t>(now) * 1000 / CLOCKS_PER_SEC);
+    // The process's user and kernel time (the C runtime's clock() counts wall-clock time here).
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+    const auto hundredNs = [](const FILETIME& t) {
+        return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    return static_cast<uint32_t>((hundredNs(kernel) + hundredNs(user)) / 10000);
 }
 
 uint64_t FileTimeNow() {

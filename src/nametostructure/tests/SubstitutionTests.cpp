@@ -366,6 +366,7 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"2-(2-Hexyloxy-ethoxy)-ethanol", "2-[2-(hexyloxy)ethoxy]ethanol"},
         {"2-Cyanomethylsulfonyl-benzoic acid", "2-[(cyanomethyl)sulfonyl]benzoic acid"},
         {"Cyclopropylmethylsulfanyl-benzene", "[(cyclopropylmethyl)sulfanyl]benzene"},
+        {"2-Trifluoromethanesulfonyloxy-cyclopentanol", "2-hydroxycyclopentyl trifluoromethanesulfonate"},
         {"4-Phenylsulfanylmethyl-thiophene-3-carbonitrile", "4-[(phenylsulfanyl)methyl]thiophene-3-carbonitrile"},
         {"4-p-Tolylsulfonylmethyl-thiophene-3-carbonitrile",
          "4-{[(4-methylphenyl)sulfonyl]methyl}thiophene-3-carbonitrile"},
@@ -383,6 +384,10 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
          "1-(2H-benzotriazol-2-yl)-N-(furan-2-ylmethyl)-N-methylmethanamine"},
         {"Methyl-naphthalen-1-yl-amine", "N-methylnaphthalen-1-amine"},
         {"1-Phenyl-ethyl-amine", "1-phenylethan-1-amine"},
+        {"[4-(1H-Indol-3-yl)-phenyl]-dimethyl-amine", "4-(1H-indol-3-yl)-N,N-dimethylaniline"},
+        // the nitrogens of a repeated amine ending are N, N', ...
+        {"N,N'-Dimethyl-ethane-1,2-diamine", "N1,N2-dimethylethane-1,2-diamine"},
+        {"N,N,N',N'-Tetramethyl-ethane-1,2-diamine", "tetramethylethylenediamine"},
         // one ester word for each group of a mixed ester
         {"Carbonic acid ethyl ester methyl ester", "ethyl methyl carbonate"},
         {"Phosphoric acid (2,2-dichloro-vinyl) ester dimethyl ester", "2,2-dichloroethenyl dimethyl phosphate"},
@@ -395,6 +400,10 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"Thiocyanatomethyl thiocyanate", "methylene dithiocyanate"},
         {"1,4-Diacetyl-benzene", "1,1'-(1,4-phenylene)di(ethan-1-one)"},
         {"1,2-Diacetyl-indolizine-3-carbonitrile", "1,2-di(acetyl)indolizine-3-carbonitrile"},
+        {"(2-Isopropoxy-cyclopropoxy)-benzene", "[2-(propan-2-yloxy)cyclopropyl]oxybenzene"},
+        // a numerical prefix before a saturated ring counts its replacement atoms
+        {"1-Benzyl-3,3-dimethyl-diaziridine", "1-benzyl-3,3-dimethyl-1,2-diaziridine"},
+        {"1,2-Dioxolane", "1,2-dioxacyclopentane"},
         // ring parents and hydro counts the namer writes
         {"Hexahydro-pyrrolizin-1-ol", "hexahydro-1H-pyrrolizin-1-ol"},
         {"3,4-Dihydro-1H-isochromen-1-one", "3,4-dihydro-1H-2-benzopyran-1-one"},
