@@ -10,6 +10,7 @@
 #include "framework/FileSpec.h"
 #include "framework/Port.h"
 #include "framework/Window.h"
+#include "graphics/WordLink.h"
 #include "ole/OleServer.h"
 #include "palettes/toolbars/ToolBarCollection.h"
 #include "settings/SettingsByKey.h"
@@ -346,7 +347,14 @@ public:
         if (frame && frame->window) PostMessageA(frame->window, WM_CLOSE, 0, 0);
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE UpdateSequencesAndCrossReferences(IDispatch*) override { return S_OK; }
+    // Renumbers the sequences and cross-references of the documents embedded in that
+    // word-processor document.
+    HRESULT STDMETHODCALLTYPE UpdateSequencesAndCrossReferences(IDispatch* wordDocument) override {
+        return Automation_Guard([&]() -> HRESULT {
+            if (wordDocument) WordLink_UpdateAll(wordDocument);
+            return S_OK;
+        });
+    }
 
 private:
     bool uncounted_ = false;

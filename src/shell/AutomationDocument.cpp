@@ -2,12 +2,20 @@
 // which a client's last release closes a document that nobody sees.
 #include "shell/AutomationSupport.h"
 
+#include <windows.h>
+
+#include <commdlg.h>
+
+#include <algorithm>
 #include <map>
+#include <memory>
 
 #include "app/CommandRegistry.h"
 #include "app/DocumentBinding.h"
 #include "clipboard/DocumentWriter.h"
 #include "document/Document.h"
+#include "drawing/DocumentPrinting.h"
+#include "drawing/PrintRecord.h"
 #include "framework/FileSpec.h"
 #include "framework/Port.h"
 #include "framework/Window.h"
@@ -21,6 +29,7 @@ namespace {
 constexpr CommandId kCmdSave = 21;
 constexpr const char* kSaveFailed = "The document could not be saved.";
 constexpr const char* kNoFileName = "A file name is needed to save this document.";
+constexpr const char* kPrintFailed = "The document could not be printed.";
 
 std::map<Document*, AutomationDocument*>& Registry() {
     static std::map<Document*, AutomationDocument*> registry;
@@ -47,6 +56,67 @@ int32_t LongArgument(const VARIANT* argument) {
     int32_t value = 0;
     if (!Automation_Missing(argument) && Variant_GetLong(*argument, value) != VT_I4) value = 0;
     return value;
+}
+
+// A 16-bit argument when one is given and converts.
+bool ShortArgument(const VARIANT* argument, int16_t& value) {
+    int32_t number = 0;
+    if (Automation_Missing(argument) || Variant_GetLong(*argument, number) != VT_I4) return false;
+    value = static_cast<int16_t>(number);
+    return true;
+}
+
+// A printer context from the record's printer names and settings; none when they are missing or
+// the printer cannot be reached.
+HDC PrinterContextOf(const PrintRecord& record) {
+    if (!record.DeviceNames()) return nullptr;
+    const auto* names = static_cast<const DEVNAMES*>(GlobalLock(record.DeviceNames()));
+    if (!names) return nullptr;
+    const char* base = reinterpret_cast<const char*>(names);
+    const auto* mode = record.DeviceMode() ? static_cast<const DEVMODEA*>(GlobalLock(record.DeviceMode())) : nullptr;
+    const HDC dc = CreateDCA(base + names->wDriverOffset, base + names->wDeviceOffset, base + names->wOutputOffset, mode);
+    if (mode) GlobalUnlock(record.DeviceMode());
+    GlobalUnlock(record.DeviceNames());
+    return dc;
+}
+
+// Prints the given pages (all without a range) in the given number of copies (one without) on the
+// document's page setup, or on the default printer for a document without one; the document's own
+// page setup keeps its range and copies. A print that fails says so (the table of the document's
+// members reads S_OK whatever the printer did).
+HRESULT PrintPages(Document* document, const VARIANT* from, const VARIANT* to, const VARIANT* copies) {
+    int16_t first = 0, last = 0, count = 0;
+    const bool hasFirst = ShortArgument(from, first), hasLast = ShortArgument(to, last),
+               hasCopies = ShortArgument(copies, count);
+    const bool temporary = !Document_GetPrintRecord(*document);
+    if (temporary) Document_MakePrintRecord(*document);
+    const std::shared_ptr<PrintRecord> record = Document_GetPrintRecord(*document);
+    if (!record) return E_OUTOFMEMORY;
+    const PrintSetupValues before = record->Values();
+    const Document::PageLayout& page = document->Page();
+    record->Values().copies = hasCopies ? count : 1;
+    if (HGLOBAL mode = record->DeviceMode())
+        if (auto* settings = static_cast<DEVMODEA*>(GlobalLock(mode))) {
+            settings->dmCopies = record->Values().copies;
+            GlobalUnlock(mode);
+        }
+    record->Values().firstPage = hasFirst ? first : 1;
+    record->Values().lastPage = hasLast ? last
+                                        : static_cast<int16_t>(std::max<int32_t>(page.widthPages, 1) *
+                                                               std::max<int32_t>(page.heightPages, 1));
+    OSErr printed = -1;
+    if (const HDC dc = PrinterContextOf(*record)) {
+        record->SetPrinterDC(dc);
+        printed = Document_Print(*document);
+    }
+    if (temporary) {
+        Document_SetPrintRecord(*document, nullptr);
+    } else {
+        if (hasCopies) record->Values().copies = before.copies;
+        if (hasFirst) record->Values().firstPage = before.firstPage;
+        if (hasLast) record->Values().lastPage = before.lastPage;
+    }
+    return printed == noErr ? S_OK : E_FAIL;
 }
 
 } // namespace
@@ -252,9 +322,14 @@ public:
             return S_OK;
         });
     }
-    HRESULT STDMETHODCALLTYPE Print(VARIANT*, VARIANT*, VARIANT*) override {
+    HRESULT STDMETHODCALLTYPE Print(VARIANT* from, VARIANT* to, VARIANT* copies) override {
         SV_LIVE_DOCUMENT();
-        return E_NOTIMPL;
+        return Automation_Guard([&]() -> HRESULT {
+            AutomationDepthScope depth;
+            const HRESULT printed = PrintPages(document, from, to, copies);
+            if (printed == E_FAIL) return RaiseError(1004, kPrintFailed);
+            return printed;
+        });
     }
     HRESULT STDMETHODCALLTYPE Save() override {
         SV_LIVE_DOCUMENT();

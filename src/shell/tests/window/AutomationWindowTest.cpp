@@ -10,9 +10,12 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "app/CommandRegistry.h"
+#include "drawing/DocumentPrinting.h"
+#include "drawing/PrintRecord.h"
 #include "ole/Automated.h"
 #include "ole/OleRef.h"
 #include "ole/portable/DataCodec.h"
@@ -720,4 +723,30 @@ TEST_F(AutomationWindowTest, ShownDocumentsAreFoundByTheirFileName) {
     EXPECT_EQ(Get(item.Object(), L"ID").Status(), CO_E_OBJNOTCONNECTED);
     DeleteFileA(first.c_str());
     DeleteFileA(second.c_str());
+}
+
+// Print on the default printer: this machine has none, so the call says the document could not be
+// printed, and the page setup keeps its range and copies (a document without one gets none).
+TEST_F(AutomationWindowTest, PrintWithoutAPrinterFailsAndKeepsThePageSetup) {
+    Call doc = AddShown();
+    Document* document = Target(doc.Object());
+    ASSERT_NE(document, nullptr);
+    ASSERT_FALSE(Document_GetPrintRecord(*document));
+    Call first = Method(doc.Object(), L"Print");
+    if (first.result == S_OK) GTEST_SKIP() << "a printer is installed here";
+    EXPECT_EQ(first.result, DISP_E_EXCEPTION);
+    EXPECT_FALSE(first.description.empty());
+    EXPECT_FALSE(Document_GetPrintRecord(*document)) << "the temporary page setup is dropped";
+
+    Document_MakePrintRecord(*document);
+    const std::shared_ptr<PrintRecord> record = Document_GetPrintRecord(*document);
+    ASSERT_TRUE(record);
+    record->Values().firstPage = 1;
+    record->Values().lastPage = 1;
+    record->Values().copies = 1;
+    EXPECT_EQ(Method(doc.Object(), L"Print", {Long(2), Long(3), Long(5)}).result, DISP_E_EXCEPTION);
+    EXPECT_EQ(Document_GetPrintRecord(*document), record);
+    EXPECT_EQ(record->Values().firstPage, 1);
+    EXPECT_EQ(record->Values().lastPage, 1);
+    EXPECT_EQ(record->Values().copies, 1);
 }
