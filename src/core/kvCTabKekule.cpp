@@ -223,6 +223,7 @@ int kvCTab::KekuleRole(int16_t a) const {
 
 void kvCTab::AssignKekuleForms() {
     m_kekuleDouble.assign(size_t(m_numAtoms), -1);
+    m_kekuleBond.assign(size_t(m_numAtoms), -1);
     m_noKekuleAtoms.Resize(m_numAtoms);
     kvSet remaining(m_numBonds);
     for (int16_t b = 0; b < m_numBonds; ++b) {
@@ -289,6 +290,16 @@ void kvCTab::SolveKekuleSystem(const kvSet& bonds) {
         m_noKekuleAtoms |= atoms;
         return;
     }
-    for (int v = 0; v < n; ++v)
-        m_kekuleDouble[size_t(members[size_t(v)])] = matching.Mate(v) >= 0 ? 1 : 0;
+    for (int v = 0; v < n; ++v) {
+        const int16_t a = members[size_t(v)];
+        const int mate = matching.Mate(v);
+        m_kekuleDouble[size_t(a)] = mate >= 0 ? 1 : 0;
+        if (mate < 0) continue;
+        const kvNeighbourList& list = m_neighbours[a];
+        for (int j = 0; j < list.Count(); ++j)
+            if (list.Atom(j) == members[size_t(mate)] && bonds.Contains(list.Bond(j))) {
+                m_kekuleBond[size_t(a)] = list.Bond(j);
+                break;
+            }
+    }
 }
