@@ -230,14 +230,29 @@ void kvCTab::AssignKekuleForms() {
         const kvBond* bond = m_molecule->GetBond(b);
         if (bond->GetOrder() == kvBond_Delocalised && bond->GetAtom1() != bond->GetAtom2()) remaining.Add(b);
     }
+    // Each system grows over the neighbour lists, so that a table with
+    // delocalised bonds needs none of its per-bond sets.
+    std::vector<int16_t> stack;
     while (!remaining.IsEmpty()) {
         kvSet system(m_numBonds);
-        system.Add(remaining.FirstMember());
-        for (kvSet layer = system; !layer.IsEmpty();) {
-            layer = (BondNeighboursOf(layer) & remaining) - system;
-            system |= layer;
+        stack.push_back(remaining.FirstMember());
+        remaining.Remove(stack.back());
+        system.Add(stack.back());
+        while (!stack.empty()) {
+            const int16_t b = stack.back();
+            stack.pop_back();
+            for (const int16_t end : m_bondEnds[size_t(b)]) {
+                if (end < 0) continue;
+                const kvNeighbourList& list = m_neighbours[size_t(end)];
+                for (int j = 0; j < list.Count(); ++j) {
+                    const int16_t next = list.Bond(j);
+                    if (!remaining.Contains(next)) continue;
+                    remaining.Remove(next);
+                    system.Add(next);
+                    stack.push_back(next);
+                }
+            }
         }
-        remaining.Subtract(system);
         SolveKekuleSystem(system);
     }
 }

@@ -147,15 +147,26 @@ kvSet kvCTab::BondsWithin(int16_t bond, int n) const {
 }
 
 kvSet kvCTab::GrowBondSet(int16_t bond, const kvSet& exclusion, int n) const {
+    // Layer by layer over the neighbour lists, so that the growth needs none
+    // of the per-bond sets.
     kvSet reached(static_cast<int16_t>(m_numBonds));
     reached.Add(bond);
-    kvSet frontier = reached;
-    for (int step = 0; step < n && !frontier.IsEmpty(); ++step) {
-        kvSet next = BondNeighboursOf(frontier);
-        next.Subtract(reached);
-        next.Subtract(exclusion);
-        reached |= next;
-        frontier = next;
+    if (bond < 0 || bond >= m_numBonds) return reached;
+    std::vector<int16_t> frontier{bond}, next;
+    for (int step = 0; step < n && !frontier.empty(); ++step) {
+        next.clear();
+        for (const int16_t b : frontier)
+            for (const int16_t end : m_bondEnds[size_t(b)]) {
+                if (end < 0) continue;
+                const kvNeighbourList& list = m_neighbours[size_t(end)];
+                for (int j = 0; j < list.Count(); ++j) {
+                    const int16_t c = list.Bond(j);
+                    if (reached.Contains(c) || exclusion.Contains(c)) continue;
+                    reached.Add(c);
+                    next.push_back(c);
+                }
+            }
+        frontier.swap(next);
     }
     return reached;
 }

@@ -441,6 +441,8 @@ TEST(kvCTabSets, GrowthAndSpheres) {
     blocked.Add(3);
     EXPECT_EQ(ctab->GrowAtomSet(1, blocked, 100000).ToText(), "0-2");
     EXPECT_EQ(ctab->BondsWithin(0, 1).ToText(), "0-1");
+    EXPECT_EQ(ctab->GrowBondSet(0, kvSet::Singleton(2), 100000).ToText(), "0-1");
+    EXPECT_EQ(ctab->GrowBondSet(3, kvEmptySet, 2).ToText(), "1-3");
     // The second shell of a bond reaches back to the bond itself.
     EXPECT_EQ(ctab->SecondShellBonds(kvSet::Singleton(0)).ToText(), "0,2");
     EXPECT_EQ(ctab->BondsOfAtomSet(kvSet::Of(1, 2, 4)).ToText(), "1");
