@@ -131,6 +131,11 @@ public:
     // Atoms of delocalised systems that have no Kekule form; their bond-order
     // sums follow the older per-bond rule.
     const kvSet& NoKekuleFormAtoms() const { return m_noKekuleAtoms; }
+    // The bond that Kekule form makes double at a; -1 when it gives a none or
+    // a lies outside a solved system.
+    int16_t KekuleDoubleBond(int16_t a) const {
+        return a >= 0 && size_t(a) < m_kekuleBond.size() ? m_kekuleBond[size_t(a)] : int16_t(-1);
+    }
     const std::vector<kvBondLink>& DativeLinks() const { return m_dativeLinks; }
     int LinkStereo() const { return m_linkStereo; }
 
@@ -169,6 +174,9 @@ public:
     bool IsAtomSetDisconnected(const kvSet& atoms) const;
     bool IsBondSetDisconnected(const kvSet& bonds) const;
     bool BondsLeaveAtomSet(const kvSet& atoms, const kvSet& bonds) const;
+    // The bonds that lie on some ring (every bond but the bridges), found by
+    // one depth-first walk over the neighbour lists without listing rings.
+    kvSet CyclicBonds() const;
 
 private:
     struct Valences {
@@ -255,6 +263,8 @@ private:
     // Per atom: 1 when the Kekule form of its delocalised system gives it a
     // double bond, 0 when it gives none, -1 outside a solved system.
     std::vector<int8_t> m_kekuleDouble;
+    // Per atom: the bond of that form that is double there, or -1.
+    std::vector<int16_t> m_kekuleBond;
     kvSet m_noKekuleAtoms;
     std::atomic<bool> m_busy{false};
     // The thread running the perception while busy: a second request from

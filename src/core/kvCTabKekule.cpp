@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,11 +24,25 @@ namespace {
 // vertex at a time so that the caller decides which vertices come first.
 class Matching {
 public:
-    explicit Matching(int n) : m_adjacent(size_t(n)), m_mate(size_t(n), -1) {}
+    explicit Matching(int n) : m_first(size_t(n) + 1, 0), m_mate(size_t(n), -1) {}
 
-    void AddEdge(int a, int b) {
-        m_adjacent[size_t(a)].push_back(b);
-        m_adjacent[size_t(b)].push_back(a);
+    void AddEdge(int a, int b) { m_edges.emplace_back(a, b); }
+    // Files the edges by vertex, each vertex's in the order they were added;
+    // called once, after the last AddEdge and before the search.
+    void Finish() {
+        const size_t n = m_mate.size();
+        for (const auto& [a, b] : m_edges) {
+            ++m_first[size_t(a) + 1];
+            ++m_first[size_t(b) + 1];
+        }
+        for (size_t v = 0; v < n; ++v)
+            m_first[v + 1] += m_first[v];
+        m_adjacent.resize(size_t(m_first[n]));
+        std::vector<int> next(m_first.begin(), m_first.end() - 1);
+        for (const auto& [a, b] : m_edges) {
+            m_adjacent[size_t(next[size_t(a)]++)] = b;
+            m_adjacent[size_t(next[size_t(b)]++)] = a;
+        }
     }
     int Mate(int v) const { return m_mate[size_t(v)]; }
     void Pair(int a, int b) {
@@ -54,7 +69,7 @@ public:
         const auto pair = [&](int v, int w) {
             Pair(v, w);
             for (int end : {v, w})
-                for (int x : m_adjacent[size_t(end)])
+                for (int x : Adjacent(end))
                     if (usable[size_t(x)] && m_mate[size_t(x)] < 0 && --free[size_t(x)] == 1)
                         single.push_back(x);
         };
@@ -68,7 +83,7 @@ public:
             for (; v < 0 && next < n; ++next)
                 if (usable[size_t(next)] && m_mate[size_t(next)] < 0 && free[size_t(next)] > 0) v = next;
             if (v < 0) return;
-            for (int w : m_adjacent[size_t(v)])
+            for (int w : Adjacent(v))
                 if (usable[size_t(w)] && m_mate[size_t(w)] < 0) {
                     pair(v, w);
                     break;
@@ -92,7 +107,7 @@ public:
         while (!queue.empty()) {
             const int v = queue.front();
             queue.pop_front();
-            for (int to : m_adjacent[size_t(v)]) {
+            for (int to : Adjacent(v)) {
                 if (!usable[size_t(to)] || m_base[size_t(v)] == m_base[size_t(to)] || m_mate[size_t(v)] == to)
                     continue;
                 if (to == root || (m_mate[size_t(to)] >= 0 && m_parent[size_t(m_mate[size_t(to)])] >= 0)) {
@@ -118,7 +133,7 @@ public:
 private:
     int FreeNeighbours(int v, const std::vector<char>& usable) const {
         int free = 0;
-        for (int w : m_adjacent[size_t(v)])
+        for (int w : Adjacent(v))
             if (usable[size_t(w)] && m_mate[size_t(w)] < 0) ++free;
         return free;
     }
@@ -173,7 +188,21 @@ private:
         }
     }
 
-    std::vector<std::vector<int>> m_adjacent;
+    // The neighbours of vertex v: m_adjacent[m_first[v] .. m_first[v + 1]).
+    struct Neighbours {
+        const int* from;
+        const int* to;
+        const int* begin() const { return from; }
+        const int* end() const { return to; }
+    };
+    Neighbours Adjacent(int v) const {
+        const int* base = m_adjacent.data();
+        return {base + m_first[size_t(v)], base + m_first[size_t(v) + 1]};
+    }
+
+    std::vector<std::pair<int, int>> m_edges;
+    std::vector<int> m_first;
+    std::vector<int> m_adjacent;
     std::vector<int> m_mate;
     std::vector<int> m_parent, m_base;
     std::vector<char> m_inTree;
@@ -223,20 +252,36 @@ int kvCTab::KekuleRole(int16_t a) const {
 
 void kvCTab::AssignKekuleForms() {
     m_kekuleDouble.assign(size_t(m_numAtoms), -1);
+    m_kekuleBond.assign(size_t(m_numAtoms), -1);
     m_noKekuleAtoms.Resize(m_numAtoms);
     kvSet remaining(m_numBonds);
     for (int16_t b = 0; b < m_numBonds; ++b) {
         const kvBond* bond = m_molecule->GetBond(b);
         if (bond->GetOrder() == kvBond_Delocalised && bond->GetAtom1() != bond->GetAtom2()) remaining.Add(b);
     }
+    // Each system grows over the neighbour lists, so that a table with
+    // delocalised bonds needs none of its per-bond sets.
+    std::vector<int16_t> stack;
     while (!remaining.IsEmpty()) {
         kvSet system(m_numBonds);
-        system.Add(remaining.FirstMember());
-        for (kvSet layer = system; !layer.IsEmpty();) {
-            layer = (BondNeighboursOf(layer) & remaining) - system;
-            system |= layer;
+        stack.push_back(remaining.FirstMember());
+        remaining.Remove(stack.back());
+        system.Add(stack.back());
+        while (!stack.empty()) {
+            const int16_t b = stack.back();
+            stack.pop_back();
+            for (const int16_t end : m_bondEnds[size_t(b)]) {
+                if (end < 0) continue;
+                const kvNeighbourList& list = m_neighbours[size_t(end)];
+                for (int j = 0; j < list.Count(); ++j) {
+                    const int16_t next = list.Bond(j);
+                    if (!remaining.Contains(next)) continue;
+                    remaining.Remove(next);
+                    system.Add(next);
+                    stack.push_back(next);
+                }
+            }
         }
-        remaining.Subtract(system);
         SolveKekuleSystem(system);
     }
 }
@@ -266,6 +311,7 @@ void kvCTab::SolveKekuleSystem(const kvSet& bonds) {
         const int w = vertexOf[size_t(m_molecule->GetBond(b)->GetAtom2())];
         if (usable[size_t(v)] && usable[size_t(w)]) matching.AddEdge(v, w);
     }
+    matching.Finish();
     matching.Greedy(usable);
     for (Role pass : {Role::Required, Role::Optional})
         for (int v = 0; v < n; ++v)
@@ -289,6 +335,16 @@ void kvCTab::SolveKekuleSystem(const kvSet& bonds) {
         m_noKekuleAtoms |= atoms;
         return;
     }
-    for (int v = 0; v < n; ++v)
-        m_kekuleDouble[size_t(members[size_t(v)])] = matching.Mate(v) >= 0 ? 1 : 0;
+    for (int v = 0; v < n; ++v) {
+        const int16_t a = members[size_t(v)];
+        const int mate = matching.Mate(v);
+        m_kekuleDouble[size_t(a)] = mate >= 0 ? 1 : 0;
+        if (mate < 0) continue;
+        const kvNeighbourList& list = m_neighbours[a];
+        for (int j = 0; j < list.Count(); ++j)
+            if (list.Atom(j) == members[size_t(mate)] && bonds.Contains(list.Bond(j))) {
+                m_kekuleBond[size_t(a)] = list.Bond(j);
+                break;
+            }
+    }
 }

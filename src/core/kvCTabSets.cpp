@@ -1,5 +1,5 @@
 // Set queries of the connection table: unions over neighbour and bond sets,
-// breadth-first growth, fragments and connectivity tests.
+// breadth-first growth, fragments, connectivity tests and the ring bonds.
 #include "core/kvCTab.h"
 
 #include "core/kvAtom.h"
@@ -7,6 +7,9 @@
 #include "core/kvMolecule.h"
 #include "core/kvVarAttachAtom.h"
 #include "core/kvPerceptionEngine.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -144,15 +147,26 @@ kvSet kvCTab::BondsWithin(int16_t bond, int n) const {
 }
 
 kvSet kvCTab::GrowBondSet(int16_t bond, const kvSet& exclusion, int n) const {
+    // Layer by layer over the neighbour lists, so that the growth needs none
+    // of the per-bond sets.
     kvSet reached(static_cast<int16_t>(m_numBonds));
     reached.Add(bond);
-    kvSet frontier = reached;
-    for (int step = 0; step < n && !frontier.IsEmpty(); ++step) {
-        kvSet next = BondNeighboursOf(frontier);
-        next.Subtract(reached);
-        next.Subtract(exclusion);
-        reached |= next;
-        frontier = next;
+    if (bond < 0 || bond >= m_numBonds) return reached;
+    std::vector<int16_t> frontier{bond}, next;
+    for (int step = 0; step < n && !frontier.empty(); ++step) {
+        next.clear();
+        for (const int16_t b : frontier)
+            for (const int16_t end : m_bondEnds[size_t(b)]) {
+                if (end < 0) continue;
+                const kvNeighbourList& list = m_neighbours[size_t(end)];
+                for (int j = 0; j < list.Count(); ++j) {
+                    const int16_t c = list.Bond(j);
+                    if (reached.Contains(c) || exclusion.Contains(c)) continue;
+                    reached.Add(c);
+                    next.push_back(c);
+                }
+            }
+        frontier.swap(next);
     }
     return reached;
 }
@@ -252,4 +266,53 @@ bool kvCTab::IsBondSetDisconnected(const kvSet& bonds) const {
 
 bool kvCTab::BondsLeaveAtomSet(const kvSet& atoms, const kvSet& bonds) const {
     return !atoms.ContainsAll(AtomsOfBonds(bonds));
+}
+
+kvSet kvCTab::CyclicBonds() const {
+    // A bond lies on a ring unless it is a bridge: the walk below gives each
+    // atom its discovery order and the earliest order its subtree reaches by
+    // one back bond; a tree bond is a bridge when nothing below it reaches
+    // back to its upper end or before. The walk keeps its own stack, so long
+    // chains do not deepen the call stack.
+    kvSet cyclic(static_cast<int16_t>(m_numBonds));
+    const size_t n = size_t(m_numAtoms);
+    std::vector<int> order(n, -1), low(n, 0);
+    struct Frame {
+        int16_t atom;
+        int16_t viaBond; // the tree bond the walk came by, -1 at a root
+        int next;        // the next neighbour entry to look at
+    };
+    std::vector<Frame> stack;
+    int counter = 0;
+    for (int16_t root = 0; root < m_numAtoms; ++root) {
+        if (order[size_t(root)] >= 0) continue;
+        order[size_t(root)] = low[size_t(root)] = counter++;
+        stack.push_back({root, -1, 0});
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            const kvNeighbourList& list = m_neighbours[top.atom];
+            if (top.next < list.Count()) {
+                const int j = top.next++;
+                const int16_t other = list.Atom(j);
+                const int16_t bond = list.Bond(j);
+                if (other < 0 || other == top.atom || bond == top.viaBond) continue;
+                if (order[size_t(other)] < 0) {
+                    order[size_t(other)] = low[size_t(other)] = counter++;
+                    stack.push_back({other, bond, 0});
+                } else {
+                    // A back bond closes a ring; it is cyclic itself.
+                    low[size_t(top.atom)] = std::min(low[size_t(top.atom)], order[size_t(other)]);
+                    if (order[size_t(other)] < order[size_t(top.atom)]) cyclic.Add(bond);
+                }
+                continue;
+            }
+            const Frame done = top;
+            stack.pop_back();
+            if (stack.empty()) break;
+            const int16_t parent = stack.back().atom;
+            low[size_t(parent)] = std::min(low[size_t(parent)], low[size_t(done.atom)]);
+            if (low[size_t(done.atom)] <= order[size_t(parent)]) cyclic.Add(done.viaBond);
+        }
+    }
+    return cyclic;
 }

@@ -226,9 +226,9 @@ void LigandNode::AssignBondOrders() {
     for (int16_t b = 0; b < fragment.GetNB(); ++b)
         anyPending = anyPending || BondOrder(b) == kPending;
     if (!anyPending) return;
-    kvPerception* perception = fragment.Perceive(kvErr_Discard);
-    if (!perception) return;
-    kvSet ringBonds(perception->GetRingInfo().AllRingBonds());
+    const kvCTab* ringTable = TableOf(fragment);
+    if (!ringTable || ringTable->IsBad()) return;
+    kvSet ringBonds = ringTable->CyclicBonds();
     for (int16_t b = 0; b < fragment.GetNB(); ++b)
         if (BondOrder(b) != kPending) ringBonds.Remove(b);
     while (!ringBonds.IsEmpty()) {
@@ -259,7 +259,8 @@ void LigandNode::AssignBondOrders() {
         ringBonds.Remove(first);
     }
     const uint32_t mode = kvDekekMode::kDoNotCreateCharges | kvDekekMode::kDoNotCreateRadicals |
-                          kvDekekMode::kConfineChargesToHeteroatoms | kvDekekMode::kFavorMultiplyBondedHetero;
+                          kvDekekMode::kConfineChargesToHeteroatoms | kvDekekMode::kFavorMultiplyBondedHetero |
+                          kvDekekMode::kAnyKekuleForm;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (kvDekek_Solve(fragment, nullptr, mode, nullptr, nullptr, nullptr, false)) break;
         // The solver misses the double bonds of some peri-fused blocks.

@@ -3,6 +3,7 @@
 // aromatic bonds as delocalised.
 #include "perception/kvDekek.h"
 
+#include "core/kvAtom.h"
 #include "core/kvBond.h"
 #include "core/kvCTab.h"
 #include "core/kvLog.h"
@@ -12,6 +13,7 @@
 #include "perception/kvPerception.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -32,6 +34,47 @@ kvSet NextSystem(const kvCTab& ctab, const kvSet& remaining) {
         system |= layer;
     }
     return system;
+}
+
+// A system of neutral carbons without radicals, each joined to the rest by
+// single bonds, has only states of one double and one single bond to choose
+// from when the mode allows no charges and no radicals, so every Kekule form
+// scores the same and the pairing the connection table made for the
+// system's bond-order sums is as good as the search's. Takes it for every
+// delocalised bond when each system qualifies and every atom is paired
+// (written tells whether there was any); false (the molecule untouched)
+// otherwise.
+bool SolveByPairing(kvMolecule& molecule, uint32_t mode, bool& written) {
+    using namespace kvDekekMode;
+    const uint32_t required = kDoNotCreateCharges | kDoNotCreateRadicals | kAnyKekuleForm;
+    if ((mode & required) != required || (mode & kDoesNotIncludeImplicitH)) return false;
+    if (molecule.IsUnperceivable()) return false;
+    const kvCTab* ctab = molecule.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr);
+    if (!ctab || ctab->IsBad() || !ctab->DelocAtoms().IsEmpty()) return false;
+    std::vector<int16_t> delocalised;
+    for (int16_t b = 0; b < molecule.GetNB(); ++b) {
+        const kvBond* bond = molecule.GetBond(b);
+        if (!bond || bond->GetOrder() != kvBond_Delocalised) continue;
+        if (bond->IsQuery()) return false;
+        for (int16_t a : {bond->GetAtom1(), bond->GetAtom2()}) {
+            const kvAtom* atom = molecule.GetAtom(a);
+            if (!atom || atom->IsQuery() || atom->GetType() != kvType_Carbon || atom->GetCharge() != 0 ||
+                atom->GetRadical() != 0 || ctab->KekuleDoubleBond(a) < 0)
+                return false;
+            for (int j = 0; j < ctab->NumNeighbours(a); ++j) {
+                const int order = molecule.GetBond(ctab->NeighbourBond(a, j))->GetOrder();
+                if (order != kvBond_Delocalised && order != kvBond_Single) return false;
+            }
+        }
+        delocalised.push_back(b);
+    }
+    for (int16_t b : delocalised) {
+        kvBond& bond = *molecule.GetBond(b);
+        bond.SetOrder(ctab->KekuleDoubleBond(bond.GetAtom1()) == b ? kvBond_Double : kvBond_Single);
+    }
+    written = !delocalised.empty();
+    if (written) molecule.DiscardPerception();
+    return true;
 }
 
 void LogSetUpError(kvErr* err) {
@@ -67,6 +110,11 @@ void kvDekekEngine::WriteSolution(kvMolecule& target) const {
 bool kvDekek_Solve(kvMolecule& molecule, const kvSet* bonds, uint32_t mode, bool* solved,
                    kvCallbackTimer* timer, kvDekekCallback callback, bool verbose) {
     if (solved) *solved = false;
+    bool paired = false;
+    if (!bonds && !callback && !verbose && SolveByPairing(molecule, mode, paired)) {
+        if (solved) *solved = paired;
+        return true;
+    }
     kvPerception* perception = molecule.Perceive(kvErr_Discard);
     if (!perception || !perception->GetCTab()) return false;
     kvSet remaining = (bonds ? *bonds : AllBonds(molecule)) & perception->delocalisedBonds;

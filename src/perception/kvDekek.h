@@ -26,6 +26,9 @@ enum : uint32_t {
     kFavorMultiplyBondedHetero = 0x40,
     kDisfavorAntiaromaticSystems = 0x80,
     kSolutionMustBeFullyAlternating = 0x100,
+    // Any Kekule form will do where every form scores the same: a system of
+    // neutral carbons takes the connection table's pairing without a search.
+    kAnyKekuleForm = 0x200,
     kDefault = 0xc,
     kMayContainImplicitHydrogen = 0,
     kOkToCreateCharges = 0,

@@ -113,6 +113,7 @@ const kvCodeNamesMapFlags::Entry kModeRows[] = {
     {0x40, "kFavorMultiplyBondedHetero"},
     {0x80, "kDisfavorAntiaromaticSystems"},
     {0x100, "kSolutionMustBeFullyAlternating"},
+    {0x200, "kAnyKekuleForm"},
     {0xc, "kDefault"},
     {0, "kMayContainImplicitHydrogen"},
     {0, "kOkToCreateCharges"},

@@ -147,19 +147,29 @@ void kvRingInfo::BasisRings(const kvSet& atoms, const kvSet& bonds) {
 
 void kvRingInfo::Minimise(const kvSet& fragmentRings) {
     if (fragmentRings.IsEmpty()) return;
+    std::vector<int16_t> members;
+    for (int16_t r = fragmentRings.FirstMember(); r >= 0; r = fragmentRings.NextMember(r))
+        members.push_back(r);
     for (int pass = 0; pass < kMaxMinimisePasses; ++pass) {
         candidates.clear();
-        if (!Combine(fragmentRings, kvSet(m_bondCount), kvSet(NumRings()))) break;
+        kvSet sum(m_bondCount);
+        kvSet used(NumRings());
+        if (!Combine(members, 0, sum, used)) break;
     }
     const std::vector<kvSet> found = candidates;
     for (const kvSet& bonds : found)
         AddRing(std::make_unique<kvRing>(AtomsOfBondSet(bonds), bonds), true);
 }
 
-bool kvRingInfo::Combine(kvSet left, kvSet sum, kvSet used) {
-    const int16_t c = left.FirstMember();
-    left.Remove(c);
-    if (!left.IsEmpty() && Combine(left, sum, used)) return true;
+// Walks the combinations of the rings members[first..], each ring first left
+// out and then taken, with sum the exclusive or of the rings taken so far
+// and used those rings. True when a combination was smaller than one of its
+// rings, which it then replaces; otherwise sum and used come back as they
+// went in (one pair of sets serves the whole walk).
+bool kvRingInfo::Combine(const std::vector<int16_t>& members, size_t first, kvSet& sum, kvSet& used) {
+    const int16_t c = members[first];
+    const bool more = first + 1 < members.size();
+    if (more && Combine(members, first + 1, sum, used)) return true;
     sum.ExclusiveOr(rings[c]->bonds);
     used.Add(c);
     const int count = sum.Count();
@@ -174,7 +184,10 @@ bool kvRingInfo::Combine(kvSet left, kvSet sum, kvSet used) {
             std::find(candidates.begin(), candidates.end(), sum) == candidates.end())
             candidates.push_back(sum);
     }
-    return !left.IsEmpty() && Combine(left, sum, used);
+    if (more && Combine(members, first + 1, sum, used)) return true;
+    sum.ExclusiveOr(rings[c]->bonds);
+    used.Remove(c);
+    return false;
 }
 
 // --- Blocks and spiro atoms ---------------------------------------------

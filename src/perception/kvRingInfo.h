@@ -89,7 +89,7 @@ private:
     void PruneChains(kvSet& atoms, kvSet& bonds) const;
     void BasisRings(const kvSet& atoms, const kvSet& bonds);
     void Minimise(const kvSet& fragmentRings);
-    bool Combine(kvSet left, kvSet sum, kvSet used);
+    bool Combine(const std::vector<int16_t>& members, size_t first, kvSet& sum, kvSet& used);
     void MakeBlocks();
     void FindNecklaces();
     void RemoveRing(int i);

@@ -294,6 +294,17 @@ bool kvSymmetry::RefineBySums() {
     };
     const size_t n = orderedAtoms.size();
     const auto classAt = [&](size_t i) { return classOfAtom[size_t(orderedAtoms[i])]; };
+    // Atoms next to an atom whose class split in the last round. A class with
+    // no such atom cannot split now: its neighbours' classes were renumbered
+    // in order without splitting, so the keys that were equal stay equal.
+    std::vector<uint8_t> touched(static_cast<size_t>(atomCount), 1);
+    std::vector<int16_t> split;
+    const auto touch = [&] {
+        std::fill(touched.begin(), touched.end(), uint8_t(0));
+        for (int16_t a : split)
+            for (const auto& e : graph.entries[size_t(a)])
+                if (!(e.ctBond >= 0 && e.ctBond == graph.removedBond)) touched[size_t(e.atom)] = 1;
+    };
     for (;;) {
         const int32_t before = numClasses;
         bool inClassOrder = n == atomList.size();
@@ -303,32 +314,49 @@ bool kvSymmetry::RefineBySums() {
             for (int16_t a : atomList)
                 makeKey(a);
             AssignClassesByKey(keys);
+            std::fill(touched.begin(), touched.end(), uint8_t(1));
         } else {
             // The atoms stand in the order of their classes, and a key begins with the class: the
-            // sort by keys orders each class on its own, and an atom alone in its class keeps its
-            // place without a key. All keys are made from the old classes before any changes.
+            // sort by keys orders each class on its own, and an atom alone in its class, or in a
+            // class that cannot split, keeps its place without a key. All keys are made from the
+            // old classes before any changes.
+            const auto mayChange = [&](size_t begin, size_t end) {
+                if (end - begin < 2) return false;
+                for (size_t i = begin; i < end; ++i)
+                    if (touched[size_t(orderedAtoms[i])]) return true;
+                return false;
+            };
             for (size_t begin = 0, end = 0; begin < n; begin = end) {
                 for (end = begin + 1; end < n && classAt(end) == classAt(begin);)
                     ++end;
-                if (end - begin > 1)
+                if (mayChange(begin, end))
                     for (size_t i = begin; i < end; ++i)
                         makeKey(orderedAtoms[i]);
             }
             int32_t cls = 0;
+            split.clear();
             for (size_t begin = 0, end = 0; begin < n; begin = end) {
                 for (end = begin + 1; end < n && classAt(end) == classAt(begin);)
                     ++end;
                 const auto first = orderedAtoms.begin() + std::ptrdiff_t(begin),
                            last = orderedAtoms.begin() + std::ptrdiff_t(end);
-                if (end - begin > 1)
-                    std::stable_sort(first, last,
-                                     [&](int16_t a, int16_t b) { return keys[size_t(a)] < keys[size_t(b)]; });
+                if (!mayChange(begin, end)) {
+                    ++cls;
+                    for (size_t i = begin; i < end; ++i)
+                        classOfAtom[size_t(orderedAtoms[i])] = int16_t(cls);
+                    continue;
+                }
+                std::stable_sort(first, last,
+                                 [&](int16_t a, int16_t b) { return keys[size_t(a)] < keys[size_t(b)]; });
+                const int32_t firstClass = cls + 1;
                 for (size_t i = begin; i < end; ++i) {
                     if (i == begin || keys[size_t(orderedAtoms[i])] != keys[size_t(orderedAtoms[i - 1])]) ++cls;
                     classOfAtom[size_t(orderedAtoms[i])] = int16_t(cls);
                 }
+                if (cls > firstClass) split.insert(split.end(), first, last);
             }
             numClasses = cls;
+            touch();
         }
         if (numClasses <= before) break;
     }

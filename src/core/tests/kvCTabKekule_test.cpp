@@ -118,7 +118,39 @@ TEST(CTabKekule, LongAceneIsPaired) {
     for (int16_t i = 0; i < row; i += 2)
         mol->AddBond(kvBond_New(i, int16_t(row + i), kvBond_Delocalised));
     EXPECT_EQ(MoleculeHydrogens(*mol), 2 * n + 4);
-    EXPECT_TRUE(mol->GetCTab(kvErr_Throw)->NoKekuleFormAtoms().IsEmpty());
+    const kvCTab* ctab = mol->GetCTab(kvErr_Throw);
+    EXPECT_TRUE(ctab->NoKekuleFormAtoms().IsEmpty());
+    // Every atom names the double bond of the form, and its partner names the same.
+    for (int16_t a = 0; a < mol->GetNA(); ++a) {
+        const int16_t b = ctab->KekuleDoubleBond(a);
+        ASSERT_GE(b, 0) << a;
+        const kvBond& bond = *mol->GetBond(b);
+        ASSERT_TRUE(bond.GetAtom1() == a || bond.GetAtom2() == a) << a;
+        EXPECT_EQ(ctab->KekuleDoubleBond(bond.GetAtom1() == a ? bond.GetAtom2() : bond.GetAtom1()), b) << a;
+    }
+}
+
+TEST(CTabKekule, DoubleBondsOfTheFormAreNamedWhereTheyLie) {
+    // Pyrrole's nitrogen takes no double bond; the methyl carbon lies outside the system.
+    auto mol = kvtest::FromSmiles("Cc1cc[nH]c1");
+    const kvCTab* ctab = mol->GetCTab(kvErr_Throw);
+    EXPECT_EQ(ctab->KekuleDoubleBond(0), -1);
+    int paired = 0;
+    for (int16_t a = 1; a < mol->GetNA(); ++a) {
+        const int16_t b = ctab->KekuleDoubleBond(a);
+        if (mol->GetAtom(a)->GetType() == kvType_Nitrogen) {
+            EXPECT_EQ(b, -1);
+            continue;
+        }
+        ASSERT_GE(b, 0) << a;
+        EXPECT_EQ(mol->GetBond(b)->GetOrder(), kvBond_Delocalised);
+        ++paired;
+    }
+    EXPECT_EQ(paired, 4);
+    // No Kekule form: nothing is named.
+    auto five = kvtest::FromSmiles("c1cccc1");
+    for (int16_t a = 0; a < five->GetNA(); ++a)
+        EXPECT_EQ(five->GetCTab(kvErr_Throw)->KekuleDoubleBond(a), -1);
 }
 
 } // namespace

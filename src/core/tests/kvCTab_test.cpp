@@ -442,6 +442,8 @@ TEST(kvCTabSets, GrowthAndSpheres) {
     blocked.Add(3);
     EXPECT_EQ(ctab->GrowAtomSet(1, blocked, 100000).ToText(), "0-2");
     EXPECT_EQ(ctab->BondsWithin(0, 1).ToText(), "0-1");
+    EXPECT_EQ(ctab->GrowBondSet(0, kvSet::Singleton(2), 100000).ToText(), "0-1");
+    EXPECT_EQ(ctab->GrowBondSet(3, kvEmptySet, 2).ToText(), "1-3");
     // The second shell of a bond reaches back to the bond itself.
     EXPECT_EQ(ctab->SecondShellBonds(kvSet::Singleton(0)).ToText(), "0,2");
     EXPECT_EQ(ctab->BondsOfAtomSet(kvSet::Of(1, 2, 4)).ToText(), "1");
@@ -451,6 +453,46 @@ TEST(kvCTabSets, GrowthAndSpheres) {
     EXPECT_FALSE(ctab->IsBondSetDisconnected(kvSet::Of(0, 1)));
     EXPECT_TRUE(ctab->BondsLeaveAtomSet(kvSet::Of(0, 1), kvSet::Of(0, 1)));
     EXPECT_EQ(ctab->AtomsConnectedByBonds(1, kvSet::Of(1, 2, 3)).ToText(), "1-4");
+}
+
+TEST(kvCTabSets, CyclicBondsAreTheRingSearchsRingBonds) {
+    struct Case {
+        std::vector<int> types;
+        std::vector<BondDef> bonds;
+        const char* cyclic;
+        const char* what;
+    } cases[] = {
+        {{6, 6, 6, 6, 6, 6, 6, 6, 6, 6},
+         {{0, 1, 1}, {1, 2, 1}, {2, 0, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {5, 6, 1}, {6, 4, 1}, {8, 9, 1}},
+         "0-2,5-7",
+         "two rings joined by a chain, a lone atom and a lone bond"},
+        {{6, 6, 6, 6, 6}, {{0, 1, 1}, {1, 2, 1}, {2, 0, 1}, {0, 3, 1}, {3, 4, 1}, {4, 0, 1}}, "0-5", "spiro"},
+        {{6, 6, 6, 6, 6, 6, 6},
+         {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {5, 0, 1}, {0, 3, 1}, {5, 6, 1}},
+         "0-6",
+         "bicycle with a tail"},
+        {{6, 6, 6}, {{0, 1, 1}, {1, 2, 1}}, "", "chain"},
+    };
+    for (const Case& c : cases) {
+        auto mol = Mol(c.types, c.bonds);
+        const kvSet cyclic = mol->GetCTab()->CyclicBonds();
+        EXPECT_EQ(cyclic.ToText(), c.cyclic) << c.what;
+        kvPerception* perception = mol->Perceive(kvErr_Discard);
+        ASSERT_NE(perception, nullptr) << c.what;
+        EXPECT_EQ(perception->GetRingInfo().AllRingBonds().ToText(), c.cyclic) << c.what;
+    }
+
+    // A ring of 20,000 atoms with a tail: the walk goes 20,000 deep.
+    const int n = 20000;
+    std::vector<int> types(size_t(n + 1), 6);
+    std::vector<BondDef> bonds;
+    for (int i = 0; i < n; ++i)
+        bonds.push_back({int16_t(i), int16_t((i + 1) % n), 1});
+    bonds.push_back({0, int16_t(n), 1});
+    auto ring = Mol(types, bonds);
+    const kvSet cyclic = ring->GetCTab()->CyclicBonds();
+    EXPECT_EQ(cyclic.Count(), n);
+    EXPECT_FALSE(cyclic.Contains(int16_t(n)));
 }
 
 TEST(kvCTabSets, FragmentFollowsVariableAttachment) {

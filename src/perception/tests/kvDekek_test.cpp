@@ -96,6 +96,58 @@ TEST(Dekek, NoDelocalisedBondsIsTrueAndUnchanged) {
     EXPECT_EQ(CountOrder(*mol, kvBond_Double), 3);
 }
 
+// Bond orders and charges, atom by atom and bond by bond.
+std::string OrdersAndCharges(const kvMolecule& mol) {
+    std::string text;
+    for (int16_t b = 0; b < mol.GetNB(); ++b)
+        text += std::to_string(mol.GetBond(b)->GetOrder());
+    text += '/';
+    for (int16_t a = 0; a < mol.GetNA(); ++a)
+        text += std::to_string(mol.GetAtom(a)->GetCharge()) + std::to_string(mol.GetAtom(a)->GetRadical());
+    return text;
+}
+
+// With any Kekule form allowed, systems of neutral carbons take the
+// connection table's pairing: each carbon gets exactly one double bond and
+// nothing stays delocalised. A molecule the pairing cannot take gets the
+// search's answer, the same as without the mode bit.
+TEST(Dekek, AnyKekuleFormPairsNeutralCarbonSystems) {
+    const uint32_t any = kDefault | kAnyKekuleForm;
+    for (const char* smiles : {"c1ccc2ccccc2c1", "c1cc2ccc3cccc4ccc(c1)c2c34",
+                               "c1cc2ccc3ccc4ccc5ccc6ccc1c7c2c3c4c5c67", "c1ccc2cccc2cc1",
+                               "c1ccc2c(c1)-c1ccccc1-2", "Cc1ccccc1", "c1ccccc1.c1ccccc1"}) {
+        auto mol = Mol(smiles);
+        bool solved = false;
+        ASSERT_TRUE(kvDekek_Solve(*mol, nullptr, any, &solved, nullptr, nullptr, false)) << smiles;
+        EXPECT_TRUE(solved) << smiles;
+        EXPECT_EQ(CountOrder(*mol, kvBond_Delocalised), 0) << smiles;
+        const std::vector<int> doubles = DoublesPerAtom(*mol);
+        for (int16_t a = 0; a < mol->GetNA(); ++a) {
+            const bool methyl = mol->GetCTab(kvErr_Throw)->NumNeighbours(a) == 1;
+            EXPECT_EQ(doubles[size_t(a)], methyl ? 0 : 1) << smiles << " atom " << a;
+            EXPECT_EQ(mol->GetAtom(a)->GetCharge(), 0) << smiles;
+        }
+    }
+    for (const char* smiles : {"c1ccncc1", "c1cc[nH]c1", "[cH-]1cccc1", "O=c1ccc(=O)cc1", "c1ccccc1.c1ccncc1",
+                               "c1cccc1"}) {
+        auto searched = Mol(smiles);
+        auto paired = Mol(smiles);
+        bool searchedSolved = false, pairedSolved = false;
+        const bool searchedResult =
+            kvDekek_Solve(*searched, nullptr, kDefault, &searchedSolved, nullptr, nullptr, false);
+        EXPECT_EQ(kvDekek_Solve(*paired, nullptr, any, &pairedSolved, nullptr, nullptr, false), searchedResult)
+            << smiles;
+        EXPECT_EQ(pairedSolved, searchedSolved) << smiles;
+        EXPECT_EQ(OrdersAndCharges(*paired), OrdersAndCharges(*searched)) << smiles;
+    }
+    // Nothing delocalised: true, nothing solved, nothing changed.
+    auto plain = Mol("C1=CC=CC=C1");
+    bool solved = true;
+    EXPECT_TRUE(kvDekek_Solve(*plain, nullptr, any, &solved, nullptr, nullptr, false));
+    EXPECT_FALSE(solved);
+    EXPECT_EQ(CountOrder(*plain, kvBond_Double), 3);
+}
+
 TEST(Dekek, CyclopentadienylAnionKeepsOneMinusAtom) {
     auto mol = Mol("[cH-]1cccc1");
     ASSERT_TRUE(kvDekek_Solve(*mol, nullptr, kDefault, nullptr, nullptr, nullptr, false));
@@ -260,6 +312,7 @@ TEST(Dekek, ModeTextsRoundTrip) {
         {92,
          "kDoNotCreateCharges,kDoNotCreateRadicals,kConfineChargesToHeteroatoms,kFavorMultiplyBondedHetero"},
         {0x102, "kIfFailWithOneSystem_FailWithAll,kSolutionMustBeFullyAlternating"},
+        {0x20c, "kDoNotCreateCharges,kDoNotCreateRadicals,kAnyKekuleForm"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(kvDekek_FormatMode(c.mode), c.text) << c.mode;
