@@ -1,6 +1,6 @@
 // Adding a connection table to a drawing as atoms and bonds with the labels their records need.
 #include "analysis/ConnTableDrawing.h"
-#include "analysis/ReactionMap.h"
+#include "docio/ReactionMap.h"
 
 #include <map>
 #include <string>

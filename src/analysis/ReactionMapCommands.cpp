@@ -1,6 +1,6 @@
 // Registration of the reaction mapping: the two Structure menu commands, the map tool's press,
 // the map display that follows the tool, and the menu's test for mapped atoms.
-#include "analysis/ReactionMap.h"
+#include "docio/ReactionMap.h"
 #include "analysis/ReactionMapDisplay.h"
 #include "analysis/ReactionMapTool.h"
 #include "analysis/ReactionMapping.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "analysis/ReactionMap.h"
+#include "docio/ReactionMap.h"
 #include "analysis/portable/MapNumberBox.h"
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"

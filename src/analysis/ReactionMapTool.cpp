@@ -1,6 +1,6 @@
 #include "analysis/ReactionMapTool.h"
 
-#include "analysis/ReactionMap.h"
+#include "docio/ReactionMap.h"
 #include "analysis/ReactionMapping.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"

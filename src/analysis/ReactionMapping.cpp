@@ -8,7 +8,7 @@
 
 #include "analysis/ChemicalAnalysis.h"
 #include "analysis/LabelMap.h"
-#include "analysis/ReactionMap.h"
+#include "docio/ReactionMap.h"
 #include "analysis/portable/ConnTable.h"
 #include "analysis/portable/ReactionCoreMapping.h"
 #include "analysis/portable/ReactionSides.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <memory>
+#include <vector>
 
 #include "clipboard/ExportByType.h"
 #include "clipboard/ExportRaster.h"
@@ -12,6 +14,7 @@
 #include "framework/BitMap.h"
 #include "framework/PortDraw.h"
 #include "framework/ResourceStrings.h"
+#include "graphics/PictureServices.h"
 #include "app/ProgressWindow.h"
 #include "document/selection/SvSelection.h"
 #include "settings/Preferences.h"
@@ -134,4 +137,35 @@ OSErr Export_WriteTIFF(SvSelection& selection) {
     } catch (const MacError& error) {
         return error.Status();
     }
+}
+
+namespace {
+
+// The renderer's palette rows as pixels, for picture objects that write images of their own.
+class RenderedRows : public PictureRowSource {
+public:
+    RenderedRows(VwPort* port, int32_t resolution, int32_t memoryBudget, bool colour, SvSelection& selection)
+        : bands_(port, resolution, memoryBudget, colour, selection) {}
+    int32_t Width() const override { return bands_.Width(); }
+    int32_t Height() const override { return bands_.Height(); }
+    std::vector<ImagePixel> Row(int32_t row) override {
+        const uint8_t* indices = bands_.Row(row);
+        const std::array<ExportRGB, 256>& palette = bands_.Palette();
+        std::vector<ImagePixel> pixels(static_cast<size_t>(bands_.Width()));
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            const ExportRGB& c = palette[indices[i]];
+            pixels[i] = ImagePixel{c.red, c.green, c.blue};
+        }
+        return pixels;
+    }
+
+private:
+    TiffBandRenderer bands_;
+};
+
+} // namespace
+
+std::unique_ptr<PictureRowSource> Picture_RenderRows(VwPort* port, int32_t resolution, int32_t memoryBudget,
+                                                     bool colour, SvSelection& selection) {
+    return std::make_unique<RenderedRows>(port, resolution, memoryBudget, colour, selection);
 }

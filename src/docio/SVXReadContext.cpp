@@ -3,7 +3,7 @@
 // reaction steps.
 #include "docio/SVXReadContext.h"
 
-#include "analysis/ReactionMap.h"
+#include "docio/ReactionMap.h"
 #include "docio/DocumentProperties.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"

@@ -4,8 +4,8 @@
 #include <set>
 #include <vector>
 
-#include "analysis/ReactionMap.h"
-#include "analysis/ReactionStepFinder.h"
+#include "docio/ReactionMap.h"
+#include "docio/ReactionStepFinder.h"
 #include "docio/DocumentWriting.h"
 #include "document/SVAtom.h"
 #include "graphics/SVArrow.h"

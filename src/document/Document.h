@@ -3,6 +3,7 @@
 // Open documents form one process-wide list, newest first.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -252,9 +253,18 @@ public:
     SVObject* LastToolObject() const { return lastToolObject_; }
     void SetLastToolObject(SVObject* object) { lastToolObject_ = object; }
 
-    // Text being edited in place in the current drawing, or none; the text layer keeps it.
+    // Text being edited in place in the current drawing, or none; the text layer keeps it. It is
+    // kept as an object of the drawing too, for the layers below the text that clip or draw
+    // around it. The one-argument form is instantiated where the text's type is complete.
     SVText* ActiveText() const { return activeText_; }
-    void SetActiveText(SVText* text) { activeText_ = text; }
+    SVObject* ActiveTextObject() const { return activeTextObject_; }
+    template <class Text>
+    void SetActiveText(Text* text) { SetActiveText(text, text); }
+    void SetActiveText(std::nullptr_t) { SetActiveText(nullptr, nullptr); }
+    void SetActiveText(SVText* text, SVObject* asObject) {
+        activeText_ = text;
+        activeTextObject_ = asObject;
+    }
 
     // --- Offscreen image -----------------------------------------------------------------
     void SyncOffscreenPalette();
@@ -323,6 +333,7 @@ private:
     std::map<int32_t, std::function<void(Document&)>> listeners_;
     uint64_t listenerTime_ = 0;
     SVText* activeText_ = nullptr;
+    SVObject* activeTextObject_ = nullptr;
 };
 
 // Called first when a document is destroyed, while its drawings and objects still exist, so that

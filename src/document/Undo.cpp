@@ -112,6 +112,7 @@ void UndoCommand::Post(std::unique_ptr<UndoCommand> record) const {
 UndoGroup::UndoGroup(Document& document) {
     selectionAtStart = document.SelectedObjects();
     activeTextAtStart = document.ActiveText();
+    activeTextObjectAtStart = document.ActiveTextObject();
     drawingIndex = document.CurrentDrawingIndex();
     wasModified = document.IsModified() ? 1 : 0;
     saveCount = document.SaveCount();
@@ -152,7 +153,7 @@ void UndoGroup::Perform(Document& document) {
     for (SVObject* object : document.SelectedObjects()) object->SetSelected(false);
     for (SVObject* object : selectionAtStart)
         if (live.count(object)) object->SetSelected(true);
-    document.SetActiveText(activeTextAtStart);
+    document.SetActiveText(activeTextAtStart, activeTextObjectAtStart);
     if (Hooks().after) Hooks().after(document, *this);
     // Clean only when the group was opened on the state the file holds now: a save made since
     // means the state it brings back is not the file's.

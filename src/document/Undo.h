@@ -90,6 +90,7 @@ struct UndoGroup {
     std::set<SVObject*> restoreSelection;
     std::set<SVObject*> selectionAtStart;
     SVText* activeTextAtStart = nullptr;
+    SVObject* activeTextObjectAtStart = nullptr;
     Rect dirty{};
     int32_t drawingIndex = 0;
     uint8_t wasModified = 0;

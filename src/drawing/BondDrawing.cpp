@@ -15,7 +15,6 @@
 #include "drawing/DrawPreferences.h"
 #include "drawing/DrawServices.h"
 #include "drawing/FontMetrics.h"
-#include "graphics/GraphicDrawing.h"
 #include "drawing/GraphicServices.h"
 #include "drawing/ObjectDrawing.h"
 #include "drawing/ViewTransform.h"

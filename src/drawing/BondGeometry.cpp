@@ -6,15 +6,13 @@
 
 #include "document/AtomGeometry.h"
 #include "document/Document.h"
-#include "text/SVAltGroup.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "document/Undo.h"
 #include "drawing/BondDrawing.h"
-#include "graphics/ArrowFactory.h"
-#include "graphics/SVArrow.h"
-#include "graphics/portable/BezierPoints.h"
+#include "drawing/GraphicServices.h"
+#include "drawing/portable/BezierPoints.h"
 
 namespace {
 
@@ -146,27 +144,23 @@ void BuildLine(SVBond& bond, const DPoint& p1, const DPoint& p2, const DPoint& w
 // scale, and the shaft of a plain line from the other end to the base of the head.
 void BuildDative(SVBond& bond, std::vector<BondPiece>& out) {
     const bool headAtFirst = bond.displayType == 13;
-    std::unique_ptr<SVArrow> arrow = ArrowFactoryBase::CreateGraphic(bond.GetDrawing(), 2);
-    if (!arrow) return;
-    {
-        SVUndoSuspender quiet(bond.GetDocument());
-        arrow->SetAllSettings(bond.OwnSettings());
-    }
-    arrow->first = headAtFirst ? bond.end1 : bond.end2;
-    arrow->second = headAtFirst ? bond.end2 : bond.end1;
-    arrow->BuildGeometry();
+    const DPoint head = headAtFirst ? bond.end1 : bond.end2;
+    const DPoint tail = headAtFirst ? bond.end2 : bond.end1;
+    std::vector<std::vector<DPoint>> outlines;
+    DPoint shaftEnd;
+    if (!Bond_DativeArrowHead(bond, head, tail, outlines, shaftEnd)) return;
     const double lineWidth = Setting(bond, SVSettingId::LineWidth);
-    for (const GraphicOutline& head : arrow->outlines) {
+    for (std::vector<DPoint>& outline : outlines) {
         BondPiece piece;
-        piece.start = arrow->shaftEnd;
-        piece.end = arrow->first;
+        piece.start = shaftEnd;
+        piece.end = head;
         piece.width = 8 * lineWidth;
-        piece.outline = head;
+        piece.outline = std::move(outline);
         out.push_back(std::move(piece));
     }
     // The shaft runs in the bond's own direction, so that each end meets its own atom.
-    const DPoint from = headAtFirst ? arrow->shaftEnd : bond.end1;
-    const DPoint to = headAtFirst ? bond.end2 : arrow->shaftEnd;
+    const DPoint from = headAtFirst ? shaftEnd : bond.end1;
+    const DPoint to = headAtFirst ? bond.end2 : shaftEnd;
     BuildLine(bond, from, to, Bond_Perp(from, to, lineWidth), Bond_Perp(to, from, lineWidth), false, false, out);
 }
 

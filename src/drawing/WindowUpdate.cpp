@@ -18,7 +18,6 @@
 #include "framework/Window.h"
 #include "framework/portable/Color.h"
 #include "app/BusyCursor.h"
-#include "text/SVText.h"
 
 #include <algorithm>
 
@@ -72,7 +71,7 @@ Rect ClipBounds(VwPort* port) {
 
 Rect EditedTextArea(Document& document) {
     if (WindowUpdate_Services().editedTextArea) return WindowUpdate_Services().editedTextArea(document);
-    SVObject* text = document.ActiveText();
+    SVObject* text = document.ActiveTextObject();
     SVDrawing* drawing = document.CurrentDrawing();
     if (!text || !drawing) return Rect{};
     DRect bounds;

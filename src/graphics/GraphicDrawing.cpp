@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "document/Undo.h"
 #include "drawing/DrawServices.h"
@@ -15,11 +16,12 @@
 #include "drawing/portable/BondPieces.h"
 #include "drawing/portable/GraphicGeometry.h"
 #include "framework/PortDraw.h"
+#include "graphics/ArrowFactory.h"
 #include "graphics/LineDrawing.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVSpline.h"
 #include "graphics/ShadedPolygon.h"
-#include "graphics/portable/BezierPoints.h"
+#include "drawing/portable/BezierPoints.h"
 
 namespace {
 
@@ -279,4 +281,20 @@ void Drawing_DrawTemporaryCurve(const SVObject& owner, VwPort* port, const std::
         Object_Render(&curve, port, nullptr, 0);
     else
         curve.DrawToPort(port, 0);
+}
+
+bool Bond_DativeArrowHead(SVBond& bond, const DPoint& head, const DPoint& tail,
+                          std::vector<std::vector<DPoint>>& outlines, DPoint& shaftEnd) {
+    std::unique_ptr<SVArrow> arrow = ArrowFactoryBase::CreateGraphic(bond.GetDrawing(), 2);
+    if (!arrow) return false;
+    {
+        SVUndoSuspender quiet(bond.GetDocument());
+        arrow->SetAllSettings(bond.OwnSettings());
+    }
+    arrow->first = head;
+    arrow->second = tail;
+    arrow->BuildGeometry();
+    outlines = std::move(arrow->outlines);
+    shaftEnd = arrow->shaftEnd;
+    return true;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "drawing/GraphicServices.h"
 #include "framework/portable/Geometry.h"
 
 class SVArrow;
@@ -34,9 +35,4 @@ void Port_ShadeShape(const SVDrawing* drawing, VwPort* port, const Rect& r, doub
 void Drawing_DrawCurvePath(const SVObject& object, VwPort* port, const std::vector<DPoint>& controls,
                            uint16_t flags, double strokeWidth = 0);
 
-// Draws control points of an object's shape as a temporary curve of the object's drawing: the
-// curve takes the object's own settings, colour and highlighting and the curve flags (1 closed,
-// 2 dashed, 4 bold, 128 filled), with undo recording suspended while it lives. Rendered through
-// the object protocol, or drawn by the curve's own draw-to-port operation when render is false.
-void Drawing_DrawTemporaryCurve(const SVObject& owner, VwPort* port, const std::vector<DPoint>& controls,
-                                uint16_t flags, bool render);
+// Drawing_DrawTemporaryCurve is declared with the drawing's services.

@@ -8,7 +8,7 @@
 #include "drawing/portable/GraphicGeometry.h"
 #include "framework/PortDraw.h"
 #include "graphics/SVArrow.h"
-#include "graphics/portable/BezierPoints.h"
+#include "drawing/portable/BezierPoints.h"
 
 namespace {
 

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "clipboard/ExportTIFF.h"
-#include "docio/PastePlacement.h"
 #include "document/Document.h"
 #include "document/ObjectServices.h"
 #include "document/SVAtom.h"
@@ -13,6 +11,7 @@
 #include "document/ObjectHighlighter.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/portable/PostScriptSink.h"
+#include "graphics/PictureServices.h"
 #include "graphics/portable/PictureImageRows.h"
 #include "document/selection/SelectionKinds.h"
 #include "app/AppPreferences.h"
@@ -28,15 +27,6 @@ double KeptInside(double centre, double half, double size) {
     if (centre - half < 0) return half;
     if (centre + half > size) return size - half;
     return centre;
-}
-
-std::vector<ImagePixel> PixelsOf(const uint8_t* indices, int32_t width, const std::array<ExportRGB, 256>& palette) {
-    std::vector<ImagePixel> row(static_cast<size_t>(width));
-    for (int32_t i = 0; i < width; ++i) {
-        const ExportRGB& c = palette[indices[i]];
-        row[static_cast<size_t>(i)] = ImagePixel{c.red, c.green, c.blue};
-    }
-    return row;
 }
 
 } // namespace
@@ -121,8 +111,9 @@ void SVPictLikeThing::DrawToPostScript(PostScriptSink* sink) {
 
     SvSpecificObject alone(this);
     Document* document = GetDocument();
-    TiffBandRenderer bitmap(document ? document->Port() : nullptr, resolution, kImageMemoryBudget, true, alone);
-    const int32_t w = bitmap.Width(), h = bitmap.Height();
+    const std::unique_ptr<PictureRowSource> bitmap =
+        Picture_RenderRows(document ? document->Port() : nullptr, resolution, kImageMemoryBudget, true, alone);
+    const int32_t w = bitmap->Width(), h = bitmap->Height();
 
     const PostScriptGraphicsState state = sink->GSave();
     sink->EmitToken("/picstr ");
@@ -156,7 +147,7 @@ void SVPictLikeThing::DrawToPostScript(PostScriptSink* sink) {
     }
     sink->EmitChar('\r');
     for (int32_t row = 0; row < h; ++row) {
-        const std::string bytes = ImageRows_Encode(mode, PixelsOf(bitmap.Row(row), w, bitmap.Palette()));
+        const std::string bytes = ImageRows_Encode(mode, bitmap->Row(row));
         for (const std::string& line : ImageRows_HexLines(bytes)) {
             sink->EmitToken(line);
             sink->EmitChar('\r');

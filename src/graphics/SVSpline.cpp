@@ -18,7 +18,7 @@
 #include "graphics/GraphicUndo.h"
 #include "graphics/LineDrawing.h"
 #include "graphics/ShadedPolygon.h"
-#include "graphics/portable/BezierPoints.h"
+#include "drawing/portable/BezierPoints.h"
 #include "graphics/portable/CurveDashes.h"
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "document/SVObject.h"
 #include "document/Undo.h"
+#include "drawing/GraphicServices.h"
 #include "framework/portable/Geometry.h"
 #include "text/SVText.h"
 
@@ -106,7 +107,7 @@ int32_t AltGroup_AttachmentValence(const SVObjectSet& objects);
 void AltGroup_OnTextChanged(SVText* text);
 // The atom's group link from its present label; cleared (without redraw) when it has none.
 void AltGroup_BindAtom(SVAtom* atom);
-void AltGroup_BindBondAtoms(SVBond* bond);
+// AltGroup_BindBondAtoms(bond) is declared with the drawing's services, which call it.
 // FitFrame when the object is a group; nothing otherwise.
 void AltGroup_FitIfGroup(SVObject* object);
 // Binds every atom label of the drawing to the group titled with its text.

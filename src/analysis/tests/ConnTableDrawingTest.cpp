@@ -7,7 +7,7 @@
 
 #include "analysis/ConnTableDrawing.h"
 #include "analysis/LabelInsertion.h"
-#include "analysis/ReactionMap.h"
+#include "docio/ReactionMap.h"
 #include "core/kvIsotopes.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"

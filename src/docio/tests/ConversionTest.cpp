@@ -1,7 +1,7 @@
 // Dispatch by object tag and the containers: groups, fragments, attachment nodes, reaction steps.
 #include <gtest/gtest.h>
 
-#include "analysis/ReactionMap.h"
+#include "docio/ReactionMap.h"
 #include "docio/tests/ReadStandIns.h"
 
 using docio_test::Bytes;

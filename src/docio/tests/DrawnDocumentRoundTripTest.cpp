@@ -16,7 +16,7 @@
 #include "graphics/ChargeSymbolMap.h"
 #include "analysis/ChemicalAnalysis.h"
 #include "analysis/ContractedLabelKinds.h"
-#include "analysis/ReactionMap.h"
+#include "docio/ReactionMap.h"
 #include "analysis/portable/ConnTable.h"
 #include "clipboard/portable/ExportText.h"
 #include "core/kvCore.h"

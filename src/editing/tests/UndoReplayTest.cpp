@@ -108,7 +108,7 @@ TEST_F(UndoReplayTest, ReplayChoosesTheToolOfTheRememberedText) {
     doc.CommitPendingUndo();
     for (const Case& c : cases) {
         Document_SetTool(&doc, TypeToolBond, 1);
-        doc.SetActiveText(c.text); // the group remembers the text being edited
+        doc.SetActiveText(c.text, nullptr); // the group remembers the text being edited (a stand-in, no object)
         atom->PostUndo(std::make_unique<UndoColorObject>(atom));
         atom->SetColor(4);
         doc.CommitPendingUndo();

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "drawing/portable/BondPieces.h"
-#include "graphics/portable/BezierPoints.h"
+#include "drawing/portable/BezierPoints.h"
 #include "graphics/portable/GraphicTypes.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis/ReactionMap.h"
+#include "docio/ReactionMap.h"
 #include "analysis/ReactionMapDisplay.h"
 #include "analysis/ReactionMapTool.h"
 #include "analysis/ReactionMapping.h"
-#include "analysis/ReactionStepFinder.h"
+#include "docio/ReactionStepFinder.h"
 #include "text/SVAltGroup.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/ReactionMap.h"
+#include "docio/ReactionMap.h"
 #include "analysis/ReactionMapping.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
 #include "drawing/BondGeometry.h"

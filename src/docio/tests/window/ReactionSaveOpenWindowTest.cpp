@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "graphics/BracketAnalysis.h"
-#include "analysis/ReactionMap.h"
+#include "docio/ReactionMap.h"
 #include "analysis/ReactionMapping.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
 #include "clipboard/DocumentWriter.h"

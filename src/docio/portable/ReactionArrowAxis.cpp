@@ -1,4 +1,4 @@
-#include "analysis/portable/ReactionArrowAxis.h"
+#include "docio/portable/ReactionArrowAxis.h"
 
 #include <algorithm>
 #include <cmath>

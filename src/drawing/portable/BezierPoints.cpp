@@ -1,5 +1,5 @@
 // Bezier control points of ellipses, arcs and wavy lines, and their flattening.
-#include "graphics/portable/BezierPoints.h"
+#include "drawing/portable/BezierPoints.h"
 
 #include <algorithm>
 #include <cmath>

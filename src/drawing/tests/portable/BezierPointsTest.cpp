@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "graphics/portable/BezierPoints.h"
+#include "drawing/portable/BezierPoints.h"
 
 namespace {
 

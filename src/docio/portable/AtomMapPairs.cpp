@@ -1,4 +1,4 @@
-#include "analysis/portable/AtomMapPairs.h"
+#include "docio/portable/AtomMapPairs.h"
 
 #include <algorithm>
 

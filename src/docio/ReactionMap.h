@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "analysis/portable/AtomMapPairs.h"
+#include "docio/portable/AtomMapPairs.h"
 #include "document/SVDrawing.h"
 #include "document/Undo.h"
 

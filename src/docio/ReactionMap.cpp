@@ -1,4 +1,4 @@
-#include "analysis/ReactionMap.h"
+#include "docio/ReactionMap.h"
 
 #include <algorithm>
 

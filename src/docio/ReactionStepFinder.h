@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "analysis/portable/ReactionArrowAxis.h"
+#include "docio/portable/ReactionArrowAxis.h"
 #include "framework/portable/Status.h"
 
 class SVArrow;

@@ -1,4 +1,4 @@
-#include "analysis/ReactionStepFinder.h"
+#include "docio/ReactionStepFinder.h"
 
 #include <algorithm>
 #include <cmath>

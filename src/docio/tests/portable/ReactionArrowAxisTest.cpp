@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "analysis/portable/ReactionArrowAxis.h"
+#include "docio/portable/ReactionArrowAxis.h"
 
 TEST(ReactionArrowAxis, StructuresBehindTheHeadAreReactantsAndBeyondItProducts) {
     // A left-to-right arrow from x 2000 to 3000 on y 1000, and the same arrow reversed.

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "analysis/portable/AtomMapPairs.h"
+#include "docio/portable/AtomMapPairs.h"
 
 namespace {
 
