@@ -1724,7 +1724,9 @@ AcidOfEsters EsterOfNamedAcid() {
         (IsPhosphorusAcidEsterClass(g->groupClass) && g->attachmentCount >= 1 && g->attachmentCount <= 2) ||
         (IsMonoesterClass(g->groupClass) && g->attachmentCount == 1))
         return {ReadGroupEntry(GroupName(*g)).suffix, g->attachmentCount, ""};
-    if (g->groupClass == kPhosphonicAcidClass && g->attachmentCount >= 2) return {"", 2, ""};
+    // A phosphonic acid's attachments are its one or two alcohol parts.
+    if (g->groupClass == kPhosphonicAcidClass && g->attachmentCount >= 1 && g->attachmentCount <= 2)
+        return {"", g->attachmentCount, ""};
     if (!IsCarboxylicEster(*g)) return {};
     int carbons = 0;
     for (int a = 1; a <= s.AtomCount; ++a)
@@ -1766,6 +1768,7 @@ bool NameEsterOfNamedAcid(const AcidOfEsters& esters) {
     // The one ester of an acid of several hydroxy groups is its "mono"
     // ester ("phosphoric acid monobutyl ester").
     const bool mono = parts.size() == 1 && (s.NameParts[1]->groupClass == kPhosphoricAcidClass ||
+                                            s.NameParts[1]->groupClass == kPhosphonicAcidClass ||
                                             IsMonoesterClass(s.NameParts[1]->groupClass));
     const std::string name =
         acid + (mono ? " " + MonoClassPart(parts[0].text) : JoinClassParts(parts, elements));

@@ -1302,6 +1302,11 @@ STRUCTURES = [
     ("diethylcyanomethylphosphonate", "esters", "CCOP(=O)(OCC)CC#N"),
     ("diphenylmethylphosphonate", "esters", "O=P(Oc1ccccc1)(Oc1ccccc1)C"),
     ("dimethyltolylphosphonate", "esters", "COP(=O)(OC)c1ccc(C)cc1"),
+    # Monoesters of phosphonic acids, their one alcohol part "mono".
+    ("ethylhydrogenethylphosphonate", "esters", "CCOP(=O)(O)CC"),
+    ("ethylhydrogenphenylphosphonate", "esters", "CCOP(=O)(O)c1ccccc1"),
+    ("benzylhydrogenethylphosphonate", "esters", "OP(=O)(OCc1ccccc1)CC"),
+    ("ethylhydrogendifluoropentadienylphosphonate", "esters", "CCOP(=O)(O)C(F)(F)C=C=C(C)C"),
     # Hydrazines and substituted hydrazones, with their nitrogen locants.
     ("phenylhydrazine", "hydrazines", "NNc1ccccc1"),
     ("methylhydrazine", "hydrazines", "CNN"),
