@@ -1705,7 +1705,11 @@ std::string EsterBondElement(const GroupRecord& g) {
 AcidOfEsters EsterOfNamedAcid() {
     const EngineState& s = Engine();
     const GroupRecord* g = s.ParentKind == 18 ? s.NameParts[1] : nullptr;
-    if (!g || s.NameParts[2] || g->multiplicity > 1) return {};
+    // Of several phosphonic acids one is named with its esters and the others
+    // are cited in its tree "A" as prefixes ("[(diethoxy-phosphoryl)-methyl]-
+    // phosphonic acid diethyl ester"), as the free acids are
+    // ("phosphonomethyl-phosphonic acid").
+    if (!g || s.NameParts[2] || (g->multiplicity > 1 && g->groupClass != kPhosphonicAcidClass)) return {};
     // Thiocarbonic, thiocarbamic and thiosulfuric acid have two monoesters,
     // told apart by their bond's element ("thiocarbamic acid S-methyl ester").
     if (g->groupClass == kThiocarbonicMonoesterClass || g->groupClass == kThiocarbamicEsterClass ||

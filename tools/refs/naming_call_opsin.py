@@ -1307,6 +1307,13 @@ STRUCTURES = [
     ("ethylhydrogenphenylphosphonate", "esters", "CCOP(=O)(O)c1ccccc1"),
     ("benzylhydrogenethylphosphonate", "esters", "OP(=O)(OCc1ccccc1)CC"),
     ("ethylhydrogendifluoropentadienylphosphonate", "esters", "CCOP(=O)(O)C(F)(F)C=C=C(C)C"),
+    # Several phosphonic esters: one is named with its esters, the others are
+    # prefixes.
+    ("tetraethylmethylenebisphosphonate", "esters", "CCOP(=O)(OCC)CP(=O)(OCC)OCC"),
+    ("tetraethylcyanomethylenebisphosphonate", "esters", "CCOP(=O)(OCC)C(C#N)P(=O)(OCC)OCC"),
+    ("tetraethylphenylenebisphosphonate", "esters", "CCOP(=O)(OCC)c1ccc(P(=O)(OCC)OCC)cc1"),
+    ("hexamethylmethanetriyltrisphosphonate", "esters", "COP(=O)(OC)C(P(=O)(OC)OC)P(=O)(OC)OC"),
+    ("triethylmethylenebisphosphonate", "esters", "CCOP(=O)(OCC)CP(=O)(O)OCC"),
     # Hydrazines and substituted hydrazones, with their nitrogen locants.
     ("phenylhydrazine", "hydrazines", "NNc1ccccc1"),
     ("methylhydrazine", "hydrazines", "CNN"),
