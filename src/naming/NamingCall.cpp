@@ -1643,6 +1643,7 @@ constexpr int kThiocarbonicMonoesterClass = 30;
 constexpr int kThiocarbamicEsterClass = 40;
 constexpr int kThiosulfuricMonoesterClass = 68;
 constexpr int kPhosphonicAcidClass = 19;
+constexpr int kPhosphinicAcidClass = 23;
 constexpr int kPhosphoricAcidClass = 22;
 constexpr int kThiophosphoricAcidClass = 85;
 constexpr int kDithiophosphoricAcidClass = 89;
@@ -1728,6 +1729,9 @@ AcidOfEsters EsterOfNamedAcid() {
         (IsPhosphorusAcidEsterClass(g->groupClass) && g->attachmentCount >= 1 && g->attachmentCount <= 2) ||
         (IsMonoesterClass(g->groupClass) && g->attachmentCount == 1))
         return {ReadGroupEntry(GroupName(*g)).suffix, g->attachmentCount, ""};
+    // The ester of a phosphinic acid with two groups on its phosphorus: the
+    // second group and the alcohol part are its attachments.
+    if (g->groupClass == kPhosphinicAcidClass && g->attachmentCount == 2) return {"", 1, ""};
     // A phosphonic acid's attachments are its one or two alcohol parts.
     if (g->groupClass == kPhosphonicAcidClass && g->attachmentCount >= 1 && g->attachmentCount <= 2)
         return {"", g->attachmentCount, ""};
@@ -1737,6 +1741,8 @@ AcidOfEsters EsterOfNamedAcid() {
         carbons += IsFreeAtom(*g, a) && s.AtomElement[size_t(a)] == 6;
     return carbons == 1 ? AcidOfEsters{"formic acid", 1, ""} : AcidOfEsters{};
 }
+
+std::string WithoutSilentLocants(std::string name);
 
 // "formic acid methyl ester", "carbamic acid ethyl ester", "carbonic acid
 // ethyl ester methyl ester", "methyl-phosphonic acid dimethyl ester": the
@@ -1755,8 +1761,9 @@ bool NameEsterOfNamedAcid(const AcidOfEsters& esters) {
     if (acid.empty()) {
         AssembleComponentName(*assembly, 'A');
         const AssemblyItem* item = Failed() ? nullptr : RootItem(*assembly);
-        if (!item || item->name.find('+') != std::string::npos) return false;
-        acid = item->name;
+        if (!item) return false;
+        acid = WithoutSilentLocants(item->name);
+        if (acid.find('+') != std::string::npos) return false;
     }
     std::vector<ClassPart> parts;
     if (!CollectClassParts(*assembly, std::vector<std::string>(esters.parts), parts, nullptr) ||

@@ -1314,6 +1314,11 @@ STRUCTURES = [
     ("tetraethylphenylenebisphosphonate", "esters", "CCOP(=O)(OCC)c1ccc(P(=O)(OCC)OCC)cc1"),
     ("hexamethylmethanetriyltrisphosphonate", "esters", "COP(=O)(OC)C(P(=O)(OC)OC)P(=O)(OC)OC"),
     ("triethylmethylenebisphosphonate", "esters", "CCOP(=O)(OCC)CP(=O)(O)OCC"),
+    # Esters of phosphinic acids with two groups on the phosphorus.
+    ("ethyldimethylphosphinate", "esters", "CCOP(C)(C)=O"),
+    ("isopropylmethylphenylphosphinate", "esters", "CC(C)OP(C)(=O)c1ccccc1"),
+    ("tertbutyldimethylphosphinate", "esters", "CP(C)(=O)OC(C)(C)C"),
+    ("isopropylacetylphenylphosphinate", "esters", "CC(=O)P(=O)(OC(C)C)c1ccccc1"),
     # Hydrazines and substituted hydrazones, with their nitrogen locants.
     ("phenylhydrazine", "hydrazines", "NNc1ccccc1"),
     ("methylhydrazine", "hydrazines", "CNN"),
