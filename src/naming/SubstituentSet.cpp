@@ -210,7 +210,11 @@ struct SetJoin {
             return;
         }
         const int lead = g.name.Empty() ? 0 : g.name[0];
-        if (In(lead, kKeepCodes) || In(entry, kKeepEntries)) {
+        // The amino part of an acylamino group reached from its nitrogen is
+        // renamed while the tree is built, without a code byte: what its
+        // nitrogen carries sits on it as on any amine's ("acetyl-methyl-amino").
+        const bool amino = EntryIs(g, "amine!amino");
+        if (In(lead, kKeepCodes) || In(entry, kKeepEntries) || amino) {
             JoinModeRule();
             if (p.locantStyle == 1) p.joinMode = 5;
         } else {

@@ -237,6 +237,10 @@ STRUCTURES = [
     ("hippuricacid", "several groups", "OC(=O)CNC(=O)c1ccccc1"),
     ("acetamidobenzoicacid", "several groups", "CC(=O)Nc1ccc(cc1)C(O)=O"),
     ("benzamidobenzoicacid", "several groups", "OC(=O)c1ccc(NC(=O)c2ccccc2)cc1"),
+    # Acylamino prefixes whose nitrogen carries a second group.
+    ("acetylmethylaminopropionicacid", "several groups", "CC(=O)N(C)CCC(=O)O"),
+    ("acetylmethylaminobenzoicacid", "several groups", "CC(=O)N(C)c1ccc(C(=O)O)cc1"),
+    ("benzoylphenylaminoaceticacid", "several groups", "OC(=O)CN(C(=O)c1ccccc1)c1ccccc1"),
     ("benzoylbenzoicacid", "several groups", "OC(=O)c1ccc(cc1)C(=O)c1ccccc1"),
     ("benzoyloxybenzoicacid", "several groups", "OC(=O)c1ccc(OC(=O)c2ccccc2)cc1"),
     ("picolinoylbenzoicacid", "several groups", "OC(=O)c1ccc(cc1)C(=O)c1ccccn1"),
