@@ -238,6 +238,15 @@ STRUCTURES = [
     ("acetamidobenzoicacid", "several groups", "CC(=O)Nc1ccc(cc1)C(O)=O"),
     ("benzamidobenzoicacid", "several groups", "OC(=O)c1ccc(NC(=O)c2ccccc2)cc1"),
     # Acylamino prefixes whose nitrogen carries a second group.
+    # Phosphorus ylides as phosphanylidene prefixes.
+    ("ethoxycarbonylmethylenetriphenylphosphorane", "further characteristic groups",
+     "CCOC(=O)C=P(c1ccccc1)(c1ccccc1)c1ccccc1"),
+    ("acetonylidenedimethylphenylphosphorane", "further characteristic groups", "CC(=O)C=P(C)(C)c1ccccc1"),
+    ("benzylidenetriphenylphosphorane", "further characteristic groups", "C(=P(c1ccccc1)(c1ccccc1)c1ccccc1)c1ccccc1"),
+    ("trimethylphosphoranylidenemethylbenzoicacid", "further characteristic groups", "OC(=O)c1ccc(C=P(C)(C)C)cc1"),
+    # Reached from one of the phosphorus's own groups the prefix would name
+    # another structure: refused.
+    ("methylenetriphenylphosphorane", "further characteristic groups", "C=P(c1ccccc1)(c1ccccc1)c1ccccc1"),
     ("acetylmethylaminopropionicacid", "several groups", "CC(=O)N(C)CCC(=O)O"),
     ("acetylmethylaminobenzoicacid", "several groups", "CC(=O)N(C)c1ccc(C(=O)O)cc1"),
     ("benzoylphenylaminoaceticacid", "several groups", "OC(=O)CN(C(=O)c1ccccc1)c1ccccc1"),
