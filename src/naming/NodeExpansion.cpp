@@ -184,12 +184,14 @@ void ExpandNodeAtAtom(TreeBuilder& b, int parentKind, int index, NameTreeNode*& 
                 NameGroupPrefixAtAtom(b, i, atom);
             GroupRecord* r = GroupRecordOfAtom(i, s.GroupList);
             node.record = r;
-            // The phosphorus of an ylide is a phosphanylidene prefix only on
-            // the atom it is double-bonded to; reached through one of its
-            // single bonds it would cite another structure (methylene-
-            // triphenyl-phosphane as a methylene-diphenyl-phosphanylidene
-            // on a benzene).
-            if (r && node.bondOrder != 2 && EntryIs(*r, "%\xFC$l%5&-phosphanylidene")) Fail(kUnplacedAtom);
+            // The phosphorus or sulfur of an ylide is a phosphanylidene or
+            // sulfanylidene prefix only on the atom it is double-bonded to;
+            // reached through one of its single bonds it would cite another
+            // structure (methylene-triphenyl-phosphane as a methylene-
+            // diphenyl-phosphanylidene on a benzene).
+            if (r && node.bondOrder != 2 &&
+                (EntryIs(*r, "%\xFC$l%5&-phosphanylidene") || EntryIs(*r, "%\xFC$l%4&-sulfanylidene")))
+                Fail(kUnplacedAtom);
             if (r) AdjustGroupEntry(b, *r, i, atom, parentKind, node.bondOrder);
         }
         if (s.ErrorFlag || b.nodeCount >= kMaxTreeNodes) {

@@ -39,8 +39,8 @@ constexpr std::string_view kKeepEntries[] = {
     // What the phosphorus of a phosphine oxide or sulfide, or the arsenic of
     // an arsine oxide, carries sits on it.
     "%\xFCphosphoryl", "%\xFCphosphorothioyl", "%\xFC" "arsoryl",
-    // What the phosphorus of an ylide carries sits on it alike.
-    "%\xFC$l%5&-phosphanylidene",
+    // What the phosphorus or sulfur of an ylide carries sits on it alike.
+    "%\xFC$l%5&-phosphanylidene", "%\xFC$l%4&-sulfanylidene",
 };
 constexpr std::string_view kGroupNamesWithHyphen[] = {
     "amino", "amide", "\xFC" "carbamoyloxy", "\xFCthiocarbamoyloxy", "\xFC" "carbamoylsulfanyl",

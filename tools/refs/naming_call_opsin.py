@@ -244,6 +244,11 @@ STRUCTURES = [
     ("acetonylidenedimethylphenylphosphorane", "further characteristic groups", "CC(=O)C=P(C)(C)c1ccccc1"),
     ("benzylidenetriphenylphosphorane", "further characteristic groups", "C(=P(c1ccccc1)(c1ccccc1)c1ccccc1)c1ccccc1"),
     ("trimethylphosphoranylidenemethylbenzoicacid", "further characteristic groups", "OC(=O)c1ccc(C=P(C)(C)C)cc1"),
+    # Sulfur ylides as sulfanylidene prefixes.
+    ("dimethylsulfanylidenedibenzoylmethane", "further characteristic groups",
+     "CS(C)=C(C(=O)c1ccccc1)C(=O)c1ccccc1"),
+    ("methyldiphenylsulfanylideneacetate", "further characteristic groups", "COC(=O)C=S(c1ccccc1)c1ccccc1"),
+    ("dimethylsulfanylidenecyclohexane", "further characteristic groups", "CS(C)=C1CCCCC1"),
     # Reached from one of the phosphorus's own groups the prefix would name
     # another structure: refused.
     ("methylenetriphenylphosphorane", "further characteristic groups", "C=P(c1ccccc1)(c1ccccc1)c1ccccc1"),
