@@ -192,6 +192,10 @@ void ExpandNodeAtAtom(TreeBuilder& b, int parentKind, int index, NameTreeNode*& 
             if (r && node.bondOrder != 2 &&
                 (EntryIs(*r, "%\xFC$l%5&-phosphanylidene") || EntryIs(*r, "%\xFC$l%4&-sulfanylidene")))
                 Fail(kUnplacedAtom);
+            // A sulfanylideneamino prefix is cited from its nitrogen alone.
+            if (r && Elem(i) != 7 &&
+                (EntryIs(*r, "%\xFCoxo-$l%6&-sulfanylideneamino") || EntryIs(*r, "%\xFC$l%4&-sulfanylideneamino")))
+                Fail(kUnplacedAtom);
             if (r) AdjustGroupEntry(b, *r, i, atom, parentKind, node.bondOrder);
         }
         if (s.ErrorFlag || b.nodeCount >= kMaxTreeNodes) {

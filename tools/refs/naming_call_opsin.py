@@ -249,6 +249,12 @@ STRUCTURES = [
      "CS(C)=C(C(=O)c1ccccc1)C(=O)c1ccccc1"),
     ("methyldiphenylsulfanylideneacetate", "further characteristic groups", "COC(=O)C=S(c1ccccc1)c1ccccc1"),
     ("dimethylsulfanylidenecyclohexane", "further characteristic groups", "CS(C)=C1CCCCC1"),
+    # Sulfoximides and sulfilimides cited from their nitrogen, with the
+    # sulfur's configuration; reached from a group on the sulfur: refused.
+    ("dimethylsulfoximidoylbenzoate", "further characteristic groups", "COC(=O)c1ccc(N=S(C)(C)=O)cc1"),
+    ("ethylmethylsulfoximidoylbenzoate", "further characteristic groups", "COC(=O)c1ccc(N=[S@@](C)(=O)CC)cc1"),
+    ("dimethylsulfiliminobenzoicacid", "further characteristic groups", "CS(C)=Nc1ccc(C(=O)O)cc1"),
+    ("phenylsulfoximidoylpropionicacid", "further characteristic groups", "OC(=O)CCS(C)(=O)=Nc1ccccc1"),
     # Reached from one of the phosphorus's own groups the prefix would name
     # another structure: refused.
     ("methylenetriphenylphosphorane", "further characteristic groups", "C=P(c1ccccc1)(c1ccccc1)c1ccccc1"),
