@@ -190,11 +190,14 @@ void ExpandNodeAtAtom(TreeBuilder& b, int parentKind, int index, NameTreeNode*& 
             // structure (methylene-triphenyl-phosphane as a methylene-
             // diphenyl-phosphanylidene on a benzene).
             if (r && node.bondOrder != 2 &&
-                (EntryIs(*r, "%\xFC$l%5&-phosphanylidene") || EntryIs(*r, "%\xFC$l%4&-sulfanylidene")))
+                (EntryIs(*r, "%\xFC$l%5&-phosphanylidene") || EntryIs(*r, "%\xFC$l%4&-sulfanylidene") ||
+                 EntryIs(*r, "%\xFCoxo-$l%6&-sulfanylidene")))
                 Fail(kUnplacedAtom);
-            // A sulfanylideneamino prefix is cited from its nitrogen alone.
+            // A sulfanylideneamino or phosphanylideneamino prefix is cited
+            // from its nitrogen alone.
             if (r && Elem(i) != 7 &&
-                (EntryIs(*r, "%\xFCoxo-$l%6&-sulfanylideneamino") || EntryIs(*r, "%\xFC$l%4&-sulfanylideneamino")))
+                (EntryIs(*r, "%\xFCoxo-$l%6&-sulfanylideneamino") || EntryIs(*r, "%\xFC$l%4&-sulfanylideneamino") ||
+                 EntryIs(*r, "%\xFC$l%5&-phosphanylideneamino")))
                 Fail(kUnplacedAtom);
             if (r) AdjustGroupEntry(b, *r, i, atom, parentKind, node.bondOrder);
         }

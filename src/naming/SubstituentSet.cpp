@@ -42,7 +42,8 @@ constexpr std::string_view kKeepEntries[] = {
     // What the phosphorus or sulfur of an ylide carries sits on it alike.
     "%\xFC$l%5&-phosphanylidene", "%\xFC$l%4&-sulfanylidene",
     // What the sulfur of a sulfoximide or sulfilimide carries sits on it.
-    "%\xFCoxo-$l%6&-sulfanylideneamino", "%\xFC$l%4&-sulfanylideneamino",
+    "%\xFCoxo-$l%6&-sulfanylideneamino", "%\xFC$l%4&-sulfanylideneamino", "%\xFCoxo-$l%6&-sulfanylidene",
+    "%\xFC$l%5&-phosphanylideneamino",
 };
 constexpr std::string_view kGroupNamesWithHyphen[] = {
     "amino", "amide", "\xFC" "carbamoyloxy", "\xFCthiocarbamoyloxy", "\xFC" "carbamoylsulfanyl",

@@ -255,6 +255,11 @@ STRUCTURES = [
     ("ethylmethylsulfoximidoylbenzoate", "further characteristic groups", "COC(=O)c1ccc(N=[S@@](C)(=O)CC)cc1"),
     ("dimethylsulfiliminobenzoicacid", "further characteristic groups", "CS(C)=Nc1ccc(C(=O)O)cc1"),
     ("phenylsulfoximidoylpropionicacid", "further characteristic groups", "OC(=O)CCS(C)(=O)=Nc1ccccc1"),
+    # Sulfoxonium ylides and iminophosphoranes alike.
+    ("ethyldimethyloxosulfanylideneacetate", "further characteristic groups", "CCOC(=O)C=S(C)(C)=O"),
+    ("triphenylphosphoranylideneaminobenzene", "further characteristic groups",
+     "c1ccc(N=P(c2ccccc2)(c2ccccc2)c2ccccc2)cc1"),
+    ("trimethylphosphoranylideneaminobenzoicacid", "further characteristic groups", "O=C(O)c1ccc(N=P(C)(C)C)cc1"),
     # Reached from one of the phosphorus's own groups the prefix would name
     # another structure: refused.
     ("methylenetriphenylphosphorane", "further characteristic groups", "C=P(c1ccccc1)(c1ccccc1)c1ccccc1"),
