@@ -785,6 +785,13 @@ std::string YlideneAmineName(std::string parent, const std::string& locants, siz
 // lowest locants, then the prefixes.
 bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const AtomSet& parentAtoms) {
     EngineState& s = Engine();
+    // This assembly cites no descriptors: a drawn configuration would be lost
+    // ("butane-1,2-diamine" for its (S) form), so such structures are not
+    // named here.
+    for (int a = 1; a <= s.AtomCount; ++a)
+        if (prefix::OneOf(s.CentreDescriptor[size_t(a)], {1, 2}) ||
+            prefix::OneOf(s.DoubleBondDescriptor[size_t(a)], {10, 18}))
+            return false;
     std::vector<const GroupRecord*> groups;
     for (size_t k = 1; k < s.NameParts.size() && s.NameParts[k]; ++k)
         groups.push_back(s.NameParts[k]);

@@ -237,6 +237,10 @@ STRUCTURES = [
     ("hippuricacid", "several groups", "OC(=O)CNC(=O)c1ccccc1"),
     ("acetamidobenzoicacid", "several groups", "CC(=O)Nc1ccc(cc1)C(O)=O"),
     ("benzamidobenzoicacid", "several groups", "OC(=O)c1ccc(NC(=O)c2ccccc2)cc1"),
+    # Several amines on a chain with a drawn configuration: the assembly that
+    # names them cites none, so they are refused rather than named without it.
+    ("sbutanediamine", "several groups", "CC[C@H](N)CN"),
+    ("ebutenediamine", "several groups", "NC/C=C/CN"),
     # Acylamino prefixes whose nitrogen carries a second group.
     # Phosphorus ylides as phosphanylidene prefixes.
     ("ethoxycarbonylmethylenetriphenylphosphorane", "further characteristic groups",
