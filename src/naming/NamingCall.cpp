@@ -785,6 +785,13 @@ std::string YlideneAmineName(std::string parent, const std::string& locants, siz
 // lowest locants, then the prefixes.
 bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const AtomSet& parentAtoms) {
     EngineState& s = Engine();
+    // This assembly cites no descriptors: a drawn configuration would be lost
+    // ("butane-1,2-diamine" for its (S) form), so such structures are not
+    // named here.
+    for (int a = 1; a <= s.AtomCount; ++a)
+        if (prefix::OneOf(s.CentreDescriptor[size_t(a)], {1, 2}) ||
+            prefix::OneOf(s.DoubleBondDescriptor[size_t(a)], {10, 18}))
+            return false;
     std::vector<const GroupRecord*> groups;
     for (size_t k = 1; k < s.NameParts.size() && s.NameParts[k]; ++k)
         groups.push_back(s.NameParts[k]);
@@ -1643,6 +1650,7 @@ constexpr int kThiocarbonicMonoesterClass = 30;
 constexpr int kThiocarbamicEsterClass = 40;
 constexpr int kThiosulfuricMonoesterClass = 68;
 constexpr int kPhosphonicAcidClass = 19;
+constexpr int kPhosphinicAcidClass = 23;
 constexpr int kPhosphoricAcidClass = 22;
 constexpr int kThiophosphoricAcidClass = 85;
 constexpr int kDithiophosphoricAcidClass = 89;
@@ -1705,7 +1713,11 @@ std::string EsterBondElement(const GroupRecord& g) {
 AcidOfEsters EsterOfNamedAcid() {
     const EngineState& s = Engine();
     const GroupRecord* g = s.ParentKind == 18 ? s.NameParts[1] : nullptr;
-    if (!g || s.NameParts[2] || g->multiplicity > 1) return {};
+    // Of several phosphonic acids one is named with its esters and the others
+    // are cited in its tree "A" as prefixes ("[(diethoxy-phosphoryl)-methyl]-
+    // phosphonic acid diethyl ester"), as the free acids are
+    // ("phosphonomethyl-phosphonic acid").
+    if (!g || s.NameParts[2] || (g->multiplicity > 1 && g->groupClass != kPhosphonicAcidClass)) return {};
     // Thiocarbonic, thiocarbamic and thiosulfuric acid have two monoesters,
     // told apart by their bond's element ("thiocarbamic acid S-methyl ester").
     if (g->groupClass == kThiocarbonicMonoesterClass || g->groupClass == kThiocarbamicEsterClass ||
@@ -1724,13 +1736,20 @@ AcidOfEsters EsterOfNamedAcid() {
         (IsPhosphorusAcidEsterClass(g->groupClass) && g->attachmentCount >= 1 && g->attachmentCount <= 2) ||
         (IsMonoesterClass(g->groupClass) && g->attachmentCount == 1))
         return {ReadGroupEntry(GroupName(*g)).suffix, g->attachmentCount, ""};
-    if (g->groupClass == kPhosphonicAcidClass && g->attachmentCount >= 2) return {"", 2, ""};
+    // The ester of a phosphinic acid with two groups on its phosphorus: the
+    // second group and the alcohol part are its attachments.
+    if (g->groupClass == kPhosphinicAcidClass && g->attachmentCount == 2) return {"", 1, ""};
+    // A phosphonic acid's attachments are its one or two alcohol parts.
+    if (g->groupClass == kPhosphonicAcidClass && g->attachmentCount >= 1 && g->attachmentCount <= 2)
+        return {"", g->attachmentCount, ""};
     if (!IsCarboxylicEster(*g)) return {};
     int carbons = 0;
     for (int a = 1; a <= s.AtomCount; ++a)
         carbons += IsFreeAtom(*g, a) && s.AtomElement[size_t(a)] == 6;
     return carbons == 1 ? AcidOfEsters{"formic acid", 1, ""} : AcidOfEsters{};
 }
+
+std::string WithoutSilentLocants(std::string name);
 
 // "formic acid methyl ester", "carbamic acid ethyl ester", "carbonic acid
 // ethyl ester methyl ester", "methyl-phosphonic acid dimethyl ester": the
@@ -1749,8 +1768,9 @@ bool NameEsterOfNamedAcid(const AcidOfEsters& esters) {
     if (acid.empty()) {
         AssembleComponentName(*assembly, 'A');
         const AssemblyItem* item = Failed() ? nullptr : RootItem(*assembly);
-        if (!item || item->name.find('+') != std::string::npos) return false;
-        acid = item->name;
+        if (!item) return false;
+        acid = WithoutSilentLocants(item->name);
+        if (acid.find('+') != std::string::npos) return false;
     }
     std::vector<ClassPart> parts;
     if (!CollectClassParts(*assembly, std::vector<std::string>(esters.parts), parts, nullptr) ||
@@ -1766,6 +1786,7 @@ bool NameEsterOfNamedAcid(const AcidOfEsters& esters) {
     // The one ester of an acid of several hydroxy groups is its "mono"
     // ester ("phosphoric acid monobutyl ester").
     const bool mono = parts.size() == 1 && (s.NameParts[1]->groupClass == kPhosphoricAcidClass ||
+                                            s.NameParts[1]->groupClass == kPhosphonicAcidClass ||
                                             IsMonoesterClass(s.NameParts[1]->groupClass));
     const std::string name =
         acid + (mono ? " " + MonoClassPart(parts[0].text) : JoinClassParts(parts, elements));

@@ -184,6 +184,21 @@ void ExpandNodeAtAtom(TreeBuilder& b, int parentKind, int index, NameTreeNode*& 
                 NameGroupPrefixAtAtom(b, i, atom);
             GroupRecord* r = GroupRecordOfAtom(i, s.GroupList);
             node.record = r;
+            // The phosphorus or sulfur of an ylide is a phosphanylidene or
+            // sulfanylidene prefix only on the atom it is double-bonded to;
+            // reached through one of its single bonds it would cite another
+            // structure (methylene-triphenyl-phosphane as a methylene-
+            // diphenyl-phosphanylidene on a benzene).
+            if (r && node.bondOrder != 2 &&
+                (EntryIs(*r, "%\xFC$l%5&-phosphanylidene") || EntryIs(*r, "%\xFC$l%4&-sulfanylidene") ||
+                 EntryIs(*r, "%\xFCoxo-$l%6&-sulfanylidene")))
+                Fail(kUnplacedAtom);
+            // A sulfanylideneamino or phosphanylideneamino prefix is cited
+            // from its nitrogen alone.
+            if (r && Elem(i) != 7 &&
+                (EntryIs(*r, "%\xFCoxo-$l%6&-sulfanylideneamino") || EntryIs(*r, "%\xFC$l%4&-sulfanylideneamino") ||
+                 EntryIs(*r, "%\xFC$l%5&-phosphanylideneamino")))
+                Fail(kUnplacedAtom);
             if (r) AdjustGroupEntry(b, *r, i, atom, parentKind, node.bondOrder);
         }
         if (s.ErrorFlag || b.nodeCount >= kMaxTreeNodes) {

@@ -39,6 +39,11 @@ constexpr std::string_view kKeepEntries[] = {
     // What the phosphorus of a phosphine oxide or sulfide, or the arsenic of
     // an arsine oxide, carries sits on it.
     "%\xFCphosphoryl", "%\xFCphosphorothioyl", "%\xFC" "arsoryl",
+    // What the phosphorus or sulfur of an ylide carries sits on it alike.
+    "%\xFC$l%5&-phosphanylidene", "%\xFC$l%4&-sulfanylidene",
+    // What the sulfur of a sulfoximide or sulfilimide carries sits on it.
+    "%\xFCoxo-$l%6&-sulfanylideneamino", "%\xFC$l%4&-sulfanylideneamino", "%\xFCoxo-$l%6&-sulfanylidene",
+    "%\xFC$l%5&-phosphanylideneamino",
 };
 constexpr std::string_view kGroupNamesWithHyphen[] = {
     "amino", "amide", "\xFC" "carbamoyloxy", "\xFCthiocarbamoyloxy", "\xFC" "carbamoylsulfanyl",
@@ -210,7 +215,11 @@ struct SetJoin {
             return;
         }
         const int lead = g.name.Empty() ? 0 : g.name[0];
-        if (In(lead, kKeepCodes) || In(entry, kKeepEntries)) {
+        // The amino part of an acylamino group reached from its nitrogen is
+        // renamed while the tree is built, without a code byte: what its
+        // nitrogen carries sits on it as on any amine's ("acetyl-methyl-amino").
+        const bool amino = EntryIs(g, "amine!amino");
+        if (In(lead, kKeepCodes) || In(entry, kKeepEntries) || amino) {
             JoinModeRule();
             if (p.locantStyle == 1) p.joinMode = 5;
         } else {

@@ -237,6 +237,39 @@ STRUCTURES = [
     ("hippuricacid", "several groups", "OC(=O)CNC(=O)c1ccccc1"),
     ("acetamidobenzoicacid", "several groups", "CC(=O)Nc1ccc(cc1)C(O)=O"),
     ("benzamidobenzoicacid", "several groups", "OC(=O)c1ccc(NC(=O)c2ccccc2)cc1"),
+    # Several amines on a chain with a drawn configuration: the assembly that
+    # names them cites none, so they are refused rather than named without it.
+    ("sbutanediamine", "several groups", "CC[C@H](N)CN"),
+    ("ebutenediamine", "several groups", "NC/C=C/CN"),
+    # Acylamino prefixes whose nitrogen carries a second group.
+    # Phosphorus ylides as phosphanylidene prefixes.
+    ("ethoxycarbonylmethylenetriphenylphosphorane", "further characteristic groups",
+     "CCOC(=O)C=P(c1ccccc1)(c1ccccc1)c1ccccc1"),
+    ("acetonylidenedimethylphenylphosphorane", "further characteristic groups", "CC(=O)C=P(C)(C)c1ccccc1"),
+    ("benzylidenetriphenylphosphorane", "further characteristic groups", "C(=P(c1ccccc1)(c1ccccc1)c1ccccc1)c1ccccc1"),
+    ("trimethylphosphoranylidenemethylbenzoicacid", "further characteristic groups", "OC(=O)c1ccc(C=P(C)(C)C)cc1"),
+    # Sulfur ylides as sulfanylidene prefixes.
+    ("dimethylsulfanylidenedibenzoylmethane", "further characteristic groups",
+     "CS(C)=C(C(=O)c1ccccc1)C(=O)c1ccccc1"),
+    ("methyldiphenylsulfanylideneacetate", "further characteristic groups", "COC(=O)C=S(c1ccccc1)c1ccccc1"),
+    ("dimethylsulfanylidenecyclohexane", "further characteristic groups", "CS(C)=C1CCCCC1"),
+    # Sulfoximides and sulfilimides cited from their nitrogen, with the
+    # sulfur's configuration; reached from a group on the sulfur: refused.
+    ("dimethylsulfoximidoylbenzoate", "further characteristic groups", "COC(=O)c1ccc(N=S(C)(C)=O)cc1"),
+    ("ethylmethylsulfoximidoylbenzoate", "further characteristic groups", "COC(=O)c1ccc(N=[S@@](C)(=O)CC)cc1"),
+    ("dimethylsulfiliminobenzoicacid", "further characteristic groups", "CS(C)=Nc1ccc(C(=O)O)cc1"),
+    ("phenylsulfoximidoylpropionicacid", "further characteristic groups", "OC(=O)CCS(C)(=O)=Nc1ccccc1"),
+    # Sulfoxonium ylides and iminophosphoranes alike.
+    ("ethyldimethyloxosulfanylideneacetate", "further characteristic groups", "CCOC(=O)C=S(C)(C)=O"),
+    ("triphenylphosphoranylideneaminobenzene", "further characteristic groups",
+     "c1ccc(N=P(c2ccccc2)(c2ccccc2)c2ccccc2)cc1"),
+    ("trimethylphosphoranylideneaminobenzoicacid", "further characteristic groups", "O=C(O)c1ccc(N=P(C)(C)C)cc1"),
+    # Reached from one of the phosphorus's own groups the prefix would name
+    # another structure: refused.
+    ("methylenetriphenylphosphorane", "further characteristic groups", "C=P(c1ccccc1)(c1ccccc1)c1ccccc1"),
+    ("acetylmethylaminopropionicacid", "several groups", "CC(=O)N(C)CCC(=O)O"),
+    ("acetylmethylaminobenzoicacid", "several groups", "CC(=O)N(C)c1ccc(C(=O)O)cc1"),
+    ("benzoylphenylaminoaceticacid", "several groups", "OC(=O)CN(C(=O)c1ccccc1)c1ccccc1"),
     ("benzoylbenzoicacid", "several groups", "OC(=O)c1ccc(cc1)C(=O)c1ccccc1"),
     ("benzoyloxybenzoicacid", "several groups", "OC(=O)c1ccc(OC(=O)c2ccccc2)cc1"),
     ("picolinoylbenzoicacid", "several groups", "OC(=O)c1ccc(cc1)C(=O)c1ccccn1"),
@@ -1302,6 +1335,23 @@ STRUCTURES = [
     ("diethylcyanomethylphosphonate", "esters", "CCOP(=O)(OCC)CC#N"),
     ("diphenylmethylphosphonate", "esters", "O=P(Oc1ccccc1)(Oc1ccccc1)C"),
     ("dimethyltolylphosphonate", "esters", "COP(=O)(OC)c1ccc(C)cc1"),
+    # Monoesters of phosphonic acids, their one alcohol part "mono".
+    ("ethylhydrogenethylphosphonate", "esters", "CCOP(=O)(O)CC"),
+    ("ethylhydrogenphenylphosphonate", "esters", "CCOP(=O)(O)c1ccccc1"),
+    ("benzylhydrogenethylphosphonate", "esters", "OP(=O)(OCc1ccccc1)CC"),
+    ("ethylhydrogendifluoropentadienylphosphonate", "esters", "CCOP(=O)(O)C(F)(F)C=C=C(C)C"),
+    # Several phosphonic esters: one is named with its esters, the others are
+    # prefixes.
+    ("tetraethylmethylenebisphosphonate", "esters", "CCOP(=O)(OCC)CP(=O)(OCC)OCC"),
+    ("tetraethylcyanomethylenebisphosphonate", "esters", "CCOP(=O)(OCC)C(C#N)P(=O)(OCC)OCC"),
+    ("tetraethylphenylenebisphosphonate", "esters", "CCOP(=O)(OCC)c1ccc(P(=O)(OCC)OCC)cc1"),
+    ("hexamethylmethanetriyltrisphosphonate", "esters", "COP(=O)(OC)C(P(=O)(OC)OC)P(=O)(OC)OC"),
+    ("triethylmethylenebisphosphonate", "esters", "CCOP(=O)(OCC)CP(=O)(O)OCC"),
+    # Esters of phosphinic acids with two groups on the phosphorus.
+    ("ethyldimethylphosphinate", "esters", "CCOP(C)(C)=O"),
+    ("isopropylmethylphenylphosphinate", "esters", "CC(C)OP(C)(=O)c1ccccc1"),
+    ("tertbutyldimethylphosphinate", "esters", "CP(C)(=O)OC(C)(C)C"),
+    ("isopropylacetylphenylphosphinate", "esters", "CC(=O)P(=O)(OC(C)C)c1ccccc1"),
     # Hydrazines and substituted hydrazones, with their nitrogen locants.
     ("phenylhydrazine", "hydrazines", "NNc1ccccc1"),
     ("methylhydrazine", "hydrazines", "CNN"),
