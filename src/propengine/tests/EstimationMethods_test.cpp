@@ -106,6 +106,7 @@ std::string Acetamide() { return MolfileText(Atoms({"C", "C", "O", "N"}), {{1, 2
 std::string DimethylSulfone() { return MolfileText(Atoms({"C", "S", "O", "O", "C"}), {{1, 2, 1}, {2, 3, 2}, {2, 4, 2}, {2, 5, 1}}); }
 std::string Dichloromethane() { return MolfileText(Atoms({"C", "Cl", "Cl"}), {{1, 2, 1}, {1, 3, 1}}); }
 std::string MethylHydroperoxide() { return MolfileText(Atoms({"C", "O", "O"}), {{1, 2, 1}, {2, 3, 1}}); }
+std::string Ethanethiol() { return MolfileText(Atoms({"C", "C", "S"}), {{1, 2, 1}, {2, 3, 1}}); }
 std::string Tetramethyltin()
 {
     return MolfileText(Atoms({"Sn", "C", "C", "C", "C"}), {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}});
@@ -438,25 +439,48 @@ TEST(JobackEstimates, Failures)
                                                        "C   1H1H1H1H  Non available value "}));
     for (int e = kJobackFirstEntry; e <= kJobackLastEntry; ++e) EXPECT_FALSE(Entry(e).Present) << e;
 
-    // A hydroperoxide: the thermochemical increments are markers.
+    // A hydroperoxide: the thermochemical increments are markers. Each failed
+    // property names the group without an increment on the line below it.
     CDrawAction peroxide;
     ASSERT_TRUE(ReadOne(peroxide, MethylHydroperoxide()));
     ASSERT_EQ(EstimateJobackProperties(1, peroxide, 18, report), 0);
     const std::vector<std::string> lines = Lines(report);
     int failed = 0;
-    for (const std::string& line : lines)
-        if (line.find(" Property estimation failed. ") != std::string::npos) {
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find(" Property estimation failed. ") != std::string::npos) {
             ++failed;
-            EXPECT_TRUE(line.rfind("Heat of Formation", 0) == 0 || line.rfind("Gibbs Energy", 0) == 0 ||
-                        line.rfind("Ideal gas thermal capacity", 0) == 0)
-                << line;
+            EXPECT_TRUE(lines[i].rfind("Heat of Formation", 0) == 0 || lines[i].rfind("Gibbs Energy", 0) == 0 ||
+                        lines[i].rfind("Ideal gas thermal capacity", 0) == 0)
+                << lines[i];
+            ASSERT_LT(i + 2, lines.size());
+            EXPECT_EQ(lines[i + 1], "-OOH  Non available value ");
+            EXPECT_EQ(lines[i + 2], "");
         }
     EXPECT_EQ(failed, 3);
+
     for (int e : {14, 16, 17}) {
         EXPECT_FALSE(Entry(e).Present) << e;
         EXPECT_EQ(Error(e), -1.0) << e;
     }
     for (int e : {8, 9, 10, 11, 12, 13}) EXPECT_TRUE(Entry(e).Present) << e;
+
+    // A thiol: no Stein and Brown increment for -SH is available, so that
+    // boiling point (and the critical temperature made from it) fails naming
+    // the group, while Joback's own boiling point is estimated.
+    CDrawAction thiol;
+    ASSERT_TRUE(ReadOne(thiol, Ethanethiol()));
+    std::string thiolReport;
+    ASSERT_EQ(EstimateJobackProperties(1, thiol, 18, thiolReport), 0);
+    EXPECT_FALSE(Entry(8).Present);
+    EXPECT_FALSE(Entry(10).Present);
+    EXPECT_TRUE(Entry(9).Present && Entry(13).Present);
+    const std::vector<std::string> thiolLines = Lines(thiolReport);
+    std::vector<std::string> named;
+    for (size_t i = 0; i + 1 < thiolLines.size(); ++i)
+        if (thiolLines[i].find(" Property estimation failed. ") != std::string::npos)
+            named.push_back(thiolLines[i].substr(0, thiolLines[i].find(':')) + "|" + thiolLines[i + 1]);
+    EXPECT_EQ(named, (std::vector<std::string>{"Normal Boiling Point [p=1atm]|S   1A1H  Non available value ",
+                                               "Critical Temperature|S   1A1H  Non available value "}));
 }
 
 // A group of the first pass covers its atoms, so without its row the sum would
