@@ -16,8 +16,14 @@ Values that fail a plain check are left out and listed in the output's
 comment: a boiling point at or below the melting point, and the boiling point
 of 2-chlorobutane (-69, against 68 in every handbook: a lost digit and sign).
 
-  make_accuracy_set.py            rewrite accuracy_compounds.tsv
-  make_accuracy_set.py --check    exit 1 when it differs (needs the package)
+Of the compounds with a boiling point that hold a group whose Stein and Brown
+increment is not available here (a thiol, a two-connected sulfur, an aromatic
+nitrogen without hydrogen: SB_UNAVAILABLE), every second in path order,
+starting with the first, goes to stein_brown_training.tsv instead, the data fit_stein_brown.py fits
+those increments to; the others stay held out.
+
+  make_accuracy_set.py            rewrite both files
+  make_accuracy_set.py --check    exit 1 when either differs (needs the package)
 """
 import glob
 import os
@@ -30,6 +36,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 SOURCE = "/usr/share/chemical-structures"
 OUTPUT = os.path.join(HERE, "accuracy_compounds.tsv")
+TRAINING = os.path.join(HERE, "stein_brown_training.tsv")
+SB_UNAVAILABLE = [Chem.MolFromSmarts(s) for s in ("[SX2H1]", "[SX2H0]([#6])[#6]", "[nX2H0]")]
 NS = "{http://www.xml-cml.org/schema}"
 ELEMENTS = {"C", "H", "N", "O", "S", "P", "F", "Cl", "Br", "I"}
 LEFT_OUT_FOLDERS = {"amino_acids", "carbohydrates", "peptides"}
@@ -48,6 +56,14 @@ HEADER = """\
 # No measured log Kow could be confirmed against a source reachable here, so
 # none is listed: accuracy.py reports which share of the compounds log P is
 # estimated for, and its difference from RDKit's Crippen, not its error.
+# Every second compound with a group whose Stein and Brown increment had to be
+# fitted is in stein_brown_training.tsv instead (make_accuracy_set.py says how).
+"""
+TRAINING_HEADER = """\
+# Compounds of Debian's chemical-structures-data package, not in data/propdb,
+# that fit_stein_brown.py fits the Stein and Brown increments not available
+# here to (with the package's compounds that are in data/propdb); chosen by
+# make_accuracy_set.py, which keeps them out of accuracy_compounds.tsv.
 """
 
 
@@ -96,7 +112,8 @@ def build():
     RDLogger.DisableLog("rdApp.*")
     excluded = propdb_structures()
     seen = set()
-    rows, notes = [], []
+    rows, training, notes = [], [], []
+    with_unavailable = 0
     for path in sorted(glob.glob(os.path.join(SOURCE, "*", "*.cml"))):
         relative = os.path.relpath(path, SOURCE)
         if relative.split(os.sep)[0] in LEFT_OUT_FOLDERS:
@@ -124,24 +141,31 @@ def build():
         if not values:
             continue
         shown = lambda k: "%g" % values[k] if k in values else ""
-        rows.append("\t".join([name or os.path.basename(path)[:-4], smiles, shown("bp"), shown("mp"), relative]))
+        row = "\t".join([name or os.path.basename(path)[:-4], smiles, shown("bp"), shown("mp"), relative])
+        if "bp" in values and any(mol.HasSubstructMatch(p) for p in SB_UNAVAILABLE):
+            with_unavailable += 1
+            if with_unavailable % 2 == 1:
+                training.append(row)
+                continue
+        rows.append(row)
     text = HEADER
     for note in notes:
         text += "# Not used: %s\n" % note
-    text += "name\tsmiles\ttb_C\ttm_C\tsource\n" + "".join(r + "\n" for r in rows)
-    return text
+    columns = "name\tsmiles\ttb_C\ttm_C\tsource\n"
+    text += columns + "".join(r + "\n" for r in rows)
+    return text, TRAINING_HEADER + columns + "".join(r + "\n" for r in training)
 
 
 def main():
-    text = build()
-    if "--check" in sys.argv[1:]:
-        with open(OUTPUT, encoding="utf-8") as f:
-            if f.read() != text:
-                sys.stderr.write("%s differs from what %s writes\n" % (OUTPUT, os.path.basename(__file__)))
-                return 1
-        return 0
-    with open(OUTPUT, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
+    for path, text in zip((OUTPUT, TRAINING), build()):
+        if "--check" in sys.argv[1:]:
+            with open(path, encoding="utf-8") as f:
+                if f.read() != text:
+                    sys.stderr.write("%s differs from what %s writes\n" % (path, os.path.basename(__file__)))
+                    return 1
+            continue
+        with open(path, "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
     return 0
 
 

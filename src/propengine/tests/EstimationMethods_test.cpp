@@ -106,7 +106,7 @@ std::string Acetamide() { return MolfileText(Atoms({"C", "C", "O", "N"}), {{1, 2
 std::string DimethylSulfone() { return MolfileText(Atoms({"C", "S", "O", "O", "C"}), {{1, 2, 1}, {2, 3, 2}, {2, 4, 2}, {2, 5, 1}}); }
 std::string Dichloromethane() { return MolfileText(Atoms({"C", "Cl", "Cl"}), {{1, 2, 1}, {1, 3, 1}}); }
 std::string MethylHydroperoxide() { return MolfileText(Atoms({"C", "O", "O"}), {{1, 2, 1}, {2, 3, 1}}); }
-std::string Ethanethiol() { return MolfileText(Atoms({"C", "C", "S"}), {{1, 2, 1}, {2, 3, 1}}); }
+std::string DimethylSulfide() { return MolfileText(Atoms({"C", "S", "C"}), {{1, 2, 1}, {2, 3, 1}}); }
 std::string Tetramethyltin()
 {
     return MolfileText(Atoms({"Sn", "C", "C", "C", "C"}), {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}});
@@ -464,23 +464,23 @@ TEST(JobackEstimates, Failures)
     }
     for (int e : {8, 9, 10, 11, 12, 13}) EXPECT_TRUE(Entry(e).Present) << e;
 
-    // A thiol: no Stein and Brown increment for -SH is available, so that
+    // A sulfide: no Stein and Brown increment for -S- is available, so that
     // boiling point (and the critical temperature made from it) fails naming
     // the group, while Joback's own boiling point is estimated.
-    CDrawAction thiol;
-    ASSERT_TRUE(ReadOne(thiol, Ethanethiol()));
-    std::string thiolReport;
-    ASSERT_EQ(EstimateJobackProperties(1, thiol, 18, thiolReport), 0);
+    CDrawAction sulfide;
+    ASSERT_TRUE(ReadOne(sulfide, DimethylSulfide()));
+    std::string sulfideReport;
+    ASSERT_EQ(EstimateJobackProperties(1, sulfide, 18, sulfideReport), 0);
     EXPECT_FALSE(Entry(8).Present);
     EXPECT_FALSE(Entry(10).Present);
     EXPECT_TRUE(Entry(9).Present && Entry(13).Present);
-    const std::vector<std::string> thiolLines = Lines(thiolReport);
+    const std::vector<std::string> sulfideLines = Lines(sulfideReport);
     std::vector<std::string> named;
-    for (size_t i = 0; i + 1 < thiolLines.size(); ++i)
-        if (thiolLines[i].find(" Property estimation failed. ") != std::string::npos)
-            named.push_back(thiolLines[i].substr(0, thiolLines[i].find(':')) + "|" + thiolLines[i + 1]);
-    EXPECT_EQ(named, (std::vector<std::string>{"Normal Boiling Point [p=1atm]|S   1A1H  Non available value ",
-                                               "Critical Temperature|S   1A1H  Non available value "}));
+    for (size_t i = 0; i + 1 < sulfideLines.size(); ++i)
+        if (sulfideLines[i].find(" Property estimation failed. ") != std::string::npos)
+            named.push_back(sulfideLines[i].substr(0, sulfideLines[i].find(':')) + "|" + sulfideLines[i + 1]);
+    EXPECT_EQ(named, (std::vector<std::string>{"Normal Boiling Point [p=1atm]|S   1A1A  Non available value ",
+                                               "Critical Temperature|S   1A1A  Non available value "}));
 }
 
 // A group of the first pass covers its atoms, so without its row the sum would
