@@ -389,7 +389,7 @@ TEST(JobackEstimates, EthaneAndAcetone)
         int entry;
         double value, error, tolerance;
     } ethaneValues[] = {{8, 237.19, 20.4, 0.01}, {9, 245.36, 0, 1e-9},  {10, 388.57, 0, 0.01},
-                        {11, 50.30, 0, 0.01},    {12, 147.5, 0, 1e-9},   {13, 111.8, 25, 1e-9},
+                        {11, 50.30, 0, 0.01},    {12, 147.5, 0, 1e-9},   {13, 112.3, 25, 1e-9},
                         {14, -84.61, 0, 1e-9},   {16, -34.04, 0, 1e-9},  {17, 51.64, 0, 0.01}};
     for (const Expected& e : ethaneValues) {
         EXPECT_TRUE(Entry(e.entry).Present) << e.entry;
@@ -403,7 +403,7 @@ TEST(JobackEstimates, EthaneAndAcetone)
                                            "Joback fragmentation method modified by S.E. Stein", "", "",
                                            "Normal Boiling Point [p=1atm]: 245.36 [K]",
                                            "Standard Error: Error was not estimated.", "Joback fragmentation method ",
-                                           "", "", "Freezing Point [p=1atm]: 111.80 [K]", "Standard Error: 25.000 [K]"};
+                                           "", "", "Freezing Point [p=1atm]: 112.30 [K]", "Standard Error: 25.000 [K]"};
     ASSERT_GE(lines.size(), head.size());
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(head.size())), head);
     EXPECT_EQ(lines.back(), "");
@@ -417,8 +417,10 @@ TEST(JobackEstimates, EthaneAndAcetone)
     ASSERT_TRUE(ReadOne(acetone, Estimation("acetone")));
     report.clear();
     ASSERT_EQ(EstimateJobackProperties(1, acetone, 18, report), 0);
+    // The published worked example of acetone, freezing point 173.5 K included
+    // (Joback and Reid's intercept 122.5).
     const Expected acetoneValues[] = {
-        {9, 322.11, 0, 1e-6}, {11, 48.025, 0, 1e-3}, {12, 209.5, 0, 1e-9}, {14, -217.83, 0, 1e-6},
+        {9, 322.11, 0, 1e-6}, {11, 48.025, 0, 1e-3}, {12, 209.5, 0, 1e-9}, {13, 173.5, 25, 1e-6}, {14, -217.83, 0, 1e-6},
         {16, -154.54, 0, 1e-6}, {17, 75.3264, 0, 1e-4}};
     for (const Expected& e : acetoneValues) {
         EXPECT_TRUE(Entry(e.entry).Present) << e.entry;
