@@ -103,10 +103,12 @@ def split(field):
 
 
 def read_tables():
-    """The codes of the compiled table sources that carry no value, per column."""
+    """The codes of the table sources that carry no value: atom classes (per log P
+    column), fragments, and Joback groups per boiling and freezing increment."""
     data = os.path.join(fit_logp.ROOT, "data", "propengine")
     quoted = lambda line: line[1:line.index('"', 1)]
-    classes, fragments, no_sb = {}, {}, set()
+    classes, fragments = {}, {}
+    without = {"tb_sb": set(), "tb_j": set(), "tf": set()}
     with open(os.path.join(data, "atom_classes.txt"), encoding="utf-8") as f:
         for line in f:
             if line.startswith('"'):
@@ -120,13 +122,15 @@ def read_tables():
         for line in f:
             if line.startswith('"'):
                 fields = line.split('"')
-                if fields[4].split()[3] == "99999":
-                    no_sb.add(fields[1].strip())
-    return classes, fragments, no_sb
+                increments = fields[4].split()
+                for key, column in (("tb_sb", 3), ("tb_j", 4), ("tf", 5)):
+                    if increments[column] == "99999":
+                        without[key].add(fields[1].strip())
+    return classes, fragments, without
 
 
 def refusal_codes(key, e, tables):
-    classes, fragments, no_sb = tables
+    classes, fragments, without = tables
     if key in ("logp_c", "logp_v"):
         column = 0 if key == "logp_c" else 1
         return [c for c in e.get("classes", []) if not classes.get(c, (False, False))[column]]
@@ -134,9 +138,7 @@ def refusal_codes(key, e, tables):
         return [c for c in e.get("fragments", []) if not fragments.get(c, False)]
     if e.get("missing"):
         return e["missing"]
-    if key == "tb_sb":
-        return [c for c in e.get("groups", []) if c.strip() in no_sb]
-    return []
+    return [c for c in e.get("groups", []) if c.strip() in without[key]]
 
 if __name__ == "__main__":
     main()
