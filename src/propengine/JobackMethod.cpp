@@ -451,8 +451,24 @@ void Line(std::string_view text, std::string& report) { AddLine(ReportIndent + s
 
 std::string Shown(long double value) { return FormatValueText(false, Real6::From(value)); }
 
+// The codes of the groups whose increment of one property is the table's
+// not-available marker (at or above the threshold), each once, in the order
+// they were summed: the report names them where that property fails.
+std::vector<std::string> GroupsWithoutIncrement(const JobackFragments& fragments, bool second, int field,
+                                                long double threshold)
+{
+    std::vector<std::string> codes;
+    for (const std::string& code : fragments.Codes) {
+        const JobackGroupRow* row = FindJobackGroupRow(code);
+        if (!row || (second ? row->Second : row->First)[field].Value() < threshold) continue;
+        if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+    }
+    return codes;
+}
+
 void WriteJobackBlock(std::string_view title, std::string_view label, std::string& report, std::string_view unit,
-                      std::string_view method, long double error, long double value)
+                      std::string_view method, long double error, long double value,
+                      const std::vector<std::string>& unavailable = {})
 {
     const std::string stars(GetMessageText(69));
     if (!title.empty()) Line(stars, report);
@@ -467,6 +483,7 @@ void WriteJobackBlock(std::string_view title, std::string_view label, std::strin
         else Line("Standard Error: Error was not estimated.", report);
     } else {
         Line(std::string(label) + " Property estimation failed. ", report);
+        for (const std::string& code : unavailable) Line(code + std::string(GetMessageText(91)), report);
         Line("", report);
     }
     Line(method, report);
@@ -537,19 +554,31 @@ uint8_t EstimateJobackSet(CBaseFunc& mol, uint8_t m, std::string& report)
         for (int i = 0; i < 10; ++i)
             if (i != 7) EstimationResults->Entries[static_cast<size_t>(kJobackFirstEntry + i)].Present = 1;
     const std::string joback = "Joback fragmentation method ";
+    const auto without = [&](bool second, int field, long double threshold) {
+        return GroupsWithoutIncrement(fragments, second, field, threshold);
+    };
+    std::vector<std::string> tcWithout = without(false, 0, 900000);
+    for (const std::string& code : without(false, 3, 90000))
+        if (std::find(tcWithout.begin(), tcWithout.end(), code) == tcWithout.end()) tcWithout.push_back(code);
     WriteJobackBlock(" Estimation of the Boiling and Freezing points.", "Normal Boiling Point [p=1atm]: ", report,
-                     " [K]", "Joback fragmentation method modified by S.E. Stein", tbSB.error, tbSB.value);
-    WriteJobackBlock("", "Normal Boiling Point [p=1atm]: ", report, " [K]", joback, tbJ.error, tbJ.value);
-    WriteJobackBlock("", "Freezing Point [p=1atm]: ", report, " [K]", joback, tf.error, tf.value);
+                     " [K]", "Joback fragmentation method modified by S.E. Stein", tbSB.error, tbSB.value,
+                     without(false, 3, 90000));
+    WriteJobackBlock("", "Normal Boiling Point [p=1atm]: ", report, " [K]", joback, tbJ.error, tbJ.value,
+                     without(false, 4, 90000));
+    WriteJobackBlock("", "Freezing Point [p=1atm]: ", report, " [K]", joback, tf.error, tf.value,
+                     without(false, 5, 90000));
     WriteJobackBlock(" Estimation of the Critical properties.", "Critical Temperature: ", report, " [K]", joback,
-                     tc.error, tc.value);
-    WriteJobackBlock("", "Critical Pressure: ", report, " [bar] ", joback, pc.error, pc.value);
-    WriteJobackBlock("", "Critical Volume: ", report, " [cm.cm.cm/mol] ", joback, vc.error, vc.value);
+                     tc.error, tc.value, tcWithout);
+    WriteJobackBlock("", "Critical Pressure: ", report, " [bar] ", joback, pc.error, pc.value,
+                     without(false, 1, 900000));
+    WriteJobackBlock("", "Critical Volume: ", report, " [cm.cm.cm/mol] ", joback, vc.error, vc.value,
+                     without(false, 2, 9000));
     WriteJobackBlock("Estimation of the Thermodynamics properties", "Heat of Formation [T=298.15K, p=1atm]: ", report,
-                     " [kJ/mol]", joback, hf.error, hf.value);
-    WriteJobackBlock("", "Gibbs Energy [T=298.15K, p=1atm]: ", report, " [kJ/mol]", joback, gf.error, gf.value);
+                     " [kJ/mol]", joback, hf.error, hf.value, without(true, 0, 900000));
+    WriteJobackBlock("", "Gibbs Energy [T=298.15K, p=1atm]: ", report, " [kJ/mol]", joback, gf.error, gf.value,
+                     without(true, 1, 900000));
     WriteJobackBlock("", "Ideal gas thermal capacity for T= " + Shown(t) + " [K] and p=1atm: ", report,
-                     " [J/(mol.K)]", joback, cp.error, cp.value);
+                     " [J/(mol.K)]", joback, cp.error, cp.value, without(true, 2, 900000));
     return status;
 }
 

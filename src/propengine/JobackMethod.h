@@ -17,9 +17,10 @@ namespace propengine {
 constexpr int kJobackFirstEntry = 8;
 constexpr int kJobackLastEntry = 17;
 
-// The property sums of one fragmentation.
+// The property sums of one fragmentation, from the published intercepts
+// (the freezing point's is Joback and Reid's 122.5 K).
 struct JobackSums {
-    long double TbSB = 198.2L, TbJ = 198.2L, Vc = 17.5L, Tf = 122.0L, Hf = 68.29L, Gf = 53.88L;
+    long double TbSB = 198.2L, TbJ = 198.2L, Vc = 17.5L, Tf = 122.5L, Hf = 68.29L, Gf = 53.88L;
     long double Tc = 0, Pc = 0, A = 0, B = 0, C = 0, D = 0;
     int32_t Atoms = 0; // hydrogens included
 };

@@ -70,13 +70,18 @@ int main(int argc, char** argv)
         }
         EstimateJobackProperties(1, m, 18, report);
         std::string tb = Entry(kJobackFirstEntry), tbJ = Entry(kJobackFirstEntry + 1), tf = Entry(kJobackFirstEntry + 5);
-        std::string missing;
+        std::string missing, groups;
         {
             CDrawAction j;
             Read(j, text);
             JobackFragments fragments;
-            if (PrepareForEstimation(j, 1) && JobackFragmentation(j, 1, fragments) == 3)
-                for (const std::string& code : fragments.Missing) missing += (missing.empty() ? "" : "|") + code;
+            if (PrepareForEstimation(j, 1)) {
+                const uint8_t status = JobackFragmentation(j, 1, fragments);
+                if (status == 3)
+                    for (const std::string& code : fragments.Missing) missing += (missing.empty() ? "" : "|") + code;
+                if (status == 0 || status == 3)
+                    for (const std::string& code : fragments.Codes) groups += (groups.empty() ? "" : "|") + code;
+            }
         }
         CDrawAction l;
         Read(l, text);
@@ -97,9 +102,9 @@ int main(int argc, char** argv)
                 ConjugationCorrection(c, a, correction, error);
                 conjugations += correction;
             }
-        std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%d\n", line.c_str(), tb.c_str(), tbJ.c_str(),
+        std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%d\t%s\n", line.c_str(), tb.c_str(), tbJ.c_str(),
                     tf.c_str(), crippen.c_str(), viswanadhan.c_str(), broto.c_str(), missing.c_str(), codes.c_str(),
-                    fragments.c_str(), static_cast<int>(conjugations / 0.27L + 0.5L));
+                    fragments.c_str(), static_cast<int>(conjugations / 0.27L + 0.5L), groups.c_str());
     }
     return 0;
 }

@@ -1,15 +1,18 @@
 #!/usr/bin/python3
 """Accuracy of the estimators on the held-out compounds of accuracy_compounds.tsv.
 
-  accuracy.py <propengine_codes program> [work folder]
+  accuracy.py <propengine_codes program> [work folder] [-v]
 
 Writes each structure as a molfile (RDKit: 2D coordinates, Kekule form, no
 hydrogens, as the property database's molfiles are written), runs the
 library's estimators on them through propengine_codes, and prints for each
 estimate the share of the compounds with a measured value that it answers and
-its mean absolute error on those; RDKit's Crippen log P (Wildman and Crippen
-1999) on the same compounds is the peer. Stops when a compound is also in the
-property database, whose log Kow values the atom-class log P was fitted to.
+its mean absolute error on those. The set holds no confirmed log Kow, so for
+log P it prints the share of all compounds answered and the mean absolute
+difference from RDKit's Crippen log P (Wildman and Crippen 1999) on the same
+compounds, which is no error. Then the codes the refusals name, most frequent
+first. Stops when a compound is also in the property database, whose log Kow
+values the atom-class log P was fitted to.
 """
 import os
 import subprocess
@@ -21,7 +24,9 @@ from rdkit.Chem import AllChem, Crippen
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import atom_classes  # noqa: E402
 import fit_logp  # noqa: E402
+import make_accuracy_set  # noqa: E402
 
 
 def main():
@@ -31,15 +36,15 @@ def main():
     with open(fit_logp.ACCURACY, encoding="utf-8") as f:
         lines = [l.rstrip("\n").split("\t") for l in f if l.strip() and not l.startswith("#")]
     header, rows = lines[0], lines[1:]
-    fitted_on = {fit_logp.canonical(e[1]) for e in fit_logp.read_propdb()}
+    fitted_on = make_accuracy_set.propdb_structures()
     compounds = []
     for i, row in enumerate(rows):
         row += [""] * (len(header) - len(row))
-        name, smiles, tb, tm, logp = row[:5]
+        name, smiles, tb, tm = row[:4]
         mol = Chem.MolFromSmiles(smiles)
         if mol is None:
             sys.exit("unreadable SMILES of %s" % name)
-        if Chem.MolToSmiles(mol) in fitted_on:
+        if make_accuracy_set.stereo_free(smiles) in fitted_on:
             sys.exit("%s is in the property database: not held out" % name)
         AllChem.Compute2DCoords(mol)
         Chem.Kekulize(mol, clearAromaticFlags=True)
@@ -47,38 +52,93 @@ def main():
         with open(path, "w") as out:
             out.write(Chem.MolToMolBlock(mol, kekulize=True))
         measured = {"tb": float(tb) + 273.15 if tb else None, "tm": float(tm) + 273.15 if tm else None,
-                    "logp": float(logp) if logp else None}
+                    "logp": None}
         compounds.append((name, path, measured, Crippen.MolLogP(Chem.MolFromSmiles(smiles))))
     out = subprocess.run([program] + [c[1] for c in compounds], capture_output=True, text=True, check=True).stdout
     estimates = {}
     for line in out.splitlines():
-        f = line.split("\t")
+        f = line.split("\t") + [""] * 12
         value = lambda s: None if s in ("-", "") else float(s)
         estimates[f[0]] = {"tb_sb": value(f[1]), "tb_j": value(f[2]), "tf": value(f[3]), "logp_c": value(f[4]),
-                           "logp_v": value(f[5]), "logp_b": value(f[6]), "missing": f[7] if len(f) > 7 else ""}
+                           "logp_v": value(f[5]), "logp_b": value(f[6]), "missing": split(f[7]),
+                           "classes": split(f[8]), "fragments": split(f[9]), "groups": split(f[10 + 1])}
+    tables = read_tables()
     methods = [("Tb, Stein and Brown [K]", "tb", "tb_sb"), ("Tb, Joback [K]", "tb", "tb_j"),
-               ("Tf, Joback [K]", "tm", "tf"), ("log P, Crippen classes", "logp", "logp_c"),
-               ("log P, Viswanadhan classes", "logp", "logp_v"), ("log P, Broto fragments", "logp", "logp_b")]
+               ("Tf, Joback [K]", "tm", "tf"), ("log P, Crippen classes", None, "logp_c"),
+               ("log P, Viswanadhan classes", None, "logp_v"), ("log P, Broto fragments", None, "logp_b")]
     print("%d compounds, none in the property database" % len(compounds))
     print("%-30s %9s %9s %8s" % ("estimate", "measured", "answered", "MAE"))
     for label, prop, key in methods:
-        have = [(c, estimates.get(c[1], {}).get(key)) for c in compounds if c[2][prop] is not None]
+        have = [(c, estimates.get(c[1], {}).get(key)) for c in compounds if prop is None or c[2][prop] is not None]
         answered = [(c, v) for c, v in have if v is not None]
-        mae = sum(abs(v - c[2][prop]) for c, v in answered) / len(answered) if answered else float("nan")
-        print("%-30s %9d %8.1f%% %8.3f" % (label, len(have), 100.0 * len(answered) / len(have), mae))
-        if key == "logp_c":
-            peer = sum(abs(c[3] - c[2]["logp"]) for c, _ in answered) / len(answered)
-            whole = [c for c, _ in have]
-            peer_all = sum(abs(c[3] - c[2]["logp"]) for c in whole) / len(whole)
-            print("%-30s %9d %8.1f%% %8.3f   (all %d: %.3f)" % ("  RDKit Crippen, same ones", len(answered),
-                                                              100.0, peer, len(whole), peer_all))
+        if prop is None:
+            # No measured log Kow: the share of all compounds, and how far from RDKit's Crippen.
+            difference = sum(abs(v - c[3]) for c, v in answered) / len(answered) if answered else float("nan")
+            print("%-30s %9s %8.1f%%   (%d of %d; mean |difference| from RDKit's Crippen %.3f)"
+                  % (label, "-", 100.0 * len(answered) / len(have), len(answered), len(have), difference))
+        else:
+            mae = sum(abs(v - c[2][prop]) for c, v in answered) / len(answered) if answered else float("nan")
+            print("%-30s %9d %8.1f%% %8.3f" % (label, len(have), 100.0 * len(answered) / len(have), mae))
+    print("\nCodes the refusals name (compounds with a measured value, for log P all compounds):")
+    for label, prop, key in methods:
+        named = {}
+        for c in compounds:
+            e = estimates.get(c[1], {})
+            if (prop is not None and c[2][prop] is None) or e.get(key) is not None:
+                continue
+            for code in set(refusal_codes(key, e, tables)) or {"(none named)"}:
+                named[code] = named.get(code, 0) + 1
+        ranked = sorted(named.items(), key=lambda kv: (-kv[1], kv[0]))
+        print("%-30s %s" % (label, ", ".join('"%s" %d' % kv for kv in ranked) or "-"))
     if "-v" in sys.argv:
         for name, path, measured, peer in compounds:
             e = estimates.get(path, {})
-            print("%-28s tb %s/%s  tf %s/%s  logp %s/%s  missing %s" % (
-                name, measured["tb"], e.get("tb_sb"), measured["tm"], e.get("tf"), measured["logp"], e.get("logp_c"),
-                e.get("missing")))
+            print("%-28s tb %s/%s  tf %s/%s  logp %s (RDKit %.2f)  missing %s" % (
+                name, measured["tb"], e.get("tb_sb"), measured["tm"], e.get("tf"), e.get("logp_c"), peer,
+                "|".join(e.get("missing", []))))
 
+
+def split(field):
+    return field.split("|") if field else []
+
+
+def read_tables():
+    """The codes of the table sources that carry no value: atom classes (per log P
+    column), fragments, and Joback groups per boiling and freezing increment."""
+    data = os.path.join(fit_logp.ROOT, "data", "propengine")
+    quoted = lambda line: line[1:line.index('"', 1)]
+    classes, fragments = {}, {}
+    without = {"tb_sb": set(), "tb_j": set(), "tf": set()}
+    with open(os.path.join(data, "atom_classes.txt"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith('"'):
+                fields = line[line.index('"', 1) + 1:].split("#")[0].split()
+                classes[quoted(line)] = (fields[3] != "n/a", fields[4] != "n/a")
+    with open(os.path.join(data, "broto_fragments.txt"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith('"'):
+                fragments.setdefault(quoted(line), line[line.index('"', 1) + 1:].split()[1] != "n/a")
+    with open(os.path.join(data, "joback_groups.txt"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith('"'):
+                fields = line.split('"')
+                increments = fields[4].split()
+                for key, column in (("tb_sb", 3), ("tb_j", 4), ("tf", 5)):
+                    if increments[column] == "99999":
+                        without[key].add(fields[1].strip())
+    return classes, fragments, without
+
+
+def refusal_codes(key, e, tables):
+    classes, fragments, without = tables
+    if key in ("logp_c", "logp_v"):
+        column = 0 if key == "logp_c" else 1
+        return [c for c in e.get("classes", []) if not classes.get(c, (False, False))[column]]
+    if key == "logp_b":
+        return [c for c in e.get("fragments", []) if not fragments.get(c, False)]
+    if e.get("missing"):
+        return e["missing"]
+    return [c for c in e.get("groups", []) if c.strip() in without[key]]
 
 if __name__ == "__main__":
     main()

@@ -7,6 +7,10 @@ stein_brown_groups.csv (Stein and Brown's boiling-point increments). GROUPS
 below maps each key the fragmentation builds onto the published groups it
 stands for; keys no publication here gives a value for are listed in
 NO_ROW and get no row, so a molecule holding one is refused with the key named.
+A group with no published Stein and Brown increment takes the least-squares
+increment of fitted_stein_brown.csv (fit_stein_brown.py) where it has one,
+marked "Stein-Brown fitted"; otherwise the marker, and that boiling point is
+not estimated for a molecule holding the group.
 
   make_joback_groups.py            rewrite the source
   make_joback_groups.py --check    exit 1 when the source differs from what
@@ -19,6 +23,7 @@ import sys
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 PUBLISHED = os.path.join(ROOT, "data", "propengine", "published")
 OUTPUT = os.path.join(ROOT, "data", "propengine", "joback_groups.txt")
+FITTED = os.path.join(ROOT, "data", "propengine", "fitted_stein_brown.csv")
 
 # The Joback columns in the order of a row: first six (dTc, dPc, dVc, then the
 # Stein and Brown dTb placed by the generator, Joback's dTb, dTf), then the last
@@ -136,8 +141,11 @@ HEADER = """\
 #
 # Sources: K. G. Joback, R. C. Reid, Chem. Eng. Commun. 57, 233 (1987), for
 # every increment but dTb(SB); S. E. Stein, R. L. Brown, J. Chem. Inf. Comput.
-# Sci. 34, 581 (1994), for dTb(SB). A comment names the published groups a row
-# is made of where they are not its own one group.
+# Sci. 34, 581 (1994), for dTb(SB), except in the rows marked "Stein-Brown
+# fitted": their published increment is not available here, and dTb(SB) is a
+# least-squares fit to measured boiling points (fit_stein_brown.py, whose
+# fitted_stein_brown.csv says on which compounds). A comment names the
+# published groups a row is made of where they are not its own one group.
 """
 
 
@@ -176,15 +184,23 @@ def column_sum(joback, ids, column):
     return total
 
 
+def read_fitted():
+    if not os.path.exists(FITTED):
+        return {}
+    with open(FITTED, newline="", encoding="utf-8") as f:
+        return {row["key"]: float(row["dTb_K"]) for row in csv.DictReader(l for l in f if not l.startswith("#"))}
+
+
 def build():
     joback = {int(row["group_id"]): row for row in read("joback_groups.csv")}
     stein = {int(row["group_no"]): row for row in read("stein_brown_groups.csv")}
+    fitted = read_fitted()
     lines = [HEADER]
     for key, name, ids, sb, note in GROUPS:
         first = []
         for i, column in enumerate(FIRST):
             if column is None:
-                value = number(stein[sb]["dTb_K"]) if sb is not None else None
+                value = number(stein[sb]["dTb_K"]) if sb is not None else fitted.get(key)
             else:
                 value = column_sum(joback, ids, column)
             first.append(shown(value) or FIRST_MARKERS[i])
@@ -195,7 +211,12 @@ def build():
         else:
             second = [shown(column_sum(joback, ids, c)) or SECOND_MARKERS[i] for i, c in enumerate(SECOND)]
         made = " + ".join(joback[g]["group"].replace("\u2261", "#") if g is not None else "(none)" for g in ids)
-        sources = "Joback " + made + (", Stein-Brown %d" % sb if sb is not None else ", no Stein-Brown group")
+        if sb is not None:
+            sources = "Joback " + made + ", Stein-Brown %d" % sb
+        elif key in fitted:
+            sources = "Joback " + made + ", Stein-Brown fitted (fit_stein_brown.py)"
+        else:
+            sources = "Joback " + made + ", no Stein-Brown group"
         comment = sources + ("; " + note if note and note != "sum" else "")
         fields = ['"%s"' % key, '"%s"' % name] + first + second
         lines.append(" ".join(fields) + "  # " + comment + "\n")

@@ -106,6 +106,7 @@ std::string Acetamide() { return MolfileText(Atoms({"C", "C", "O", "N"}), {{1, 2
 std::string DimethylSulfone() { return MolfileText(Atoms({"C", "S", "O", "O", "C"}), {{1, 2, 1}, {2, 3, 2}, {2, 4, 2}, {2, 5, 1}}); }
 std::string Dichloromethane() { return MolfileText(Atoms({"C", "Cl", "Cl"}), {{1, 2, 1}, {1, 3, 1}}); }
 std::string MethylHydroperoxide() { return MolfileText(Atoms({"C", "O", "O"}), {{1, 2, 1}, {2, 3, 1}}); }
+std::string DimethylSulfide() { return MolfileText(Atoms({"C", "S", "C"}), {{1, 2, 1}, {2, 3, 1}}); }
 std::string Tetramethyltin()
 {
     return MolfileText(Atoms({"Sn", "C", "C", "C", "C"}), {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}});
@@ -388,7 +389,7 @@ TEST(JobackEstimates, EthaneAndAcetone)
         int entry;
         double value, error, tolerance;
     } ethaneValues[] = {{8, 237.19, 20.4, 0.01}, {9, 245.36, 0, 1e-9},  {10, 388.57, 0, 0.01},
-                        {11, 50.30, 0, 0.01},    {12, 147.5, 0, 1e-9},   {13, 111.8, 25, 1e-9},
+                        {11, 50.30, 0, 0.01},    {12, 147.5, 0, 1e-9},   {13, 112.3, 25, 1e-9},
                         {14, -84.61, 0, 1e-9},   {16, -34.04, 0, 1e-9},  {17, 51.64, 0, 0.01}};
     for (const Expected& e : ethaneValues) {
         EXPECT_TRUE(Entry(e.entry).Present) << e.entry;
@@ -402,7 +403,7 @@ TEST(JobackEstimates, EthaneAndAcetone)
                                            "Joback fragmentation method modified by S.E. Stein", "", "",
                                            "Normal Boiling Point [p=1atm]: 245.36 [K]",
                                            "Standard Error: Error was not estimated.", "Joback fragmentation method ",
-                                           "", "", "Freezing Point [p=1atm]: 111.80 [K]", "Standard Error: 25.000 [K]"};
+                                           "", "", "Freezing Point [p=1atm]: 112.30 [K]", "Standard Error: 25.000 [K]"};
     ASSERT_GE(lines.size(), head.size());
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(head.size())), head);
     EXPECT_EQ(lines.back(), "");
@@ -416,8 +417,10 @@ TEST(JobackEstimates, EthaneAndAcetone)
     ASSERT_TRUE(ReadOne(acetone, Estimation("acetone")));
     report.clear();
     ASSERT_EQ(EstimateJobackProperties(1, acetone, 18, report), 0);
+    // The published worked example of acetone, freezing point 173.5 K included
+    // (Joback and Reid's intercept 122.5).
     const Expected acetoneValues[] = {
-        {9, 322.11, 0, 1e-6}, {11, 48.025, 0, 1e-3}, {12, 209.5, 0, 1e-9}, {14, -217.83, 0, 1e-6},
+        {9, 322.11, 0, 1e-6}, {11, 48.025, 0, 1e-3}, {12, 209.5, 0, 1e-9}, {13, 173.5, 25, 1e-6}, {14, -217.83, 0, 1e-6},
         {16, -154.54, 0, 1e-6}, {17, 75.3264, 0, 1e-4}};
     for (const Expected& e : acetoneValues) {
         EXPECT_TRUE(Entry(e.entry).Present) << e.entry;
@@ -438,25 +441,48 @@ TEST(JobackEstimates, Failures)
                                                        "C   1H1H1H1H  Non available value "}));
     for (int e = kJobackFirstEntry; e <= kJobackLastEntry; ++e) EXPECT_FALSE(Entry(e).Present) << e;
 
-    // A hydroperoxide: the thermochemical increments are markers.
+    // A hydroperoxide: the thermochemical increments are markers. Each failed
+    // property names the group without an increment on the line below it.
     CDrawAction peroxide;
     ASSERT_TRUE(ReadOne(peroxide, MethylHydroperoxide()));
     ASSERT_EQ(EstimateJobackProperties(1, peroxide, 18, report), 0);
     const std::vector<std::string> lines = Lines(report);
     int failed = 0;
-    for (const std::string& line : lines)
-        if (line.find(" Property estimation failed. ") != std::string::npos) {
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find(" Property estimation failed. ") != std::string::npos) {
             ++failed;
-            EXPECT_TRUE(line.rfind("Heat of Formation", 0) == 0 || line.rfind("Gibbs Energy", 0) == 0 ||
-                        line.rfind("Ideal gas thermal capacity", 0) == 0)
-                << line;
+            EXPECT_TRUE(lines[i].rfind("Heat of Formation", 0) == 0 || lines[i].rfind("Gibbs Energy", 0) == 0 ||
+                        lines[i].rfind("Ideal gas thermal capacity", 0) == 0)
+                << lines[i];
+            ASSERT_LT(i + 2, lines.size());
+            EXPECT_EQ(lines[i + 1], "-OOH  Non available value ");
+            EXPECT_EQ(lines[i + 2], "");
         }
     EXPECT_EQ(failed, 3);
+
     for (int e : {14, 16, 17}) {
         EXPECT_FALSE(Entry(e).Present) << e;
         EXPECT_EQ(Error(e), -1.0) << e;
     }
     for (int e : {8, 9, 10, 11, 12, 13}) EXPECT_TRUE(Entry(e).Present) << e;
+
+    // A sulfide: no Stein and Brown increment for -S- is available, so that
+    // boiling point (and the critical temperature made from it) fails naming
+    // the group, while Joback's own boiling point is estimated.
+    CDrawAction sulfide;
+    ASSERT_TRUE(ReadOne(sulfide, DimethylSulfide()));
+    std::string sulfideReport;
+    ASSERT_EQ(EstimateJobackProperties(1, sulfide, 18, sulfideReport), 0);
+    EXPECT_FALSE(Entry(8).Present);
+    EXPECT_FALSE(Entry(10).Present);
+    EXPECT_TRUE(Entry(9).Present && Entry(13).Present);
+    const std::vector<std::string> sulfideLines = Lines(sulfideReport);
+    std::vector<std::string> named;
+    for (size_t i = 0; i + 1 < sulfideLines.size(); ++i)
+        if (sulfideLines[i].find(" Property estimation failed. ") != std::string::npos)
+            named.push_back(sulfideLines[i].substr(0, sulfideLines[i].find(':')) + "|" + sulfideLines[i + 1]);
+    EXPECT_EQ(named, (std::vector<std::string>{"Normal Boiling Point [p=1atm]|S   1A1A  Non available value ",
+                                               "Critical Temperature|S   1A1A  Non available value "}));
 }
 
 // A group of the first pass covers its atoms, so without its row the sum would
