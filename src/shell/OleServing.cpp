@@ -42,7 +42,11 @@ std::string DrawingBytes(Document* document) {
 // writer itself whatever the clipboard preferences say.
 class ServedDrawing final : public VwOleUnknown, public IPersistStorage, public IDataObject, public IOleObject {
 public:
-    explicit ServedDrawing(Document* document) : document_(document) { OleServer::Instance().DocumentCreated(); }
+    explicit ServedDrawing(Document* document) : document_(document) {
+        OleServer::Instance().DocumentCreated();
+        // Every change of the drawing reaches the container's data advice.
+        changeListener_ = document_->AddChangeListener([this](Document&) { NotifyDataChange(); });
+    }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         return VwOleUnknown::QueryInterface(iid, out);
@@ -221,11 +225,21 @@ public:
         formats->AddFormat(NativeFormat(), TYMED_ISTREAM);
         return formats->QueryInterface(IID_IEnumFORMATETC, reinterpret_cast<void**>(out));
     }
-    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
-        return OLE_E_ADVISENOTSUPPORTED;
+    // Data advice in the system's holder, made on the first DAdvise.
+    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC* format, DWORD flags, IAdviseSink* sink, DWORD* connection) override {
+        if (!dataAdvise_) {
+            const HRESULT made = CreateDataAdviseHolder(&dataAdvise_);
+            if (FAILED(made)) return made;
+        }
+        return dataAdvise_->Advise(static_cast<IDataObject*>(this), format, flags, sink, connection);
     }
-    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
-    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
+    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD connection) override {
+        return dataAdvise_ ? dataAdvise_->Unadvise(connection) : E_FAIL;
+    }
+    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA** out) override {
+        if (out) *out = nullptr;
+        return dataAdvise_ ? dataAdvise_->EnumAdvise(out) : E_FAIL;
+    }
 
     // IOleObject: the verbs, closing, host names, extents and advise sinks a container uses.
     HRESULT STDMETHODCALLTYPE SetClientSite(IOleClientSite* site) override {
@@ -380,6 +394,8 @@ private:
         Hold(nullptr);
         if (site_) site_->Release();
         if (advise_) advise_->Release();
+        if (Live() && changeListener_ >= 0) document_->RemoveChangeListener(changeListener_);
+        if (dataAdvise_) dataAdvise_->Release();
         try {
             if (Live()) DocWindow_Close(document_);
         } catch (...) {
@@ -438,7 +454,12 @@ private:
         }
         Drawing_RemoveObjectsBefore(*drawing, before);
         document_->ClearModified();
+        NotifyDataChange();
         return S_OK;
+    }
+
+    void NotifyDataChange() {
+        if (dataAdvise_) dataAdvise_->SendOnDataChange(static_cast<IDataObject*>(this), 0, 0);
     }
 
     Document* document_;
@@ -448,6 +469,8 @@ private:
     bool convertPending_ = false;
     IOleClientSite* site_ = nullptr;
     IOleAdviseHolder* advise_ = nullptr;
+    IDataAdviseHolder* dataAdvise_ = nullptr;
+    int32_t changeListener_ = -1;
     std::string hostApplication_;
     std::string hostObject_;
 };

@@ -50,6 +50,26 @@ HRESULT Put(IDataObject* data, CLIPFORMAT format, const std::string& bytes) {
     return result;
 }
 
+// A container's data advice: how often it heard that the data changed.
+struct DataSink : IAdviseSink {
+    int changes = 0;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == IID_IUnknown || iid == IID_IAdviseSink) {
+            *out = this;
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    void STDMETHODCALLTYPE OnDataChange(FORMATETC*, STGMEDIUM*) override { ++changes; }
+    void STDMETHODCALLTYPE OnViewChange(DWORD, LONG) override {}
+    void STDMETHODCALLTYPE OnRename(IMoniker*) override {}
+    void STDMETHODCALLTYPE OnSave() override {}
+    void STDMETHODCALLTYPE OnClose() override {}
+};
+
 } // namespace
 
 // SetData replaces the drawing with interchange data; data that does not read leaves the drawing
@@ -80,7 +100,17 @@ TEST_F(ContextWindowTest, ServedDrawingTakesInterchangeDataWholeOrNotAtAll) {
     ASSERT_EQ(persist->InitNew(storage.Get()), S_OK);
     const std::string empty = NativeData(data.Get());
 
+    // The container's data advice hears of each change that took.
+    DataSink sink;
+    EXPECT_EQ(data->DUnadvise(1), E_FAIL) << "no advice before the first DAdvise";
+    IEnumSTATDATA* advice = nullptr;
+    EXPECT_EQ(data->EnumDAdvise(&advice), E_FAIL);
+    FORMATETC native{NativeFormat(), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    DWORD connection = 0;
+    ASSERT_EQ(data->DAdvise(&native, ADVF_NODATA, &sink, &connection), S_OK);
+
     EXPECT_EQ(Put(data.Get(), NativeFormat(), bond), S_OK);
+    EXPECT_EQ(sink.changes, 1);
     // The objects get new ids with each read, so the data is compared by its size.
     const size_t filled = NativeData(data.Get()).size();
     EXPECT_GT(filled, empty.size());
@@ -93,6 +123,11 @@ TEST_F(ContextWindowTest, ServedDrawingTakesInterchangeDataWholeOrNotAtAll) {
     EXPECT_EQ(NativeData(data.Get()).size(), filled);
     EXPECT_EQ(Put(data.Get(), NativeFormat(), "no drawing"), E_FAIL);
     EXPECT_EQ(NativeData(data.Get()).size(), filled);
+    EXPECT_EQ(sink.changes, 2) << "the failed reads changed nothing";
+    EXPECT_EQ(data->DUnadvise(connection), S_OK);
+    EXPECT_EQ(Put(data.Get(), NativeFormat(), bond), S_OK);
+    EXPECT_EQ(sink.changes, 2);
+    EXPECT_EQ(data->DUnadvise(connection), OLE_E_NOCONNECTION);
     // Another format is refused.
     EXPECT_EQ(Put(data.Get(), CF_TEXT, "abc"), DV_E_FORMATETC);
 
