@@ -1,11 +1,13 @@
 #include "shell/OleServing.h"
 
+#include "clipboard/DocumentWriter.h"
 #include "docio/DocumentReading.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
 #include "framework/AppFrame.h"
+#include "framework/FileSpec.h"
 #include "framework/Port.h"
 #include "framework/Window.h"
 #include "ole/OleBases.h"
@@ -21,6 +23,7 @@
 #include "shell/FileCommands.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -57,6 +60,7 @@ public:
         if (iid == IID_IPersist || iid == IID_IPersistStorage) return static_cast<IPersistStorage*>(this);
         if (iid == IID_IDataObject) return static_cast<IDataObject*>(this);
         if (iid == IID_IOleObject) return static_cast<IOleObject*>(this);
+        if (iid == IID_IPersistFile) return static_cast<IPersistFile*>(&file_);
         return VwOleUnknown::InterfaceFor(iid);
     }
 
@@ -342,6 +346,113 @@ public:
     HRESULT STDMETHODCALLTYPE SetColorScheme(LOGPALETTE*) override { return E_NOTIMPL; }
 
 private:
+    // IPersistFile, for a client that links to a file: its own face, so that its class id and
+    // dirty state follow its own loaded flag, set by Load and Save (nothing set it before, so
+    // GetClassID and IsDirty always failed and a link could never be bound).
+    class PersistFile final : public IPersistFile {
+    public:
+        explicit PersistFile(ServedDrawing& owner) : owner_(owner) {}
+        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override { return owner_.QueryInterface(iid, out); }
+        ULONG STDMETHODCALLTYPE AddRef() override { return owner_.AddRef(); }
+        ULONG STDMETHODCALLTYPE Release() override { return owner_.Release(); }
+        HRESULT STDMETHODCALLTYPE GetClassID(CLSID* out) override {
+            if (!out) return E_POINTER;
+            if (!loaded_) return E_UNEXPECTED;
+            *out = kClsidSkelvaneDocument;
+            return S_OK;
+        }
+        HRESULT STDMETHODCALLTYPE IsDirty() override {
+            if (!loaded_) return E_UNEXPECTED;
+            return owner_.Live() && owner_.document_->IsModified() ? S_OK : S_FALSE;
+        }
+        HRESULT STDMETHODCALLTYPE Load(LPCOLESTR name, DWORD) override {
+            if (!name) return E_INVALIDARG;
+            try {
+                const HRESULT result = owner_.LoadFromFile(Narrow(name));
+                if (SUCCEEDED(result)) loaded_ = true;
+                return result;
+            } catch (...) {
+                return E_OUTOFMEMORY;
+            }
+        }
+        HRESULT STDMETHODCALLTYPE Save(LPCOLESTR name, BOOL remember) override {
+            try {
+                const HRESULT result = owner_.SaveToFile(name ? Narrow(name) : std::string(), !name || remember);
+                if (SUCCEEDED(result)) loaded_ = true;
+                return result;
+            } catch (...) {
+                return E_OUTOFMEMORY;
+            }
+        }
+        HRESULT STDMETHODCALLTYPE SaveCompleted(LPCOLESTR) override { return S_OK; }
+        HRESULT STDMETHODCALLTYPE GetCurFile(LPOLESTR* out) override {
+            if (!out) return E_POINTER;
+            *out = nullptr;
+            const VwFileSpec* spec = owner_.Live() ? owner_.document_->FileSpec() : nullptr;
+            const std::string path = spec ? spec->GetFullPath() : std::string();
+            const std::string text = path.empty() ? ".svx" : path;
+            const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+            if (n <= 0) return E_FAIL;
+            auto* wide = static_cast<LPOLESTR>(CoTaskMemAlloc(static_cast<SIZE_T>(n) * sizeof(wchar_t)));
+            if (!wide) return E_OUTOFMEMORY;
+            MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide, n);
+            *out = wide;
+            return path.empty() ? S_FALSE : S_OK;
+        }
+
+    private:
+        static std::string Narrow(LPCOLESTR name) {
+            const int n = WideCharToMultiByte(CP_ACP, 0, name, -1, nullptr, 0, nullptr, nullptr);
+            std::string text(n > 0 ? static_cast<size_t>(n) : 1, '\0');
+            if (n > 0) WideCharToMultiByte(CP_ACP, 0, name, -1, text.data(), n, nullptr, nullptr);
+            text.resize(std::strlen(text.c_str()));
+            return text;
+        }
+        ServedDrawing& owner_;
+        bool loaded_ = false;
+    };
+
+    // Only into an empty drawing: the file's objects are read in, its type by its extension.
+    HRESULT LoadFromFile(const std::string& path) {
+        if (!Live()) return E_UNEXPECTED;
+        SVDrawing* drawing = document_->CurrentDrawing();
+        if (!drawing || drawing->CountObjects() > 0) return E_UNEXPECTED;
+        VwFileSpec spec;
+        spec.SetPath(path);
+        if (spec.SetTypeFromExtension() != noErr) return E_OUTOFMEMORY;
+        return Document_OpenFile(document_, spec, true, 0, true) == noErr ? S_OK : STG_E_READFAULT;
+    }
+
+    // To the file named (none: the document's own), in the file's type. Unless remembered, the
+    // document keeps its own file, title and modified flag.
+    HRESULT SaveToFile(const std::string& path, bool remember) {
+        if (!Live()) return E_UNEXPECTED;
+        VwFileSpec spec;
+        if (path.empty()) {
+            if (!document_->FileSpec() || document_->FileSpec()->GetFullPath().empty()) return E_UNEXPECTED;
+            spec = *document_->FileSpec();
+        } else {
+            spec.SetPath(path);
+            if (spec.SetTypeFromExtension() != noErr) return E_OUTOFMEMORY;
+        }
+        const bool wasModified = document_->IsModified();
+        // What the write binds the document to is set aside and comes back when not remembered.
+        const std::string title = document_->GetTitle();
+        std::unique_ptr<VwFileSpec> own =
+            document_->FileSpec() ? std::make_unique<VwFileSpec>(*document_->FileSpec()) : nullptr;
+        SvAllObjects* all = Document_AllObjects(document_);
+        const OSErr status = Doc_WriteFile(document_, all, spec.GetTypeCode(), spec, false, 0, 0);
+        if (remember && status == noErr) {
+            document_->SetFileSpec(std::make_unique<VwFileSpec>(spec));
+            document_->ClearModified();
+        } else {
+            document_->SetFileSpec(std::move(own));
+            document_->SetTitle(title);
+            if (wasModified) document_->SetModified();
+        }
+        return status == noErr ? S_OK : STG_E_WRITEFAULT;
+    }
+
     enum State : int32_t { kUninitialised = 0, kNormal = 1, kNoScribble = 2, kHandsOff = 3 };
     static constexpr size_t kHostNameLength = 79;
 
@@ -473,6 +584,7 @@ private:
     int32_t changeListener_ = -1;
     std::string hostApplication_;
     std::string hostObject_;
+    PersistFile file_{*this};
 };
 
 IUnknown* MakeServedDrawing() {

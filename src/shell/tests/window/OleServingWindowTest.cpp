@@ -141,3 +141,53 @@ TEST_F(ContextWindowTest, ServedDrawingTakesInterchangeDataWholeOrNotAtAll) {
     EXPECT_EQ(got[0].cfFormat, NativeFormat());
     EXPECT_EQ(got[1].tymed, static_cast<DWORD>(TYMED_ISTREAM));
 }
+
+// A client that links to a file saves the served drawing into it and loads it into another: the
+// class id and the dirty state answer once the drawing has been loaded or saved, a drawing that
+// holds objects loads nothing more, and a save that is not remembered leaves the drawing bound to
+// no file.
+TEST_F(ContextWindowTest, ServedDrawingSavesToAFileAndLoadsFromIt) {
+    Document* drawn = OneBond();
+    ASSERT_NE(drawn, nullptr);
+    const std::string bond = Document_AllObjects(drawn)->InterchangeData();
+    OleServing_Install();
+    auto* factory = new VwOleSkelvaneDocFactory;
+    factory->AddRef();
+    OleRef<IUnknown> first, second;
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, first.OutVoid()), S_OK);
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, second.OutVoid()), S_OK);
+    factory->Release();
+    OleRef<IDataObject> data = first.As<IDataObject>(IID_IDataObject);
+    OleRef<IPersistFile> file = first.As<IPersistFile>(IID_IPersistFile);
+    ASSERT_TRUE(data && file);
+    ASSERT_EQ(Put(data.Get(), NativeFormat(), bond), S_OK);
+    CLSID clsid{};
+    EXPECT_EQ(file->GetClassID(&clsid), E_UNEXPECTED) << "neither loaded nor saved yet";
+    EXPECT_EQ(file->IsDirty(), E_UNEXPECTED);
+
+    wchar_t folder[MAX_PATH], path[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    swprintf(path, MAX_PATH, L"%lsserved-%lu.svx", folder, GetCurrentProcessId());
+    ASSERT_EQ(file->Save(path, FALSE), S_OK);
+    EXPECT_NE(GetFileAttributesW(path), INVALID_FILE_ATTRIBUTES);
+    ASSERT_EQ(file->GetClassID(&clsid), S_OK);
+    CLSID program{};
+    ASSERT_EQ(first.As<IOleObject>(IID_IOleObject)->GetUserClassID(&program), S_OK);
+    EXPECT_TRUE(IsEqualCLSID(clsid, program));
+    EXPECT_EQ(file->IsDirty(), S_FALSE);
+    LPOLESTR current = nullptr;
+    EXPECT_EQ(file->GetCurFile(&current), S_FALSE) << "a save that is not remembered binds no file";
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(std::wstring(current), L".svx");
+    CoTaskMemFree(current);
+
+    OleRef<IPersistFile> other = second.As<IPersistFile>(IID_IPersistFile);
+    OleRef<IDataObject> otherData = second.As<IDataObject>(IID_IDataObject);
+    const size_t empty = NativeData(otherData.Get()).size();
+    EXPECT_EQ(other->Load(nullptr, STGM_READ), E_INVALIDARG);
+    ASSERT_EQ(other->Load(path, STGM_READ), S_OK);
+    EXPECT_GT(NativeData(otherData.Get()).size(), empty) << "the bond came in";
+    EXPECT_EQ(other->GetClassID(&clsid), S_OK);
+    EXPECT_EQ(other->Load(path, STGM_READ), E_UNEXPECTED) << "a drawing that holds objects loads nothing more";
+    DeleteFileW(path);
+}
