@@ -2,6 +2,7 @@
 
 #include "app/AppPreferences.h"
 #include "app/MenuStateServices.h"
+#include "clipboard/DocumentWriter.h"
 #include "docio/DocumentReading.h"
 #include "document/Document.h"
 #include "document/OleTextCalls.h"
@@ -70,6 +71,8 @@ public:
         OleServer::Instance().DocumentCreated();
         ServedDrawings()[document] = this;
         inPlace_ = std::make_unique<InPlaceActivation>(static_cast<InPlaceServed*>(this));
+        // Every change of the drawing reaches the container's data advice.
+        changeListener_ = document_->AddChangeListener([this](Document&) { NotifyDataChange(); });
     }
 
     // The container's names once it has given them and a client site.
@@ -90,6 +93,7 @@ public:
         if (iid == IID_IDataObject) return static_cast<IDataObject*>(this);
         if (iid == IID_IOleObject) return static_cast<IOleObject*>(this);
         if (void* inPlace = inPlace_->InterfaceFor(iid)) return inPlace;
+        if (iid == IID_IPersistFile) return static_cast<IPersistFile*>(&file_);
         return VwOleUnknown::InterfaceFor(iid);
     }
 
@@ -257,11 +261,21 @@ public:
         formats->AddFormat(NativeFormat(), TYMED_ISTREAM);
         return formats->QueryInterface(IID_IEnumFORMATETC, reinterpret_cast<void**>(out));
     }
-    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
-        return OLE_E_ADVISENOTSUPPORTED;
+    // Data advice in the system's holder, made on the first DAdvise.
+    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC* format, DWORD flags, IAdviseSink* sink, DWORD* connection) override {
+        if (!dataAdvise_) {
+            const HRESULT made = CreateDataAdviseHolder(&dataAdvise_);
+            if (FAILED(made)) return made;
+        }
+        return dataAdvise_->Advise(static_cast<IDataObject*>(this), format, flags, sink, connection);
     }
-    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
-    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
+    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD connection) override {
+        return dataAdvise_ ? dataAdvise_->Unadvise(connection) : E_FAIL;
+    }
+    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA** out) override {
+        if (out) *out = nullptr;
+        return dataAdvise_ ? dataAdvise_->EnumAdvise(out) : E_FAIL;
+    }
 
     // IOleObject: the verbs, closing, host names, extents and advise sinks a container uses.
     HRESULT STDMETHODCALLTYPE SetClientSite(IOleClientSite* site) override {
@@ -378,6 +392,113 @@ public:
     HRESULT STDMETHODCALLTYPE SetColorScheme(LOGPALETTE*) override { return E_NOTIMPL; }
 
 private:
+    // IPersistFile, for a client that links to a file: its own face, so that its class id and
+    // dirty state follow its own loaded flag, set by Load and Save (nothing set it before, so
+    // GetClassID and IsDirty always failed and a link could never be bound).
+    class PersistFile final : public IPersistFile {
+    public:
+        explicit PersistFile(ServedDrawing& owner) : owner_(owner) {}
+        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override { return owner_.QueryInterface(iid, out); }
+        ULONG STDMETHODCALLTYPE AddRef() override { return owner_.AddRef(); }
+        ULONG STDMETHODCALLTYPE Release() override { return owner_.Release(); }
+        HRESULT STDMETHODCALLTYPE GetClassID(CLSID* out) override {
+            if (!out) return E_POINTER;
+            if (!loaded_) return E_UNEXPECTED;
+            *out = kClsidSkelvaneDocument;
+            return S_OK;
+        }
+        HRESULT STDMETHODCALLTYPE IsDirty() override {
+            if (!loaded_) return E_UNEXPECTED;
+            return owner_.Live() && owner_.document_->IsModified() ? S_OK : S_FALSE;
+        }
+        HRESULT STDMETHODCALLTYPE Load(LPCOLESTR name, DWORD) override {
+            if (!name) return E_INVALIDARG;
+            try {
+                const HRESULT result = owner_.LoadFromFile(Narrow(name));
+                if (SUCCEEDED(result)) loaded_ = true;
+                return result;
+            } catch (...) {
+                return E_OUTOFMEMORY;
+            }
+        }
+        HRESULT STDMETHODCALLTYPE Save(LPCOLESTR name, BOOL remember) override {
+            try {
+                const HRESULT result = owner_.SaveToFile(name ? Narrow(name) : std::string(), !name || remember);
+                if (SUCCEEDED(result)) loaded_ = true;
+                return result;
+            } catch (...) {
+                return E_OUTOFMEMORY;
+            }
+        }
+        HRESULT STDMETHODCALLTYPE SaveCompleted(LPCOLESTR) override { return S_OK; }
+        HRESULT STDMETHODCALLTYPE GetCurFile(LPOLESTR* out) override {
+            if (!out) return E_POINTER;
+            *out = nullptr;
+            const VwFileSpec* spec = owner_.Live() ? owner_.document_->FileSpec() : nullptr;
+            const std::string path = spec ? spec->GetFullPath() : std::string();
+            const std::string text = path.empty() ? ".svx" : path;
+            const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+            if (n <= 0) return E_FAIL;
+            auto* wide = static_cast<LPOLESTR>(CoTaskMemAlloc(static_cast<SIZE_T>(n) * sizeof(wchar_t)));
+            if (!wide) return E_OUTOFMEMORY;
+            MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide, n);
+            *out = wide;
+            return path.empty() ? S_FALSE : S_OK;
+        }
+
+    private:
+        static std::string Narrow(LPCOLESTR name) {
+            const int n = WideCharToMultiByte(CP_ACP, 0, name, -1, nullptr, 0, nullptr, nullptr);
+            std::string text(n > 0 ? static_cast<size_t>(n) : 1, '\0');
+            if (n > 0) WideCharToMultiByte(CP_ACP, 0, name, -1, text.data(), n, nullptr, nullptr);
+            text.resize(std::strlen(text.c_str()));
+            return text;
+        }
+        ServedDrawing& owner_;
+        bool loaded_ = false;
+    };
+
+    // Only into an empty drawing: the file's objects are read in, its type by its extension.
+    HRESULT LoadFromFile(const std::string& path) {
+        if (!Live()) return E_UNEXPECTED;
+        SVDrawing* drawing = document_->CurrentDrawing();
+        if (!drawing || drawing->CountObjects() > 0) return E_UNEXPECTED;
+        VwFileSpec spec;
+        spec.SetPath(path);
+        if (spec.SetTypeFromExtension() != noErr) return E_OUTOFMEMORY;
+        return Document_OpenFile(document_, spec, true, 0, true) == noErr ? S_OK : STG_E_READFAULT;
+    }
+
+    // To the file named (none: the document's own), in the file's type. Unless remembered, the
+    // document keeps its own file, title and modified flag.
+    HRESULT SaveToFile(const std::string& path, bool remember) {
+        if (!Live()) return E_UNEXPECTED;
+        VwFileSpec spec;
+        if (path.empty()) {
+            if (!document_->FileSpec() || document_->FileSpec()->GetFullPath().empty()) return E_UNEXPECTED;
+            spec = *document_->FileSpec();
+        } else {
+            spec.SetPath(path);
+            if (spec.SetTypeFromExtension() != noErr) return E_OUTOFMEMORY;
+        }
+        const bool wasModified = document_->IsModified();
+        // What the write binds the document to is set aside and comes back when not remembered.
+        const std::string title = document_->GetTitle();
+        std::unique_ptr<VwFileSpec> own =
+            document_->FileSpec() ? std::make_unique<VwFileSpec>(*document_->FileSpec()) : nullptr;
+        SvAllObjects* all = Document_AllObjects(document_);
+        const OSErr status = Doc_WriteFile(document_, all, spec.GetTypeCode(), spec, false, 0, 0);
+        if (remember && status == noErr) {
+            document_->SetFileSpec(std::make_unique<VwFileSpec>(spec));
+            document_->ClearModified();
+        } else {
+            document_->SetFileSpec(std::move(own));
+            document_->SetTitle(title);
+            if (wasModified) document_->SetModified();
+        }
+        return status == noErr ? S_OK : STG_E_WRITEFAULT;
+    }
+
     enum State : int32_t { kUninitialised = 0, kNormal = 1, kNoScribble = 2, kHandsOff = 3 };
     static constexpr size_t kHostNameLength = 79;
 
@@ -483,6 +604,8 @@ private:
         Hold(nullptr);
         if (site_) site_->Release();
         if (advise_) advise_->Release();
+        if (Live() && changeListener_ >= 0) document_->RemoveChangeListener(changeListener_);
+        if (dataAdvise_) dataAdvise_->Release();
         try {
             if (Live()) DocWindow_Close(document_);
         } catch (...) {
@@ -541,7 +664,12 @@ private:
         }
         Drawing_RemoveObjectsBefore(*drawing, before);
         document_->ClearModified();
+        NotifyDataChange();
         return S_OK;
+    }
+
+    void NotifyDataChange() {
+        if (dataAdvise_) dataAdvise_->SendOnDataChange(static_cast<IDataObject*>(this), 0, 0);
     }
 
     Document* document_;
@@ -551,9 +679,12 @@ private:
     bool convertPending_ = false;
     IOleClientSite* site_ = nullptr;
     IOleAdviseHolder* advise_ = nullptr;
+    IDataAdviseHolder* dataAdvise_ = nullptr;
+    int32_t changeListener_ = -1;
     std::string hostApplication_;
     std::string hostObject_;
     std::unique_ptr<InPlaceActivation> inPlace_;
+    PersistFile file_{*this};
 };
 
 // The served drawing of a document that a container holds, or none.

@@ -95,6 +95,26 @@ private:
     IUnknown* identity_;
 };
 
+// A container's data advice: how often it heard that the data changed.
+struct DataSink : IAdviseSink {
+    int changes = 0;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == IID_IUnknown || iid == IID_IAdviseSink) {
+            *out = this;
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    void STDMETHODCALLTYPE OnDataChange(FORMATETC*, STGMEDIUM*) override { ++changes; }
+    void STDMETHODCALLTYPE OnViewChange(DWORD, LONG) override {}
+    void STDMETHODCALLTYPE OnRename(IMoniker*) override {}
+    void STDMETHODCALLTYPE OnSave() override {}
+    void STDMETHODCALLTYPE OnClose() override {}
+};
+
 } // namespace
 
 // The container's names reach the word-processor link once the container has given them and a
@@ -162,7 +182,17 @@ TEST_F(ContextWindowTest, ServedDrawingTakesInterchangeDataWholeOrNotAtAll) {
     ASSERT_EQ(persist->InitNew(storage.Get()), S_OK);
     const std::string empty = NativeData(data.Get());
 
+    // The container's data advice hears of each change that took.
+    DataSink sink;
+    EXPECT_EQ(data->DUnadvise(1), E_FAIL) << "no advice before the first DAdvise";
+    IEnumSTATDATA* advice = nullptr;
+    EXPECT_EQ(data->EnumDAdvise(&advice), E_FAIL);
+    FORMATETC native{NativeFormat(), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    DWORD connection = 0;
+    ASSERT_EQ(data->DAdvise(&native, ADVF_NODATA, &sink, &connection), S_OK);
+
     EXPECT_EQ(Put(data.Get(), NativeFormat(), bond), S_OK);
+    EXPECT_EQ(sink.changes, 1);
     // The objects get new ids with each read, so the data is compared by its size.
     const size_t filled = NativeData(data.Get()).size();
     EXPECT_GT(filled, empty.size());
@@ -175,6 +205,11 @@ TEST_F(ContextWindowTest, ServedDrawingTakesInterchangeDataWholeOrNotAtAll) {
     EXPECT_EQ(NativeData(data.Get()).size(), filled);
     EXPECT_EQ(Put(data.Get(), NativeFormat(), "no drawing"), E_FAIL);
     EXPECT_EQ(NativeData(data.Get()).size(), filled);
+    EXPECT_EQ(sink.changes, 2) << "the failed reads changed nothing";
+    EXPECT_EQ(data->DUnadvise(connection), S_OK);
+    EXPECT_EQ(Put(data.Get(), NativeFormat(), bond), S_OK);
+    EXPECT_EQ(sink.changes, 2);
+    EXPECT_EQ(data->DUnadvise(connection), OLE_E_NOCONNECTION);
     // Another format is refused.
     EXPECT_EQ(Put(data.Get(), CF_TEXT, "abc"), DV_E_FORMATETC);
 
@@ -187,4 +222,54 @@ TEST_F(ContextWindowTest, ServedDrawingTakesInterchangeDataWholeOrNotAtAll) {
     ASSERT_EQ(fetched, 2u);
     EXPECT_EQ(got[0].cfFormat, NativeFormat());
     EXPECT_EQ(got[1].tymed, static_cast<DWORD>(TYMED_ISTREAM));
+}
+
+// A client that links to a file saves the served drawing into it and loads it into another: the
+// class id and the dirty state answer once the drawing has been loaded or saved, a drawing that
+// holds objects loads nothing more, and a save that is not remembered leaves the drawing bound to
+// no file.
+TEST_F(ContextWindowTest, ServedDrawingSavesToAFileAndLoadsFromIt) {
+    Document* drawn = OneBond();
+    ASSERT_NE(drawn, nullptr);
+    const std::string bond = Document_AllObjects(drawn)->InterchangeData();
+    OleServing_Install();
+    auto* factory = new VwOleSkelvaneDocFactory;
+    factory->AddRef();
+    OleRef<IUnknown> first, second;
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, first.OutVoid()), S_OK);
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, second.OutVoid()), S_OK);
+    factory->Release();
+    OleRef<IDataObject> data = first.As<IDataObject>(IID_IDataObject);
+    OleRef<IPersistFile> file = first.As<IPersistFile>(IID_IPersistFile);
+    ASSERT_TRUE(data && file);
+    ASSERT_EQ(Put(data.Get(), NativeFormat(), bond), S_OK);
+    CLSID clsid{};
+    EXPECT_EQ(file->GetClassID(&clsid), E_UNEXPECTED) << "neither loaded nor saved yet";
+    EXPECT_EQ(file->IsDirty(), E_UNEXPECTED);
+
+    wchar_t folder[MAX_PATH], path[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    swprintf(path, MAX_PATH, L"%lsserved-%lu.svx", folder, GetCurrentProcessId());
+    ASSERT_EQ(file->Save(path, FALSE), S_OK);
+    EXPECT_NE(GetFileAttributesW(path), INVALID_FILE_ATTRIBUTES);
+    ASSERT_EQ(file->GetClassID(&clsid), S_OK);
+    CLSID program{};
+    ASSERT_EQ(first.As<IOleObject>(IID_IOleObject)->GetUserClassID(&program), S_OK);
+    EXPECT_TRUE(IsEqualCLSID(clsid, program));
+    EXPECT_EQ(file->IsDirty(), S_FALSE);
+    LPOLESTR current = nullptr;
+    EXPECT_EQ(file->GetCurFile(&current), S_FALSE) << "a save that is not remembered binds no file";
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(std::wstring(current), L".svx");
+    CoTaskMemFree(current);
+
+    OleRef<IPersistFile> other = second.As<IPersistFile>(IID_IPersistFile);
+    OleRef<IDataObject> otherData = second.As<IDataObject>(IID_IDataObject);
+    const size_t empty = NativeData(otherData.Get()).size();
+    EXPECT_EQ(other->Load(nullptr, STGM_READ), E_INVALIDARG);
+    ASSERT_EQ(other->Load(path, STGM_READ), S_OK);
+    EXPECT_GT(NativeData(otherData.Get()).size(), empty) << "the bond came in";
+    EXPECT_EQ(other->GetClassID(&clsid), S_OK);
+    EXPECT_EQ(other->Load(path, STGM_READ), E_UNEXPECTED) << "a drawing that holds objects loads nothing more";
+    DeleteFileW(path);
 }
