@@ -16,6 +16,7 @@
 #include "drawing/WindowFields.h"
 #include "framework/Port.h"
 #include "ole/OleDataObjects.h"
+#include "shell/OlePasteContext.h"
 
 namespace {
 
@@ -24,48 +25,10 @@ std::map<const Document*, std::unique_ptr<SvDragDropDocument>>& Holders() {
     return holders;
 }
 
-// The data of a drag or a drop as the paste code reads a clipboard: each type through its
-// registered format, in global memory or a stream.
-class DataObjectContext final : public VwPasteContext {
-public:
-    explicit DataObjectContext(IDataObject* data) : data_(data) { data_->AddRef(); }
-    bool HasFormat(TypeCode type) override {
-        FORMATETC format = Format(type);
-        return format.cfFormat && data_->QueryGetData(&format) == S_OK;
-    }
-    std::string GetData(TypeCode type) override {
-        FORMATETC format = Format(type);
-        STGMEDIUM medium{};
-        if (!format.cfFormat || data_->GetData(&format, &medium) != S_OK) return std::string();
-        std::string bytes;
-        if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal) {
-            if (const void* at = GlobalLock(medium.hGlobal)) {
-                bytes.assign(static_cast<const char*>(at), GlobalSize(medium.hGlobal));
-                GlobalUnlock(medium.hGlobal);
-            }
-        } else if (medium.tymed == TYMED_ISTREAM && medium.pstm) {
-            char block[4096];
-            ULONG read = 0;
-            while (medium.pstm->Read(block, sizeof block, &read) == S_OK && read > 0) bytes.append(block, read);
-        }
-        ReleaseStgMedium(&medium);
-        return bytes;
-    }
-    bool IsCurrentClipboard() override { return false; }
-
-private:
-    ~DataObjectContext() override { data_->Release(); }
-    static FORMATETC Format(TypeCode type) {
-        return FORMATETC{static_cast<CLIPFORMAT>(VwClipboard::Instance().FormatOf(type)), nullptr, DVASPECT_CONTENT,
-                         -1, TYMED_HGLOBAL | TYMED_ISTREAM};
-    }
-    IDataObject* data_;
-};
-
 // The context is the paste source for a scope, also when an exception passes.
 class PushedSource {
 public:
-    explicit PushedSource(IDataObject* data) : context_(new DataObjectContext(data)) {
+    explicit PushedSource(IDataObject* data) : context_(new VwOlePasteContext(data)) {
         VwClipboard::Instance().PushPasteContext(context_);
     }
     ~PushedSource() {
@@ -76,7 +39,7 @@ public:
     PushedSource& operator=(const PushedSource&) = delete;
 
 private:
-    DataObjectContext* context_;
+    VwOlePasteContext* context_;
 };
 
 // The dragged selection as interchange data in global memory, under the clipboard's name of it.
