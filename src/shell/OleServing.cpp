@@ -1131,6 +1131,14 @@ bool ClientsAlive() {
 
 } // namespace
 
+IDataObject* OleDoc_DataObjectOfSelection(Document* document, SvSelection* selection) {
+    try {
+        return ServedDrawing::DataObjectOf(document, selection);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 void OleServing_Install() {
     Automation_Install();
     OleServerHooks& hooks = OleServer_Hooks();
