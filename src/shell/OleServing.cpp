@@ -361,14 +361,27 @@ public:
         }
         return S_OK;
     }
+    // A changed drawing goes back to the container first: always when asked to save if dirty,
+    // after the user's yes when asked to prompt (cancel keeps the object open); a clean drawing
+    // asks nothing.
     HRESULT STDMETHODCALLTYPE Close(DWORD saveOption) override {
+        try {
+            if (Live() && document_->IsModified()) {
+                bool save = saveOption == OLECLOSE_SAVEIFDIRTY;
+                if (saveOption == OLECLOSE_PROMPTSAVE) {
+                    const int32_t answer = Document_AskSaveChanges(document_, 15);
+                    if (answer == 2) return OLE_E_PROMPTSAVECANCELLED;
+                    save = answer == 6;
+                }
+                if (save) UpdateContainer();
+            }
+        } catch (...) {
+            return E_OUTOFMEMORY;
+        }
         try {
             inPlace_->DeactivateInPlace();
         } catch (...) {
         }
-        if (Live() && document_->IsModified() && site_ &&
-            (saveOption == OLECLOSE_SAVEIFDIRTY || saveOption == OLECLOSE_PROMPTSAVE))
-            site_->SaveObject();
         if (advise_) advise_->SendOnClose();
         Hide();
         CoDisconnectObject(static_cast<IOleObject*>(this), 0);

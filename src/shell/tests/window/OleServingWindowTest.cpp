@@ -610,3 +610,71 @@ TEST_F(ContextWindowTest, RevertOfAnEmbeddedDrawingGoesBackToWhereTheContainerOp
     object->SetClientSite(nullptr);
     object->Close(OLECLOSE_NOSAVE);
 }
+
+namespace {
+
+// A container's site that counts the saves it was asked for.
+class SavingSite final : public IOleClientSite {
+public:
+    int saves = 0;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = (iid == IID_IUnknown || iid == IID_IOleClientSite) ? this : nullptr;
+        return *out ? S_OK : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE SaveObject() override {
+        ++saves;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetContainer(IOleContainer**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE ShowObject() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnShowWindow(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() override { return E_NOTIMPL; }
+};
+
+} // namespace
+
+// Closing: a clean drawing asks nothing; a changed one is saved to the container when asked to
+// save if dirty, and when asked to prompt only after the user's yes (cancel keeps it open).
+TEST_F(ContextWindowTest, CloseSavesAChangedDrawingAsTheContainerAsks) {
+    const struct {
+        bool modified;
+        DWORD option;
+        int32_t answer;
+        HRESULT result;
+        size_t questions;
+        int saves;
+    } cases[] = {
+        {false, OLECLOSE_PROMPTSAVE, 0, S_OK, 0, 0},
+        {true, OLECLOSE_SAVEIFDIRTY, 0, S_OK, 0, 1},
+        {true, OLECLOSE_NOSAVE, 0, S_OK, 0, 0},
+        {true, OLECLOSE_PROMPTSAVE, IDCANCEL, OLE_E_PROMPTSAVECANCELLED, 1, 0},
+        {true, OLECLOSE_PROMPTSAVE, IDNO, S_OK, 1, 0},
+        {true, OLECLOSE_PROMPTSAVE, IDYES, S_OK, 1, 1},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(index);
+        OleRef<IUnknown> made = NewServedDrawing();
+        OleRef<IOleObject> object = made.As<IOleObject>(IID_IOleObject);
+        ASSERT_TRUE(object);
+        SavingSite site;
+        ASSERT_EQ(object->SetClientSite(&site), S_OK);
+        const std::string name = "Close " + std::to_string(index++);
+        const std::wstring wide(name.begin(), name.end());
+        ASSERT_EQ(object->SetHostNames(L"Container", wide.c_str()), S_OK);
+        Document* served = DocumentTitled("Container - " + name);
+        ASSERT_NE(served, nullptr);
+        if (c.modified) served->SetModified();
+        if (c.answer) recorder.answers.push_back(c.answer);
+        const size_t before = recorder.Count(UiEvent::kMessageBox);
+        EXPECT_EQ(object->Close(c.option), c.result);
+        EXPECT_EQ(recorder.Count(UiEvent::kMessageBox) - before, c.questions);
+        EXPECT_EQ(site.saves, c.saves);
+        recorder.answers.clear();
+        object->SetClientSite(nullptr);
+        if (c.result != S_OK) object->Close(OLECLOSE_NOSAVE);
+    }
+}
