@@ -32,6 +32,8 @@ public:
         return &p_;
     }
     void** OutVoid() { return reinterpret_cast<void**>(Out()); }
+    // Hands the reference to the caller; the holder is empty afterwards.
+    Interface* Detach() { return std::exchange(p_, nullptr); }
     // Another interface of the same object; empty when it has none.
     template <class Other> OleRef<Other> As(REFIID iid) const {
         OleRef<Other> other;

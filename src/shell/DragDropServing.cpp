@@ -1,10 +1,8 @@
 #include "shell/DragDropServing.h"
 
-#include <cstring>
 #include <map>
 #include <memory>
 #include <new>
-#include <string>
 
 #include "clipboard/Clipboard.h"
 #include "clipboard/CopyPaste.h"
@@ -15,7 +13,8 @@
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowFields.h"
 #include "framework/Port.h"
-#include "ole/OleDataObjects.h"
+#include "shell/OlePasteContext.h"
+#include "shell/OleServing.h"
 
 namespace {
 
@@ -24,48 +23,10 @@ std::map<const Document*, std::unique_ptr<SvDragDropDocument>>& Holders() {
     return holders;
 }
 
-// The data of a drag or a drop as the paste code reads a clipboard: each type through its
-// registered format, in global memory or a stream.
-class DataObjectContext final : public VwPasteContext {
-public:
-    explicit DataObjectContext(IDataObject* data) : data_(data) { data_->AddRef(); }
-    bool HasFormat(TypeCode type) override {
-        FORMATETC format = Format(type);
-        return format.cfFormat && data_->QueryGetData(&format) == S_OK;
-    }
-    std::string GetData(TypeCode type) override {
-        FORMATETC format = Format(type);
-        STGMEDIUM medium{};
-        if (!format.cfFormat || data_->GetData(&format, &medium) != S_OK) return std::string();
-        std::string bytes;
-        if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal) {
-            if (const void* at = GlobalLock(medium.hGlobal)) {
-                bytes.assign(static_cast<const char*>(at), GlobalSize(medium.hGlobal));
-                GlobalUnlock(medium.hGlobal);
-            }
-        } else if (medium.tymed == TYMED_ISTREAM && medium.pstm) {
-            char block[4096];
-            ULONG read = 0;
-            while (medium.pstm->Read(block, sizeof block, &read) == S_OK && read > 0) bytes.append(block, read);
-        }
-        ReleaseStgMedium(&medium);
-        return bytes;
-    }
-    bool IsCurrentClipboard() override { return false; }
-
-private:
-    ~DataObjectContext() override { data_->Release(); }
-    static FORMATETC Format(TypeCode type) {
-        return FORMATETC{static_cast<CLIPFORMAT>(VwClipboard::Instance().FormatOf(type)), nullptr, DVASPECT_CONTENT,
-                         -1, TYMED_HGLOBAL | TYMED_ISTREAM};
-    }
-    IDataObject* data_;
-};
-
 // The context is the paste source for a scope, also when an exception passes.
 class PushedSource {
 public:
-    explicit PushedSource(IDataObject* data) : context_(new DataObjectContext(data)) {
+    explicit PushedSource(IDataObject* data) : context_(new VwOlePasteContext(data)) {
         VwClipboard::Instance().PushPasteContext(context_);
     }
     ~PushedSource() {
@@ -76,76 +37,7 @@ public:
     PushedSource& operator=(const PushedSource&) = delete;
 
 private:
-    DataObjectContext* context_;
-};
-
-// The dragged selection as interchange data in global memory, under the clipboard's name of it.
-class SelectionData final : public IDataObject {
-public:
-    explicit SelectionData(std::string bytes) : bytes_(std::move(bytes)) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDataObject) {
-            *out = static_cast<IDataObject*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++count_); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = --count_;
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
-    }
-    HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
-        if (!format || !medium) return E_INVALIDARG;
-        const HRESULT offered = QueryGetData(format);
-        if (offered != S_OK) return offered;
-        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes_.size() ? bytes_.size() : 1);
-        if (!block) return E_OUTOFMEMORY;
-        if (void* at = GlobalLock(block)) {
-            if (!bytes_.empty()) std::memcpy(at, bytes_.data(), bytes_.size());
-            GlobalUnlock(block);
-        }
-        *medium = STGMEDIUM{};
-        medium->tymed = TYMED_HGLOBAL;
-        medium->hGlobal = block;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
-        if (!format) return E_INVALIDARG;
-        if (format->cfFormat != Native() || !(format->tymed & TYMED_HGLOBAL)) return DV_E_FORMATETC;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override {
-        if (out) out->ptd = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** out) override {
-        if (!out) return E_INVALIDARG;
-        *out = nullptr;
-        if (direction != DATADIR_GET) return E_NOTIMPL;
-        auto* formats = new (std::nothrow) VwOleEnumFormatEtc(this, 1); // holds the data while it lives
-        if (!formats) return E_OUTOFMEMORY;
-        formats->AddFormat(Native(), TYMED_HGLOBAL);
-        return formats->QueryInterface(IID_IEnumFORMATETC, reinterpret_cast<void**>(out));
-    }
-    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
-        return OLE_E_ADVISENOTSUPPORTED;
-    }
-    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
-    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
-
-private:
-    static CLIPFORMAT Native() {
-        return static_cast<CLIPFORMAT>(VwClipboard::Instance().FormatOf(TypeCode_Make("SVIF")));
-    }
-    std::string bytes_;
-    LONG count_ = 1;
+    VwOlePasteContext* context_;
 };
 
 } // namespace
@@ -214,7 +106,7 @@ void SvDragDropDocument::ExtentToPixels(Rect& out, const Rect& himetric) {
 IDataObject* SvDragDropDocument::MakeDataObject(const Point&) {
     SvSelection* selection = Document_Selection(document_);
     if (!selection || selection->Members().empty()) return nullptr;
-    return new (std::nothrow) SelectionData(selection->InterchangeData());
+    return OleDoc_DataObjectOfSelection(document_, selection);
 }
 
 OSErr DragDropHolder_Attach(Document* document) {

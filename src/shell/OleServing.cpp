@@ -2,6 +2,11 @@
 
 #include "app/AppPreferences.h"
 #include "app/MenuStateServices.h"
+#include "clipboard/Clipboard.h"
+#include "clipboard/CopyPaste.h"
+#include "clipboard/DocumentWriter.h"
+#include "clipboard/PictureScrap.h"
+#include "clipboard/ScrapFormats.h"
 #include "docio/DocumentReading.h"
 #include "document/Document.h"
 #include "document/OleTextCalls.h"
@@ -10,9 +15,11 @@
 #include "document/selection/SvSelection.h"
 #include "framework/AppFrame.h"
 #include "framework/FileSpec.h"
+#include "framework/PictureForms.h"
 #include "framework/Port.h"
 #include "framework/ResourceStrings.h"
 #include "framework/Window.h"
+#include "framework/portable/Stream.h"
 #include "graphics/WordLink.h"
 #include "ole/Menu.h"
 #include "ole/OleBases.h"
@@ -29,6 +36,7 @@
 #include "shell/FileCommands.h"
 #include "shell/InPlaceServing.h"
 #include "shell/Menus.h"
+#include "shell/OlePasteContext.h"
 #include "shell/SaveAs.h"
 
 #include <cstring>
@@ -36,6 +44,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,7 +56,8 @@ std::map<const Document*, ServedDrawing*>& ServedDrawings() {
 }
 
 constexpr const wchar_t* kContentsStream = L"CONTENTS";
-constexpr const char* kNativeFormatName = "SVIF";
+constexpr char kNativeFormatName[] = "SVIF";
+constexpr const char* kUserTypeName = "VH Skelvane Drawing";
 
 // The interchange bytes of all objects of the document's current drawing.
 std::string DrawingBytes(Document* document) {
@@ -70,6 +80,8 @@ public:
         OleServer::Instance().DocumentCreated();
         ServedDrawings()[document] = this;
         inPlace_ = std::make_unique<InPlaceActivation>(static_cast<InPlaceServed*>(this));
+        // Every change of the drawing reaches the container's data advice.
+        changeListener_ = document_->AddChangeListener([this](Document&) { NotifyDataChange(); });
     }
 
     // The container's names once it has given them and a client site.
@@ -90,6 +102,7 @@ public:
         if (iid == IID_IDataObject) return static_cast<IDataObject*>(this);
         if (iid == IID_IOleObject) return static_cast<IOleObject*>(this);
         if (void* inPlace = inPlace_->InterfaceFor(iid)) return inPlace;
+        if (iid == IID_IPersistFile) return static_cast<IPersistFile*>(&file_);
         return VwOleUnknown::InterfaceFor(iid);
     }
 
@@ -139,7 +152,7 @@ public:
         try {
             if (target) written = SUCCEEDED(WriteContents(target));
             if (convertPending_ && target) {
-                Ole_WriteFmtUserTypeStgA(target, NativeFormat(), "VH Skelvane Drawing");
+                Ole_WriteFmtUserTypeStgA(target, NativeFormat(), kUserTypeName);
                 WriteClassStg(target, kClsidSkelvaneDocument);
                 SetConvertStg(target, FALSE);
                 classId_ = kClsidSkelvaneDocument;
@@ -169,48 +182,85 @@ public:
         return S_OK;
     }
 
-    // IDataObject: the drawing in the program's own format ("SVIF") in global memory or a stream.
+    // IDataObject: the drawing as the program's interchange data (global memory, a stream, a
+    // storage or a file), as an embedding source, an object descriptor, a metafile picture, an
+    // enhanced metafile and in every format of the clipboard's copy list.
     HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
         if (!format || !medium) return E_INVALIDARG;
-        *medium = STGMEDIUM{};
         const HRESULT offered = QueryGetData(format);
-        if (offered != S_OK) return offered;
+        if (offered != S_OK) return offered == DV_E_DVASPECT ? offered : DV_E_FORMATETC;
+        if (!Live()) return E_UNEXPECTED;
+        const TYMED asked = static_cast<TYMED>(format->tymed);
+        try {
+            if (asked & TYMED_HGLOBAL) {
+                HGLOBAL block = nullptr;
+                const HRESULT rendered = RenderToGlobal(format->cfFormat, block);
+                if (FAILED(rendered)) return rendered;
+                return Serve(medium, TYMED_HGLOBAL, [&](STGMEDIUM& m) { m.hGlobal = block; });
+            }
+            if (asked & TYMED_ISTORAGE) {
+                OleRef<IStorage> storage(OleStorage_CreateOnMemory(STGM_READWRITE | STGM_SHARE_EXCLUSIVE));
+                if (!storage) return E_OUTOFMEMORY;
+                WriteClassStg(storage.Get(), kClsidSkelvaneDocument);
+                const HRESULT saved = SaveToStorage(storage.Get(), format->cfFormat);
+                if (FAILED(saved)) return saved;
+                return Serve(medium, TYMED_ISTORAGE, [&](STGMEDIUM& m) { m.pstg = storage.Detach(); });
+            }
+            if (asked & TYMED_ISTREAM) {
+                OleRef<IStream> stream;
+                if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, stream.Out()))) return E_OUTOFMEMORY;
+                const HRESULT written = WriteToIStream(stream.Get(), format->cfFormat);
+                if (FAILED(written)) return written;
+                return Serve(medium, TYMED_ISTREAM, [&](STGMEDIUM& m) { m.pstm = stream.Detach(); });
+            }
+            if ((asked & TYMED_MFPICT) && format->cfFormat == CF_METAFILEPICT) {
+                HGLOBAL block = nullptr;
+                const HRESULT rendered = RenderPicture(false, &block, nullptr);
+                if (FAILED(rendered)) return rendered;
+                return Serve(medium, TYMED_MFPICT, [&](STGMEDIUM& m) { m.hMetaFilePict = block; });
+            }
+            if ((asked & TYMED_ENHMF) && format->cfFormat == CF_ENHMETAFILE) {
+                HENHMETAFILE picture = nullptr;
+                const HRESULT rendered = RenderPicture(true, nullptr, &picture);
+                if (FAILED(rendered)) return rendered;
+                return Serve(medium, TYMED_ENHMF, [&](STGMEDIUM& m) { m.hEnhMetaFile = picture; });
+            }
+            if (asked & TYMED_FILE) {
+                // The caller names the file; the drawing keeps its own.
+                if (!medium->lpszFileName) return E_INVALIDARG;
+                return SaveToFile(Narrow(medium->lpszFileName), false);
+            }
+        } catch (...) {
+            return E_OUTOFMEMORY;
+        }
+        return DV_E_FORMATETC;
+    }
+    // Only the embedding source, into the caller's storage.
+    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC* format, STGMEDIUM* medium) override {
+        if (!format || !medium) return E_INVALIDARG;
+        if (format->cfFormat != FormatOfType("EMBS") || !(format->tymed & TYMED_ISTORAGE) ||
+            medium->tymed != TYMED_ISTORAGE || !medium->pstg)
+            return DV_E_FORMATETC;
         if (!Live()) return E_UNEXPECTED;
         try {
-            const std::string bytes = DrawingBytes(document_);
-            HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size() ? bytes.size() : 1);
-            if (!block) return E_OUTOFMEMORY;
-            if (void* at = GlobalLock(block)) {
-                if (!bytes.empty()) std::memcpy(at, bytes.data(), bytes.size());
-                GlobalUnlock(block);
-            }
-            if (format->tymed & TYMED_HGLOBAL) {
-                medium->tymed = TYMED_HGLOBAL;
-                medium->hGlobal = block;
-                return S_OK;
-            }
-            IStream* stream = nullptr;
-            if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream))) {
-                GlobalFree(block);
-                return E_OUTOFMEMORY;
-            }
-            ULARGE_INTEGER size{};
-            size.QuadPart = bytes.size();
-            stream->SetSize(size);
-            medium->tymed = TYMED_ISTREAM;
-            medium->pstm = stream;
-            return S_OK;
+            WriteClassStg(medium->pstg, kClsidSkelvaneDocument);
+            return SaveToStorage(medium->pstg, NativeFormat());
         } catch (...) {
             return E_OUTOFMEMORY;
         }
     }
-    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
         if (!format) return E_INVALIDARG;
         if (!(format->dwAspect & DVASPECT_CONTENT)) return DV_E_DVASPECT;
-        if (format->cfFormat != NativeFormat() || !(format->tymed & (TYMED_HGLOBAL | TYMED_ISTREAM)))
-            return DV_E_FORMATETC;
-        return S_OK;
+        try {
+            const std::vector<FORMATETC>* formats = Formats(DATADIR_GET);
+            if (!formats) return E_OUTOFMEMORY;
+            for (const FORMATETC& entry : *formats)
+                if (entry.cfFormat == format->cfFormat && (entry.tymed & format->tymed)) return S_OK;
+        } catch (...) {
+            return E_OUTOFMEMORY;
+        }
+        return DV_E_FORMATETC;
     }
     HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC* in, FORMATETC* out) override {
         if (!in || !out) return E_INVALIDARG;
@@ -218,50 +268,73 @@ public:
         out->ptd = nullptr;
         return DATA_S_SAMEFORMATETC;
     }
-    // The drawing's contents replaced by interchange data in global memory or a stream. The new
-    // objects are read beside the old ones, which go only when the whole read succeeded; a failed
-    // read leaves the drawing and its modified flag as they were.
+    // The drawing's contents replaced by data of a paste format in global memory (text up to its
+    // first zero byte), a stream or a file. The new objects are read beside the old ones, which go
+    // only when the whole read succeeded; a failed read leaves the drawing and its modified flag
+    // as they were.
     HRESULT STDMETHODCALLTYPE SetData(FORMATETC* format, STGMEDIUM* medium, BOOL release) override {
         if (!format || !medium) return E_INVALIDARG;
-        if (format->cfFormat != NativeFormat() || !(format->dwAspect & DVASPECT_CONTENT)) return DV_E_FORMATETC;
+        if (!(format->dwAspect & DVASPECT_CONTENT)) return DV_E_FORMATETC;
         if (!Live()) return E_UNEXPECTED;
-        std::string bytes;
+        HRESULT result = S_OK;
         try {
+            const TypeCode type = TypeOfFormat(format->cfFormat, false);
+            if (!type) return DV_E_FORMATETC;
+            std::string bytes;
             if (medium->tymed == TYMED_HGLOBAL && medium->hGlobal) {
                 const SIZE_T size = GlobalSize(medium->hGlobal);
                 const auto* at = static_cast<const char*>(GlobalLock(medium->hGlobal));
-                if (!at) return E_FAIL;
+                if (!at) return E_OUTOFMEMORY;
                 bytes.assign(at, size);
                 GlobalUnlock(medium->hGlobal);
+                if (type == TypeCode_Make("TEXT")) bytes.resize(std::char_traits<char>::length(bytes.c_str()));
             } else if (medium->tymed == TYMED_ISTREAM && medium->pstm) {
                 const HRESULT read = Stream_ReadAll(medium->pstm, bytes);
                 if (FAILED(read)) return read;
+            } else if (medium->tymed == TYMED_FILE && medium->lpszFileName) {
+                VwFileSpec file;
+                file.SetPath(Narrow(medium->lpszFileName));
+                if (const OSErr read = File_ReadAll(file, bytes); read != noErr) return read < 0 ? E_FAIL : read;
             } else {
                 return DV_E_FORMATETC;
             }
+            result = ReplaceContents(type, bytes);
         } catch (...) {
-            return E_OUTOFMEMORY;
+            result = E_OUTOFMEMORY;
         }
-        const HRESULT result = ReplaceContents(bytes);
         if (release) ReleaseStgMedium(medium);
         return result;
     }
     HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** out) override {
         if (!out) return E_INVALIDARG;
         *out = nullptr;
-        if (direction != DATADIR_GET) return E_NOTIMPL;
-        // The enumerator holds the drawing for as long as it lives.
-        auto* formats = new (std::nothrow) VwOleEnumFormatEtc(static_cast<IPersistStorage*>(this), 1);
-        if (!formats) return E_OUTOFMEMORY;
-        formats->AddFormat(NativeFormat(), TYMED_HGLOBAL);
-        formats->AddFormat(NativeFormat(), TYMED_ISTREAM);
-        return formats->QueryInterface(IID_IEnumFORMATETC, reinterpret_cast<void**>(out));
+        try {
+            const std::vector<FORMATETC>* formats = Formats(direction);
+            if (!formats) return E_OUTOFMEMORY;
+            // The caller's enumerator holds the drawing for as long as it lives.
+            auto* listed = new VwOleEnumFormatEtc(static_cast<IPersistStorage*>(this),
+                                                  direction == DATADIR_GET ? 1 : 2);
+            for (const FORMATETC& entry : *formats) listed->AddFormat(entry.cfFormat, entry.tymed);
+            return listed->QueryInterface(IID_IEnumFORMATETC, reinterpret_cast<void**>(out));
+        } catch (...) {
+            return E_OUTOFMEMORY;
+        }
     }
-    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
-        return OLE_E_ADVISENOTSUPPORTED;
+    // Data advice in the system's holder, made on the first DAdvise.
+    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC* format, DWORD flags, IAdviseSink* sink, DWORD* connection) override {
+        if (!dataAdvise_) {
+            const HRESULT made = CreateDataAdviseHolder(&dataAdvise_);
+            if (FAILED(made)) return made;
+        }
+        return dataAdvise_->Advise(static_cast<IDataObject*>(this), format, flags, sink, connection);
     }
-    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
-    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
+    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD connection) override {
+        return dataAdvise_ ? dataAdvise_->Unadvise(connection) : E_FAIL;
+    }
+    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA** out) override {
+        if (out) *out = nullptr;
+        return dataAdvise_ ? dataAdvise_->EnumAdvise(out) : E_FAIL;
+    }
 
     // IOleObject: the verbs, closing, host names, extents and advise sinks a container uses.
     HRESULT STDMETHODCALLTYPE SetClientSite(IOleClientSite* site) override {
@@ -288,14 +361,27 @@ public:
         }
         return S_OK;
     }
+    // A changed drawing goes back to the container first: always when asked to save if dirty,
+    // after the user's yes when asked to prompt (cancel keeps the object open); a clean drawing
+    // asks nothing.
     HRESULT STDMETHODCALLTYPE Close(DWORD saveOption) override {
+        try {
+            if (Live() && document_->IsModified()) {
+                bool save = saveOption == OLECLOSE_SAVEIFDIRTY;
+                if (saveOption == OLECLOSE_PROMPTSAVE) {
+                    const int32_t answer = Document_AskSaveChanges(document_, 15);
+                    if (answer == 2) return OLE_E_PROMPTSAVECANCELLED;
+                    save = answer == 6;
+                }
+                if (save) UpdateContainer();
+            }
+        } catch (...) {
+            return E_OUTOFMEMORY;
+        }
         try {
             inPlace_->DeactivateInPlace();
         } catch (...) {
         }
-        if (Live() && document_->IsModified() && site_ &&
-            (saveOption == OLECLOSE_SAVEIFDIRTY || saveOption == OLECLOSE_PROMPTSAVE))
-            site_->SaveObject();
         if (advise_) advise_->SendOnClose();
         Hide();
         CoDisconnectObject(static_cast<IOleObject*>(this), 0);
@@ -306,10 +392,65 @@ public:
         if (out) *out = nullptr;
         return E_NOTIMPL;
     }
-    HRESULT STDMETHODCALLTYPE InitFromData(IDataObject*, BOOL, DWORD) override { return E_NOTIMPL; }
+    // The data object's data pasted into the drawing as the clipboard's would be.
+    HRESULT STDMETHODCALLTYPE InitFromData(IDataObject* data, BOOL, DWORD) override {
+        if (!data) return E_INVALIDARG;
+        if (!Live()) return E_UNEXPECTED;
+        VwOlePasteContext* context = new (std::nothrow) VwOlePasteContext(data);
+        if (!context) return E_OUTOFMEMORY;
+        HRESULT result = E_OUTOFMEMORY;
+        try {
+            VwClipboard::Instance().PushPasteContext(context);
+            try {
+                SVDrawing* drawing = document_->CurrentDrawing();
+                result = drawing && Document_Paste(drawing, 1, nullptr) ? S_OK : DV_E_FORMATETC;
+            } catch (...) {
+                result = E_OUTOFMEMORY;
+            }
+            VwClipboard::Instance().PopPasteContext();
+        } catch (...) {
+            result = E_OUTOFMEMORY;
+        }
+        VwReference::Release(context);
+        return result;
+    }
+    // A snapshot of the whole drawing, which keeps its data when the drawing changes.
     HRESULT STDMETHODCALLTYPE GetClipboardData(DWORD, IDataObject** out) override {
-        if (out) *out = nullptr;
-        return E_NOTIMPL;
+        if (!out) return E_INVALIDARG;
+        *out = nullptr;
+        try {
+            *out = Live() ? DataObjectOf(document_, Document_AllObjects(document_)) : nullptr;
+        } catch (...) {
+            *out = nullptr;
+        }
+        return *out ? S_OK : E_FAIL;
+    }
+
+    // A snapshot of the selection: a new invisible document holding its objects, and the
+    // selection's interchange data as it is now. Answers its data object; none when nothing could
+    // be made.
+    static IDataObject* DataObjectOf(Document* source, SvSelection* selection) {
+        if (!source || !selection || selection->Members().empty()) return nullptr;
+        std::string bytes = selection->InterchangeData();
+        SvSVXScrapData scrap;
+        scrap.SetData(bytes);
+        Document* made = nullptr;
+        if (Document_NewFromScrap(source, made, scrap) != noErr || !made) return nullptr;
+        made->ClearModified();
+        const DRect twips = selection->Bounds();
+        auto* snapshot = new ServedDrawing(made);
+        snapshot->AddRef();
+        snapshot->snapshot_ = std::make_unique<std::string>(std::move(bytes));
+        auto himetric = [](double v) { return static_cast<LONG>(static_cast<int32_t>(v) * 2540.0 / 1440.0 + 0.5); };
+        snapshot->cachedBounds_ = RECT{himetric(twips.left), himetric(twips.top), himetric(twips.right),
+                                       himetric(twips.bottom)};
+        snapshot->hasCachedBounds_ = true;
+        snapshot->dragPoint_ = POINTL{himetric(static_cast<int32_t>((twips.left + twips.right) / 2)),
+                                      himetric(static_cast<int32_t>((twips.top + twips.bottom) / 2))};
+        IDataObject* data = static_cast<IDataObject*>(snapshot);
+        data->AddRef();
+        snapshot->Release();
+        return data;
     }
     // The primary and show verbs activate the drawing in place where the container's site
     // allows it; they, verb 1 and the open verb otherwise show the drawing's window.
@@ -317,6 +458,7 @@ public:
         switch (verb) {
         case OLEIVERB_PRIMARY:
         case OLEIVERB_SHOW:
+            TakeSnapshot();
             try {
                 if (Live() && inPlace_->ActivateInPlace()) return S_OK;
             } catch (...) {
@@ -325,6 +467,7 @@ public:
             return Show();
         case 1:
         case OLEIVERB_OPEN:
+            TakeSnapshot();
             return Show();
         case OLEIVERB_HIDE:
             Hide();
@@ -378,6 +521,106 @@ public:
     HRESULT STDMETHODCALLTYPE SetColorScheme(LOGPALETTE*) override { return E_NOTIMPL; }
 
 private:
+    // IPersistFile, for a client that links to a file: its own face, so that its class id and
+    // dirty state follow its own loaded flag, set by Load and Save (nothing set it before, so
+    // GetClassID and IsDirty always failed and a link could never be bound).
+    class PersistFile final : public IPersistFile {
+    public:
+        explicit PersistFile(ServedDrawing& owner) : owner_(owner) {}
+        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override { return owner_.QueryInterface(iid, out); }
+        ULONG STDMETHODCALLTYPE AddRef() override { return owner_.AddRef(); }
+        ULONG STDMETHODCALLTYPE Release() override { return owner_.Release(); }
+        HRESULT STDMETHODCALLTYPE GetClassID(CLSID* out) override {
+            if (!out) return E_POINTER;
+            if (!loaded_) return E_UNEXPECTED;
+            *out = kClsidSkelvaneDocument;
+            return S_OK;
+        }
+        HRESULT STDMETHODCALLTYPE IsDirty() override {
+            if (!loaded_) return E_UNEXPECTED;
+            return owner_.Live() && owner_.document_->IsModified() ? S_OK : S_FALSE;
+        }
+        HRESULT STDMETHODCALLTYPE Load(LPCOLESTR name, DWORD) override {
+            if (!name) return E_INVALIDARG;
+            try {
+                const HRESULT result = owner_.LoadFromFile(Narrow(name));
+                if (SUCCEEDED(result)) loaded_ = true;
+                return result;
+            } catch (...) {
+                return E_OUTOFMEMORY;
+            }
+        }
+        HRESULT STDMETHODCALLTYPE Save(LPCOLESTR name, BOOL remember) override {
+            try {
+                const HRESULT result = owner_.SaveToFile(name ? Narrow(name) : std::string(), !name || remember);
+                if (SUCCEEDED(result)) loaded_ = true;
+                return result;
+            } catch (...) {
+                return E_OUTOFMEMORY;
+            }
+        }
+        HRESULT STDMETHODCALLTYPE SaveCompleted(LPCOLESTR) override { return S_OK; }
+        HRESULT STDMETHODCALLTYPE GetCurFile(LPOLESTR* out) override {
+            if (!out) return E_POINTER;
+            *out = nullptr;
+            const VwFileSpec* spec = owner_.Live() ? owner_.document_->FileSpec() : nullptr;
+            const std::string path = spec ? spec->GetFullPath() : std::string();
+            const std::string text = path.empty() ? ".svx" : path;
+            const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+            if (n <= 0) return E_FAIL;
+            auto* wide = static_cast<LPOLESTR>(CoTaskMemAlloc(static_cast<SIZE_T>(n) * sizeof(wchar_t)));
+            if (!wide) return E_OUTOFMEMORY;
+            MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide, n);
+            *out = wide;
+            return path.empty() ? S_FALSE : S_OK;
+        }
+
+    private:
+        ServedDrawing& owner_;
+        bool loaded_ = false;
+    };
+
+    // Only into an empty drawing: the file's objects are read in, its type by its extension.
+    HRESULT LoadFromFile(const std::string& path) {
+        if (!Live()) return E_UNEXPECTED;
+        SVDrawing* drawing = document_->CurrentDrawing();
+        if (!drawing || drawing->CountObjects() > 0) return E_UNEXPECTED;
+        VwFileSpec spec;
+        spec.SetPath(path);
+        if (spec.SetTypeFromExtension() != noErr) return E_OUTOFMEMORY;
+        return Document_OpenFile(document_, spec, true, 0, true) == noErr ? S_OK : STG_E_READFAULT;
+    }
+
+    // To the file named (none: the document's own), in the file's type. Unless remembered, the
+    // document keeps its own file, title and modified flag.
+    HRESULT SaveToFile(const std::string& path, bool remember) {
+        if (!Live()) return E_UNEXPECTED;
+        VwFileSpec spec;
+        if (path.empty()) {
+            if (!document_->FileSpec() || document_->FileSpec()->GetFullPath().empty()) return E_UNEXPECTED;
+            spec = *document_->FileSpec();
+        } else {
+            spec.SetPath(path);
+            if (spec.SetTypeFromExtension() != noErr) return E_OUTOFMEMORY;
+        }
+        const bool wasModified = document_->IsModified();
+        // What the write binds the document to is set aside and comes back when not remembered.
+        const std::string title = document_->GetTitle();
+        std::unique_ptr<VwFileSpec> own =
+            document_->FileSpec() ? std::make_unique<VwFileSpec>(*document_->FileSpec()) : nullptr;
+        SvAllObjects* all = Document_AllObjects(document_);
+        const OSErr status = Doc_WriteFile(document_, all, spec.GetTypeCode(), spec, false, 0, 0);
+        if (remember && status == noErr) {
+            document_->SetFileSpec(std::make_unique<VwFileSpec>(spec));
+            document_->ClearModified();
+        } else {
+            document_->SetFileSpec(std::move(own));
+            document_->SetTitle(title);
+            if (wasModified) document_->SetModified();
+        }
+        return status == noErr ? S_OK : STG_E_WRITEFAULT;
+    }
+
     enum State : int32_t { kUninitialised = 0, kNormal = 1, kNoScribble = 2, kHandsOff = 3 };
     static constexpr size_t kHostNameLength = 79;
 
@@ -417,6 +660,38 @@ private:
     }
 
 public:
+    // The drawing as the container opened it: kept when a verb opens or shows it.
+    void TakeSnapshot() {
+        if (!Live()) return;
+        try {
+            revert_ = DrawingBytes(document_);
+            hasRevert_ = true;
+        } catch (...) {
+            // Revert keeps the earlier state.
+        }
+    }
+    // Revert: the drawing goes back to how the container opened it, unmodified; without such a
+    // state nothing changes.
+    OSErr RestoreSnapshot() {
+        if (!Live() || !hasRevert_) return noErr;
+        SVDrawing* drawing = document_->CurrentDrawing();
+        if (!drawing) return noErr;
+        {
+            ReadUndoSuspension suspended(*document_);
+            const int32_t before = drawing->CountObjects();
+            if (const OSErr read = Document_ReadSVXBytes(drawing, revert_, kReadKeepPositions); read != noErr) {
+                Drawing_RemoveObjectsSince(*drawing, before);
+                return read;
+            }
+            Drawing_RemoveObjectsBefore(*drawing, before);
+        }
+        document_->DropOffscreenPort();
+        Notify(4);
+        document_->ClearModified();
+        if (VwPort* port = document_->Port(); port && port->window) InvalidateRect(port->window, nullptr, FALSE);
+        return noErr;
+    }
+
     // The container holds the drawing: it gave a client site.
     bool IsEmbedded() const { return site_ != nullptr; }
     // The container's name for the object, from its last SetHostNames.
@@ -461,7 +736,10 @@ private:
     IUnknown* Identity() override { return static_cast<VwOleUnknown*>(this); }
     IOleClientSite* ClientSite() override { return site_; }
     Document* ServedDocument() override { return Live() ? document_ : nullptr; }
-    RECT BaseBounds() override { return Live() ? BoundsHimetric() : RECT{}; }
+    RECT BaseBounds() override {
+        if (hasCachedBounds_) return cachedBounds_;
+        return Live() ? BoundsHimetric() : RECT{};
+    }
     const std::string& ContainerAppName() const override { return hostApplication_; }
     HRESULT ShowOwnWindow() override { return Show(); }
     // The container told of a save request (3), a change of contents or extent (4) or a save (0).
@@ -471,7 +749,12 @@ private:
         if (kind == 0 && advise_) advise_->SendOnSave();
     }
 
-    static CLIPFORMAT NativeFormat() { return static_cast<CLIPFORMAT>(RegisterClipboardFormatA(kNativeFormatName)); }
+    static CLIPFORMAT FormatOfType(TypeCode type) {
+        return static_cast<CLIPFORMAT>(VwClipboard::Instance().FormatOf(type));
+    }
+    static CLIPFORMAT FormatOfType(const char (&type)[5]) { return FormatOfType(TypeCode_Make(type)); }
+    // The program's interchange data, under the one name the clipboard registers for it.
+    static CLIPFORMAT NativeFormat() { return FormatOfType(kNativeFormatName); }
 
     ~ServedDrawing() override {
         if (const auto found = ServedDrawings().find(document_); found != ServedDrawings().end() && found->second == this)
@@ -483,6 +766,8 @@ private:
         Hold(nullptr);
         if (site_) site_->Release();
         if (advise_) advise_->Release();
+        if (Live() && changeListener_ >= 0) document_->RemoveChangeListener(changeListener_);
+        if (dataAdvise_) dataAdvise_->Release();
         try {
             if (Live()) DocWindow_Close(document_);
         } catch (...) {
@@ -499,15 +784,172 @@ private:
         storage_ = storage;
     }
 
-    HRESULT WriteContents(IStorage* storage) {
-        if (!Live()) return E_UNEXPECTED;
+    // The "CONTENTS" stream of the storage in the format (the embedding source stands for the
+    // program's own).
+    HRESULT SaveToStorage(IStorage* storage, CLIPFORMAT format) {
         OleRef<IStream> stream;
         const HRESULT made = storage->CreateStream(kContentsStream, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_WRITE,
                                                    0, 0, stream.Out());
         if (FAILED(made)) return made;
-        const std::string bytes = DrawingBytes(document_);
-        VwOleStream out(stream.Get());
-        return out.Write(bytes.data(), static_cast<uint32_t>(bytes.size())) == noErr ? S_OK : E_FAIL;
+        return WriteToIStream(stream.Get(), format);
+    }
+    HRESULT WriteContents(IStorage* storage) { return SaveToStorage(storage, NativeFormat()); }
+
+    HRESULT WriteToIStream(IStream* stream, CLIPFORMAT format) {
+        std::string bytes;
+        const HRESULT made = FormatBytes(TypeOfFormat(format, true), bytes);
+        if (FAILED(made)) return made;
+        VwOleStream out(stream);
+        return out.Write(bytes.data(), static_cast<uint32_t>(bytes.size())) == noErr ? S_OK : STG_E_WRITEFAULT;
+    }
+
+    // The drawing's data of a type code. The interchange data comes from the interchange writer
+    // itself whatever the clipboard preferences say (a snapshot answers the bytes it was made
+    // with); any other type from the clipboard's copy lists.
+    HRESULT FormatBytes(TypeCode type, std::string& bytes) {
+        if (type == TypeCode_Make("EMBS")) type = TypeCode_Make(kNativeFormatName);
+        if (type == TypeCode_Make(kNativeFormatName)) {
+            if (snapshot_) {
+                bytes = *snapshot_;
+                return S_OK;
+            }
+            if (!Live()) return E_UNEXPECTED;
+            bytes = DrawingBytes(document_);
+            return S_OK;
+        }
+        if (!Live()) return E_UNEXPECTED;
+        SvAllObjects* all = Document_AllObjects(document_);
+        if (!all) return E_UNEXPECTED;
+        for (const bool text : {false, true}) {
+            std::unique_ptr<ScrapList> list = ScrapList_Copy(text);
+            SvScrapData* scrap = list->FindByKind(type);
+            if (!scrap) continue;
+            VwOutStreamString out(bytes);
+            const OSErr written = scrap->WriteToStream(&out, *all);
+            VwReference::Release(scrap);
+            return written == noErr ? S_OK : E_FAIL;
+        }
+        return DV_E_FORMATETC;
+    }
+
+    // The type code registered for a clipboard format among the fixed ones and those of the
+    // copy lists (getting) or the paste list (setting); 0 for a format of none of them.
+    static TypeCode TypeOfFormat(CLIPFORMAT format, bool get) {
+        if (!format) return 0;
+        for (const TypeCode fixed : {TypeCode_Make(kNativeFormatName), TypeCode_Make("EMBS"), TypeCode_Make("OBJD"),
+                                     TypeCode_Make("PICT"), TypeCode_Make("ENMF")})
+            if (get && FormatOfType(fixed) == format) return fixed;
+        std::vector<std::unique_ptr<ScrapList>> lists;
+        if (get) {
+            lists.push_back(ScrapList_Copy(false));
+            lists.push_back(ScrapList_Copy(true));
+        } else {
+            lists.push_back(ScrapList_Paste());
+        }
+        for (const auto& list : lists)
+            for (SvScrapData* scrap : list->Members())
+                if (VwClipboard::Instance().FormatOf(scrap->TypeCode()) == format) return scrap->TypeCode();
+        return 0;
+    }
+
+    // The formats of a direction, listed on first use and kept: the program's own data in every
+    // medium, for getting the embedding source, the object descriptor and both pictures, then
+    // each format of the copy list (its single-atom and text formats when the drawing is one
+    // labelled atom or one text) or of the paste list, in global memory.
+    const std::vector<FORMATETC>* Formats(DWORD direction) {
+        const bool get = direction == DATADIR_GET;
+        std::vector<FORMATETC>& held = formats_[get ? 0 : 1];
+        if (!held.empty()) return &held;
+        std::vector<FORMATETC> listed;
+        auto add = [&](CLIPFORMAT format, DWORD media) {
+            if (format) listed.push_back(FORMATETC{format, nullptr, DVASPECT_CONTENT, -1, media});
+        };
+        for (const DWORD media : {TYMED_HGLOBAL, TYMED_ISTREAM, TYMED_ISTORAGE, TYMED_FILE}) add(NativeFormat(), media);
+        if (get) {
+            add(FormatOfType("EMBS"), TYMED_ISTORAGE);
+            add(FormatOfType("OBJD"), TYMED_HGLOBAL);
+            add(CF_METAFILEPICT, TYMED_MFPICT);
+            add(CF_ENHMETAFILE, TYMED_ENHMF);
+        }
+        bool single = false;
+        if (get && Live())
+            if (SvAllObjects* all = Document_AllObjects(document_)) single = all->SingleLabeledAtom() || all->SingleText();
+        std::unique_ptr<ScrapList> list = get ? ScrapList_Copy(single) : ScrapList_Paste();
+        for (SvScrapData* scrap : list->Members())
+            add(static_cast<CLIPFORMAT>(VwClipboard::Instance().FormatOf(scrap->TypeCode())), TYMED_HGLOBAL);
+        held = std::move(listed);
+        return &held;
+    }
+
+    // The object descriptor, or the format's data in a new block.
+    HRESULT RenderToGlobal(CLIPFORMAT format, HGLOBAL& block) {
+        if (format == FormatOfType("OBJD")) {
+            const RECT bounds = BaseBounds();
+            block = ObjectDescriptor_Create(kClsidSkelvaneDocument, DVASPECT_CONTENT,
+                                            SIZEL{bounds.right - bounds.left, bounds.bottom - bounds.top},
+                                            POINTL{dragPoint_.x - bounds.left, dragPoint_.y - bounds.top}, 1,
+                                            kUserTypeName, nullptr);
+            return block ? S_OK : E_OUTOFMEMORY;
+        }
+        std::string bytes;
+        const HRESULT made = FormatBytes(TypeOfFormat(format, true), bytes);
+        if (FAILED(made)) return made;
+        block = GlobalAlloc(GMEM_MOVEABLE, bytes.size() ? bytes.size() : 1);
+        if (!block) return E_OUTOFMEMORY;
+        if (void* at = GlobalLock(block)) {
+            if (!bytes.empty()) std::memcpy(at, bytes.data(), bytes.size());
+            GlobalUnlock(block);
+        }
+        return S_OK;
+    }
+
+    // A picture of all objects of the drawing as a metafile-picture block or an enhanced metafile.
+    HRESULT RenderPicture(bool enhanced, HGLOBAL* block, HENHMETAFILE* metafile) {
+        if (!Live()) return E_UNEXPECTED;
+        SvAllObjects* all = Document_AllObjects(document_);
+        if (!all) return E_OUTOFMEMORY;
+        VwPict* picture = nullptr;
+        ScrapList comments;
+        if (Selection_RenderPicture(*all, &picture, comments, true, 0) != noErr || !picture) {
+            Picture_Dispose(picture);
+            return E_OUTOFMEMORY;
+        }
+        bool made = false;
+        if (enhanced)
+            made = (*metafile = Picture_ToEnhMetaFile(picture)) != nullptr;
+        else
+            made = (*block = Picture_ToMetaFilePict(picture)) != nullptr;
+        Picture_Dispose(picture);
+        return made ? S_OK : E_OUTOFMEMORY;
+    }
+
+    // The served medium's kind and its data; no release object.
+    template <class Fill> static HRESULT Serve(STGMEDIUM* medium, TYMED kind, Fill fill) {
+        *medium = STGMEDIUM{};
+        medium->tymed = kind;
+        fill(*medium);
+        return S_OK;
+    }
+
+    static std::string Narrow(LPCOLESTR name) {
+        const int n = WideCharToMultiByte(CP_ACP, 0, name, -1, nullptr, 0, nullptr, nullptr);
+        std::string text(n > 0 ? static_cast<size_t>(n) : 1, '\0');
+        if (n > 0) WideCharToMultiByte(CP_ACP, 0, name, -1, text.data(), n, nullptr, nullptr);
+        text.resize(std::strlen(text.c_str()));
+        return text;
+    }
+
+    // The whole file; its status.
+    static OSErr File_ReadAll(VwFileSpec& file, std::string& bytes) {
+        if (const OSErr opened = file.Open(); opened != noErr) return opened;
+        uint32_t size = 0;
+        OSErr status = file.GetSize(size);
+        if (status == noErr) {
+            bytes.assign(size, '\0');
+            if (size) status = file.ReadRaw(bytes.data(), size);
+        }
+        const OSErr closed = file.Close();
+        return status != noErr ? status : closed;
     }
 
     HRESULT ReadContents(IStorage* storage) {
@@ -530,36 +972,73 @@ private:
         return S_OK;
     }
 
-    HRESULT ReplaceContents(const std::string& bytes) {
+    // The interchange data through its reader, any other type through the paste list's reader.
+    HRESULT ReplaceContents(TypeCode type, const std::string& bytes) {
         SVDrawing* drawing = document_->CurrentDrawing();
         if (!drawing) return E_UNEXPECTED;
         ReadUndoSuspension suspended(*document_);
         const int32_t before = drawing->CountObjects();
-        if (Document_ReadSVXBytes(drawing, bytes, kReadKeepPositions) != noErr) {
+        OSErr read = noErr;
+        if (type == TypeCode_Make(kNativeFormatName)) {
+            read = Document_ReadSVXBytes(drawing, bytes, kReadKeepPositions);
+        } else {
+            std::unique_ptr<ScrapList> list = ScrapList_Paste();
+            SvScrapData* scrap = list->FindByKind(type);
+            if (!scrap) return DV_E_FORMATETC;
+            VwInStreamPtr in(bytes.data(), static_cast<uint32_t>(bytes.size()));
+            read = scrap->InsertFromStream(drawing, &in, 1);
+            VwReference::Release(scrap);
+        }
+        if (read != noErr) {
             Drawing_RemoveObjectsSince(*drawing, before);
             return E_FAIL;
         }
         Drawing_RemoveObjectsBefore(*drawing, before);
         document_->ClearModified();
+        NotifyDataChange();
         return S_OK;
     }
 
+    void NotifyDataChange() {
+        if (dataAdvise_) dataAdvise_->SendOnDataChange(static_cast<IDataObject*>(this), 0, 0);
+    }
+
     Document* document_;
+    // A snapshot's interchange data from when it was made, its bounds then (HIMETRIC) and the
+    // point inside it that its object descriptor reports; none, unset and (0, 0) when served.
+    std::unique_ptr<std::string> snapshot_;
+    RECT cachedBounds_{};
+    bool hasCachedBounds_ = false;
+    POINTL dragPoint_{};
+    // The drawing as a container opened it, which Revert goes back to; empty until then.
+    std::string revert_;
+    bool hasRevert_ = false;
+    std::vector<FORMATETC> formats_[2];
     int32_t state_ = kUninitialised;
     IStorage* storage_ = nullptr;
     CLSID classId_{};
     bool convertPending_ = false;
     IOleClientSite* site_ = nullptr;
     IOleAdviseHolder* advise_ = nullptr;
+    IDataAdviseHolder* dataAdvise_ = nullptr;
+    int32_t changeListener_ = -1;
     std::string hostApplication_;
     std::string hostObject_;
     std::unique_ptr<InPlaceActivation> inPlace_;
+    PersistFile file_{*this};
 };
 
 // The served drawing of a document that a container holds, or none.
 ServedDrawing* EmbeddedDrawing(const Document* document) {
     auto found = ServedDrawings().find(document);
     return found != ServedDrawings().end() && found->second->IsEmbedded() ? found->second : nullptr;
+}
+
+bool RevertEmbedded(Document* document, OSErr& status) {
+    ServedDrawing* served = EmbeddedDrawing(document);
+    if (!served) return false;
+    status = served->RestoreSnapshot();
+    return true;
 }
 
 bool SaveIfEmbedded(Document* document, OSErr& status) {
@@ -665,6 +1144,14 @@ bool ClientsAlive() {
 
 } // namespace
 
+IDataObject* OleDoc_DataObjectOfSelection(Document* document, SvSelection* selection) {
+    try {
+        return ServedDrawing::DataObjectOf(document, selection);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 void OleServing_Install() {
     Automation_Install();
     OleServerHooks& hooks = OleServer_Hooks();
@@ -696,6 +1183,7 @@ void OleServing_Install() {
     files.releaseExternalLock = OleServer_UnlockApplication;
     files.clientsAlive = ClientsAlive;
     files.embeddingSave = SaveIfEmbedded;
+    files.embeddingRevert = RevertEmbedded;
     files.embeddingSaveCopyAs = SaveCopyAs;
     files.closeCommand = CloseCommand;
     MenuState_Services().adjustFileMenu = AdjustFileMenu;

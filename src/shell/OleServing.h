@@ -4,5 +4,15 @@
 // document factory hands to containers.
 #pragma once
 
+class Document;
+class SvSelection;
+struct IDataObject;
+
 // Called once by App_Main before the server starts.
 void OleServing_Install();
+
+// A snapshot of the document's selection for a transfer (a drag, the clipboard): a data object
+// that offers every format a served drawing offers and keeps the selection's data as it is now,
+// whatever happens to the document afterwards. One reference for the caller; none for an empty
+// selection or when it cannot be made.
+IDataObject* OleDoc_DataObjectOfSelection(Document* document, SvSelection* selection);

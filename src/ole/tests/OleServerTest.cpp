@@ -588,7 +588,7 @@ TEST_F(OleRegistrationTest, EmbeddedDrawingKeepsItselfInTheContainersStorage) {
     {
         OleRef<IDataObject> data = loaded.As<IDataObject>(IID_IDataObject);
         ASSERT_TRUE(data);
-        const CLIPFORMAT native = static_cast<CLIPFORMAT>(RegisterClipboardFormatA("SVIF"));
+        const CLIPFORMAT native = static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Skelvane Interchange Format"));
         FORMATETC format{native, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
         STGMEDIUM medium{};
         ASSERT_EQ(data->GetData(&format, &medium), S_OK);
@@ -608,8 +608,13 @@ TEST_F(OleRegistrationTest, EmbeddedDrawingKeepsItselfInTheContainersStorage) {
             FORMATETC asked{native, nullptr, row.aspect, -1, row.tymed};
             EXPECT_EQ(data->QueryGetData(&asked), row.answer) << row.aspect << " " << row.tymed;
         }
-        FORMATETC picture{CF_ENHMETAFILE, nullptr, DVASPECT_CONTENT, -1, TYMED_ENHMF};
+        // Both pictures are offered, each in its own medium only.
+        FORMATETC picture{CF_METAFILEPICT, nullptr, DVASPECT_CONTENT, -1, TYMED_ENHMF};
         EXPECT_EQ(data->GetData(&picture, &medium), DV_E_FORMATETC);
+        picture = FORMATETC{CF_ENHMETAFILE, nullptr, DVASPECT_CONTENT, -1, TYMED_ENHMF};
+        ASSERT_EQ(data->GetData(&picture, &medium), S_OK);
+        EXPECT_EQ(medium.tymed, static_cast<DWORD>(TYMED_ENHMF));
+        ReleaseStgMedium(&medium);
     }
     ASSERT_EQ(loaded->Save(storage.Get(), TRUE), S_OK);
     EXPECT_EQ(GetConvertStg(storage.Get()), S_FALSE);

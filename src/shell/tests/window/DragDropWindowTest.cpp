@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "ole/OleDragDrop.h"
 #include "ole/portable/ObjectDescriptor.h"
@@ -239,4 +240,54 @@ TEST_F(DragDropWindowTest, ADragInItsOwnDocumentPastesNothing) {
     EXPECT_EQ(holder->DoDrag(Point{}, here), -128);
     EXPECT_FALSE(here);
     EXPECT_FALSE(holder->dragging);
+}
+
+// A drag hands out a snapshot of the selection: it offers a container the embedding source and
+// the object descriptor beside the interchange data, keeps the data of the moment the drag began
+// when the document changes, and drops into another window as the bond.
+TEST_F(DragDropWindowTest, ADraggedSelectionOffersEveryFormatAndKeepsItsData) {
+    Document* document = OneBond();
+    ASSERT_NE(document, nullptr);
+    Menu(54); // Select All
+    const std::string selected = Document_Selection(document)->InterchangeData();
+    SvDragDropDocument* holder = DragDropHolder_Of(document);
+    ASSERT_NE(holder, nullptr);
+    IDataObject* data = holder->MakeDataObject(Point{});
+    ASSERT_NE(data, nullptr);
+    const CLIPFORMAT native = static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Skelvane Interchange Format"));
+    for (const auto& [format, media] : {std::pair<CLIPFORMAT, DWORD>{native, TYMED_HGLOBAL},
+                                        {static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Embed Source")), TYMED_ISTORAGE},
+                                        {static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Object Descriptor")), TYMED_HGLOBAL},
+                                        {CF_METAFILEPICT, TYMED_MFPICT}}) {
+        FORMATETC asked{format, nullptr, DVASPECT_CONTENT, -1, media};
+        EXPECT_EQ(data->QueryGetData(&asked), S_OK) << format;
+    }
+    auto nativeBytes = [&]() {
+        FORMATETC asked{native, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+        STGMEDIUM medium{};
+        if (data->GetData(&asked, &medium) != S_OK) return std::string();
+        const std::string bytes(static_cast<const char*>(GlobalLock(medium.hGlobal)), GlobalSize(medium.hGlobal));
+        GlobalUnlock(medium.hGlobal);
+        ReleaseStgMedium(&medium);
+        return bytes;
+    };
+    EXPECT_EQ(nativeBytes(), selected);
+    Menu(53); // Clear
+    ASSERT_EQ(Count(document, SVObjectKind::Bond), 0u);
+    EXPECT_EQ(nativeBytes(), selected) << "the snapshot keeps what was dragged";
+
+    Document* other = NewWindow();
+    ASSERT_NE(other, nullptr);
+    SvDragDropDocument* otherHolder = DragDropHolder_Of(other);
+    const Rect area = Document_DrawingAreaRect(*other);
+    const Point origin = Port_GetOrigin(other->Port());
+    const POINTL at = Screen(other, POINT{area.left - origin.h + 300, area.top - origin.v + 300});
+    DWORD effect = DROPEFFECT_COPY;
+    ASSERT_EQ(otherHolder->Target()->DragEnter(data, 0, at, &effect), S_OK);
+    ASSERT_EQ(otherHolder->Target()->Drop(data, 0, at, &effect), S_OK);
+    docwin::Pump();
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
+    EXPECT_EQ(Count(other, SVObjectKind::Bond), 1u) << "the dragged bond came in";
+    EXPECT_EQ(Count(other, SVObjectKind::Atom), 2u);
+    data->Release();
 }

@@ -28,7 +28,7 @@ namespace {
 using ctxwin::MenusWindowTest;
 
 CLIPFORMAT NativeFormat() {
-    return static_cast<CLIPFORMAT>(RegisterClipboardFormatA("SVIF"));
+    return static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Skelvane Interchange Format"));
 }
 
 std::string MenuText(HMENU menu, int position) {

@@ -6,12 +6,16 @@
 #include <ole2.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "document/selection/DrawingSelections.h"
 #include "graphics/WordLink.h"
 #include "ole/OleFactories.h"
 #include "ole/OleRef.h"
+#include "app/FileCommandServices.h"
+#include "shell/FileCommands.h"
+#include "shell/OlePasteContext.h"
 #include "shell/OleServing.h"
 
 namespace {
@@ -27,8 +31,9 @@ HGLOBAL BlockOf(const std::string& bytes) {
     return block;
 }
 
+// The clipboard's one name for the program's interchange data.
 CLIPFORMAT NativeFormat() {
-    return static_cast<CLIPFORMAT>(RegisterClipboardFormatA("SVIF"));
+    return static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Skelvane Interchange Format"));
 }
 
 std::string NativeData(IDataObject* data) {
@@ -93,6 +98,26 @@ public:
 
 private:
     IUnknown* identity_;
+};
+
+// A container's data advice: how often it heard that the data changed.
+struct DataSink : IAdviseSink {
+    int changes = 0;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == IID_IUnknown || iid == IID_IAdviseSink) {
+            *out = this;
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    void STDMETHODCALLTYPE OnDataChange(FORMATETC*, STGMEDIUM*) override { ++changes; }
+    void STDMETHODCALLTYPE OnViewChange(DWORD, LONG) override {}
+    void STDMETHODCALLTYPE OnRename(IMoniker*) override {}
+    void STDMETHODCALLTYPE OnSave() override {}
+    void STDMETHODCALLTYPE OnClose() override {}
 };
 
 } // namespace
@@ -162,7 +187,17 @@ TEST_F(ContextWindowTest, ServedDrawingTakesInterchangeDataWholeOrNotAtAll) {
     ASSERT_EQ(persist->InitNew(storage.Get()), S_OK);
     const std::string empty = NativeData(data.Get());
 
+    // The container's data advice hears of each change that took.
+    DataSink sink;
+    EXPECT_EQ(data->DUnadvise(1), E_FAIL) << "no advice before the first DAdvise";
+    IEnumSTATDATA* advice = nullptr;
+    EXPECT_EQ(data->EnumDAdvise(&advice), E_FAIL);
+    FORMATETC native{NativeFormat(), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    DWORD connection = 0;
+    ASSERT_EQ(data->DAdvise(&native, ADVF_NODATA, &sink, &connection), S_OK);
+
     EXPECT_EQ(Put(data.Get(), NativeFormat(), bond), S_OK);
+    EXPECT_EQ(sink.changes, 1);
     // The objects get new ids with each read, so the data is compared by its size.
     const size_t filled = NativeData(data.Get()).size();
     EXPECT_GT(filled, empty.size());
@@ -175,16 +210,471 @@ TEST_F(ContextWindowTest, ServedDrawingTakesInterchangeDataWholeOrNotAtAll) {
     EXPECT_EQ(NativeData(data.Get()).size(), filled);
     EXPECT_EQ(Put(data.Get(), NativeFormat(), "no drawing"), E_FAIL);
     EXPECT_EQ(NativeData(data.Get()).size(), filled);
-    // Another format is refused.
-    EXPECT_EQ(Put(data.Get(), CF_TEXT, "abc"), DV_E_FORMATETC);
+    EXPECT_EQ(sink.changes, 2) << "the failed reads changed nothing";
+    EXPECT_EQ(data->DUnadvise(connection), S_OK);
+    EXPECT_EQ(Put(data.Get(), NativeFormat(), bond), S_OK);
+    EXPECT_EQ(sink.changes, 2);
+    EXPECT_EQ(data->DUnadvise(connection), OLE_E_NOCONNECTION);
+    // A format of none of the paste formats is refused, and its block stays the caller's.
+    EXPECT_EQ(Put(data.Get(), static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Nobody's Format")), "abc"),
+              DV_E_FORMATETC);
+}
 
-    // Its format list names the interchange format in global memory and in a stream.
+// A client that links to a file saves the served drawing into it and loads it into another: the
+// class id and the dirty state answer once the drawing has been loaded or saved, a drawing that
+// holds objects loads nothing more, and a save that is not remembered leaves the drawing bound to
+// no file.
+TEST_F(ContextWindowTest, ServedDrawingSavesToAFileAndLoadsFromIt) {
+    Document* drawn = OneBond();
+    ASSERT_NE(drawn, nullptr);
+    const std::string bond = Document_AllObjects(drawn)->InterchangeData();
+    OleServing_Install();
+    auto* factory = new VwOleSkelvaneDocFactory;
+    factory->AddRef();
+    OleRef<IUnknown> first, second;
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, first.OutVoid()), S_OK);
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, second.OutVoid()), S_OK);
+    factory->Release();
+    OleRef<IDataObject> data = first.As<IDataObject>(IID_IDataObject);
+    OleRef<IPersistFile> file = first.As<IPersistFile>(IID_IPersistFile);
+    ASSERT_TRUE(data && file);
+    ASSERT_EQ(Put(data.Get(), NativeFormat(), bond), S_OK);
+    CLSID clsid{};
+    EXPECT_EQ(file->GetClassID(&clsid), E_UNEXPECTED) << "neither loaded nor saved yet";
+    EXPECT_EQ(file->IsDirty(), E_UNEXPECTED);
+
+    wchar_t folder[MAX_PATH], path[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    swprintf(path, MAX_PATH, L"%lsserved-%lu.svx", folder, GetCurrentProcessId());
+    ASSERT_EQ(file->Save(path, FALSE), S_OK);
+    EXPECT_NE(GetFileAttributesW(path), INVALID_FILE_ATTRIBUTES);
+    ASSERT_EQ(file->GetClassID(&clsid), S_OK);
+    CLSID program{};
+    ASSERT_EQ(first.As<IOleObject>(IID_IOleObject)->GetUserClassID(&program), S_OK);
+    EXPECT_TRUE(IsEqualCLSID(clsid, program));
+    EXPECT_EQ(file->IsDirty(), S_FALSE);
+    LPOLESTR current = nullptr;
+    EXPECT_EQ(file->GetCurFile(&current), S_FALSE) << "a save that is not remembered binds no file";
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(std::wstring(current), L".svx");
+    CoTaskMemFree(current);
+
+    OleRef<IPersistFile> other = second.As<IPersistFile>(IID_IPersistFile);
+    OleRef<IDataObject> otherData = second.As<IDataObject>(IID_IDataObject);
+    const size_t empty = NativeData(otherData.Get()).size();
+    EXPECT_EQ(other->Load(nullptr, STGM_READ), E_INVALIDARG);
+    ASSERT_EQ(other->Load(path, STGM_READ), S_OK);
+    EXPECT_GT(NativeData(otherData.Get()).size(), empty) << "the bond came in";
+    EXPECT_EQ(other->GetClassID(&clsid), S_OK);
+    EXPECT_EQ(other->Load(path, STGM_READ), E_UNEXPECTED) << "a drawing that holds objects loads nothing more";
+    DeleteFileW(path);
+}
+
+namespace {
+
+// A served drawing made by the document factory, as a container gets it.
+OleRef<IUnknown> NewServedDrawing() {
+    OleServing_Install();
+    auto* factory = new VwOleSkelvaneDocFactory;
+    factory->AddRef();
+    OleRef<IUnknown> made;
+    factory->CreateInstance(nullptr, IID_IUnknown, made.OutVoid());
+    factory->Release();
+    return made;
+}
+
+FORMATETC Asked(CLIPFORMAT format, DWORD media, DWORD aspect = DVASPECT_CONTENT) {
+    return FORMATETC{format, nullptr, aspect, -1, media};
+}
+
+std::string StreamBytes(IStream* stream) {
+    std::string bytes;
+    LARGE_INTEGER zero{};
+    stream->Seek(zero, STREAM_SEEK_SET, nullptr);
+    char block[512];
+    ULONG read = 0;
+    while (stream->Read(block, sizeof block, &read) == S_OK && read > 0) bytes.append(block, read);
+    return bytes;
+}
+
+std::string ContentsOf(IStorage* storage) {
+    OleRef<IStream> stream;
+    if (FAILED(storage->OpenStream(L"CONTENTS", nullptr, STGM_SHARE_EXCLUSIVE | STGM_READ, 0, stream.Out())))
+        return "<no CONTENTS>";
+    return StreamBytes(stream.Get());
+}
+
+// Another program's data object: one block of bytes under one format in global memory.
+class BlockData final : public IDataObject {
+public:
+    BlockData(CLIPFORMAT format, std::string bytes) : format_(format), bytes_(std::move(bytes)) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = (iid == IID_IUnknown || iid == IID_IDataObject) ? this : nullptr;
+        return *out ? S_OK : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++count); }
+    ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--count); }
+    HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
+        if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
+        *medium = STGMEDIUM{};
+        medium->tymed = TYMED_HGLOBAL;
+        medium->hGlobal = BlockOf(bytes_);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
+        return format->cfFormat == format_ && (format->tymed & TYMED_HGLOBAL) ? S_OK : DV_E_FORMATETC;
+    }
+    HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+    LONG count = 1;
+
+private:
+    CLIPFORMAT format_;
+    std::string bytes_;
+};
+
+Document* DocumentTitled(const std::string& title) {
+    for (Document* d = Document_First(); d; d = d->Next())
+        if (d->GetTitle() == title) return d;
+    return nullptr;
+}
+
+} // namespace
+
+// The served drawing lists its own data in four media, the embedding source, the object
+// descriptor and both pictures before the clipboard's formats, and serves each format in the
+// media it lists it in and no other.
+TEST_F(ContextWindowTest, ServedDrawingServesEveryFormatItLists) {
+    Document* drawn = OneBond();
+    ASSERT_NE(drawn, nullptr);
+    const std::string bond = Document_AllObjects(drawn)->InterchangeData();
+    OleRef<IUnknown> made = NewServedDrawing();
+    ASSERT_TRUE(made);
+    OleRef<IDataObject> data = made.As<IDataObject>(IID_IDataObject);
+    ASSERT_TRUE(data);
+    ASSERT_EQ(Put(data.Get(), NativeFormat(), bond), S_OK);
+    const std::string native = NativeData(data.Get());
+    ASSERT_EQ(native.substr(0, 8), "VjSV0100");
+
     OleRef<IEnumFORMATETC> formats;
     ASSERT_EQ(data->EnumFormatEtc(DATADIR_GET, formats.Out()), S_OK);
-    FORMATETC got[3] = {};
+    FORMATETC got[64] = {};
+    ULONG listed = 0;
+    EXPECT_EQ(formats->Next(64, got, &listed), S_FALSE);
+    ASSERT_GT(listed, 8u) << "the clipboard's formats follow";
+    const CLIPFORMAT embed = static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Embed Source"));
+    const CLIPFORMAT descriptor = static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Object Descriptor"));
+    const struct {
+        CLIPFORMAT format;
+        DWORD media;
+    } head[] = {{NativeFormat(), TYMED_HGLOBAL},   {NativeFormat(), TYMED_ISTREAM},   {NativeFormat(), TYMED_ISTORAGE},
+                {NativeFormat(), TYMED_FILE},      {embed, TYMED_ISTORAGE},           {descriptor, TYMED_HGLOBAL},
+                {CF_METAFILEPICT, TYMED_MFPICT},   {CF_ENHMETAFILE, TYMED_ENHMF}};
+    for (size_t i = 0; i < std::size(head); ++i) {
+        EXPECT_EQ(got[i].cfFormat, head[i].format) << i;
+        EXPECT_EQ(got[i].tymed, head[i].media) << i;
+        EXPECT_EQ(got[i].dwAspect, static_cast<DWORD>(DVASPECT_CONTENT));
+        EXPECT_EQ(got[i].lindex, -1);
+    }
+    for (ULONG i = 8; i < listed; ++i) EXPECT_EQ(got[i].tymed, static_cast<DWORD>(TYMED_HGLOBAL)) << i;
+    // Three left: five asked fetch three; several asked with no fetched count are refused.
+    ASSERT_EQ(formats->Reset(), S_OK);
+    ASSERT_EQ(formats->Skip(listed - 3), S_OK);
     ULONG fetched = 0;
-    EXPECT_EQ(formats->Next(3, got, &fetched), S_FALSE);
-    ASSERT_EQ(fetched, 2u);
-    EXPECT_EQ(got[0].cfFormat, NativeFormat());
-    EXPECT_EQ(got[1].tymed, static_cast<DWORD>(TYMED_ISTREAM));
+    EXPECT_EQ(formats->Next(5, got, &fetched), S_FALSE);
+    EXPECT_EQ(fetched, 3u);
+    EXPECT_EQ(formats->Next(2, got, nullptr), E_POINTER);
+    // Setting takes the program's own data in its four media and the paste formats.
+    OleRef<IEnumFORMATETC> settable;
+    ASSERT_EQ(data->EnumFormatEtc(DATADIR_SET, settable.Out()), S_OK);
+    ULONG set = 0;
+    settable->Next(64, got, &set);
+    ASSERT_GT(set, 4u);
+    EXPECT_EQ(got[3].tymed, static_cast<DWORD>(TYMED_FILE));
+    EXPECT_NE(got[4].cfFormat, embed) << "no embedding source to set";
+
+    FORMATETC asked = Asked(NativeFormat(), TYMED_ISTREAM);
+    EXPECT_EQ(data->QueryGetData(&asked), S_OK);
+    asked = Asked(NativeFormat(), TYMED_GDI);
+    EXPECT_EQ(data->QueryGetData(&asked), DV_E_FORMATETC);
+    asked = Asked(NativeFormat(), TYMED_HGLOBAL, DVASPECT_ICON);
+    EXPECT_EQ(data->QueryGetData(&asked), DV_E_DVASPECT);
+    STGMEDIUM medium{};
+    asked = Asked(CF_METAFILEPICT, TYMED_ENHMF);
+    EXPECT_EQ(data->GetData(&asked, &medium), DV_E_FORMATETC) << "listed, but not in that medium";
+    asked = Asked(CF_ENHMETAFILE, TYMED_MFPICT);
+    EXPECT_EQ(data->GetData(&asked, &medium), DV_E_FORMATETC);
+
+    // The pictures.
+    asked = Asked(CF_METAFILEPICT, TYMED_MFPICT);
+    ASSERT_EQ(data->GetData(&asked, &medium), S_OK);
+    EXPECT_EQ(medium.tymed, static_cast<DWORD>(TYMED_MFPICT));
+    const auto* record = static_cast<const METAFILEPICT*>(GlobalLock(medium.hMetaFilePict));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->mm, MM_ANISOTROPIC);
+    EXPECT_GT(record->xExt, 0);
+    EXPECT_NE(record->hMF, nullptr);
+    GlobalUnlock(medium.hMetaFilePict);
+    ReleaseStgMedium(&medium);
+    asked = Asked(CF_ENHMETAFILE, TYMED_ENHMF);
+    ASSERT_EQ(data->GetData(&asked, &medium), S_OK);
+    EXPECT_EQ(medium.tymed, static_cast<DWORD>(TYMED_ENHMF));
+    ENHMETAHEADER header{};
+    EXPECT_GT(GetEnhMetaFileHeader(medium.hEnhMetaFile, sizeof header, &header), 0u);
+    ReleaseStgMedium(&medium);
+
+    // The object descriptor: 52 bytes and the user type name twice.
+    asked = Asked(descriptor, TYMED_HGLOBAL);
+    ASSERT_EQ(data->GetData(&asked, &medium), S_OK);
+    const size_t name = std::strlen("VH Skelvane Drawing") + 1;
+    EXPECT_EQ(GlobalSize(medium.hGlobal), 52 + 2 * name * sizeof(wchar_t));
+    const auto* object = static_cast<const OBJECTDESCRIPTOR*>(GlobalLock(medium.hGlobal));
+    CLSID program{};
+    made.As<IOleObject>(IID_IOleObject)->GetUserClassID(&program);
+    EXPECT_TRUE(IsEqualCLSID(object->clsid, program));
+    EXPECT_GT(object->sizel.cx, 0);
+    EXPECT_GT(object->sizel.cy, 0);
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(reinterpret_cast<const char*>(object) +
+                                                            object->dwFullUserTypeName)),
+              L"VH Skelvane Drawing");
+    GlobalUnlock(medium.hGlobal);
+    ReleaseStgMedium(&medium);
+
+    // The program's data in a stream, in a storage and through the embedding source.
+    asked = Asked(NativeFormat(), TYMED_ISTREAM);
+    ASSERT_EQ(data->GetData(&asked, &medium), S_OK);
+    EXPECT_EQ(StreamBytes(medium.pstm).size(), native.size());
+    ReleaseStgMedium(&medium);
+    asked = Asked(NativeFormat(), TYMED_ISTORAGE);
+    ASSERT_EQ(data->GetData(&asked, &medium), S_OK);
+    EXPECT_EQ(ContentsOf(medium.pstg).size(), native.size());
+    CLSID stored{};
+    ReadClassStg(medium.pstg, &stored);
+    EXPECT_TRUE(IsEqualCLSID(stored, program));
+    ReleaseStgMedium(&medium);
+    asked = Asked(embed, TYMED_ISTORAGE);
+    ASSERT_EQ(data->GetData(&asked, &medium), S_OK);
+    EXPECT_EQ(ContentsOf(medium.pstg).substr(0, 8), "VjSV0100");
+    ReleaseStgMedium(&medium);
+    OleRef<ILockBytes> bytes;
+    OleRef<IStorage> storage;
+    ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.Out()), S_OK);
+    ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes.Get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                                           storage.Out()),
+              S_OK);
+    STGMEDIUM here{};
+    here.tymed = TYMED_ISTORAGE;
+    here.pstg = storage.Get();
+    asked = Asked(embed, TYMED_ISTORAGE);
+    ASSERT_EQ(data->GetDataHere(&asked, &here), S_OK);
+    EXPECT_EQ(ContentsOf(storage.Get()).size(), native.size());
+    asked = Asked(NativeFormat(), TYMED_ISTORAGE);
+    EXPECT_EQ(data->GetDataHere(&asked, &here), DV_E_FORMATETC) << "only the embedding source goes here";
+
+    // A file that the caller names gets the drawing; the drawing stays bound to none.
+    wchar_t folder[MAX_PATH], path[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    swprintf(path, MAX_PATH, L"%lsformats-%lu.svx", folder, GetCurrentProcessId());
+    medium = STGMEDIUM{};
+    medium.lpszFileName = path;
+    asked = Asked(NativeFormat(), TYMED_FILE);
+    ASSERT_EQ(data->GetData(&asked, &medium), S_OK);
+    EXPECT_NE(GetFileAttributesW(path), INVALID_FILE_ATTRIBUTES);
+    LPOLESTR current = nullptr;
+    EXPECT_EQ(made.As<IPersistFile>(IID_IPersistFile)->GetCurFile(&current), S_FALSE);
+    CoTaskMemFree(current);
+    // And the same file sets the drawing again.
+    medium.tymed = TYMED_FILE;
+    EXPECT_EQ(data->SetData(&asked, &medium, FALSE), S_OK);
+    EXPECT_EQ(NativeData(data.Get()).size(), native.size());
+    DeleteFileW(path);
+    made.As<IOleObject>(IID_IOleObject)->Close(OLECLOSE_NOSAVE);
+}
+
+// A snapshot handed out for the clipboard keeps the data of its moment when the drawing changes;
+// another drawing initialised from it takes its objects through the paste code. Text set on a
+// drawing ends at its first zero byte.
+TEST_F(ContextWindowTest, SnapshotKeepsItsDataAndInitialisesAnotherDrawing) {
+    Document* drawn = OneBond();
+    ASSERT_NE(drawn, nullptr);
+    const std::string bond = Document_AllObjects(drawn)->InterchangeData();
+    OleRef<IUnknown> made = NewServedDrawing();
+    OleRef<IOleObject> object = made.As<IOleObject>(IID_IOleObject);
+    OleRef<IDataObject> data = made.As<IDataObject>(IID_IDataObject);
+    ASSERT_TRUE(object && data);
+    OleRef<IDataObject> empty;
+    EXPECT_EQ(object->GetClipboardData(0, empty.Out()), E_FAIL) << "an empty drawing has nothing to give";
+    EXPECT_EQ(object->GetClipboardData(0, nullptr), E_INVALIDARG);
+    ASSERT_EQ(Put(data.Get(), NativeFormat(), bond), S_OK);
+    OleRef<IDataObject> snapshot;
+    ASSERT_EQ(object->GetClipboardData(0, snapshot.Out()), S_OK);
+    ASSERT_TRUE(snapshot);
+    const std::string taken = NativeData(snapshot.Get());
+    EXPECT_EQ(taken, NativeData(data.Get())) << "the drawing's data at the moment of the snapshot";
+    // The drawing changes: it now holds a caption as well.
+    std::string text(100, 'X');
+    text.replace(0, 9, "CCOCCOCCO");
+    text[9] = '\0';
+    ASSERT_EQ(Put(data.Get(), CF_TEXT, text), S_OK);
+    const std::string changed = NativeData(data.Get());
+    EXPECT_NE(changed, taken);
+    EXPECT_NE(changed.find("CCOCCOCCO"), std::string::npos);
+    EXPECT_EQ(changed.find("XXX"), std::string::npos) << "the text ends at its zero byte";
+    EXPECT_EQ(NativeData(snapshot.Get()), taken);
+    FORMATETC descriptor = Asked(static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Object Descriptor")), TYMED_HGLOBAL);
+    STGMEDIUM medium{};
+    ASSERT_EQ(snapshot->GetData(&descriptor, &medium), S_OK);
+    const auto* record = static_cast<const OBJECTDESCRIPTOR*>(GlobalLock(medium.hGlobal));
+    EXPECT_GT(record->pointl.x, 0) << "the point inside the object is its centre";
+    EXPECT_LT(record->pointl.x, record->sizel.cx);
+    GlobalUnlock(medium.hGlobal);
+    ReleaseStgMedium(&medium);
+
+    // Another drawing initialised from the snapshot's data holds the bond.
+    OleRef<IUnknown> other = NewServedDrawing();
+    OleRef<IOleObject> otherObject = other.As<IOleObject>(IID_IOleObject);
+    OleRef<IDataObject> otherData = other.As<IDataObject>(IID_IDataObject);
+    const size_t before = NativeData(otherData.Get()).size();
+    ASSERT_EQ(otherObject->InitFromData(snapshot.Get(), TRUE, 0), S_OK);
+    EXPECT_GT(NativeData(otherData.Get()).size(), before);
+    BlockData nothing(static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Nobody's Format")), "abc");
+    EXPECT_EQ(otherObject->InitFromData(&nothing, TRUE, 0), DV_E_FORMATETC);
+    EXPECT_EQ(nothing.count, 1) << "the paste source let go of the data object";
+    snapshot.Reset();
+    otherObject->Close(OLECLOSE_NOSAVE);
+    object->Close(OLECLOSE_NOSAVE);
+}
+
+// The paste source over another program's data object: each type through its registered format,
+// text up to its first zero byte, the drop point once the drop target gave it.
+TEST_F(ContextWindowTest, PasteContextReadsAnOutsideDataObject) {
+    BlockData text(CF_TEXT, std::string("abc\0more", 8));
+    auto* context = new VwOlePasteContext(&text);
+    EXPECT_EQ(text.count, 2);
+    EXPECT_TRUE(context->HasFormat(TypeCode_Make("TEXT")));
+    EXPECT_FALSE(context->HasFormat(TypeCode_Make("SVIF")));
+    EXPECT_FALSE(context->HasFormat(TypeCode_Make("PICT"))) << "no metafile picture offered";
+    EXPECT_EQ(context->GetData(TypeCode_Make("TEXT")), "abc");
+    EXPECT_EQ(context->GetData(TypeCode_Make("SVIF")), "");
+    EXPECT_EQ(context->GetPicture(), nullptr);
+    Point point{};
+    EXPECT_FALSE(context->GetDropPoint(point));
+    context->SetDropPoint(Point{12, 34});
+    ASSERT_TRUE(context->GetDropPoint(point));
+    EXPECT_EQ(point.v, 12);
+    EXPECT_EQ(point.h, 34);
+    EXPECT_FALSE(context->IsCurrentClipboard());
+    VwReference::Release(context);
+    EXPECT_EQ(text.count, 1);
+}
+
+// Revert of an embedded drawing goes back to the drawing as the container opened it.
+TEST_F(ContextWindowTest, RevertOfAnEmbeddedDrawingGoesBackToWhereTheContainerOpenedIt) {
+    Document* drawn = OneBond();
+    ASSERT_NE(drawn, nullptr);
+    const std::string bond = Document_AllObjects(drawn)->InterchangeData();
+    OleRef<IUnknown> made = NewServedDrawing();
+    OleRef<IOleObject> object = made.As<IOleObject>(IID_IOleObject);
+    OleRef<IDataObject> data = made.As<IDataObject>(IID_IDataObject);
+    ASSERT_EQ(Put(data.Get(), NativeFormat(), bond), S_OK);
+    QuietSite site;
+    ASSERT_EQ(object->SetClientSite(&site), S_OK);
+    ASSERT_EQ(object->SetHostNames(L"Container", L"Revert"), S_OK);
+    Document* served = DocumentTitled("Container - Revert");
+    ASSERT_NE(served, nullptr);
+    ASSERT_EQ(object->DoVerb(OLEIVERB_OPEN, nullptr, &site, 0, nullptr, nullptr), S_OK);
+    const size_t opened = served->CurrentDrawing()->CountObjects();
+    ASSERT_GT(opened, 0u);
+    Show(served); // the window laid out as the other window tests lay theirs out
+    // The user draws another bond in the drawing's window, then chooses Revert.
+    const Rect page = Document_DrawingAreaRect(*served);
+    const Point origin = Port_GetOrigin(served->Port());
+    const POINT from{page.left - origin.h + 60, page.top - origin.v + 260};
+    Drag(served->Port()->window, from, POINT{from.x + 120, from.y + 40});
+    served->CommitPendingUndo();
+    ASSERT_GT(static_cast<size_t>(served->CurrentDrawing()->CountObjects()), opened);
+    ASSERT_TRUE(served->IsModified());
+    EXPECT_EQ(FileCommands_Handle(served, 23), noErr);
+    EXPECT_EQ(static_cast<size_t>(served->CurrentDrawing()->CountObjects()), opened);
+    EXPECT_FALSE(served->IsModified());
+    ExpectShowsTheDocument(served, "embedded-reverted");
+    OSErr status = -1;
+    ASSERT_NE(FileCommands_Services().embeddingRevert, nullptr);
+    EXPECT_FALSE(FileCommands_Services().embeddingRevert(drawn, status))
+        << "a drawing no container holds reverts from its file";
+    object->SetClientSite(nullptr);
+    object->Close(OLECLOSE_NOSAVE);
+}
+
+namespace {
+
+// A container's site that counts the saves it was asked for.
+class SavingSite final : public IOleClientSite {
+public:
+    int saves = 0;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = (iid == IID_IUnknown || iid == IID_IOleClientSite) ? this : nullptr;
+        return *out ? S_OK : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE SaveObject() override {
+        ++saves;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetContainer(IOleContainer**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE ShowObject() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnShowWindow(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() override { return E_NOTIMPL; }
+};
+
+} // namespace
+
+// Closing: a clean drawing asks nothing; a changed one is saved to the container when asked to
+// save if dirty, and when asked to prompt only after the user's yes (cancel keeps it open).
+TEST_F(ContextWindowTest, CloseSavesAChangedDrawingAsTheContainerAsks) {
+    const struct {
+        bool modified;
+        DWORD option;
+        int32_t answer;
+        HRESULT result;
+        size_t questions;
+        int saves;
+    } cases[] = {
+        {false, OLECLOSE_PROMPTSAVE, 0, S_OK, 0, 0},
+        {true, OLECLOSE_SAVEIFDIRTY, 0, S_OK, 0, 1},
+        {true, OLECLOSE_NOSAVE, 0, S_OK, 0, 0},
+        {true, OLECLOSE_PROMPTSAVE, IDCANCEL, OLE_E_PROMPTSAVECANCELLED, 1, 0},
+        {true, OLECLOSE_PROMPTSAVE, IDNO, S_OK, 1, 0},
+        {true, OLECLOSE_PROMPTSAVE, IDYES, S_OK, 1, 1},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(index);
+        OleRef<IUnknown> made = NewServedDrawing();
+        OleRef<IOleObject> object = made.As<IOleObject>(IID_IOleObject);
+        ASSERT_TRUE(object);
+        SavingSite site;
+        ASSERT_EQ(object->SetClientSite(&site), S_OK);
+        const std::string name = "Close " + std::to_string(index++);
+        const std::wstring wide(name.begin(), name.end());
+        ASSERT_EQ(object->SetHostNames(L"Container", wide.c_str()), S_OK);
+        Document* served = DocumentTitled("Container - " + name);
+        ASSERT_NE(served, nullptr);
+        if (c.modified) served->SetModified();
+        if (c.answer) recorder.answers.push_back(c.answer);
+        const size_t before = recorder.Count(UiEvent::kMessageBox);
+        EXPECT_EQ(object->Close(c.option), c.result);
+        EXPECT_EQ(recorder.Count(UiEvent::kMessageBox) - before, c.questions);
+        EXPECT_EQ(site.saves, c.saves);
+        recorder.answers.clear();
+        object->SetClientSite(nullptr);
+        if (c.result != S_OK) object->Close(OLECLOSE_NOSAVE);
+    }
 }
