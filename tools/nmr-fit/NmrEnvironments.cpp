@@ -77,6 +77,7 @@ struct Environment {
     std::vector<int16_t> nodes;
     std::vector<int> sphere;
     std::vector<uint8_t> loose;
+    std::vector<uint8_t> telling; // beyond the spheres to tell a heteroatom's kind
     std::vector<std::array<int, 3>> bonds; // 0-based positions, order
     std::string key;
 };
@@ -110,6 +111,7 @@ Environment Collect(const NmrGraph& graph, int16_t centre, int spheres) {
         }
     }
     const size_t inner = env.nodes.size();
+    env.telling.assign(inner, 0);
     for (size_t i = 0; i < inner; ++i) {
         if (env.sphere[i] < spheres) continue;
         const NmrGraphAtom& a = graph.atoms[size_t(env.nodes[i])];
@@ -124,6 +126,19 @@ Environment Collect(const NmrGraph& graph, int16_t centre, int spheres) {
             if ((hetero || a.orders[j] == highest) && IndexOf(env.nodes, a.neighbours[j]) < 0) {
                 env.nodes.push_back(a.neighbours[j]);
                 env.sphere.push_back(spheres + 1);
+                env.telling.push_back(hetero);
+            }
+    }
+    // The carbons that tell a heteroatom's kind bring the partners of their
+    // double and triple bonds, which decide their classes.
+    for (size_t i = inner, end = env.nodes.size(); i < end; ++i) {
+        const NmrGraphAtom& a = graph.atoms[size_t(env.nodes[i])];
+        if (!env.telling[i] || a.code < 7 || a.code > 9) continue;
+        for (int j = 0; j < a.neighbourCount; ++j)
+            if ((a.orders[j] == 2 || a.orders[j] == 3) && IndexOf(env.nodes, a.neighbours[j]) < 0) {
+                env.nodes.push_back(a.neighbours[j]);
+                env.sphere.push_back(spheres + 2);
+                env.telling.push_back(0);
             }
     }
     env.loose.assign(env.nodes.size(), 0);
@@ -191,7 +206,10 @@ bool Check(const NmrGraph& graph, Environment& env, int spheres) {
             if (da.ringCount > 0 && (ma.smallestRing > da.smallestRing || ma.ringCount < da.ringCount))
                 fits = false;
             if (fits) continue;
-            if (env.sphere[i] < spheres) return false;
+            // An atom that tells a heteroatom's kind may not become "R":
+            // the definition would then take every atom that looks alike
+            // within the spheres.
+            if (env.sphere[i] < spheres || env.telling[i]) return false;
             env.loose[i] = 1;
             changed = true;
         }
