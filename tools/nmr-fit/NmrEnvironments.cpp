@@ -77,7 +77,7 @@ struct Environment {
     std::vector<int16_t> nodes;
     std::vector<int> sphere;
     std::vector<uint8_t> loose;
-    std::vector<uint8_t> telling; // beyond the spheres to tell a heteroatom's kind
+    std::vector<uint8_t> telling;          // beyond the spheres to tell a heteroatom's kind
     std::vector<std::array<int, 3>> bonds; // 0-based positions, order
     std::string key;
 };
@@ -225,7 +225,8 @@ bool Check(const NmrGraph& graph, Environment& env, int spheres) {
 // the two protons of a =CH2 are told apart by the ethylene increments).
 bool Described(int16_t nucleus, ShiftClass shiftClass) {
     if (shiftClass == ShiftClass::Aromatic || shiftClass == ShiftClass::Other) return false;
-    return nucleus == kNmrNucleusC13 || shiftClass == ShiftClass::Aliphatic || shiftClass == ShiftClass::Carbonyl;
+    return nucleus == kNmrNucleusC13 || shiftClass == ShiftClass::Aliphatic ||
+           shiftClass == ShiftClass::Carbonyl;
 }
 
 // Whether one sphere describes an atom well enough: sp3 carbons with a
@@ -278,7 +279,9 @@ std::pair<double, double> MedianAndLeftOutError(const std::vector<TrainingAtom>&
     for (size_t i = 0; i < n; ++i) {
         double without;
         if (n % 2) {
-            without = i < m ? (v[m] + v[m + 1]) / 2 : i > m ? (v[m - 1] + v[m]) / 2 : (v[m - 1] + v[m + 1]) / 2;
+            without = i < m   ? (v[m] + v[m + 1]) / 2
+                      : i > m ? (v[m - 1] + v[m]) / 2
+                              : (v[m - 1] + v[m + 1]) / 2;
         } else {
             without = i < m ? v[m] : v[m - 1];
         }
@@ -291,8 +294,9 @@ std::pair<double, double> MedianAndLeftOutError(const std::vector<TrainingAtom>&
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: nmr_environments h1|c13 <data/nmr folder> <measured .sdf> <held-out list> "
-                             "[--write] [--spheres N] [--lowest N] [--least N] [--anchors <folder>]\n");
+        std::fprintf(stderr,
+                     "usage: nmr_environments h1|c13 <data/nmr folder> <measured .sdf> <held-out list> "
+                     "[--write] [--spheres N] [--lowest N] [--least N] [--anchors <folder>]\n");
         return 2;
     }
     const std::string suffix = argv[1];
@@ -404,14 +408,15 @@ int main(int argc, char** argv) {
         return a->first < b->first;
     });
     std::string block = std::string(kBegin) + "\n";
-    block += "{ Each describes its first atom, the observed one, with the atoms within " + std::to_string(spheres) +
-             " to " + std::to_string(lowest) +
-             " bonds\n{ (\"R\" where any atom will do); its value is the median of the measured shifts of the\n"
-             "{ training atoms in that environment that no wider one took (at least " +
-             std::to_string(least) +
-             "), and it stands only\n{ where that median, each atom left out in turn, comes nearer to them than"
-             " the\n{ increments do; the atom count (a literature anchor counts " +
-             std::to_string(kAnchorCopies) + ") follows the name.\n";
+    block +=
+        "{ Each describes its first atom, the observed one, with the atoms within " +
+        std::to_string(spheres) + " to " + std::to_string(lowest) +
+        " bonds\n{ (\"R\" where any atom will do); its value is the median of the measured shifts of the\n"
+        "{ training atoms in that environment that no wider one took (at least " +
+        std::to_string(least) +
+        "), and it stands only\n{ where that median, each atom left out in turn, comes nearer to them than"
+        " the\n{ increments do; the atom count (a literature anchor counts " +
+        std::to_string(kAnchorCopies) + ") follows the name.\n";
     int serial = 0;
     for (Group* g : chosen) {
         const size_t n = g->atoms.size();
@@ -421,8 +426,8 @@ int main(int argc, char** argv) {
         block += DefinitionText(*g->graph, g->env, name, int16_t(std::lround(median * unit)));
     }
     block += std::string(kEnd) + "\n";
-    std::fprintf(stderr, "%s: %zu training atoms, %zu environments, %zu written\n", suffix.c_str(), trainingAtoms.size(),
-                 groups.size(), chosen.size());
+    std::fprintf(stderr, "%s: %zu training atoms, %zu environments, %zu written\n", suffix.c_str(),
+                 trainingAtoms.size(), groups.size(), chosen.size());
     if (!write) return 0;
     const size_t at = FirstDefinition(source);
     const std::string text = source.substr(0, at) + block + source.substr(at);

@@ -111,11 +111,13 @@ inline std::unordered_set<std::string> ReadHeldOut(const std::string& path) {
 // --- Anchors: the literature molecules the tables were first set from ------
 
 // Whether a molecule of the training list is such an anchor.
-inline bool IsAnchor(const MeasuredMolecule& m) { return m.smiles.rfind("anchor ", 0) == 0; }
+inline bool IsAnchor(const MeasuredMolecule& m) {
+    return m.smiles.rfind("anchor ", 0) == 0;
+}
 
-
-inline std::string AnchorMolfile(const std::vector<std::string>& labels, const std::vector<std::pair<double, double>>& at,
-                    const std::vector<std::array<int, 3>>& bonds) {
+inline std::string AnchorMolfile(const std::vector<std::string>& labels,
+                                 const std::vector<std::pair<double, double>>& at,
+                                 const std::vector<std::array<int, 3>>& bonds) {
     char line[128];
     std::string text = "anchor\n  nmr fit\n\n";
     std::snprintf(line, sizeof line, "%3zu%3zu  0  0  0  0  0  0  0  0999 V2000\n", labels.size(),
