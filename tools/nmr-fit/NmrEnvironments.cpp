@@ -2,15 +2,16 @@
 // environment of an observed atom that the training part of the measured-shift
 // set holds often enough, a definition of that atom with its surroundings
 // sphere by sphere (the atoms within the given number of bonds, with their
-// elements, classes, hydrogen counts and bonds, and beyond them what tells
-// the outer atoms' kind), whose base value is the median of the measured
-// shifts of the training atoms in it. The wider spheres stand first, so that
-// the most specific description that is known gives the value; an atom that
-// none describes falls back to the definitions and increments that follow.
-// An environment is written only where its median, each training atom left
-// out in turn, comes nearer to the atoms it would take than the increments
-// do, so that a few atoms of one kind (amides among amines) do not give their
-// shift to every atom that looks alike within the spheres.
+// elements, classes, hydrogen counts and bonds, and for protons beyond them
+// what tells the outer heteroatoms' kind), whose base value is the median of
+// the measured shifts of the training atoms in it. The wider spheres stand
+// first, so that the most specific description that is known gives the
+// value; an atom that none describes falls back to the definitions and
+// increments that follow. An environment is written only where its median,
+// each training atom left out in turn, comes nearer to its training atoms
+// than the increments do, so that a few atoms of one kind (amides among
+// amines) do not give their shift to every atom that looks alike within the
+// spheres.
 //
 //   nmr_environments h1|c13 <data/nmr folder> <measured set .sdf> <held-out list> [--write]
 //                    [--spheres N] [--lowest N] [--least N] [--anchors <literature fixtures>]
@@ -90,8 +91,8 @@ int IndexOf(const std::vector<int16_t>& nodes, int16_t node) {
 
 // The atoms within spheres bonds of the centre, and beyond the outer sphere
 // the partners of its carbons' highest-order bonds (which decide their
-// classes) and the neighbours of its heteroatoms.
-Environment Collect(const NmrGraph& graph, int16_t centre, int spheres) {
+// classes) and, when asked, the neighbours of its heteroatoms.
+Environment Collect(const NmrGraph& graph, int16_t centre, int spheres, bool tellHeteroatoms) {
     Environment env;
     env.nodes.push_back(centre);
     env.sphere.push_back(0);
@@ -120,7 +121,7 @@ Environment Collect(const NmrGraph& graph, int16_t centre, int spheres) {
             highest = std::max(highest, int(a.orders[j]));
         // A heteroatom is told by all its neighbours (an amide nitrogen from
         // an amine's, an ester oxygen from an ether's).
-        const bool hetero = a.code < 7 || a.code > 9;
+        const bool hetero = tellHeteroatoms && (a.code < 7 || a.code > 9);
         if (highest < 2 && !hetero) continue;
         for (int j = 0; j < a.neighbourCount; ++j)
             if ((hetero || a.orders[j] == highest) && IndexOf(env.nodes, a.neighbours[j]) < 0) {
@@ -249,7 +250,6 @@ bool OneSphereWill(const NmrGraph& graph, int16_t node, ShiftClass shiftClass) {
 // increments without environments give it (NaN for nothing).
 struct TrainingAtom {
     double measured = 0, increments = 0;
-    bool caught = false; // by a chosen environment of more spheres
 };
 
 // Each shift of a literature anchor counts as this many training atoms.
@@ -317,6 +317,12 @@ int main(int argc, char** argv) {
     NmrDataSet data;
     data.nucleus = suffix == "c13" ? kNmrNucleusC13 : kNmrNucleusH1;
     const double unit = data.nucleus == kNmrNucleusC13 ? 10.0 : 100.0;
+    // A proton's environment is mostly its first sphere, and the one-sphere
+    // environments of protons need their heteroatoms told apart; the wider
+    // spheres of carbons see them already, and told there they split the
+    // carbons' environments into too few atoms each (held-out carbon-13
+    // MAE 3.85 ppm without, 4.12 with).
+    const bool tellHeteroatoms = data.nucleus == kNmrNucleusH1;
     const std::string substructures = folder + "/substr." + suffix, increments = folder + "/increm." + suffix;
     const std::string source = WithoutGenerated(ReadWholeFile(substructures));
     if (NMR_ReadSubstructureText(source, data) != kNmrOk ||
@@ -353,10 +359,10 @@ int main(int argc, char** argv) {
             const size_t first = trainingAtoms.size();
             const int copies = IsAnchor(m) ? kAnchorCopies : 1;
             for (int c = 0; c < copies; ++c)
-                trainingAtoms.push_back({s.measured, s.estimated ? s.predicted : std::nan(""), false});
+                trainingAtoms.push_back({s.measured, s.estimated ? s.predicted : std::nan("")});
             for (int k = spheres; k >= lowest; --k) {
                 if (k == 1 && !OneSphereWill(graph, node, s.shiftClass)) continue;
-                Environment env = Collect(graph, node, k);
+                Environment env = Collect(graph, node, k, tellHeteroatoms);
                 const std::string key = std::to_string(k) + "|" + env.key;
                 auto [it, fresh] = groups.try_emplace(key);
                 Group& g = it->second;
@@ -373,34 +379,18 @@ int main(int argc, char** argv) {
         }
         if (used) kept.push_back(std::move(p));
     }
-    // From the widest spheres down, an environment is written where its
-    // median, each atom left out in turn, describes the training atoms that
-    // no wider environment took better than the increments do; those atoms
-    // are then taken.
+    // An environment is written where its median, each atom left out in
+    // turn, comes nearer to its training atoms than the increments do.
     std::vector<Group*> chosen;
-    for (int k = spheres; k >= lowest; --k) {
-        std::vector<std::pair<Group*, std::vector<size_t>>> taken;
-        for (auto& [key, g] : groups) {
-            if (g.spheres != k) continue;
-            std::vector<size_t> open;
-            for (size_t a : g.atoms)
-                if (!trainingAtoms[a].caught) open.push_back(a);
-            if (int(open.size()) < least) continue;
-            const auto [median, leftOut] = MedianAndLeftOutError(trainingAtoms, open);
-            double increments = 0;
-            for (size_t a : open)
-                increments += std::isnan(trainingAtoms[a].increments)
-                                  ? 1e9
-                                  : std::fabs(trainingAtoms[a].increments - trainingAtoms[a].measured);
-            if (leftOut >= increments || !Check(*g.graph, g.env, g.spheres)) continue;
-            g.atoms = open;
-            taken.push_back({&g, open});
-        }
-        for (auto& [g, open] : taken) {
-            chosen.push_back(g);
-            for (size_t a : open)
-                trainingAtoms[a].caught = true;
-        }
+    for (auto& [key, g] : groups) {
+        if (int(g.atoms.size()) < least) continue;
+        const double leftOut = MedianAndLeftOutError(trainingAtoms, g.atoms).second;
+        double increments = 0;
+        for (size_t a : g.atoms)
+            increments += std::isnan(trainingAtoms[a].increments)
+                              ? 1e9
+                              : std::fabs(trainingAtoms[a].increments - trainingAtoms[a].measured);
+        if (leftOut < increments && Check(*g.graph, g.env, g.spheres)) chosen.push_back(&g);
     }
     std::sort(chosen.begin(), chosen.end(), [](const Group* a, const Group* b) {
         if (a->spheres != b->spheres) return a->spheres > b->spheres;
@@ -412,7 +402,7 @@ int main(int argc, char** argv) {
         "{ Each describes its first atom, the observed one, with the atoms within " +
         std::to_string(spheres) + " to " + std::to_string(lowest) +
         " bonds\n{ (\"R\" where any atom will do); its value is the median of the measured shifts of the\n"
-        "{ training atoms in that environment that no wider one took (at least " +
+        "{ training atoms in that environment (at least " +
         std::to_string(least) +
         "), and it stands only\n{ where that median, each atom left out in turn, comes nearer to them than"
         " the\n{ increments do; the atom count (a literature anchor counts " +
