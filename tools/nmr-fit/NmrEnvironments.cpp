@@ -40,6 +40,9 @@ namespace {
 
 const char* const kBegin = "{ Environment definitions written by tools/nmr-fit (nmr_environments) from here";
 const char* const kEnd = "{ End of the environment definitions";
+const char* const kLastBegin =
+    "{ Last-resort environments written by tools/nmr-fit (nmr_environments) from here";
+const char* const kLastEnd = "{ End of the last-resort environments";
 
 int16_t ReadIsotopes(bool* force, std::string* text) {
     *text = ReadWholeFile(SKELVANE_ISOTOPES_TABLE);
@@ -48,13 +51,17 @@ int16_t ReadIsotopes(bool* force, std::string* text) {
 }
 
 // The source without a block written by an earlier run.
-std::string WithoutGenerated(const std::string& text) {
-    const size_t begin = text.find(kBegin);
+std::string WithoutBlock(const std::string& text, const char* beginMark, const char* endMark) {
+    const size_t begin = text.find(beginMark);
     if (begin == std::string::npos) return text;
-    const size_t end = text.find(kEnd, begin);
+    const size_t end = text.find(endMark, begin);
     if (end == std::string::npos) return text;
     const size_t after = text.find('\n', end);
     return text.substr(0, begin) + (after == std::string::npos ? "" : text.substr(after + 1));
+}
+
+std::string WithoutGenerated(const std::string& text) {
+    return WithoutBlock(WithoutBlock(text, kBegin, kEnd), kLastBegin, kLastEnd);
 }
 
 // Where the definitions begin: after the comment lines that open the file.
@@ -381,7 +388,9 @@ int main(int argc, char** argv) {
     }
     // An environment is written where its median, each atom left out in
     // turn, comes nearer to its training atoms than the increments do.
-    std::vector<Group*> chosen;
+    // The others stand at the end of the source, for the atoms that nothing
+    // before them estimates.
+    std::vector<Group*> chosen, lastResort;
     for (auto& [key, g] : groups) {
         if (int(g.atoms.size()) < least) continue;
         const double leftOut = MedianAndLeftOutError(trainingAtoms, g.atoms).second;
@@ -390,13 +399,16 @@ int main(int argc, char** argv) {
             increments += std::isnan(trainingAtoms[a].increments)
                               ? 1e9
                               : std::fabs(trainingAtoms[a].increments - trainingAtoms[a].measured);
-        if (leftOut < increments && Check(*g.graph, g.env, g.spheres)) chosen.push_back(&g);
+        if (!Check(*g.graph, g.env, g.spheres)) continue;
+        (leftOut < increments ? chosen : lastResort).push_back(&g);
     }
-    std::sort(chosen.begin(), chosen.end(), [](const Group* a, const Group* b) {
+    const auto order = [](const Group* a, const Group* b) {
         if (a->spheres != b->spheres) return a->spheres > b->spheres;
         if (a->atoms.size() != b->atoms.size()) return a->atoms.size() > b->atoms.size();
         return a->first < b->first;
-    });
+    };
+    std::sort(chosen.begin(), chosen.end(), order);
+    std::sort(lastResort.begin(), lastResort.end(), order);
     std::string block = std::string(kBegin) + "\n";
     block +=
         "{ Each describes its first atom, the observed one, with the atoms within " +
@@ -416,13 +428,28 @@ int main(int argc, char** argv) {
         block += DefinitionText(*g->graph, g->env, name, int16_t(std::lround(median * unit)));
     }
     block += std::string(kEnd) + "\n";
-    std::fprintf(stderr, "%s: %zu training atoms, %zu environments, %zu written\n", suffix.c_str(),
-                 trainingAtoms.size(), groups.size(), chosen.size());
+    std::string last = std::string(kLastBegin) + "\n";
+    last += "{ The environments whose median the increments beat on their training atoms, for the\n"
+            "{ atoms that no definition before them estimates.\n";
+    serial = 0;
+    for (Group* g : lastResort) {
+        const double median = MedianAndLeftOutError(trainingAtoms, g->atoms).first;
+        const std::string name = "sphere " + std::to_string(g->spheres) + " last resort " +
+                                 std::to_string(++serial) + " { " + std::to_string(g->atoms.size()) +
+                                 " atoms";
+        last += DefinitionText(*g->graph, g->env, name, int16_t(std::lround(median * unit)));
+    }
+    last += std::string(kLastEnd) + "\n";
+    std::fprintf(stderr, "%s: %zu training atoms, %zu environments, %zu written, %zu as last resorts\n",
+                 suffix.c_str(), trainingAtoms.size(), groups.size(), chosen.size(), lastResort.size());
     if (!write) return 0;
     const size_t at = FirstDefinition(source);
-    const std::string text = source.substr(0, at) + block + source.substr(at);
+    std::string text = source.substr(0, at) + block + source.substr(at);
+    if (!text.empty() && text.back() != '\n') text += "\n";
+    text += last;
     NmrDataSet check;
-    if (NMR_ReadSubstructureText(text, check) != kNmrOk) {
+    if (NMR_ReadSubstructureText(text, check) != kNmrOk ||
+        check.definitions.size() != data.definitions.size() + chosen.size() + lastResort.size()) {
         std::fprintf(stderr, "nmr_environments: the written source would not read: %s\n",
                      NMR_PendingMessage().c_str());
         return 1;
