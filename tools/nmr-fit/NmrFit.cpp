@@ -53,121 +53,6 @@ struct Row {
 // Each shift of an anchor molecule counts as this many training shifts.
 constexpr double kAnchorWeight = 100.0;
 
-// --- Anchors: the literature molecules the tables were first set from ------
-
-std::string Molfile(const std::vector<std::string>& labels, const std::vector<std::pair<double, double>>& at,
-                    const std::vector<std::array<int, 3>>& bonds) {
-    char line[128];
-    std::string text = "anchor\n  nmr fit\n\n";
-    std::snprintf(line, sizeof line, "%3zu%3zu  0  0  0  0  0  0  0  0999 V2000\n", labels.size(),
-                  bonds.size());
-    text += line;
-    for (size_t i = 0; i < labels.size(); ++i) {
-        std::string label = labels[i];
-        int charge = 0;
-        if (label.size() > 1 && (label.back() == '+' || label.back() == '-')) {
-            charge = label.back() == '+' ? 3 : 5;
-            label.pop_back();
-        }
-        std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f %-3s 0%3d  0  0  0  0  0  0  0  0  0  0\n",
-                      at[i].first, at[i].second, 0.0, label.c_str(), charge);
-        text += line;
-    }
-    for (const auto& b : bonds) {
-        std::snprintf(line, sizeof line, "%3d%3d%3d  0  0  0  0\n", b[0], b[1], b[2]);
-        text += line;
-    }
-    return text + "M  END\n";
-}
-
-std::vector<MeasuredShift> FixtureShifts(const std::string& text) {
-    std::vector<MeasuredShift> shifts;
-    std::istringstream in(text);
-    for (std::string pair; in >> pair;) {
-        const size_t colon = pair.find(':');
-        if (colon == std::string::npos) continue;
-        double sum = 0;
-        int n = 0;
-        std::istringstream values(pair.substr(colon + 1));
-        for (std::string v; std::getline(values, v, '/'); ++n)
-            sum += std::strtod(v.c_str(), nullptr);
-        if (n > 0) shifts.push_back({std::atoi(pair.c_str()) - 1, sum / n});
-    }
-    return shifts;
-}
-
-std::string Trim(const std::string& t) {
-    const size_t a = t.find_first_not_of(" \t");
-    return a == std::string::npos ? "" : t.substr(a, t.find_last_not_of(" \t") - a + 1);
-}
-
-// The calibration molecules of the literature fixtures (source marked "*";
-// the others are held out there) and the alkanes of the carbon-13 fixtures.
-std::vector<MeasuredMolecule> Anchors(const std::string& folder) {
-    std::vector<MeasuredMolecule> anchors;
-    std::istringstream literature(ReadWholeFile(folder + "/shifts_literature.txt"));
-    for (std::string line; std::getline(literature, line);) {
-        if (Trim(line).empty() || line[0] == '#') continue;
-        std::vector<std::string> fields;
-        std::istringstream split(line);
-        for (std::string f; std::getline(split, f, '|');)
-            fields.push_back(Trim(f));
-        if (fields.size() != 6 || fields[5].empty() || fields[5].back() != '*') continue;
-        std::vector<std::string> labels;
-        std::istringstream in(fields[1]);
-        for (std::string l; in >> l;)
-            labels.push_back(l);
-        const double pi = 3.14159265358979323846;
-        const double radius = labels.size() < 3 ? 0.75 : 0.75 / std::sin(pi / double(labels.size()));
-        std::vector<std::pair<double, double>> at;
-        for (size_t i = 0; i < labels.size(); ++i) {
-            const double angle = 2 * pi * double(i) / double(labels.size());
-            at.push_back({radius * std::cos(angle), radius * std::sin(angle)});
-        }
-        std::vector<std::array<int, 3>> bonds;
-        std::istringstream bondText(fields[2]);
-        for (std::string b; bondText >> b;) {
-            const size_t sign = b.find_first_of("-=#");
-            if (sign == std::string::npos) continue;
-            bonds.push_back({std::atoi(b.c_str()), std::atoi(b.c_str() + sign + 1),
-                             b[sign] == '-'   ? 1
-                             : b[sign] == '=' ? 2
-                                              : 3});
-        }
-        MeasuredMolecule m;
-        m.molfile = Molfile(labels, at, bonds);
-        m.smiles = "anchor " + fields[0];
-        m.h1 = FixtureShifts(fields[3]);
-        m.c13 = FixtureShifts(fields[4]);
-        anchors.push_back(std::move(m));
-    }
-    std::istringstream alkanes(ReadWholeFile(folder + "/c13_alkanes_literature.txt"));
-    for (std::string line; std::getline(alkanes, line);) {
-        if (Trim(line).empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string name, parents;
-        fields >> name >> parents;
-        std::vector<std::string> labels;
-        std::vector<std::pair<double, double>> at;
-        std::vector<std::array<int, 3>> bonds;
-        std::istringstream list(parents);
-        for (std::string parent; std::getline(list, parent, ',');) {
-            const int n = int(labels.size());
-            labels.push_back("C");
-            at.push_back({1.3 * n, (n % 2) * 0.75 + 0.3 * (n / 3)});
-            if (std::atoi(parent.c_str()) > 0) bonds.push_back({std::atoi(parent.c_str()), n + 1, 1});
-        }
-        std::string rest;
-        std::getline(fields, rest);
-        MeasuredMolecule m;
-        m.molfile = Molfile(labels, at, bonds);
-        m.smiles = "anchor " + name;
-        m.c13 = FixtureShifts(rest);
-        anchors.push_back(std::move(m));
-    }
-    return anchors;
-}
-
 struct Figures {
     size_t n = 0;
     double total = 0;
@@ -209,7 +94,7 @@ std::vector<Row> DesignRows(const std::vector<const MeasuredMolecule*>& training
         return it->second;
     };
     for (const MeasuredMolecule* m : training) {
-        const bool anchor = m->smiles.rfind("anchor ", 0) == 0;
+        const bool anchor = IsAnchor(*m);
         std::vector<NmrValueUse> used;
         NMR_ClearMessage();
         auto p = PredictMeasured(*m, data, &used);
