@@ -36,6 +36,12 @@ elseif(SKELVANE_SANITIZE)
     target_compile_options(skelvane_options INTERFACE
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(skelvane_options INTERFACE -fsanitize=address,undefined)
+    # The code under test is optimised a little (-O1, as the sanitizers advise): unoptimised, the
+    # native tests took four times the CPU (the name corpus, the shift predictions) and held the
+    # run on two cores at its end. The test programs' own code, whose many small functions take
+    # 2.7 times as long to compile at -O1 and little time to run, stays unoptimised.
+    target_compile_options(skelvane_options INTERFACE
+        "$<$<AND:$<CONFIG:Debug>,$<NOT:$<BOOL:$<TARGET_PROPERTY:SKELVANE_TEST_CODE>>>>:-O1>")
 endif()
 
 # LLVM's linker (Debian's lld) links the test programs several times faster than the GNU linker:
@@ -108,6 +114,7 @@ function(_skelvane_reuse_pch name kind)
             list(PREPEND headers <windows.h>)
         endif()
         if(kind MATCHES "test$")
+            set_target_properties(${provider} PROPERTIES SKELVANE_TEST_CODE ON)
             target_compile_options(${provider} PRIVATE ${SKELVANE_TEST_OPTIMIZE})
             target_link_libraries(${provider} PRIVATE GTest::gmock GTest::gtest_main)
             list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
@@ -171,6 +178,7 @@ function(skelvane_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE skelvane_options ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+    set_target_properties(${name} PROPERTIES SKELVANE_TEST_CODE ON)
     target_compile_options(${name} PRIVATE ${SKELVANE_TEST_OPTIMIZE})
     _skelvane_win32_target(win32 ${name})
     if(win32)
@@ -238,10 +246,8 @@ endif()
 # The programs that would otherwise hold a run on two cores at its end, and into how many shares
 # each is split (see skelvane_test).
 if(SKELVANE_WINDOWS)
-    # clipboard_tests is not split: its older-format writer test finds no font table when the
-    # suites before it have not run.
     set(SKELVANE_TEST_SHARDS analysis_window_tests 4 shell_journey_tests 2 settings_tests 2
-        framework_tests 2 editing_tests 2 palettes_tests 2)
+        clipboard_tests 2 framework_tests 2 editing_tests 2 palettes_tests 2)
 else()
     set(SKELVANE_TEST_SHARDS nametostructure_tests 3)
 endif()
