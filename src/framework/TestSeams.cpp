@@ -45,6 +45,10 @@ EventSource& Event_Source() {
     return s ? *s : system;
 }
 
+bool Event_SourceIsSystem() {
+    return InstalledSource() == nullptr;
+}
+
 EventSource* Event_SetSource(EventSource* source) {
     EventSource* previous = InstalledSource();
     InstalledSource() = source;

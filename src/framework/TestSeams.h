@@ -31,6 +31,9 @@ public:
 
 // The source in use: the system's unless a test installed one.
 EventSource& Event_Source();
+// Whether input comes from the system's own source: loops that the system runs (an OLE drag)
+// read the real mouse and keys, which a script does not move.
+bool Event_SourceIsSystem();
 // Installs a source (none: back to the system's); answers the previous one (none for the system's).
 EventSource* Event_SetSource(EventSource* source);
 

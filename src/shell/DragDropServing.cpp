@@ -12,6 +12,7 @@
 #include "document/selection/SvSelection.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowFields.h"
+#include "framework/Cursor.h"
 #include "framework/Port.h"
 #include "shell/OlePasteContext.h"
 #include "shell/OleServing.h"
@@ -51,13 +52,14 @@ OSErr SvDragDropDocument::RegisterTarget() {
     if (!target_) return -108;
     target_->AddRef();
     CoLockObjectExternal(target_, TRUE, FALSE);
-    if (VwPort* port = Port(); port && port->window) RegisterDragDrop(port->window, target_);
+    if (VwPort* port = Port(); port && port->window) registered_ = RegisterDragDrop(port->window, target_) == S_OK;
     return noErr;
 }
 
 void SvDragDropDocument::RevokeTarget() {
     if (!target_) return;
     if (VwPort* port = Port(); port && port->window) RevokeDragDrop(port->window);
+    registered_ = false;
     target_->Detach();
     CoLockObjectExternal(target_, FALSE, TRUE);
     target_->Release();
@@ -107,6 +109,36 @@ IDataObject* SvDragDropDocument::MakeDataObject(const Point&) {
     SvSelection* selection = Document_Selection(document_);
     if (!selection || selection->Members().empty()) return nullptr;
     return OleDoc_DataObjectOfSelection(document_, selection);
+}
+
+void SvDragDropDocument::FeedbackStart(IDataObject* data) {
+    if (!Tracking()) return VwOleDragDropDocument::FeedbackStart(data);
+    Cursor_Hide();
+}
+
+void SvDragDropDocument::FeedbackMove(const Point& point) {
+    if (!Tracking()) return VwOleDragDropDocument::FeedbackMove(point);
+    tracking_(value_, &point);
+}
+
+void SvDragDropDocument::FeedbackEnd() {
+    if (!Tracking()) return VwOleDragDropDocument::FeedbackEnd();
+    Cursor_Show();
+    if (!droppedHere) tracking_(value_, nullptr);
+}
+
+OSErr DragDropHolder_StartDrag(Document* document, const Point& start, DragTracking tracking, void* value,
+                               bool& moved) {
+    moved = false;
+    SvDragDropDocument* holder = DragDropHolder_Of(document);
+    if (!holder) return -50;
+    Cursor_Show();
+    holder->SetTracking(tracking, value);
+    const OSErr status = holder->DoDrag(start, moved);
+    holder->SetTracking(nullptr, nullptr);
+    Cursor_Hide();
+    if (VwPort* port = holder->Port(); port && port->window && GetCapture() == port->window) ReleaseCapture();
+    return status;
 }
 
 OSErr DragDropHolder_Attach(Document* document) {

@@ -82,6 +82,15 @@ public:
         inPlace_ = std::make_unique<InPlaceActivation>(static_cast<InPlaceServed*>(this));
         // Every change of the drawing reaches the container's data advice.
         changeListener_ = document_->AddChangeListener([this](Document&) { NotifyDataChange(); });
+        // After each edit of the user's (a press in the window, a command) the container learns
+        // of the changed drawing: while in place it is asked for a rectangle of the new extent.
+        changes_ = document_->AddChangeListener([this](Document&) {
+            try {
+                if (Live() && document_->IsModified()) Notify(4);
+            } catch (...) {
+                // The container keeps the rectangle it gave.
+            }
+        });
     }
 
     // The container's names once it has given them and a client site.
@@ -759,6 +768,7 @@ private:
     ~ServedDrawing() override {
         if (const auto found = ServedDrawings().find(document_); found != ServedDrawings().end() && found->second == this)
             ServedDrawings().erase(found);
+        if (Live()) document_->RemoveChangeListener(changes_);
         try {
             inPlace_.reset(); // while the drawing it asks is still whole
         } catch (...) {
@@ -1026,6 +1036,7 @@ private:
     std::string hostObject_;
     std::unique_ptr<InPlaceActivation> inPlace_;
     PersistFile file_{*this};
+    int32_t changes_ = 0; // the document's change listener
 };
 
 // The served drawing of a document that a container holds, or none.

@@ -28,6 +28,7 @@
 #include "framework/FontManager.h"
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
+#include "framework/TestSeams.h"
 #include "framework/ToolboxShims.h"
 #include "framework/portable/TickCount.h"
 #include "graphics/InnermostDrawing.h"
@@ -43,6 +44,8 @@
 #include "app/BusyCursor.h"
 #include "app/CommandRegistry.h"
 #include "shell/DocWindow.h"
+#include "ole/OleContainerSites.h"
+#include "shell/DragDropServing.h"
 #include "app/DocumentBinding.h"
 #include "text/SVText.h"
 
@@ -561,9 +564,35 @@ OSErr Selection_DragDrop(SVDrawing* drawing, Point start, bool copy) {
     SvLassoedOnly* selection = UserSelection(drawing);
     if (!selection) return 0;
     const bool copying = (copy && CanDuplicate(*selection)) || Document_CheckChangeable(document, nullptr) != 0;
-    // Without drag and drop between windows the drag stays in its own window.
-    Selection_Drag(drawing, start, copying, false);
+    // Without drag and drop between windows (the window took no drop target, OLE cannot start
+    // on this thread, or the input is scripted, which the system's drag loop does not read) the
+    // drag stays in its own window.
+    const SvDragDropDocument* holder = DragDropHolder_Of(document);
+    if (!holder || !holder->Registered() || !Event_SourceIsSystem() || !Ole_EnsureInitialized()) {
+        Selection_Drag(drawing, start, copying, false);
+        return 0;
+    }
+    SelectionMover mover(drawing, start, copying, false);
+    const bool labels = ScaleObjects_AtomLabels();
+    if (mover.Begin() == 0) {
+        mover.current = start;
+        bool here = false;
+        const OSErr status = DragDropHolder_StartDrag(document, start, Selection_DragFeedback, &mover, here);
+        if (status != 0 || !here) {
+            // Dropped elsewhere (a copy there) or not at all: nothing changes here.
+            mover.current = start;
+            if (VwPort* port = document->Port()) Port_InvalRect(port, mover.Tracking());
+        }
+        mover.Finish();
+        ScaleObjects_AtomLabels() = labels;
+    }
     return 0;
+}
+
+void Selection_DragFeedback(void* value, const Point* point) {
+    auto* mover = static_cast<SelectionMover*>(value);
+    mover->current = point ? *point : mover->Start();
+    mover->Track();
 }
 
 int32_t Selection_Nudge(SVDrawing* drawing, int32_t key, bool alt, uint32_t keyDownTick) {

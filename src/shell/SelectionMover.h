@@ -54,6 +54,7 @@ public:
     OSErr DrawBondFeedback(VwPort* port);
 
     Point current{};
+    const Point& Start() const { return start_; }
     bool Copying() const { return copying_; }
     double Factor() const { return factor_; }
     int16_t Axis() const { return axis_; }
@@ -91,6 +92,9 @@ private:
 void Selection_Drag(SVDrawing* drawing, Point start, bool copy, bool resizing);
 // The drag of the selection: -128 when the document may not change, else 0.
 OSErr Selection_DragDrop(SVDrawing* drawing, Point start, bool copy);
+// The tracking of a drag of the selection through OLE while the pointer is over its own window:
+// the mover (value) follows the point, and goes back to its start when the pointer leaves.
+void Selection_DragFeedback(void* value, const Point* point);
 // Nudges the selection with an arrow key (28 left, 29 right, 30 up, 31 down) while it is held: a
 // pixel a step (ten with Alt), the second step 24 ticks after the key went down, then every 3
 // ticks; one Move when the key comes up. Another key: key - 28, nothing done.

@@ -58,6 +58,18 @@ inline std::string TextAt(HMENU menu, int position) {
     return tab == std::string::npos ? shown : shown.substr(0, tab);
 }
 
+// Real mouse input at a screen point (as a user's mouse gives it): a move there with the flags
+// (a press or a release, or none).
+inline void SendMouse(DWORD flags, POINT screen) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    in.mi.dx = static_cast<LONG>((screen.x * 65535LL + w / 2) / std::max(1, w - 1));
+    in.mi.dy = static_cast<LONG>((screen.y * 65535LL + h / 2) / std::max(1, h - 1));
+    in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &in, sizeof in);
+}
+
 // Holds keys down in the thread's keyboard state (what GetKeyState reads) for a scope.
 class HeldKeys {
 public:
@@ -145,11 +157,11 @@ protected:
 
     // The window shows the document as a fresh redraw does, once a click on empty paper has
     // ended the selection (whose outline moves) with the selection tool; the window's pixels are
-    // kept as NAME.png.
-    static void ExpectShowsTheDocument(Document* document, const char* name) {
+    // kept as NAME.png. The click goes to PAPER pixels from the drawing area's corner.
+    static void ExpectShowsTheDocument(Document* document, const char* name, POINT paper = POINT{450, 400}) {
         const Rect page = Document_DrawingAreaRect(*document);
         const Point origin = Port_GetOrigin(document->Port());
-        const POINT empty{page.left - origin.h + 450, page.top - origin.v + 400};
+        const POINT empty{page.left - origin.h + paper.x, page.top - origin.v + paper.y};
         Document_SetTool(document, TypeToolLasso, 0);
         Drag(document->Port()->window, empty, empty);
         ASSERT_TRUE(Document_Selection(document)->Members().empty()) << "the click ended the selection";

@@ -5,9 +5,11 @@
 
 #include <ole2.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ole/OleDragDrop.h"
 #include "ole/portable/ObjectDescriptor.h"
@@ -96,6 +98,52 @@ protected:
         return bytes;
     }
 };
+
+// The real pointer, moved by another thread while the test's thread runs the window (and the drag
+// loop the press starts): a press at the first point, moves through the others, a release at the
+// last. Points are in screen pixels.
+struct PointerPath {
+    std::vector<POINT> points;
+};
+
+using ctxwin::SendMouse;
+
+DWORD WINAPI MovePointer(void* parameter) {
+    const std::vector<POINT>& points = static_cast<const PointerPath*>(parameter)->points;
+    SendMouse(0, points.front());
+    Sleep(80);
+    SendMouse(MOUSEEVENTF_LEFTDOWN, points.front());
+    for (size_t i = 1; i < points.size(); ++i) {
+        Sleep(40);
+        SendMouse(0, points[i]);
+    }
+    Sleep(250);
+    SendMouse(MOUSEEVENTF_LEFTUP, points.back());
+    return 0;
+}
+
+// Presses at from, drags in steps to to and lets go, with the real pointer; client points of the
+// two windows.
+void DragWithThePointer(HWND fromWindow, POINT from, HWND toWindow, POINT to) {
+    ClientToScreen(fromWindow, &from);
+    ClientToScreen(toWindow, &to);
+    PointerPath path;
+    for (int i = 0; i <= 16; ++i)
+        path.points.push_back(POINT{from.x + (to.x - from.x) * i / 16, from.y + (to.y - from.y) * i / 16});
+    HANDLE hand = CreateThread(nullptr, 0, MovePointer, &path, 0, nullptr);
+    ASSERT_NE(hand, nullptr);
+    const DWORD until = GetTickCount() + 8000;
+    while (WaitForSingleObject(hand, 0) == WAIT_TIMEOUT && GetTickCount() < until) {
+        docwin::Pump();
+        Sleep(5);
+    }
+    WaitForSingleObject(hand, 3000);
+    CloseHandle(hand);
+    for (int i = 0; i < 10; ++i) {
+        Sleep(20);
+        docwin::Pump();
+    }
+}
 
 } // namespace
 
@@ -290,4 +338,78 @@ TEST_F(DragDropWindowTest, ADraggedSelectionOffersEveryFormatAndKeepsItsData) {
     EXPECT_EQ(Count(other, SVObjectKind::Bond), 1u) << "the dragged bond came in";
     EXPECT_EQ(Count(other, SVObjectKind::Atom), 2u);
     data->Release();
+}
+
+// A user drags the selected bond with the mouse out of its window and lets go over another
+// document's window: the other document gets a copy centred where the pointer was, as one
+// undoable paste; the first keeps its bond where it was; the mouse is given back.
+TEST_F(DragDropWindowTest, AUserDragsTheSelectionIntoAnotherWindow) {
+    Document* source = OneBond();
+    Document* target = NewWindow();
+    ASSERT_TRUE(source && target);
+    HWND from = source->Port()->window, to = target->Port()->window;
+    ASSERT_TRUE(DragDropHolder_Of(source)->Registered()) << "the window took its drop target";
+    // Side by side in the frame.
+    MoveWindow(from, 0, 0, 430, 560, TRUE);
+    MoveWindow(to, 440, 0, 430, 560, TRUE);
+    docwin::Show(target);
+    docwin::Show(source);
+    DocWindow_Select(source->Port());
+    SetForegroundWindow(Frame());
+    docwin::Pump();
+    Menu(54); // Select All
+    SVBond* bond = FirstBond(source);
+    const DPoint a1 = bond->atom1->position, a2 = bond->atom2->position;
+    const Rect area = Document_DrawingAreaRect(*target);
+    const Point origin = Port_GetOrigin(target->Port());
+    const POINT drop{area.left - origin.h + 200, area.top - origin.v + 220};
+
+    DragWithThePointer(from, Middle(source, bond), to, drop);
+
+    ASSERT_EQ(Count(target, SVObjectKind::Bond), 1u) << "the bond was dropped on the other window";
+    const POINT middle = Middle(target, FirstBond(target));
+    EXPECT_NEAR(middle.x, drop.x, 3);
+    EXPECT_NEAR(middle.y, drop.y, 3);
+    EXPECT_TRUE(target->IsModified());
+    ASSERT_EQ(Count(source, SVObjectKind::Bond), 1u) << "a drag to another window copies";
+    EXPECT_EQ(bond->atom1->position.x, a1.x);
+    EXPECT_EQ(bond->atom1->position.y, a1.y);
+    EXPECT_EQ(bond->atom2->position.x, a2.x);
+    EXPECT_EQ(GetCapture(), nullptr) << "the drag gave the mouse back";
+    EXPECT_FALSE(DragDropHolder_Of(source)->dragging);
+    ExpectShowsTheDocument(source, "drag-source-unchanged", POINT{300, 380});
+    target->CommitPendingUndo();
+    DocWindow_Select(target->Port());
+    docwin::Pump();
+    ExpectShowsTheDocument(target, "dragged-into-another-window", POINT{300, 380});
+    Menu(48); // Undo
+    EXPECT_EQ(Count(target, SVObjectKind::Bond), 0u) << "the drop is one undo step";
+}
+
+// Within its own window the same drag moves the bond by the pointer's offset, as one Move: the
+// drop pastes nothing, and the selection's picture followed the pointer.
+TEST_F(DragDropWindowTest, AUserDragsTheSelectionWithinItsWindow) {
+    Document* document = OneBond();
+    ASSERT_NE(document, nullptr);
+    HWND window = document->Port()->window;
+    ASSERT_TRUE(DragDropHolder_Of(document)->Registered());
+    SetForegroundWindow(Frame());
+    docwin::Pump();
+    Menu(54); // Select All
+    SVBond* bond = FirstBond(document);
+    const DPoint a1 = bond->atom1->position;
+    const size_t depth = document->UndoDepth();
+    const POINT from = Middle(document, bond);
+
+    DragWithThePointer(window, from, window, POINT{from.x + 64, from.y + 48});
+
+    document->CommitPendingUndo();
+    ASSERT_EQ(Count(document, SVObjectKind::Bond), 1u) << "nothing pasted";
+    const double s = Scale(document);
+    EXPECT_NEAR(bond->atom1->position.x - a1.x, 64 * s, 1e-6);
+    EXPECT_NEAR(bond->atom1->position.y - a1.y, 48 * s, 1e-6);
+    EXPECT_EQ(document->UndoDepth(), depth + 1) << "one Move";
+    EXPECT_EQ(document->UndoCode(), UndoCode::Move);
+    EXPECT_EQ(GetCapture(), nullptr);
+    ExpectShowsTheDocument(document, "dragged-within-its-window");
 }

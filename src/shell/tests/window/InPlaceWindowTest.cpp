@@ -459,10 +459,17 @@ TEST_F(InPlaceWindowTest, ContainerActivatesTheDrawingInPlaceAndTheUsersBondIsSa
     ASSERT_EQ(activeObject->GetWindow(&drawingWindow), S_OK);
     ASSERT_EQ(GetParent(drawingWindow), inner);
     Document_SetTool(embedded.document, TypeToolBond, 1);
+    const size_t requestsBefore = site->requests.size();
     Drag(drawingWindow, POINT{150, 60}, POINT{230, 120});
     embedded.document->CommitPendingUndo();
     ASSERT_EQ(Count(embedded.document, SVObjectKind::Bond), 2u) << "the user's drag drew a bond";
     EXPECT_TRUE(embedded.document->IsModified());
+    // After the edit the container is asked for a rectangle of the drawing's extent.
+    ASSERT_GT(site->requests.size(), requestsBefore) << "the container is told of the changed extent";
+    SIZEL grown{};
+    ASSERT_EQ(embedded.object->GetExtent(DVASPECT_CONTENT, &grown), S_OK);
+    const RECT& request = site->requests.back();
+    EXPECT_NEAR(double(request.right - request.left) / (request.bottom - request.top), double(grown.cx) / grown.cy, 0.02);
     embedded.document->UnselectAllQuietly();
     docwin::Pump();
     UpdateWindow(container);
