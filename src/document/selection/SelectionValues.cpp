@@ -372,9 +372,12 @@ void SvSelection::BindAtomLabels() {
 
 void SvSelection::RecomputeMembers() {
     SVObjectSet work = Members();
-    const SVObjectSet attached = AttachedObjects();
-    for (SVObject* object : attached) work.erase(object);
+    for (SVObject* object : AttachedObjects()) work.erase(object);
     for (SVObject* object : work) object->Recompute();
+    // Recomputing an owner brings its indicator tags up to date: a tag whose text has gone (a
+    // bond's query tag once its reaction mark is cleared) is dropped, and a new one may come.
+    // The attached objects are therefore those of now, not those from before.
+    const SVObjectSet attached = AttachedObjects();
     auto textOf = Selection_Services().textInEditing;
     auto asObject = Selection_Services().textObject;
     for (SVObject* object : attached) {

@@ -22,6 +22,9 @@
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
+#include "analysis/tests/window/RedrawCheck.h"
+#include "document/ObjectServices.h"
+#include "editing/commands/IndicatorDisplay.h"
 #include "document/SVGroup.h"
 #include "drawing/HitTesting.h"
 #include "drawing/ObjectDrawing.h"
@@ -362,6 +365,65 @@ TEST_F(ReactionMapWindowTest, ClearReactionMapRemovesTheSelectedPairsAndMarks) {
     Undo();
     EXPECT_EQ(Automatic().size(), 3u);
     EXPECT_EQ(BondBetween(propene[1], propene[2])->reactionParticipation, 3);
+}
+
+// With the numbers shown by the preference, a mapped, painted and copied reaction whose changed
+// bond carries its "Rxn" tag is cleared from the menu: the paint and the copy that follow recompute
+// the bonds, which drops the tag, and the window matches a fresh redraw. Undo brings the pairs,
+// the mark, the tag and the numbers back on screen.
+TEST_F(ReactionMapWindowTest, ClearingAShownMapRepaintsAndUndoBringsTheNumbersBack) {
+    // As the program's start-up: recomputed objects update their tags (for this test only).
+    struct KeepUpdater {
+        IndicatorUpdater saved = Objects_IndicatorUpdater();
+        ~KeepUpdater() { Objects_IndicatorUpdater() = saved; }
+    } keep;
+    IndicatorDisplay_Install();
+    Prefs_App().displayReactionMapping = 1;
+    const std::vector<SVAtom*> propene = Chain(3000, 1500, {1, 2});
+    const std::vector<SVAtom*> propane = Chain(3000, 4500, {1, 1});
+    SelectAll();
+    Command(kCmdMapReactionAtoms);
+    ASSERT_EQ(Automatic().size(), 3u);
+    Repaint();
+    ASSERT_TRUE(Shortcut('C', {VK_CONTROL})); // a copy recomputes the objects: the tags are made
+    SVBond* changed = BondBetween(propene[1], propene[2]);
+    ASSERT_EQ(changed->reactionParticipation, 3);
+    ASSERT_EQ(changed->Attached().size(), 1u) << "the changed bond shows its tag";
+    std::vector<Rect> boxes;
+    for (SVAtom* atom : propane) boxes.push_back(BoxPixels(atom));
+    auto numbersShown = [&](const WindowPixels& shot) {
+        int n = 0;
+        for (const Rect& r : boxes) n += GreyPixels(shot, r) > 0;
+        return n;
+    };
+    ASSERT_EQ(numbersShown(Window_CapturePixels(window)), 3);
+
+    const size_t steps = document->UndoDepth();
+    Command(kCmdClearReactionMap);
+    UpdateWindow(window); // the paint the clear asked for
+    Pump();
+    ASSERT_TRUE(Shortcut('C', {VK_CONTROL})); // Edit > Copy of the selection
+    EXPECT_EQ(Map()->pairs.Count(), 0u);
+    EXPECT_EQ(changed->reactionParticipation, 0);
+    EXPECT_TRUE(changed->Attached().empty()) << "no mark, no tag";
+    EXPECT_EQ(document->UndoDepth(), steps + 1);
+    EXPECT_EQ(UndoItemText(), "Undo Clear Reaction Mapping");
+    Mouse(At(20, 20), At(20, 20)); // empty paper: no selection outline
+    EXPECT_EQ(numbersShown(Window_CapturePixels(window)), 0) << "the numbers are gone from the window";
+    EXPECT_EQ(analysiswin::UnlikeRedraw(document, window).pixels, 0u);
+    Window_SaveShot(window, SKELVANE_ANALYSIS_SHOTS, "reaction-map-cleared");
+
+    Undo(); // the click left no step: this undoes the clear
+    EXPECT_EQ(Automatic().size(), 3u);
+    EXPECT_EQ(changed->reactionParticipation, 3);
+    UpdateWindow(window);
+    Pump();
+    Document_SetTool(document, TypeToolLasso, 1); // Undo picked the map tool; the preference shows the numbers
+    Mouse(At(20, 20), At(20, 20));
+    EXPECT_EQ(changed->Attached().size(), 1u) << "the tag comes back with the mark";
+    EXPECT_EQ(numbersShown(Window_CapturePixels(window)), 3) << "the numbers are painted again";
+    EXPECT_EQ(analysiswin::UnlikeRedraw(document, window).pixels, 0u);
+    EXPECT_TRUE(Window_SaveShot(window, SKELVANE_ANALYSIS_SHOTS, "reaction-map-clear-undone"));
 }
 
 // Undoing a change of the map makes the map tool current, which shows the numbers. (After the
