@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "analysis/ReactionMap.h"
+#include "docio/ReactionMap.h"
 #include "analysis/ReactionMapping.h"
 #include "app/AppPreferences.h"
 #include "clipboard/ExportRaster.h"
