@@ -354,3 +354,8 @@ OSErr Document_Print(Document& document) {
     Progress_End(noErr);
     return status;
 }
+
+int16_t Document_PrintedPageCount(const Document& document) {
+    const Document::PageLayout& page = document.Page();
+    return static_cast<int16_t>(std::min<int32_t>(Clamped(page.widthPages) * Clamped(page.heightPages), INT16_MAX));
+}

@@ -30,6 +30,8 @@ OSErr Document_CheckPrintManager(Document& document);
 // The printer page of the document's record for the page extent; false without a measured record.
 bool Document_PrinterPage(const Document& document, PageExtentInput& in);
 
+// The number of pages the document prints (pages across times pages down, each at least 1).
+int16_t Document_PrintedPageCount(const Document& document);
 // The print job for the record's range and copies, into the record's printer context.
 OSErr Document_Print(Document& document);
 // Draws one page of the grid (0-based column and row) into the printing port.

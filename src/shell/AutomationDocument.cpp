@@ -93,7 +93,6 @@ HRESULT PrintPages(Document* document, const VARIANT* from, const VARIANT* to, c
     const std::shared_ptr<PrintRecord> record = Document_GetPrintRecord(*document);
     if (!record) return E_OUTOFMEMORY;
     const PrintSetupValues before = record->Values();
-    const Document::PageLayout& page = document->Page();
     record->Values().copies = hasCopies ? count : 1;
     if (HGLOBAL mode = record->DeviceMode())
         if (auto* settings = static_cast<DEVMODEA*>(GlobalLock(mode))) {
@@ -101,9 +100,7 @@ HRESULT PrintPages(Document* document, const VARIANT* from, const VARIANT* to, c
             GlobalUnlock(mode);
         }
     record->Values().firstPage = hasFirst ? first : 1;
-    record->Values().lastPage = hasLast ? last
-                                        : static_cast<int16_t>(std::max<int32_t>(page.widthPages, 1) *
-                                                               std::max<int32_t>(page.heightPages, 1));
+    record->Values().lastPage = hasLast ? last : Document_PrintedPageCount(*document);
     OSErr printed = -1;
     if (const HDC dc = PrinterContextOf(*record)) {
         record->SetPrinterDC(dc);

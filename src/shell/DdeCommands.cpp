@@ -151,10 +151,8 @@ OSErr PrintOnDefaultPrinter(Document* document) {
     // The default printer's settings, then its context for them.
     if (!record->TakeDefaultPrinter() || !record->AttachDefaultPrinter())
         return PrMgr_GetError() ? PrMgr_GetError() : kNoPrinterStatus;
-    const Document::PageLayout& page = document->Page();
     record->Values().firstPage = 1;
-    record->Values().lastPage = static_cast<int16_t>(std::max<int32_t>(page.widthPages, 1) *
-                                                     std::max<int32_t>(page.heightPages, 1));
+    record->Values().lastPage = Document_PrintedPageCount(*document);
     record->Values().copies = 1;
     return Document_Print(*document);
 }
