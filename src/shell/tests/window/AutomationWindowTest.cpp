@@ -721,3 +721,20 @@ TEST_F(AutomationWindowTest, ShownDocumentsAreFoundByTheirFileName) {
     DeleteFileA(first.c_str());
     DeleteFileA(second.c_str());
 }
+
+// Settings are read and changed by key through the document; a key the program does not know is
+// refused and changes nothing.
+TEST_F(AutomationWindowTest, DocumentSettingsByKey) {
+    Call doc = AddShown();
+    Document* document = Target(doc.Object());
+    Call length = Get(doc.Object(), L"Setting", {Text("Vornhalt:FixedLength")});
+    ASSERT_EQ(length.result, S_OK);
+    const double before = length.Number();
+    ASSERT_GT(before, 0);
+    const double twips = document->Setting(SVSettingId::BondLength).doubleValue;
+    EXPECT_EQ(Put(doc.Object(), L"Setting", {Text("Vornhalt:FixedLength"), Double(before * 2)}).result, S_OK);
+    EXPECT_NEAR(Get(doc.Object(), L"Setting", {Text("Vornhalt:FixedLength")}).Number(), before * 2, 1e-6);
+    EXPECT_NEAR(document->Setting(SVSettingId::BondLength).doubleValue, twips * 2, 1e-3);
+    EXPECT_NE(Put(doc.Object(), L"Setting", {Text("Vornhalt:NoSuchKey"), Long(3)}).result, S_OK);
+    EXPECT_NEAR(document->Setting(SVSettingId::BondLength).doubleValue, twips * 2, 1e-3);
+}
