@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "app/CommandRegistry.h"
+#include "graphics/SVSequence.h"
 #include "ole/Automated.h"
 #include "ole/OleRef.h"
 #include "ole/portable/DataCodec.h"
@@ -737,4 +738,30 @@ TEST_F(AutomationWindowTest, DocumentSettingsByKey) {
     EXPECT_NEAR(document->Setting(SVSettingId::BondLength).doubleValue, twips * 2, 1e-3);
     EXPECT_NE(Put(doc.Object(), L"Setting", {Text("Vornhalt:NoSuchKey"), Long(3)}).result, S_OK);
     EXPECT_NEAR(document->Setting(SVSettingId::BondLength).doubleValue, twips * 2, 1e-3);
+}
+
+// The sequences of the current drawing, in list order; a sequence object whose sequence is
+// deleted is cut off instead of reaching it.
+TEST_F(AutomationWindowTest, SequencesShowTheDrawingsSequences) {
+    Call doc = AddShown();
+    Document* document = Target(doc.Object());
+    for (const char* key : {"r1", "s1"}) {
+        SVSequence* sequence = Drawing_CreateSequence(document->CurrentDrawing(), -1);
+        sequence->SetText(std::string("Reagent ") + key);
+        sequence->SetSequenceIdentifier(key);
+    }
+    Call sequences = Get(doc.Object(), L"Sequences");
+    OleRef<IDispatch> list;
+    ASSERT_EQ(V_VT(&sequences.value), VT_UNKNOWN);
+    V_UNKNOWN(&sequences.value)->QueryInterface(IID_IDispatch, list.OutVoid());
+    EXPECT_EQ(Get(list.Get(), L"Count").Number(), 2);
+    Call second = Method(list.Get(), L"Item", {Long(2)});
+    ASSERT_EQ(second.result, S_OK);
+    EXPECT_EQ(Get(second.Object(), L"Text").String(), "Reagent s1");
+    EXPECT_EQ(Get(second.Object(), L"Identifier").String(), "s1");
+    EXPECT_EQ(Get(second.Object(), L"Sequence").String(), "");
+    EXPECT_EQ(Method(list.Get(), L"Item", {Long(3)}).Status(), DISP_E_BADINDEX);
+    EXPECT_EQ(Method(Get(doc.Object(), L"Objects").Object(), L"Clear").result, S_OK);
+    EXPECT_EQ(Get(list.Get(), L"Count").Number(), 0);
+    EXPECT_EQ(Get(second.Object(), L"Text").Status(), CO_E_OBJNOTCONNECTED) << "its sequence is gone";
 }
