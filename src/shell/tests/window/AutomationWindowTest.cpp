@@ -765,3 +765,35 @@ TEST_F(AutomationWindowTest, SequencesShowTheDrawingsSequences) {
     EXPECT_EQ(Get(list.Get(), L"Count").Number(), 0);
     EXPECT_EQ(Get(second.Object(), L"Text").Status(), CO_E_OBJNOTCONNECTED) << "its sequence is gone";
 }
+
+// Open reads a file into a new hidden document, gives the document already open for the same
+// file, and answers no document for a file that cannot be read.
+TEST_F(AutomationWindowTest, OpenReadsFilesAndFindsOpenOnes) {
+    char folder[MAX_PATH + 1] = {};
+    GetTempPathA(MAX_PATH, folder);
+    const std::string path = std::string(folder) + "automation-open.svx";
+    {
+        Call doc = AddShown();
+        ASSERT_EQ(
+            Put(Get(doc.Object(), L"Objects").Object(), L"Data", {Text("mMOL"), Text(Ethanol().c_str())})
+                .result,
+            S_OK);
+        ASSERT_EQ(Method(doc.Object(), L"Close", {Bool(true), Text(path.c_str())}).result, S_OK);
+        docwin::Pump();
+    }
+    Call docs = Documents();
+    ASSERT_EQ(Get(docs.Object(), L"Count").Number(), 0);
+    Call opened = Method(docs.Object(), L"Open", {Text(path.c_str())});
+    ASSERT_EQ(opened.result, S_OK);
+    ASSERT_NE(opened.Object(), nullptr);
+    EXPECT_EQ(Get(Get(opened.Object(), L"Objects").Object(), L"Formula").String(), "C2H6O");
+    EXPECT_EQ(Get(opened.Object(), L"FullName").String(), path);
+    Call again = Method(docs.Object(), L"Open", {Text(path.c_str())});
+    EXPECT_TRUE(SameObject(again.Object(), opened.Object())) << "the open document is given";
+    EXPECT_EQ(Get(docs.Object(), L"Count").Number(), 1);
+    Call missing = Method(docs.Object(), L"Open", {Text((std::string(folder) + "no-such-file.svx").c_str())});
+    EXPECT_EQ(missing.result, S_OK);
+    EXPECT_EQ(missing.Object(), nullptr);
+    EXPECT_EQ(Get(docs.Object(), L"Count").Number(), 1);
+    DeleteFileA(path.c_str());
+}
