@@ -175,14 +175,17 @@ public:
         SV_LIVE_ITEM();
         if (item_->IsBuiltIn())
             return RaiseError(kNotSupported, "Setting Checked not supported for built-in menu items");
-        const UINT id = GetMenuItemID(menu_->handle, position - 1);
-        Menu_SetItemMark(menu_, static_cast<uint16_t>(id), value != VARIANT_FALSE ? 18 : 0);
-        SetMenuItemBitmaps(menu_->handle, static_cast<UINT>(position - 1), MF_BYPOSITION, nullptr, nullptr);
-        if (CheckMenuItem(menu_->handle, static_cast<UINT>(position - 1),
-                          MF_BYPOSITION | (value != VARIANT_FALSE ? MF_CHECKED : MF_UNCHECKED)) ==
-            static_cast<DWORD>(-1))
-            OSErr_FromLastError(kSiteCheck);
-        return S_OK;
+        return Automation_Guard([&]() -> HRESULT {
+            const UINT id = GetMenuItemID(menu_->handle, position - 1);
+            Menu_SetItemMark(menu_, static_cast<uint16_t>(id), value != VARIANT_FALSE ? 18 : 0);
+            SetMenuItemBitmaps(menu_->handle, static_cast<UINT>(position - 1), MF_BYPOSITION, nullptr,
+                               nullptr);
+            if (CheckMenuItem(menu_->handle, static_cast<UINT>(position - 1),
+                              MF_BYPOSITION | (value != VARIANT_FALSE ? MF_CHECKED : MF_UNCHECKED)) ==
+                static_cast<DWORD>(-1))
+                OSErr_FromLastError(kSiteCheck);
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_Checked(VARIANT_BOOL* value) override {
         SV_LIVE_ITEM();

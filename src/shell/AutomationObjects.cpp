@@ -135,8 +135,15 @@ public:
     HRESULT STDMETHODCALLTYPE put_Color(OLE_COLOR value) override {
         SVObject* object = Find();
         if (!object) return kAutomationDisconnected;
-        SVUndoSuspender suspended(document_);
-        return object->put_Color(static_cast<COLORREF>(value));
+        return Automation_Guard([&]() -> HRESULT {
+            SVUndoSuspender suspended(document_);
+            const HRESULT result = object->put_Color(static_cast<COLORREF>(value));
+            if (document_->Port() && document_->Port()->window) {
+                document_->DropOffscreenPort();
+                InvalidateRect(document_->Port()->window, nullptr, FALSE);
+            }
+            return result;
+        });
     }
 
 private:

@@ -16,6 +16,7 @@
 #include "app/CommandRegistry.h"
 #include "drawing/DocumentPrinting.h"
 #include "drawing/PrintRecord.h"
+#include "graphics/SVSequence.h"
 #include "ole/Automated.h"
 #include "ole/OleRef.h"
 #include "ole/portable/DataCodec.h"
@@ -749,4 +750,79 @@ TEST_F(AutomationWindowTest, PrintWithoutAPrinterFailsAndKeepsThePageSetup) {
     EXPECT_EQ(record->Values().firstPage, 1);
     EXPECT_EQ(record->Values().lastPage, 1);
     EXPECT_EQ(record->Values().copies, 1);
+}
+
+// Settings are read and changed by key through the document; a key the program does not know is
+// refused and changes nothing.
+TEST_F(AutomationWindowTest, DocumentSettingsByKey) {
+    Call doc = AddShown();
+    Document* document = Target(doc.Object());
+    Call length = Get(doc.Object(), L"Setting", {Text("Vornhalt:FixedLength")});
+    ASSERT_EQ(length.result, S_OK);
+    const double before = length.Number();
+    ASSERT_GT(before, 0);
+    const double twips = document->Setting(SVSettingId::BondLength).doubleValue;
+    EXPECT_EQ(Put(doc.Object(), L"Setting", {Text("Vornhalt:FixedLength"), Double(before * 2)}).result, S_OK);
+    EXPECT_NEAR(Get(doc.Object(), L"Setting", {Text("Vornhalt:FixedLength")}).Number(), before * 2, 1e-6);
+    EXPECT_NEAR(document->Setting(SVSettingId::BondLength).doubleValue, twips * 2, 1e-3);
+    EXPECT_NE(Put(doc.Object(), L"Setting", {Text("Vornhalt:NoSuchKey"), Long(3)}).result, S_OK);
+    EXPECT_NEAR(document->Setting(SVSettingId::BondLength).doubleValue, twips * 2, 1e-3);
+}
+
+// The sequences of the current drawing, in list order; a sequence object whose sequence is
+// deleted is cut off instead of reaching it.
+TEST_F(AutomationWindowTest, SequencesShowTheDrawingsSequences) {
+    Call doc = AddShown();
+    Document* document = Target(doc.Object());
+    for (const char* key : {"r1", "s1"}) {
+        SVSequence* sequence = Drawing_CreateSequence(document->CurrentDrawing(), -1);
+        sequence->SetText(std::string("Reagent ") + key);
+        sequence->SetSequenceIdentifier(key);
+    }
+    Call sequences = Get(doc.Object(), L"Sequences");
+    OleRef<IDispatch> list;
+    ASSERT_EQ(V_VT(&sequences.value), VT_UNKNOWN);
+    V_UNKNOWN(&sequences.value)->QueryInterface(IID_IDispatch, list.OutVoid());
+    EXPECT_EQ(Get(list.Get(), L"Count").Number(), 2);
+    Call second = Method(list.Get(), L"Item", {Long(2)});
+    ASSERT_EQ(second.result, S_OK);
+    EXPECT_EQ(Get(second.Object(), L"Text").String(), "Reagent s1");
+    EXPECT_EQ(Get(second.Object(), L"Identifier").String(), "s1");
+    EXPECT_EQ(Get(second.Object(), L"Sequence").String(), "");
+    EXPECT_EQ(Method(list.Get(), L"Item", {Long(3)}).Status(), DISP_E_BADINDEX);
+    EXPECT_EQ(Method(Get(doc.Object(), L"Objects").Object(), L"Clear").result, S_OK);
+    EXPECT_EQ(Get(list.Get(), L"Count").Number(), 0);
+    EXPECT_EQ(Get(second.Object(), L"Text").Status(), CO_E_OBJNOTCONNECTED) << "its sequence is gone";
+}
+
+// Open reads a file into a new hidden document, gives the document already open for the same
+// file, and answers no document for a file that cannot be read.
+TEST_F(AutomationWindowTest, OpenReadsFilesAndFindsOpenOnes) {
+    char folder[MAX_PATH + 1] = {};
+    GetTempPathA(MAX_PATH, folder);
+    const std::string path = std::string(folder) + "automation-open.svx";
+    {
+        Call doc = AddShown();
+        ASSERT_EQ(
+            Put(Get(doc.Object(), L"Objects").Object(), L"Data", {Text("mMOL"), Text(Ethanol().c_str())})
+                .result,
+            S_OK);
+        ASSERT_EQ(Method(doc.Object(), L"Close", {Bool(true), Text(path.c_str())}).result, S_OK);
+        docwin::Pump();
+    }
+    Call docs = Documents();
+    ASSERT_EQ(Get(docs.Object(), L"Count").Number(), 0);
+    Call opened = Method(docs.Object(), L"Open", {Text(path.c_str())});
+    ASSERT_EQ(opened.result, S_OK);
+    ASSERT_NE(opened.Object(), nullptr);
+    EXPECT_EQ(Get(Get(opened.Object(), L"Objects").Object(), L"Formula").String(), "C2H6O");
+    EXPECT_EQ(Get(opened.Object(), L"FullName").String(), path);
+    Call again = Method(docs.Object(), L"Open", {Text(path.c_str())});
+    EXPECT_TRUE(SameObject(again.Object(), opened.Object())) << "the open document is given";
+    EXPECT_EQ(Get(docs.Object(), L"Count").Number(), 1);
+    Call missing = Method(docs.Object(), L"Open", {Text((std::string(folder) + "no-such-file.svx").c_str())});
+    EXPECT_EQ(missing.result, S_OK);
+    EXPECT_EQ(missing.Object(), nullptr);
+    EXPECT_EQ(Get(docs.Object(), L"Count").Number(), 1);
+    DeleteFileA(path.c_str());
 }
