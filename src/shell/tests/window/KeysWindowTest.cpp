@@ -291,7 +291,20 @@ void SendArrow(bool up) {
     SendInput(1, &in, sizeof in);
 }
 
+// The press is timed from when the window's thread takes the key-down from its queue, not from
+// the send: on a loaded machine the message can wait there for longer than the press lasts, and a
+// press counted from the send would be over before the nudge began.
+HANDLE g_arrowTaken = nullptr;
+
+LRESULT CALLBACK NoteArrowTaken(int code, WPARAM wParam, LPARAM lParam) {
+    const MSG* message = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && message->message == WM_KEYDOWN && message->wParam == VK_RIGHT)
+        SetEvent(g_arrowTaken);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 DWORD WINAPI ReleaseArrowLater(void* milliseconds) {
+    WaitForSingleObject(g_arrowTaken, 3000);
     Sleep(static_cast<DWORD>(reinterpret_cast<uintptr_t>(milliseconds)));
     SendArrow(true);
     return 0;
@@ -316,15 +329,20 @@ TEST_F(KeysWindowTest, TheRealArrowKeyHeldDownNudgesUntilItIsLetGo) {
         SCOPED_TRACE(testing::Message() << "held " << c.heldMs << " ms");
         const double x = bond->atom1->position.x;
         const size_t depth = document->UndoDepth();
+        g_arrowTaken = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, NoteArrowTaken, nullptr, GetCurrentThreadId());
+        ASSERT_NE(hook, nullptr);
         SendArrow(false);
         HANDLE later = CreateThread(nullptr, 0, ReleaseArrowLater, reinterpret_cast<void*>(c.heldMs), 0, nullptr);
         ASSERT_NE(later, nullptr);
         // The key-down message arrives through the queue and runs the nudge, which returns when the
         // other thread has let the key go.
-        const DWORD until = GetTickCount() + 3000;
+        const DWORD until = GetTickCount() + 6000;
         while (WaitForSingleObject(later, 0) == WAIT_TIMEOUT && GetTickCount() < until) docwin::Pump();
-        WaitForSingleObject(later, 3000);
+        WaitForSingleObject(later, 6000);
         CloseHandle(later);
+        UnhookWindowsHookEx(hook);
+        CloseHandle(g_arrowTaken);
         docwin::Pump();
         document->CommitPendingUndo();
         const double pixels = (bond->atom1->position.x - x) / s;
