@@ -425,3 +425,19 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
     // The descriptor is the ylidene bond's: E and Z give two structures.
     EXPECT_FALSE(SameAs("2-[1-Phenyl-meth-(E)-ylidene]-cyclohexanone", "2-[1-Phenyl-meth-(Z)-ylidene]-cyclohexanone"));
 }
+
+// A bracketed group is finished: the words before it are not its, and
+// locants inside it that name none of its atoms are refused rather than left
+// to place a later group.
+TEST(Substitution, BracketedGroupsKeepToTheirOwnWords) {
+    ExpectSameAs({
+        {"[(Diethoxy-phosphoryl)-(4-methyl-benzylamino)-methyl]-phosphonic acid diethyl ester",
+         "N-[bis(diethoxyphosphoryl)methyl]-1-(4-methylphenyl)methanamine"},
+        {"[Chloro-(benzylamino)-methyl]-benzene", "N-benzyl-1-chloro-1-phenylmethanamine"},
+        {"[(Diethoxyphosphoryl)(benzylamino)methyl]benzene",
+         "diethyl [(benzylamino)(phenyl)methyl]phosphonate"},
+    });
+    std::string message;
+    EXPECT_FALSE(Lexicon().ConvertName("(2-chloroisopropyl)phosphonic acid diethyl ester", message, true, true, true));
+    EXPECT_EQ(message, "No such locant: Could not identify locant '2'");
+}
