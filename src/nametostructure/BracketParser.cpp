@@ -157,6 +157,7 @@ nomTree nomConverter::ParseGroup(const std::string& text, int depth) {
             } else if (u) {
                 RefuseUnplacedLocants(u);
                 u->separator = GroupSeparator(text, open);
+                group.Last()->endsBracket = true;
             }
             if (u) {
                 if (!IsLocant(u) && m != 1) {

@@ -73,6 +73,11 @@ bool StopsBefore(LigandNode* q, LigandNode* p, int16_t omega) {
         q->freeValences.empty())
         return true;
     if (q->subtype == kSubInfix && IsRootLike(q->prev) && q->prev->FreeValenceCount() > 1) return true;
+    // A bracketed group before hydroxy is the parent's, as hydroxy is
+    // ((2-methyl-3-phenyl-thiiranyl)-hydroxy-acetic acid): joined to it
+    // the group would be written with oxy.
+    if (q->endsBracket && p->AtomCount() == 1 && p->AtomElement(0) == 8 && p->FreeHydrogens(0, false) == 1)
+        return true;
     // A last substituent word after a parent: the words before it belong
     // to that parent (ethyl chloromethyl ether), except on a mercury atom.
     return !NextParent(p, true) && PreviousParent(q) && !mercury;

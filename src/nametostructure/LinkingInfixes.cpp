@@ -2,6 +2,7 @@
 // infix, which then stands as one substituent with the infix's other free
 // valence.
 #include "nametostructure/InfixJoins.h"
+#include "nametostructure/NameConverter.h"
 #include "nametostructure/NameTree.h"
 #include "nametostructure/TokenCodes.h"
 #include "nametostructure/TokenListSearches.h"
@@ -123,6 +124,18 @@ void nomTree::LinkInfixes() {
         }
         if (ChainRepeatedLinkUnits(*this, r)) continue;
         LigandNode* p = r->prev;
+        // A two-ended link with no group before it on one parent after it
+        // (disulfanylbenzene) is the group its other reading names (-SSH),
+        // not a link with an open end.
+        if (IsLinkingPair(r) && !(p && IsSubstituent(p)) && IsRootLike(r->next) && r->next->count == 1 &&
+            lexicon) {
+            const nomToken* group = lexicon->FindAlternative(r);
+            if (group && group->type == kTypeRoot) {
+                r = ReplaceByAlternative(r);
+                changed = true;
+                continue;
+            }
+        }
         if (p && IsSubstituent(p) && !IsMultiplier(r->next)) ReadAsLinkingAtom(r);
         // Before a multiplied parent the infix links its copies instead.
         const bool pair = IsLinkingPair(r);

@@ -180,9 +180,9 @@ TEST(NameRoundTrip, NamesOfMeasuredMoleculesConvertBackToTheSameStructure) {
                 nameFaults, stale, readable);
     for (const std::string& c : silentCases)
         std::printf("another structure without a caution: %s\n", c.c_str());
-    // The figures as measured (87.9 % back, 34 silent misses); raise the floor and lower the
+    // The figures as measured (88.3 % back, 30 silent misses); raise the floor and lower the
     // ceiling as the converter and the namer improve.
     EXPECT_GE(named, 1000);
-    EXPECT_GE(rate, 87.8);
-    EXPECT_LE(silent, 34);
+    EXPECT_GE(rate, 88.2);
+    EXPECT_LE(silent, 30);
 }

@@ -401,6 +401,11 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"1,4-Diacetyl-benzene", "1,1'-(1,4-phenylene)di(ethan-1-one)"},
         {"1,2-Diacetyl-indolizine-3-carbonitrile", "1,2-di(acetyl)indolizine-3-carbonitrile"},
         {"(2-Isopropoxy-cyclopropoxy)-benzene", "[2-(propan-2-yloxy)cyclopropyl]oxybenzene"},
+        {"Benzyldisulfanylmethyl-benzene", "dibenzyl disulfide"},
+        {"4-(Morpholin-4-yldisulfanyl)-morpholine", "4,4'-dithiodimorpholine"},
+        {"3-(2,5-Dimethyl-furan-3-yldisulfanyl)-2,5-dimethyl-furan", "bis(2,5-dimethylfuran-3-yl) disulfide"},
+        {"4-Methyldisulfanyl-phenol", "4-(methyldisulfanyl)phenol"},
+        {"Disulfanyl-benzene", "phenyl hydrodisulfide"},
         // a numerical prefix before a saturated ring counts its replacement atoms
         {"1-Benzyl-3,3-dimethyl-diaziridine", "1-benzyl-3,3-dimethyl-1,2-diaziridine"},
         {"1,2-Dioxolane", "1,2-dioxacyclopentane"},
@@ -436,6 +441,11 @@ TEST(Substitution, BracketedGroupsKeepToTheirOwnWords) {
         {"[Chloro-(benzylamino)-methyl]-benzene", "N-benzyl-1-chloro-1-phenylmethanamine"},
         {"[(Diethoxyphosphoryl)(benzylamino)methyl]benzene",
          "diethyl [(benzylamino)(phenyl)methyl]phosphonate"},
+        // a bracketed group that stays a list of words is not the hydroxy's after it
+        {"(3-Dimethylaminomethyl-2-phenyl-thiiranyl)-hydroxy-acetic acid ethyl ester",
+         "ethyl {3-[(dimethylamino)methyl]-2-phenylthiiran-2-yl}(hydroxy)acetate"},
+        {"(3-Methyl-2-phenyl-oxiranyl)-hydroxy-acetic acid", "hydroxy(3-methyl-2-phenyloxiran-2-yl)acetic acid"},
+        {"4-(3-Methyl-2-phenyl-oxiranyl)methyl-phenol", "4-[(3-methyl-2-phenyloxiran-2-yl)methyl]phenol"},
     });
     std::string message;
     EXPECT_FALSE(Lexicon().ConvertName("(2-chloroisopropyl)phosphonic acid diethyl ester", message, true, true, true));
