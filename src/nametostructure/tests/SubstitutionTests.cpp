@@ -451,3 +451,17 @@ TEST(Substitution, BracketedGroupsKeepToTheirOwnWords) {
     EXPECT_FALSE(Lexicon().ConvertName("(2-chloroisopropyl)phosphonic acid diethyl ester", message, true, true, true));
     EXPECT_EQ(message, "No such locant: Could not identify locant '2'");
 }
+
+// An oxo group on a ring atom that hydro prefixes saturated beside the atom
+// of indicated hydrogen leaves that atom its hydrogen (the ring nitrogens
+// came out as radicals).
+TEST(Substitution, OxoBesideIndicatedHydrogenKeepsTheHydrogen) {
+    ExpectSameAs({
+        {"2-Oxo-2,3-dihydro-1H-indole", "indolin-2-one"},
+        {"3-Oxo-2,3-dihydro-1H-indole", "1,2-dihydro-3H-indol-3-one"},
+        {"2-Oxo-2,3-dihydro-1H-benzimidazole", "1,3-dihydro-2H-benzimidazol-2-one"},
+        {"2-Oxo-2,5-dihydro-1H-pyrrole", "1,5-dihydro-2H-pyrrol-2-one"},
+        {"5-Oxo-4,5-dihydro-1H-pyrazole", "2,4-dihydro-3H-pyrazol-3-one"},
+        {"2-Thioxo-2,3-dihydro-1H-imidazole", "1,3-dihydro-2H-imidazole-2-thione"},
+    });
+}
