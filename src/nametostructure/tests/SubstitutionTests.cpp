@@ -465,3 +465,13 @@ TEST(Substitution, OxoBesideIndicatedHydrogenKeepsTheHydrogen) {
         {"2-Thioxo-2,3-dihydro-1H-imidazole", "1,3-dihydro-2H-imidazole-2-thione"},
     });
 }
+
+// The locant before a bracketed ring group places the group; it names no
+// ring nitrogen of the group that would then take an implied hydrogen.
+TEST(Substitution, LocantBeforeABracketedRingGroupPlacesIt) {
+    ExpectSameAs({
+        {"3-(1H-Imidazol-4-ylmethyl)-piperazine-2,5-dione", "3-[(1H-imidazol-4-yl)methyl]piperazine-2,5-dione"},
+        {"2-(5-Pyridin-2-yl-4H-[1,2,4]triazol-3-yl)-pyridine", "3,5-di(pyridin-2-yl)-4H-1,2,4-triazole"},
+        {"2-Benzotriazol-2-ylmethyl-2H-benzotriazole", "bis(2H-benzotriazol-2-yl)methane"},
+    });
+}
