@@ -371,6 +371,14 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"4-p-Tolylsulfonylmethyl-thiophene-3-carbonitrile",
          "4-{[(4-methylphenyl)sulfonyl]methyl}thiophene-3-carbonitrile"},
         {"4-(4-Chlorophenyl)methylthiophene", "3-[(4-chlorophenyl)methyl]thiophene"},
+        // after one locant a short chain group takes the group before it on its end
+        {"4-Phenylethynyl-benzoic acid", "4-(phenylethynyl)benzoic acid"},
+        {"(4-Fluoro-phenyl)-(4-phenylethynyl-phenyl)-methanone",
+         "(4-fluorophenyl)[4-(phenylethynyl)phenyl]methanone"},
+        {"4-Methoxycarbonylethyl-pyridine", "methyl 3-(pyridin-4-yl)propanoate"},
+        {"4-Trifluoroethyl-pyridine", "4-(2,2,2-trifluoroethyl)pyridine"},
+        {"5-Pentafluoroethyl-tetrahydro-furan-2-one", "5-(pentafluoroethyl)oxolan-2-one"},
+        {"4-Pentafluoroethyl-pyridine", "4-(1,1,2,2,2-pentafluoroethyl)pyridine"},
         // counted groups after the parent's locants count the compound group
         {"2,2-Bis-ethylsulfanyl-propane", "2,2-bis(ethylsulfanyl)propane"},
         {"4,5-Bis-benzyloxymethyl-tetrahydro-thiophene", "2,3-bis[(benzyloxy)methyl]thiolane"},
