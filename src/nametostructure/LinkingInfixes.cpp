@@ -28,6 +28,9 @@ bool IsLinkingPair(const LigandNode* r) {
 // the phenyl's): they stay for the joined group to be placed by.
 bool LocantsServeParent(LigandNode* written, LigandNode* r) {
     LigandNode* parent = r->next ? ParentOfPrefixes(r->next) : nullptr;
+    // A linking group written after the parent joins it later
+    // (3-benzyloxy-1-fluoro-propenylsulfinyl): the locants are the parent's.
+    if (parent && IsInfix(parent) && parent->prev != r && IsRootLike(parent->prev)) parent = parent->prev;
     if (!IsRootLike(parent)) return false;
     for (LigandNode* l = written->prev; IsLocant(l); l = l->prev)
         if (parent->FindLocant(l->name, false, false) < 0) return false;

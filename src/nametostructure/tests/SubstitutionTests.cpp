@@ -367,6 +367,7 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"2-Cyanomethylsulfonyl-benzoic acid", "2-[(cyanomethyl)sulfonyl]benzoic acid"},
         {"Cyclopropylmethylsulfanyl-benzene", "[(cyclopropylmethyl)sulfanyl]benzene"},
         {"2-Trifluoromethanesulfonyloxy-cyclopentanol", "2-hydroxycyclopentyl trifluoromethanesulfonate"},
+        {"(3-Benzyloxy-propenylsulfinyl)-benzene", "{[3-(benzyloxy)prop-1-en-1-yl]sulfinyl}benzene"},
         {"4-Phenylsulfanylmethyl-thiophene-3-carbonitrile", "4-[(phenylsulfanyl)methyl]thiophene-3-carbonitrile"},
         {"4-p-Tolylsulfonylmethyl-thiophene-3-carbonitrile",
          "4-{[(4-methylphenyl)sulfonyl]methyl}thiophene-3-carbonitrile"},
