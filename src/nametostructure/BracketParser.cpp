@@ -73,6 +73,18 @@ void CloseSubstituent(LigandNode* u, int multiplier) {
     }
 }
 
+// A group that ends as locants before one finished substituent
+// ((2-chloroisopropyl): isopropyl has no atom 2): the locants named no atom
+// of it, and left in the name they would place a later group instead.
+void RefuseUnplacedLocants(const LigandNode* u) {
+    const LigandNode* last = u;
+    while (last->next) last = last->next;
+    if (last == u || !IsRootLike(last) || !IsSubstituent(last) || !last->freeValences.size()) return;
+    for (const LigandNode* l = u; l != last; l = l->next)
+        if (!IsLocant(l) || l->name.empty() || !std::isdigit(static_cast<unsigned char>(l->name[0]))) return;
+    throw ChemNameExceptionVerbose(2, "Could not identify locant '" + u->name + "'");
+}
+
 } // namespace
 
 void nomConverter::RunGroupPasses(nomTree& group) {
@@ -143,7 +155,9 @@ nomTree nomConverter::ParseGroup(const std::string& text, int depth) {
                     if (!KeepsOwnReading(u)) CloseSubstituent(u, m);
                 }
             } else if (u) {
+                RefuseUnplacedLocants(u);
                 u->separator = GroupSeparator(text, open);
+                group.Last()->endsBracket = true;
             }
             if (u) {
                 if (!IsLocant(u) && m != 1) {

@@ -73,9 +73,37 @@ bool StopsBefore(LigandNode* q, LigandNode* p, int16_t omega) {
         q->freeValences.empty())
         return true;
     if (q->subtype == kSubInfix && IsRootLike(q->prev) && q->prev->FreeValenceCount() > 1) return true;
+    // A bracketed group before hydroxy is the parent's, as hydroxy is
+    // ((2-methyl-3-phenyl-thiiranyl)-hydroxy-acetic acid): joined to it
+    // the group would be written with oxy.
+    if (q->endsBracket && p->AtomCount() == 1 && p->AtomElement(0) == 8 && p->FreeHydrogens(0, false) == 1)
+        return true;
     // A last substituent word after a parent: the words before it belong
     // to that parent (ethyl chloromethyl ether), except on a mercury atom.
     return !NextParent(p, true) && PreviousParent(q) && !mercury;
+}
+
+// After one locant that names no atom of it, a short carbon chain group
+// takes the group before it on its last atom, the locant placing the whole
+// compound group (4-phenylethynyl, 2-methoxycarbonylethyl); counted groups
+// that fill the chain's hydrogens spread over it (5-pentafluoroethyl). The
+// chain's last atom, with spread set for the second reading; -1 when the
+// words do not fit.
+int16_t ChainEndAfterOneLocant(LigandNode* p, LigandNode* q, int copies, bool& spread) {
+    spread = false;
+    if (LocantCountBefore(q) != 1 || p->AtomCount() < 2 || p->AtomCount() > 4 || p->freeValences.size() != 1 ||
+        p->FirstFreeValenceAtom() != 0 || p->FirstFreeValenceOrder() != 1 || !p->sites.empty())
+        return -1;
+    for (int16_t a = 0; a < p->AtomCount(); ++a)
+        if (p->AtomElement(a) != 6 || p->IsRingAtom(a)) return -1;
+    const int16_t end = p->FindLocant(std::to_string(p->AtomCount()), false, false);
+    if (end <= 0) return -1;
+    if (p->FreeHydrogens(end, false) >= copies) return end;
+    if (copies > 1 && p->TotalFreeHydrogens() == copies) {
+        spread = true;
+        return end;
+    }
+    return -1;
 }
 
 } // namespace
@@ -96,21 +124,28 @@ void nomTree::BuildCompoundSubstituents() {
             // As many locants of the parent as there are groups place them
             // on the parent (2,6-dimethylsilyloxybenzene).
             if (written.empty() && !multiplied && q->count > 1 && LocantCountBefore(q) == q->count) break;
+            int16_t target = omega;
+            bool spread = false;
             if (written.empty()) {
                 // Without locants the groups go on the omega atom; a carbon
                 // group joins a carbon there only when it is branched.
-                if (omega < 0 || p->FreeHydrogens(omega, false) < copies) break;
+                if (target < 0) target = ChainEndAfterOneLocant(p, q, copies, spread);
+                if (target < 0 || (!spread && p->FreeHydrogens(target, false) < copies)) break;
                 const int16_t atom = q->FirstFreeValenceAtom();
-                if (p->AtomElement(omega) == 6 && q->AtomElement(atom) == 6 && q->FreeHydrogens(atom, false) >= 2)
+                if (p->AtomElement(target) == 6 && q->AtomElement(atom) == 6 && q->FreeHydrogens(atom, false) >= 2)
                     break;
             }
             MergeAmbigs(q);
             MergeAmbigs(p);
             const char blank = written.empty() ? q->separator : written.front()->separator;
             std::string name = q->name + "-" + p->name;
-            if (written.empty()) {
+            if (written.empty() && spread) {
+                for (int16_t a = 0; a < p->AtomCount(); ++a)
+                    for (int k = p->FreeHydrogens(a, false); k > 0; --k)
+                        p->AddSite(a);
+            } else if (written.empty()) {
                 for (int k = 0; k < copies; ++k)
-                    p->AddSite(omega);
+                    p->AddSite(target);
             } else {
                 std::string text;
                 for (const LigandNode* l : written)

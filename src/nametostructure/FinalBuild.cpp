@@ -183,7 +183,13 @@ void LigandNode::AssignBondOrders() {
         for (int16_t k = lowered.FirstMember(); k != -1; k = lowered.NextMember(k)) {
             const int s = BondOrderSum(k);
             const int v = AtomValence(k);
-            if (v == s + 2)
+            // The table's sum counts the double bond of its own Kekule form;
+            // with its pending bonds single the atom may already hold its one
+            // hydrogen (the NH of 2-oxo-2,3-dihydro-1H-pyrrole), which
+            // lowering would take away.
+            const int single = CountBondsOfOrder(k, 1) + 2 * CountBondsOfOrder(k, 2) +
+                               3 * CountBondsOfOrder(k, 3) + CountBondsOfOrder(k, kPending);
+            if (v == s + 2 || v == single + 2)
                 SetAtomValence(k, 0);
             else if (NeighbourCount(k) < 3)
                 SetAtomValence(k, v - 1);

@@ -54,6 +54,9 @@ bool IsAromaticRingNitrogen(LigandNode* p, int16_t atom) {
 }
 
 int16_t ImpliedHydrogenAtom(LigandNode* p) {
+    // A bracketed group's prefixes are inside it: the words before it place
+    // it on a later parent (3-(1H-imidazol-4-ylmethyl)piperazine).
+    if (p->subtype == kSubClosed) return -1;
     bool held = false;
     for (int16_t i = 0; i < p->AtomCount() && !held; ++i)
         held = IsAromaticRingNitrogen(p, i) && p->FreeHydrogens(i, false) > 0;

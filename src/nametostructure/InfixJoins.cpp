@@ -102,8 +102,9 @@ bool JoinGroupsOnce(nomTree& tree, LigandNode*& r) {
     LigandNode* p = r ? r->prev : nullptr;
     if (!IsInfix(r) || !p || !(IsRootLike(p) || IsInfix(p)) || p->FreeValenceCount() >= 2) return false;
     // Only groups of the infix's own word are its (not the metal before
-    // "tetracarbonyl").
-    if (r->separator == ' ') return false;
+    // "tetracarbonyl"); a bracketed infix has all its groups already
+    // (chloro-(benzylamino)-methyl: the chlorine is the methyl's).
+    if (r->separator == ' ' || r->subtype == kSubClosed) return false;
     const int hydrogens = r->TotalFreeHydrogens();
     if (r->sites.empty() && hydrogens == 0) return false;
     if (LocantsPlaceGroupsElsewhere(p, r, hydrogens)) return false;

@@ -2,6 +2,7 @@
 // infix, which then stands as one substituent with the infix's other free
 // valence.
 #include "nametostructure/InfixJoins.h"
+#include "nametostructure/NameConverter.h"
 #include "nametostructure/NameTree.h"
 #include "nametostructure/TokenCodes.h"
 #include "nametostructure/TokenListSearches.h"
@@ -27,6 +28,9 @@ bool IsLinkingPair(const LigandNode* r) {
 // the phenyl's): they stay for the joined group to be placed by.
 bool LocantsServeParent(LigandNode* written, LigandNode* r) {
     LigandNode* parent = r->next ? ParentOfPrefixes(r->next) : nullptr;
+    // A linking group written after the parent joins it later
+    // (3-benzyloxy-1-fluoro-propenylsulfinyl): the locants are the parent's.
+    if (parent && IsInfix(parent) && parent->prev != r && IsRootLike(parent->prev)) parent = parent->prev;
     if (!IsRootLike(parent)) return false;
     for (LigandNode* l = written->prev; IsLocant(l); l = l->prev)
         if (parent->FindLocant(l->name, false, false) < 0) return false;
@@ -123,6 +127,18 @@ void nomTree::LinkInfixes() {
         }
         if (ChainRepeatedLinkUnits(*this, r)) continue;
         LigandNode* p = r->prev;
+        // A two-ended link with no group before it on one parent after it
+        // (disulfanylbenzene) is the group its other reading names (-SSH),
+        // not a link with an open end.
+        if (IsLinkingPair(r) && !(p && IsSubstituent(p)) && IsRootLike(r->next) && r->next->count == 1 &&
+            lexicon) {
+            const nomToken* group = lexicon->FindAlternative(r);
+            if (group && group->type == kTypeRoot) {
+                r = ReplaceByAlternative(r);
+                changed = true;
+                continue;
+            }
+        }
         if (p && IsSubstituent(p) && !IsMultiplier(r->next)) ReadAsLinkingAtom(r);
         // Before a multiplied parent the infix links its copies instead.
         const bool pair = IsLinkingPair(r);

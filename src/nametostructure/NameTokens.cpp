@@ -66,7 +66,8 @@ LigandNode::LigandNode(const std::string& name, int type, int subtype, const std
     : nomToken(name, type, subtype, definition) {}
 
 LigandNode::LigandNode(const LigandNode& other)
-    : nomToken(other), separator(other.separator), mark(other.mark), pending(other.pending) {
+    : nomToken(other), separator(other.separator), mark(other.mark), pending(other.pending),
+      endsBracket(other.endsBracket) {
     prefixes = CopyList(other.prefixes);
     suffixes = CopyList(other.suffixes);
 }

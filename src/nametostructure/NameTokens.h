@@ -415,6 +415,9 @@ public:
     LigandNode* suffixes = nullptr;
     uint8_t mark = 0;
     uint8_t pending = 1;
+    // The last word of a bracket group that stays a list of words
+    // ((3-methyl-2-phenyl-oxiranyl)): the words after the bracket are not its.
+    bool endsBracket = false;
 };
 
 // Fresh 2-D coordinates for a fragment through the structure layout (the

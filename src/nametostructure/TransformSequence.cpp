@@ -389,6 +389,7 @@ bool nomTree::MergeAmbigs(LigandNode* node) {
     built->suffixes = nullptr;
     node->mark = built->mark;
     node->pending = built->pending;
+    node->endsBracket = built->endsBracket;
     node->separator = separator;
     node->count = count;
     own.root = nullptr;

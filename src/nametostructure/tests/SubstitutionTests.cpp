@@ -367,10 +367,19 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"2-Cyanomethylsulfonyl-benzoic acid", "2-[(cyanomethyl)sulfonyl]benzoic acid"},
         {"Cyclopropylmethylsulfanyl-benzene", "[(cyclopropylmethyl)sulfanyl]benzene"},
         {"2-Trifluoromethanesulfonyloxy-cyclopentanol", "2-hydroxycyclopentyl trifluoromethanesulfonate"},
+        {"(3-Benzyloxy-propenylsulfinyl)-benzene", "{[3-(benzyloxy)prop-1-en-1-yl]sulfinyl}benzene"},
         {"4-Phenylsulfanylmethyl-thiophene-3-carbonitrile", "4-[(phenylsulfanyl)methyl]thiophene-3-carbonitrile"},
         {"4-p-Tolylsulfonylmethyl-thiophene-3-carbonitrile",
          "4-{[(4-methylphenyl)sulfonyl]methyl}thiophene-3-carbonitrile"},
         {"4-(4-Chlorophenyl)methylthiophene", "3-[(4-chlorophenyl)methyl]thiophene"},
+        // after one locant a short chain group takes the group before it on its end
+        {"4-Phenylethynyl-benzoic acid", "4-(phenylethynyl)benzoic acid"},
+        {"(4-Fluoro-phenyl)-(4-phenylethynyl-phenyl)-methanone",
+         "(4-fluorophenyl)[4-(phenylethynyl)phenyl]methanone"},
+        {"4-Methoxycarbonylethyl-pyridine", "methyl 3-(pyridin-4-yl)propanoate"},
+        {"4-Trifluoroethyl-pyridine", "4-(2,2,2-trifluoroethyl)pyridine"},
+        {"5-Pentafluoroethyl-tetrahydro-furan-2-one", "5-(pentafluoroethyl)oxolan-2-one"},
+        {"4-Pentafluoroethyl-pyridine", "4-(1,1,2,2,2-pentafluoroethyl)pyridine"},
         // counted groups after the parent's locants count the compound group
         {"2,2-Bis-ethylsulfanyl-propane", "2,2-bis(ethylsulfanyl)propane"},
         {"4,5-Bis-benzyloxymethyl-tetrahydro-thiophene", "2,3-bis[(benzyloxy)methyl]thiolane"},
@@ -401,6 +410,11 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"1,4-Diacetyl-benzene", "1,1'-(1,4-phenylene)di(ethan-1-one)"},
         {"1,2-Diacetyl-indolizine-3-carbonitrile", "1,2-di(acetyl)indolizine-3-carbonitrile"},
         {"(2-Isopropoxy-cyclopropoxy)-benzene", "[2-(propan-2-yloxy)cyclopropyl]oxybenzene"},
+        {"Benzyldisulfanylmethyl-benzene", "dibenzyl disulfide"},
+        {"4-(Morpholin-4-yldisulfanyl)-morpholine", "4,4'-dithiodimorpholine"},
+        {"3-(2,5-Dimethyl-furan-3-yldisulfanyl)-2,5-dimethyl-furan", "bis(2,5-dimethylfuran-3-yl) disulfide"},
+        {"4-Methyldisulfanyl-phenol", "4-(methyldisulfanyl)phenol"},
+        {"Disulfanyl-benzene", "phenyl hydrodisulfide"},
         // a numerical prefix before a saturated ring counts its replacement atoms
         {"1-Benzyl-3,3-dimethyl-diaziridine", "1-benzyl-3,3-dimethyl-1,2-diaziridine"},
         {"1,2-Dioxolane", "1,2-dioxacyclopentane"},
@@ -424,4 +438,49 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
     });
     // The descriptor is the ylidene bond's: E and Z give two structures.
     EXPECT_FALSE(SameAs("2-[1-Phenyl-meth-(E)-ylidene]-cyclohexanone", "2-[1-Phenyl-meth-(Z)-ylidene]-cyclohexanone"));
+}
+
+// A bracketed group is finished: the words before it are not its, and
+// locants inside it that name none of its atoms are refused rather than left
+// to place a later group.
+TEST(Substitution, BracketedGroupsKeepToTheirOwnWords) {
+    ExpectSameAs({
+        {"[(Diethoxy-phosphoryl)-(4-methyl-benzylamino)-methyl]-phosphonic acid diethyl ester",
+         "N-[bis(diethoxyphosphoryl)methyl]-1-(4-methylphenyl)methanamine"},
+        {"[Chloro-(benzylamino)-methyl]-benzene", "N-benzyl-1-chloro-1-phenylmethanamine"},
+        {"[(Diethoxyphosphoryl)(benzylamino)methyl]benzene",
+         "diethyl [(benzylamino)(phenyl)methyl]phosphonate"},
+        // a bracketed group that stays a list of words is not the hydroxy's after it
+        {"(3-Dimethylaminomethyl-2-phenyl-thiiranyl)-hydroxy-acetic acid ethyl ester",
+         "ethyl {3-[(dimethylamino)methyl]-2-phenylthiiran-2-yl}(hydroxy)acetate"},
+        {"(3-Methyl-2-phenyl-oxiranyl)-hydroxy-acetic acid", "hydroxy(3-methyl-2-phenyloxiran-2-yl)acetic acid"},
+        {"4-(3-Methyl-2-phenyl-oxiranyl)methyl-phenol", "4-[(3-methyl-2-phenyloxiran-2-yl)methyl]phenol"},
+    });
+    std::string message;
+    EXPECT_FALSE(Lexicon().ConvertName("(2-chloroisopropyl)phosphonic acid diethyl ester", message, true, true, true));
+    EXPECT_EQ(message, "No such locant: Could not identify locant '2'");
+}
+
+// An oxo group on a ring atom that hydro prefixes saturated beside the atom
+// of indicated hydrogen leaves that atom its hydrogen (the ring nitrogens
+// came out as radicals).
+TEST(Substitution, OxoBesideIndicatedHydrogenKeepsTheHydrogen) {
+    ExpectSameAs({
+        {"2-Oxo-2,3-dihydro-1H-indole", "indolin-2-one"},
+        {"3-Oxo-2,3-dihydro-1H-indole", "1,2-dihydro-3H-indol-3-one"},
+        {"2-Oxo-2,3-dihydro-1H-benzimidazole", "1,3-dihydro-2H-benzimidazol-2-one"},
+        {"2-Oxo-2,5-dihydro-1H-pyrrole", "1,5-dihydro-2H-pyrrol-2-one"},
+        {"5-Oxo-4,5-dihydro-1H-pyrazole", "2,4-dihydro-3H-pyrazol-3-one"},
+        {"2-Thioxo-2,3-dihydro-1H-imidazole", "1,3-dihydro-2H-imidazole-2-thione"},
+    });
+}
+
+// The locant before a bracketed ring group places the group; it names no
+// ring nitrogen of the group that would then take an implied hydrogen.
+TEST(Substitution, LocantBeforeABracketedRingGroupPlacesIt) {
+    ExpectSameAs({
+        {"3-(1H-Imidazol-4-ylmethyl)-piperazine-2,5-dione", "3-[(1H-imidazol-4-yl)methyl]piperazine-2,5-dione"},
+        {"2-(5-Pyridin-2-yl-4H-[1,2,4]triazol-3-yl)-pyridine", "3,5-di(pyridin-2-yl)-4H-1,2,4-triazole"},
+        {"2-Benzotriazol-2-ylmethyl-2H-benzotriazole", "bis(2H-benzotriazol-2-yl)methane"},
+    });
 }
