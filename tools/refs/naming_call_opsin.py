@@ -270,6 +270,9 @@ STRUCTURES = [
     ("acetylmethylaminopropionicacid", "several groups", "CC(=O)N(C)CCC(=O)O"),
     ("acetylmethylaminobenzoicacid", "several groups", "CC(=O)N(C)c1ccc(C(=O)O)cc1"),
     ("benzoylphenylaminoaceticacid", "several groups", "OC(=O)CN(C(=O)c1ccccc1)c1ccccc1"),
+    # Sulfonylamino prefixes whose nitrogen carries a second group.
+    ("mesylmethylaminobenzoicacid", "several groups", "CN(S(C)(=O)=O)c1ccc(C(=O)O)cc1"),
+    ("besylmethylaminoaceticacid", "several groups", "CN(S(=O)(=O)c1ccccc1)CC(=O)O"),
     ("benzoylbenzoicacid", "several groups", "OC(=O)c1ccc(cc1)C(=O)c1ccccc1"),
     ("benzoyloxybenzoicacid", "several groups", "OC(=O)c1ccc(OC(=O)c2ccccc2)cc1"),
     ("picolinoylbenzoicacid", "several groups", "OC(=O)c1ccc(cc1)C(=O)c1ccccn1"),
