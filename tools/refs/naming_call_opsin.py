@@ -273,6 +273,10 @@ STRUCTURES = [
     # Sulfonylamino prefixes whose nitrogen carries a second group.
     ("mesylmethylaminobenzoicacid", "several groups", "CN(S(C)(=O)=O)c1ccc(C(=O)O)cc1"),
     ("besylmethylaminoaceticacid", "several groups", "CN(S(=O)(=O)c1ccccc1)CC(=O)O"),
+    # Carbamates reached through a nitrogen that carries a second group.
+    ("methoxycarbonylmethylaminobenzoicacid", "several groups", "COC(=O)N(C)c1ccc(C(=O)O)cc1"),
+    ("bocsarcosine", "several groups", "CC(C)(C)OC(=O)N(C)CC(=O)O"),
+    ("bocmethylaniline", "esters", "CC(C)(C)OC(=O)N(C)c1ccccc1"),
     ("benzoylbenzoicacid", "several groups", "OC(=O)c1ccc(cc1)C(=O)c1ccccc1"),
     ("benzoyloxybenzoicacid", "several groups", "OC(=O)c1ccc(OC(=O)c2ccccc2)cc1"),
     ("picolinoylbenzoicacid", "several groups", "OC(=O)c1ccc(cc1)C(=O)c1ccccn1"),
