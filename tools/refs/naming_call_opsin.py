@@ -277,6 +277,9 @@ STRUCTURES = [
     ("methoxycarbonylmethylaminobenzoicacid", "several groups", "COC(=O)N(C)c1ccc(C(=O)O)cc1"),
     ("bocsarcosine", "several groups", "CC(C)(C)OC(=O)N(C)CC(=O)O"),
     ("bocmethylaniline", "esters", "CC(C)(C)OC(=O)N(C)c1ccccc1"),
+    # Sulfamoyloxy prefixes whose nitrogen carries groups.
+    ("dimethylsulfamoyloxybenzoicacid", "several groups", "CN(C)S(=O)(=O)Oc1ccc(C(=O)O)cc1"),
+    ("methylsulfamoyloxybenzoicacid", "several groups", "CNS(=O)(=O)Oc1ccc(C(=O)O)cc1"),
     ("benzoylbenzoicacid", "several groups", "OC(=O)c1ccc(cc1)C(=O)c1ccccc1"),
     ("benzoyloxybenzoicacid", "several groups", "OC(=O)c1ccc(OC(=O)c2ccccc2)cc1"),
     ("picolinoylbenzoicacid", "several groups", "OC(=O)c1ccc(cc1)C(=O)c1ccccn1"),
