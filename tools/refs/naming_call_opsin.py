@@ -277,6 +277,9 @@ STRUCTURES = [
     ("methoxycarbonylmethylaminobenzoicacid", "several groups", "COC(=O)N(C)c1ccc(C(=O)O)cc1"),
     ("bocsarcosine", "several groups", "CC(C)(C)OC(=O)N(C)CC(=O)O"),
     ("bocmethylaniline", "esters", "CC(C)(C)OC(=O)N(C)c1ccccc1"),
+    # Monoesters whose alkyl part could take the ester's locant as its own.
+    ("acetylaminosuccinicacidbutylester", "esters", "CCCCOC(=O)CC(NC(C)=O)C(=O)O"),
+    ("aminopentanedioicacidbutylester", "esters", "CCCCOC(=O)CCC(N)C(=O)O"),
     # Sulfamoyloxy prefixes whose nitrogen carries groups.
     ("dimethylsulfamoyloxybenzoicacid", "several groups", "CN(C)S(=O)(=O)Oc1ccc(C(=O)O)cc1"),
     ("methylsulfamoyloxybenzoicacid", "several groups", "CNS(=O)(=O)Oc1ccc(C(=O)O)cc1"),
