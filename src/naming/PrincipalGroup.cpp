@@ -303,6 +303,25 @@ void RecastAsSulfonamide(GroupRecord& g) {
     g.name.Assign(std::string(1, '\0') + "sulfonic acid?sulfamoyl");
 }
 
+// Ketones and ketoximes share a class. Beside a ketone an oxime is cited as
+// its hydroxyimino prefix, the ketone being the principal group
+// ("3-hydroxyimino-butan-2-one"; IUPAC 2013, P-68.3.1.1.1 names oximes
+// substitutively so): one suffix cannot cite both.
+constexpr int kKetoneClass = 179;
+
+void DemoteOximesBesideKetones(GroupRecord*& list) {
+    if (list->groupClass != kKetoneClass) return;
+    bool ketone = false, oxime = false;
+    for (const GroupRecord* g = list; g; g = g->next) {
+        ketone = ketone || (g->groupClass == kKetoneClass && GroupName(*g) == "one%oxo");
+        oxime = oxime || (g->groupClass == kKetoneClass && GroupName(*g) == "one@hydroxyimino");
+    }
+    if (!ketone || !oxime) return;
+    for (GroupRecord* g = list; g; g = g->next)
+        if (g->groupClass == kKetoneClass && GroupName(*g) == "one@hydroxyimino") g->groupClass = 0;
+    Recollect(list, 123);
+}
+
 void ChoosePrincipal(GroupRecord*& list) {
     GroupRecord* p = list;
     if (p->groupClass == kSulfonylaminoClass)
@@ -313,6 +332,7 @@ void ChoosePrincipal(GroupRecord*& list) {
         for (GroupRecord* g = list; g; g = g->next)
             if (g->groupClass == 194) g->groupClass = 193;
         CountEqualClasses(list);
+        DemoteOximesBesideKetones(list);
         if (IsOxoName(GroupName(*list))) NameOxides(list);
         const int c = list->groupClass;
         const bool zero = c == 0;

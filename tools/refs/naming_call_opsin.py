@@ -742,6 +742,10 @@ STRUCTURES = [
     ("acetaldoxime", "oximes", "CC=NO"),
     ("benzaldoxime", "oximes", "ON=Cc1ccccc1"),
     ("cyclohexanoneoxime", "oximes", "ON=C1CCCCC1"),
+    # Ketoximes beside a ketone: hydroxyimino prefixes of the ketone.
+    ("hydroxyiminobutanone", "oximes", "CC(=O)C(C)=NO"),
+    ("ehydroxyiminobutanone", "oximes", "CC(=O)/C(C)=N/O"),
+    ("hydroxyiminocyclopentanone", "oximes", "O=C1CCCC1=NO"),
     ("acetophenoneoxime", "oximes", "CC(=NO)c1ccccc1"),
     ("dimethylglyoxime", "oximes", "CC(=NO)C(C)=NO"),
     ("cyclohexanedionedioxime", "oximes", "ON=C1CCC(=NO)CC1"),
