@@ -432,6 +432,54 @@ bool CarbamimidoylOnGuanidine(const GroupRecord& amidine, const GroupRecord* lis
     return false;
 }
 
+// A urea whose nitrogen carries a second nitrogen, R2N-NH-C(=O)-NH2 (a
+// semicarbazide or semicarbazone, and their thio analogues): that nitrogen
+// is an amino or imino group cited on the urea ("1-phenylamino-thiourea",
+// "isopropylideneamino-urea"; IUPAC 2013, P-66.1.6.1.3 names them as
+// hydrazine-carboxamides, whose names the reference converter reads in this
+// form too). True when every attachment of the record that is neither
+// carbon nor a ring atom is such a nitrogen pair.
+bool HoldsAtom(const GroupRecord& g, int atom) {
+    return atom && std::count(g.atoms.begin(), g.atoms.begin() + std::min<int>(g.atomCount, int(g.atoms.size())),
+                              uint8_t(atom));
+}
+
+bool IsAttachmentOf(const GroupRecord& g, int atom) {
+    for (int k = 0; k < g.attachmentCount && k < int(g.attachments.size()); ++k)
+        if (g.attachments[size_t(k)] == atom) return true;
+    return false;
+}
+
+bool IsUreaClass(int c) {
+    return c >= 161 && c <= 164;
+}
+
+bool IsAminoOrImino(const GroupRecord& g) {
+    const std::string_view n = GroupName(g);
+    return n == "amine!amino" || n == "imine!imino";
+}
+
+bool NitrogenPairOnUrea(const GroupRecord& g, int x, const GroupRecord* list) {
+    const EngineState& s = Engine();
+    if (x < 1 || x > s.AtomCount || s.RingAtoms.Has(x) || ElementOf(x) == 6) return true;
+    if (ElementOf(x) != 7 || (!IsUreaClass(g.groupClass) && !IsAminoOrImino(g))) return false;
+    for (const GroupRecord* o = list; o; o = o->next) {
+        if (o == &g || !HoldsAtom(*o, x) || IsAttachmentOf(*o, x)) continue;
+        bool bonded = false;
+        for (int k = 0; k < g.atomCount && k < int(g.atoms.size()); ++k)
+            bonded = bonded || (ElementOf(g.atoms[size_t(k)]) == 7 && BondOrderOf(Bond(x, g.atoms[size_t(k)])) == 1);
+        return bonded && (IsUreaClass(g.groupClass) ? IsAminoOrImino(*o) : IsUreaClass(o->groupClass));
+    }
+    return false;
+}
+
+bool HydrazinoOnUrea(const GroupRecord& g, const GroupRecord* list) {
+    if (!NitrogenPairOnUrea(g, g.parentAtom, list)) return false;
+    for (int k = 0; k < g.attachmentCount && k < int(g.attachments.size()); ++k)
+        if (!NitrogenPairOnUrea(g, g.attachments[size_t(k)], list)) return false;
+    return true;
+}
+
 // Such amidines are cited only as prefixes: they go to the end of the
 // ordered list, with the other prefix-only groups.
 void DemoteCarbamimidoylGroups(GroupRecord*& list) {
@@ -852,7 +900,7 @@ bool ChoosePrincipalGroup(GroupRecord* orderedList) {
     bool hydride = false;
     int32_t failure = 0;
     for (const GroupRecord* g = list; g && !failure; g = g->next) {
-        if (CheckGroupAttachment(*g) && !CarbamimidoylOnGuanidine(*g, list))
+        if (CheckGroupAttachment(*g) && !CarbamimidoylOnGuanidine(*g, list) && !HydrazinoOnUrea(*g, list))
             failure = kUnidentifiedGroup;
         else if (NameCode(*g) >= 149 && NameCode(*g) <= 179)
             failure = kValencyBroken;

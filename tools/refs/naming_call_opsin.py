@@ -306,6 +306,14 @@ STRUCTURES = [
     ("phenylurea", "ureas", "NC(=O)Nc1ccccc1"),
     ("dimethylphenylurea", "ureas", "CN(C)C(=O)Nc1ccccc1"),
     ("diphenylurea", "ureas", "O=C(Nc1ccccc1)Nc1ccccc1"),
+    # Semicarbazides, semicarbazones and their thio analogues: amino and
+    # imino groups on a nitrogen of the urea.
+    ("phenylsemicarbazide", "ureas", "NC(=O)NNc1ccccc1"),
+    ("acetonesemicarbazone", "ureas", "CC(C)=NNC(N)=O"),
+    ("epentanonesemicarbazone", "ureas", "CCC/C(C)=N/NC(N)=O"),
+    ("methylthiosemicarbazide", "ureas", "CNC(=S)NN"),
+    ("diphenylthiosemicarbazide", "ureas", "S=C(NNc1ccccc1)Nc1ccccc1"),
+    ("semicarbazonobenzoicacid", "ureas", "O=C(O)c1ccc(/C=N/NC(N)=O)cc1"),
     ("succinamicacid", "amic acids", "OC(=O)CCC(N)=O"),
     ("succinanilicacid", "amic acids", "OC(=O)CCC(=O)Nc1ccccc1"),
     ("carbamoylbenzoicacid", "amic acids", "NC(=O)c1ccc(cc1)C(O)=O"),
