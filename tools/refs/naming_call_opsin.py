@@ -314,6 +314,10 @@ STRUCTURES = [
     ("methylthiosemicarbazide", "ureas", "CNC(=S)NN"),
     ("diphenylthiosemicarbazide", "ureas", "S=C(NNc1ccccc1)Nc1ccccc1"),
     ("semicarbazonobenzoicacid", "ureas", "O=C(O)c1ccc(/C=N/NC(N)=O)cc1"),
+    # Sulfonylureas: the sulfonyl on a nitrogen of the urea.
+    ("tolbutamide", "ureas", "CCCCNC(=O)NS(=O)(=O)c1ccc(C)cc1"),
+    ("benzenesulfonylurea", "ureas", "NC(=O)NS(=O)(=O)c1ccccc1"),
+    ("methylsulfonylphenylurea", "ureas", "CS(=O)(=O)NC(=O)Nc1ccccc1"),
     ("succinamicacid", "amic acids", "OC(=O)CCC(N)=O"),
     ("succinanilicacid", "amic acids", "OC(=O)CCC(=O)Nc1ccccc1"),
     ("carbamoylbenzoicacid", "amic acids", "NC(=O)c1ccc(cc1)C(O)=O"),
