@@ -456,9 +456,11 @@ bool IsSulfonyl(const GroupRecord& g) {
     return GroupName(g) == "%$-\xFCsulfonyl";
 }
 
-// What the urea's nitrogen may carry: an amino or imino nitrogen, a sulfonyl sulfur.
+// What the urea's nitrogen may carry: an amino, imino or nitroso nitrogen,
+// a sulfonyl sulfur.
 bool LinksToUrea(const GroupRecord& g, int atom) {
-    return (ElementOf(atom) == 7 && IsAminoOrImino(g)) || (ElementOf(atom) == 16 && IsSulfonyl(g));
+    return (ElementOf(atom) == 7 && (IsAminoOrImino(g) || GroupName(g) == "%nitroso")) ||
+           (ElementOf(atom) == 16 && IsSulfonyl(g));
 }
 
 // The atom of the record single-bonded to x (0 none).

@@ -318,6 +318,9 @@ STRUCTURES = [
     ("tolbutamide", "ureas", "CCCCNC(=O)NS(=O)(=O)c1ccc(C)cc1"),
     ("benzenesulfonylurea", "ureas", "NC(=O)NS(=O)(=O)c1ccccc1"),
     ("methylsulfonylphenylurea", "ureas", "CS(=O)(=O)NC(=O)Nc1ccccc1"),
+    # Nitrosoureas: the nitroso group on a nitrogen of the urea.
+    ("methylnitrosourea", "ureas", "CN(N=O)C(N)=O"),
+    ("lomustine", "ureas", "O=NN(CCCl)C(=O)NC1CCCCC1"),
     ("succinamicacid", "amic acids", "OC(=O)CCC(N)=O"),
     ("succinanilicacid", "amic acids", "OC(=O)CCC(=O)Nc1ccccc1"),
     ("carbamoylbenzoicacid", "amic acids", "NC(=O)c1ccc(cc1)C(O)=O"),
