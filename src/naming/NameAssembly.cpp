@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -50,6 +51,31 @@ std::string SortKey(std::string_view text) {
     for (char c : text)
         if (c >= 'a' && c <= 'z') key += c;
     return key;
+}
+
+// The number of carbons of an unbranched alkyl name ("butyl" 4), 0 for any
+// other text.
+size_t UnbranchedAlkylCarbons(std::string_view name) {
+    static constexpr std::string_view kStems[] = {"meth", "eth", "prop", "but", "pent", "hex", "hept",
+                                                  "oct", "non", "dec", "undec", "dodec"};
+    for (size_t k = 0; k < std::size(kStems); ++k)
+        if (name.size() == kStems[k].size() + 2 && name.starts_with(kStems[k]) && name.ends_with("yl")) return k + 1;
+    return 0;
+}
+
+// An unbranched alkyl part cited with a locant that could be its own
+// ("4-butyl ester" reads as a butan-4-yl ester of the acid's first group)
+// is enclosed in parentheses, which keep the locant the group's (IUPAC 2013,
+// P-16.5.1: enclosing marks against ambiguity): "4-(butyl) ester".
+std::string EnclosedAgainstLocant(const std::string& locant, const std::string& text) {
+    const size_t word = text.rfind(' ');
+    if (word == std::string::npos || locant.empty() ||
+        locant.find_first_not_of("0123456789") != std::string::npos)
+        return text;
+    const size_t carbons = UnbranchedAlkylCarbons(std::string_view(text).substr(0, word));
+    const size_t number = size_t(std::atoi(locant.c_str()));
+    if (number < 2 || number > carbons) return text;
+    return "(" + text.substr(0, word) + ")" + text.substr(word);
 }
 
 } // namespace
@@ -133,6 +159,7 @@ std::string JoinClassParts(std::vector<ClassPart> parts, bool citeLocants) {
     for (auto [text, locants] : ordered) {
         out += ' ';
         if (citeLocants) out += JoinLocants(locants) + "-";
+        if (citeLocants && locants.size() == 1) text = EnclosedAgainstLocant(locants[0], text);
         if (locants.size() > 1) {
             const size_t word = text.rfind(' ');
             if (substituted.count(text) && !text.starts_with("(") && !text.starts_with("[") &&

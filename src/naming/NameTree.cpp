@@ -234,6 +234,17 @@ bool HasNitrogenTouching(const GroupRecord& r, const AtomSet& set) {
     return false;
 }
 
+constexpr int kSulfonylaminoClass = 149;
+
+// True when a nitrogen of the group is bonded to one of its attachments.
+bool NitrogenCarriesAttachment(const GroupRecord& r) {
+    for (int a : AtomsOf(r))
+        if (Elem(a) == 7)
+            for (int k = 0; k < AttachmentCount(r); ++k)
+                if (Bond(a, r.attachments[size_t(k)])) return true;
+    return false;
+}
+
 // Isourea-type groups: atoms as [N1, X, N2, C], the busier nitrogen first.
 void OrderIsoureaAtoms(GroupRecord& r) {
     const int x = LastAtom(r, [](int a) { return IsChalcogen(a); });
@@ -312,6 +323,13 @@ void GroupPass(TreeBuilder& b) {
             b.attachmentSeen.Add(0);
         }
         if (code == 197) b.attachmentSeen.Add(r->parentAtom);
+        // A sulfonylamino group whose nitrogen carries a second group is
+        // split at its nitrogen whichever of the nitrogen's groups the
+        // perception took for the parent side: the amino then cites both
+        // ("(benzenesulfonyl-methyl-amino)-acetic acid").
+        if (code == kSulfonylaminoClass && r->parentAtom && r->parentAtom <= Engine().AtomCount &&
+            NitrogenCarriesAttachment(*r))
+            b.attachmentSeen.Add(r->parentAtom);
         const bool special = attachments ? code == 175 || code == 127 || (InRange(code, 8, 11) && imineNitrogen)
                                          : OneOf(code, {172, 173, 175, 176, 177, 178});
         std::vector<int> kept;

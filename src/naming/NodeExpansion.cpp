@@ -86,6 +86,24 @@ void SiliconHydrideEntry(GroupRecord& r, int i) {
     if (Elem(i) == 150) s.AtomElement[size_t(i)] = 14;
 }
 
+// A carbamate reached through its nitrogen when the nitrogen carries a
+// second group: the nitrogen becomes an amino that cites both, the ester part
+// an alkoxycarbonyl on it ("(methoxycarbonyl-methyl-amino)"), as an acylamino
+// group's acyl part is; one "alkoxycarbonylamino" prefix would leave the
+// second group without a place.
+void SplitCarbamateAtNitrogen(GroupRecord& r, int nitrogen) {
+    GroupRecord ester = ResetPrefixRecord();
+    SetName(ester, kC + "oxycarbonyl");
+    std::vector<int> rest;
+    for (int x : AtomsOf(r))
+        if (x != nitrogen) rest.push_back(x);
+    SetAtoms(ester, rest);
+    SetName(r, "amine!amino");
+    SetAtoms(r, {nitrogen});
+    ClearCodes(r);
+    Append(ester);
+}
+
 // The adjustments of a group's entry for this attachment, in their order.
 void AdjustGroupEntry(TreeBuilder& b, GroupRecord& r, int i, int atom, int parentKind, int bondOrder) {
     EngineState& s = Engine();
@@ -126,6 +144,8 @@ void AdjustGroupEntry(TreeBuilder& b, GroupRecord& r, int i, int atom, int paren
         SetName(r, std::string(1, char(r.name[0])) + "%$-carbamoyloxy");
     if (Elem(i) == 16 && r.name.Size() > 1 && r.name.View().substr(1) == "%$-sulfanylthiocarbonylamino")
         SetName(r, std::string(1, char(r.name[0])) + "%$-thiocarbamoylsulfanyl");
+    if (Elem(i) == 7 && Neighbours(i) == 3 && r.name.Size() > 1 && r.name.View().substr(1) == "%$-oxycarbonylamino")
+        SplitCarbamateAtNitrogen(r, i);
     if (bondOrder == 1) {
         Rename(r, "imine!imino", "amine!amino");
         Rename(r, "hydrazine!hydrazono", "hydrazine!hydrazino");

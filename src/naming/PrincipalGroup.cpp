@@ -303,6 +303,25 @@ void RecastAsSulfonamide(GroupRecord& g) {
     g.name.Assign(std::string(1, '\0') + "sulfonic acid?sulfamoyl");
 }
 
+// Ketones and ketoximes share a class. Beside a ketone an oxime is cited as
+// its hydroxyimino prefix, the ketone being the principal group
+// ("3-hydroxyimino-butan-2-one"; IUPAC 2013, P-68.3.1.1.1 names oximes
+// substitutively so): one suffix cannot cite both.
+constexpr int kKetoneClass = 179;
+
+void DemoteOximesBesideKetones(GroupRecord*& list) {
+    if (list->groupClass != kKetoneClass) return;
+    bool ketone = false, oxime = false;
+    for (const GroupRecord* g = list; g; g = g->next) {
+        ketone = ketone || (g->groupClass == kKetoneClass && GroupName(*g) == "one%oxo");
+        oxime = oxime || (g->groupClass == kKetoneClass && GroupName(*g) == "one@hydroxyimino");
+    }
+    if (!ketone || !oxime) return;
+    for (GroupRecord* g = list; g; g = g->next)
+        if (g->groupClass == kKetoneClass && GroupName(*g) == "one@hydroxyimino") g->groupClass = 0;
+    Recollect(list, 123);
+}
+
 void ChoosePrincipal(GroupRecord*& list) {
     GroupRecord* p = list;
     if (p->groupClass == kSulfonylaminoClass)
@@ -313,6 +332,7 @@ void ChoosePrincipal(GroupRecord*& list) {
         for (GroupRecord* g = list; g; g = g->next)
             if (g->groupClass == 194) g->groupClass = 193;
         CountEqualClasses(list);
+        DemoteOximesBesideKetones(list);
         if (IsOxoName(GroupName(*list))) NameOxides(list);
         const int c = list->groupClass;
         const bool zero = c == 0;
@@ -410,6 +430,79 @@ bool CarbamimidoylOnGuanidine(const GroupRecord& amidine, const GroupRecord* lis
         if (g->groupClass == kGuanidineClass && std::count(g->atoms.begin(), g->atoms.begin() + g->atomCount, x))
             return true;
     return false;
+}
+
+bool HoldsAtom(const GroupRecord& g, int atom) {
+    return atom && std::count(g.atoms.begin(), g.atoms.begin() + std::min<int>(g.atomCount, int(g.atoms.size())),
+                              uint8_t(atom));
+}
+
+bool IsAttachmentOf(const GroupRecord& g, int atom) {
+    for (int k = 0; k < g.attachmentCount && k < int(g.attachments.size()); ++k)
+        if (g.attachments[size_t(k)] == atom) return true;
+    return false;
+}
+
+bool IsUreaClass(int c) {
+    return c >= 161 && c <= 164;
+}
+
+bool IsAminoOrImino(const GroupRecord& g) {
+    const std::string_view n = GroupName(g);
+    return n == "amine!amino" || n == "imine!imino";
+}
+
+bool IsSulfonyl(const GroupRecord& g) {
+    return GroupName(g) == "%$-\xFCsulfonyl";
+}
+
+// What the urea's nitrogen may carry: an amino, imino or nitroso nitrogen,
+// a sulfonyl sulfur.
+bool LinksToUrea(const GroupRecord& g, int atom) {
+    return (ElementOf(atom) == 7 && (IsAminoOrImino(g) || GroupName(g) == "%nitroso")) ||
+           (ElementOf(atom) == 16 && IsSulfonyl(g));
+}
+
+// The atom of the record single-bonded to x (0 none).
+int SingleBondedAtom(const GroupRecord& g, int x) {
+    for (int k = 0; k < g.atomCount && k < int(g.atoms.size()); ++k)
+        if (g.atoms[size_t(k)] != x && BondOrderOf(Bond(x, g.atoms[size_t(k)])) == 1) return g.atoms[size_t(k)];
+    return 0;
+}
+
+// The record other than g that holds x as one of its own atoms.
+const GroupRecord* OwnerOf(int x, const GroupRecord& g, const GroupRecord* list) {
+    for (const GroupRecord* o = list; o; o = o->next)
+        if (o != &g && HoldsAtom(*o, x) && !IsAttachmentOf(*o, x)) return o;
+    return nullptr;
+}
+
+// x, an attachment of g, is carbon, a ring atom, or the far end of a link
+// between a urea's nitrogen and what it carries.
+bool UreaLinkAllowed(const GroupRecord& g, int x, const GroupRecord* list) {
+    const EngineState& s = Engine();
+    if (x < 1 || x > s.AtomCount || s.RingAtoms.Has(x) || ElementOf(x) == 6) return true;
+    const GroupRecord* o = OwnerOf(x, g, list);
+    const int y = SingleBondedAtom(g, x);
+    if (!o || !y) return false;
+    if (IsUreaClass(g.groupClass)) return ElementOf(y) == 7 && LinksToUrea(*o, x);
+    return IsUreaClass(o->groupClass) && ElementOf(x) == 7 && LinksToUrea(g, y);
+}
+
+// A urea whose nitrogen carries a second nitrogen, R2N-NH-C(=O)-NH2 (a
+// semicarbazide or semicarbazone, and their thio analogues), or a sulfonyl
+// group (a sulfonylurea): that nitrogen is an amino or imino group, the
+// sulfonyl a sulfonyl prefix, cited on the urea ("1-phenylamino-thiourea",
+// "isopropylideneamino-urea", "1-butyl-3-(4-methyl-benzenesulfonyl)-urea";
+// IUPAC 2013, P-66.1.6.1.3 names the first as hydrazine-carboxamides, whose
+// names the reference converter reads in this form too). True when every
+// attachment of the record that is neither carbon nor a ring atom is the
+// far end of such a link.
+bool LinkedToUrea(const GroupRecord& g, const GroupRecord* list) {
+    if (!UreaLinkAllowed(g, g.parentAtom, list)) return false;
+    for (int k = 0; k < g.attachmentCount && k < int(g.attachments.size()); ++k)
+        if (!UreaLinkAllowed(g, g.attachments[size_t(k)], list)) return false;
+    return true;
 }
 
 // Such amidines are cited only as prefixes: they go to the end of the
@@ -832,7 +925,7 @@ bool ChoosePrincipalGroup(GroupRecord* orderedList) {
     bool hydride = false;
     int32_t failure = 0;
     for (const GroupRecord* g = list; g && !failure; g = g->next) {
-        if (CheckGroupAttachment(*g) && !CarbamimidoylOnGuanidine(*g, list))
+        if (CheckGroupAttachment(*g) && !CarbamimidoylOnGuanidine(*g, list) && !LinkedToUrea(*g, list))
             failure = kUnidentifiedGroup;
         else if (NameCode(*g) >= 149 && NameCode(*g) <= 179)
             failure = kValencyBroken;

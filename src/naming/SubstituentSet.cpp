@@ -36,6 +36,8 @@ constexpr std::string_view kKeepEntries[] = {
     // code byte: its alkoxy parts all sit on the phosphorus; what a
     // carbamoyloxy or thiocarbamoylsulfanyl prefix carries sits on its nitrogen.
     "phosphoryl", "thiophosphoryl", "%$-carbamoyloxy", "%$-thiocarbamoylsulfanyl",
+    // What the nitrogen of a sulfamoyloxy prefix carries sits on it alike.
+    "sulfamic acid%sulfamoyloxy",
     // What the phosphorus of a phosphine oxide or sulfide, or the arsenic of
     // an arsine oxide, carries sits on it.
     "%\xFCphosphoryl", "%\xFCphosphorothioyl", "%\xFC" "arsoryl",

@@ -270,6 +270,19 @@ STRUCTURES = [
     ("acetylmethylaminopropionicacid", "several groups", "CC(=O)N(C)CCC(=O)O"),
     ("acetylmethylaminobenzoicacid", "several groups", "CC(=O)N(C)c1ccc(C(=O)O)cc1"),
     ("benzoylphenylaminoaceticacid", "several groups", "OC(=O)CN(C(=O)c1ccccc1)c1ccccc1"),
+    # Sulfonylamino prefixes whose nitrogen carries a second group.
+    ("mesylmethylaminobenzoicacid", "several groups", "CN(S(C)(=O)=O)c1ccc(C(=O)O)cc1"),
+    ("besylmethylaminoaceticacid", "several groups", "CN(S(=O)(=O)c1ccccc1)CC(=O)O"),
+    # Carbamates reached through a nitrogen that carries a second group.
+    ("methoxycarbonylmethylaminobenzoicacid", "several groups", "COC(=O)N(C)c1ccc(C(=O)O)cc1"),
+    ("bocsarcosine", "several groups", "CC(C)(C)OC(=O)N(C)CC(=O)O"),
+    ("bocmethylaniline", "esters", "CC(C)(C)OC(=O)N(C)c1ccccc1"),
+    # Monoesters whose alkyl part could take the ester's locant as its own.
+    ("acetylaminosuccinicacidbutylester", "esters", "CCCCOC(=O)CC(NC(C)=O)C(=O)O"),
+    ("aminopentanedioicacidbutylester", "esters", "CCCCOC(=O)CCC(N)C(=O)O"),
+    # Sulfamoyloxy prefixes whose nitrogen carries groups.
+    ("dimethylsulfamoyloxybenzoicacid", "several groups", "CN(C)S(=O)(=O)Oc1ccc(C(=O)O)cc1"),
+    ("methylsulfamoyloxybenzoicacid", "several groups", "CNS(=O)(=O)Oc1ccc(C(=O)O)cc1"),
     ("benzoylbenzoicacid", "several groups", "OC(=O)c1ccc(cc1)C(=O)c1ccccc1"),
     ("benzoyloxybenzoicacid", "several groups", "OC(=O)c1ccc(OC(=O)c2ccccc2)cc1"),
     ("picolinoylbenzoicacid", "several groups", "OC(=O)c1ccc(cc1)C(=O)c1ccccn1"),
@@ -293,6 +306,21 @@ STRUCTURES = [
     ("phenylurea", "ureas", "NC(=O)Nc1ccccc1"),
     ("dimethylphenylurea", "ureas", "CN(C)C(=O)Nc1ccccc1"),
     ("diphenylurea", "ureas", "O=C(Nc1ccccc1)Nc1ccccc1"),
+    # Semicarbazides, semicarbazones and their thio analogues: amino and
+    # imino groups on a nitrogen of the urea.
+    ("phenylsemicarbazide", "ureas", "NC(=O)NNc1ccccc1"),
+    ("acetonesemicarbazone", "ureas", "CC(C)=NNC(N)=O"),
+    ("epentanonesemicarbazone", "ureas", "CCC/C(C)=N/NC(N)=O"),
+    ("methylthiosemicarbazide", "ureas", "CNC(=S)NN"),
+    ("diphenylthiosemicarbazide", "ureas", "S=C(NNc1ccccc1)Nc1ccccc1"),
+    ("semicarbazonobenzoicacid", "ureas", "O=C(O)c1ccc(/C=N/NC(N)=O)cc1"),
+    # Sulfonylureas: the sulfonyl on a nitrogen of the urea.
+    ("tolbutamide", "ureas", "CCCCNC(=O)NS(=O)(=O)c1ccc(C)cc1"),
+    ("benzenesulfonylurea", "ureas", "NC(=O)NS(=O)(=O)c1ccccc1"),
+    ("methylsulfonylphenylurea", "ureas", "CS(=O)(=O)NC(=O)Nc1ccccc1"),
+    # Nitrosoureas: the nitroso group on a nitrogen of the urea.
+    ("methylnitrosourea", "ureas", "CN(N=O)C(N)=O"),
+    ("lomustine", "ureas", "O=NN(CCCl)C(=O)NC1CCCCC1"),
     ("succinamicacid", "amic acids", "OC(=O)CCC(N)=O"),
     ("succinanilicacid", "amic acids", "OC(=O)CCC(=O)Nc1ccccc1"),
     ("carbamoylbenzoicacid", "amic acids", "NC(=O)c1ccc(cc1)C(O)=O"),
@@ -729,6 +757,10 @@ STRUCTURES = [
     ("acetaldoxime", "oximes", "CC=NO"),
     ("benzaldoxime", "oximes", "ON=Cc1ccccc1"),
     ("cyclohexanoneoxime", "oximes", "ON=C1CCCCC1"),
+    # Ketoximes beside a ketone: hydroxyimino prefixes of the ketone.
+    ("hydroxyiminobutanone", "oximes", "CC(=O)C(C)=NO"),
+    ("ehydroxyiminobutanone", "oximes", "CC(=O)/C(C)=N/O"),
+    ("hydroxyiminocyclopentanone", "oximes", "O=C1CCCC1=NO"),
     ("acetophenoneoxime", "oximes", "CC(=NO)c1ccccc1"),
     ("dimethylglyoxime", "oximes", "CC(=NO)C(C)=NO"),
     ("cyclohexanedionedioxime", "oximes", "ON=C1CCC(=NO)CC1"),

@@ -78,6 +78,15 @@ TEST(NameAssemblyTest, EsterPartsAfterTheAcid) {
     EXPECT_EQ(JoinClassParts({{"1", "chloromethyl ester", true}}, false), " chloromethyl ester");
     EXPECT_EQ(JoinClassParts({{"4", "ethyl ester"}}, true), " 4-ethyl ester");
     EXPECT_EQ(JoinClassParts({{"3", "ethyl ester"}, {"1", "ethyl ester"}}, true), " 1,3-diethyl ester");
+    // An unbranched alkyl that could take the locant as its own is enclosed;
+    // one shorter than the locant cannot, nor can a branched or ring part.
+    EXPECT_EQ(JoinClassParts({{"4", "butyl ester"}}, true), " 4-(butyl) ester");
+    EXPECT_EQ(JoinClassParts({{"4", "hexyl ester"}}, true), " 4-(hexyl) ester");
+    EXPECT_EQ(JoinClassParts({{"5", "butyl ester"}}, true), " 5-butyl ester");
+    EXPECT_EQ(JoinClassParts({{"4", "propyl ester"}}, true), " 4-propyl ester");
+    EXPECT_EQ(JoinClassParts({{"4", "isobutyl ester"}}, true), " 4-isobutyl ester");
+    EXPECT_EQ(JoinClassParts({{"4", "phenyl ester"}}, true), " 4-phenyl ester");
+    EXPECT_EQ(JoinClassParts({{"1", "butyl ester"}}, true), " 1-butyl ester");
     EXPECT_EQ(MonoClassPart("ethyl ester"), "monoethyl ester");
     EXPECT_EQ(MonoClassPart("(2-chloro-ethyl) ester"), "mono-(2-chloro-ethyl) ester");
     EXPECT_EQ(MonoClassPart("#tert!-butyl ester"), "mono-#tert!-butyl ester");
