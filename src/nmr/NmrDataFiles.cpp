@@ -468,6 +468,7 @@ int FindSubRings(const NmrSubstructure& definition, std::vector<NmrRing>& rings)
 // --- Readers ----------------------------------------------------------------
 
 int16_t NMR_ReadSubstructureText(std::string_view text, NmrDataSet& data) {
+    data.environmentIndex = {};
     try {
         Lines lines(text);
         while (true) {
@@ -487,6 +488,7 @@ int16_t NMR_ReadSubstructureText(std::string_view text, NmrDataSet& data) {
 }
 
 int16_t NMR_ReadSubstructureBinary(std::string_view bytes, NmrDataSet& data) {
+    data.environmentIndex = {};
     try {
         size_t at = 0;
         while (at < bytes.size()) {
@@ -507,6 +509,7 @@ int16_t NMR_ReadSubstructureBinary(std::string_view bytes, NmrDataSet& data) {
 }
 
 int16_t NMR_ReadIncrementText(std::string_view text, NmrDataSet& data) {
+    data.environmentIndex = {};
     try {
         Lines lines(text);
         while (true) {
@@ -525,6 +528,7 @@ int16_t NMR_ReadIncrementText(std::string_view text, NmrDataSet& data) {
 }
 
 int16_t NMR_ReadIncrementBinary(std::string_view bytes, NmrDataSet& data) {
+    data.environmentIndex = {};
     try {
         size_t at = 0;
         while (at < bytes.size()) {

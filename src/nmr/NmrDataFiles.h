@@ -89,6 +89,22 @@ struct NmrDataSet {
     std::string incrementSource;
     int errorLine = 0; // where a text reader stopped, for data authors
 
+    // For the matching: the other definitions and the environment
+    // definitions grouped by the forms of their observed atom and its
+    // neighbours, as indices in list order; made on first use after a
+    // reading (the readers clear it).
+    struct EnvironmentGroup {
+        int32_t form = 0;
+        std::vector<int32_t> neighbours; // sorted, without "R"
+        std::vector<size_t> definitions;
+    };
+    struct EnvironmentIndex {
+        bool made = false;
+        std::vector<size_t> others;
+        std::vector<EnvironmentGroup> groups; // sorted by form
+    };
+    mutable EnvironmentIndex environmentIndex;
+
     // The first definition of that exact name from index from on, or -1.
     int Find(std::string_view name, size_t from = 0) const;
     // The names of a definition's related substructures, whichever form.

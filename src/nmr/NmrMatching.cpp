@@ -75,13 +75,15 @@ struct AtomForms {
         if (out) out->clear();
         const NmrSubstructureAtom& centre = def.atoms[0];
         const int32_t form = Packed(0, centre.code, centre.conjugation, centre.valence);
-        auto it = std::lower_bound(byForm.begin(), byForm.end(), std::pair<int32_t, int16_t>{form, int16_t(-1)});
+        auto it =
+            std::lower_bound(byForm.begin(), byForm.end(), std::pair<int32_t, int16_t>{form, int16_t(-1)});
         if (it == byForm.end() || it->first != form) return false;
         int32_t wanted[6];
         int count = 0;
         for (int j = 0; j < centre.neighbourCount && j < 6; ++j) {
             const NmrSubstructureAtom& n = def.atoms[size_t(centre.neighbours[j])];
-            if (n.code != kNmrCodeAny) wanted[count++] = Packed(centre.orders[j], n.code, n.conjugation, n.valence);
+            if (n.code != kNmrCodeAny)
+                wanted[count++] = Packed(centre.orders[j], n.code, n.conjugation, n.valence);
         }
         std::sort(wanted, wanted + count);
         bool any = false;
@@ -97,6 +99,73 @@ struct AtomForms {
         return any;
     }
 };
+
+// The forms an environment definition's observed atom and its neighbours
+// other than "R" must have.
+std::pair<int32_t, std::vector<int32_t>> CentreForms(const NmrSubstructure& def) {
+    const NmrSubstructureAtom& centre = def.atoms[0];
+    std::vector<int32_t> wanted;
+    for (int j = 0; j < centre.neighbourCount && j < kNmrMaxNeighbours; ++j) {
+        const NmrSubstructureAtom& n = def.atoms[size_t(centre.neighbours[j])];
+        if (n.code != kNmrCodeAny)
+            wanted.push_back(Packed(centre.orders[j], n.code, n.conjugation, n.valence));
+    }
+    std::sort(wanted.begin(), wanted.end());
+    return {Packed(0, centre.code, centre.conjugation, centre.valence), std::move(wanted)};
+}
+
+// The definitions to try on a molecule, in list order from start: every one
+// but the environments, and of these only those whose observed atom and its
+// neighbours the molecule has (there are thousands of environments, and a
+// molecule fits few of them).
+std::vector<size_t> DefinitionsToTry(const NmrDataSet& data, const AtomForms& forms, size_t start) {
+    NmrDataSet::EnvironmentIndex& index = data.environmentIndex;
+    if (!index.made) {
+        index = {};
+        std::vector<std::pair<std::pair<int32_t, std::vector<int32_t>>, size_t>> environments;
+        for (size_t d = 0; d < data.definitions.size(); ++d) {
+            const NmrSubstructure& def = data.definitions[d];
+            if (def.atoms.empty() || !IsEnvironment(def))
+                index.others.push_back(d);
+            else
+                environments.push_back({CentreForms(def), d});
+        }
+        std::sort(environments.begin(), environments.end());
+        for (auto& [key, d] : environments) {
+            if (index.groups.empty() || index.groups.back().form != key.first ||
+                index.groups.back().neighbours != key.second)
+                index.groups.push_back({key.first, key.second, {}});
+            index.groups.back().definitions.push_back(d);
+        }
+        index.made = true;
+    }
+    std::vector<size_t> out(std::lower_bound(index.others.begin(), index.others.end(), start),
+                            index.others.end());
+    for (auto atom = forms.byForm.begin(); atom != forms.byForm.end();) {
+        const int32_t form = atom->first;
+        auto end = atom;
+        while (end != forms.byForm.end() && end->first == form)
+            ++end;
+        auto group =
+            std::lower_bound(index.groups.begin(), index.groups.end(), form,
+                             [](const NmrDataSet::EnvironmentGroup& g, int32_t f) { return g.form < f; });
+        for (; group != index.groups.end() && group->form == form; ++group) {
+            bool fits = false;
+            for (auto a = atom; a != end && !fits; ++a) {
+                const std::vector<int32_t>& have = forms.neighbours[size_t(a->second)];
+                fits = std::includes(have.begin(), have.end(), group->neighbours.begin(),
+                                     group->neighbours.end());
+            }
+            if (fits)
+                out.insert(out.end(),
+                           std::lower_bound(group->definitions.begin(), group->definitions.end(), start),
+                           group->definitions.end());
+        }
+        atom = end;
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 // The search of one definition among the usable atoms. The related form
 // compares atoms more loosely (around the match row it was started from).
@@ -175,8 +244,8 @@ private:
         // The protons of a small ring are left to the ring definitions (the
         // chair cyclohexane among them) by an environment seen in chains,
         // whose spheres do not reach the ring's closure.
-        if (m_environment && i == 0 && m_run.data->nucleus == kNmrNucleusH1 && m_def.atoms[0].ringCount == 0 &&
-            ma.smallestRing > 0 && ma.smallestRing <= 6)
+        if (m_environment && i == 0 && m_run.data->nucleus == kNmrNucleusH1 &&
+            m_def.atoms[0].ringCount == 0 && ma.smallestRing > 0 && ma.smallestRing <= 6)
             return false;
         if (da.code == kNmrCodeAny) return true;
         if (m_around) {
@@ -217,8 +286,7 @@ private:
         const NmrGraphAtom& anchor = m_graph.atoms[size_t(m_map[size_t(da.neighbours[anchorSlot])])];
         for (int j = 0; j < anchor.neighbourCount; ++j) {
             const int16_t m = anchor.neighbours[j];
-            if (!Usable(i, m) || Mapped(m, i) || anchor.orders[j] != da.orders[anchorSlot] ||
-                !PairFits(i, m))
+            if (!Usable(i, m) || Mapped(m, i) || anchor.orders[j] != da.orders[anchorSlot] || !PairFits(i, m))
                 continue;
             m_map[i] = m;
             if (Extend(i + 1)) return true;
@@ -508,7 +576,7 @@ int16_t NMR_FindSubstructures(NmrRun& run) {
     if (graph.RingCount() == 0)
         start = data.firstRingFree >= 0 ? size_t(data.firstRingFree) : data.definitions.size();
     const AtomForms forms(graph);
-    for (size_t d = start; d < data.definitions.size(); ++d) {
+    for (const size_t d : DefinitionsToTry(data, forms, start)) {
         const NmrSubstructure& def = data.definitions[d];
         if (def.atoms.empty() || def.AtomCount() > graph.AtomCount()) continue;
         const bool environment = IsEnvironment(def);

@@ -15,11 +15,20 @@
 //
 //   nmr_environments h1|c13 <data/nmr folder> <measured set .sdf> <held-out list> [--write]
 //                    [--spheres N] [--lowest N] [--least N] [--anchors <literature fixtures>]
+//                    [--fold [--list PPM]]
 //
 // Which atoms get definitions is said by Described; definitions of one sphere
 // are written only where one sphere tells enough (OneSphereWill). With
 // --anchors, the calibration molecules of the literature fixtures join the
 // training atoms, each shift counted as twenty.
+//
+// With --fold, a fifth of the training molecules (chosen by a hash of their
+// SMILES) is kept out of the environments, and the tables with the
+// environments drawn from the rest are measured on it, class by class;
+// nothing is written. Choices of the generator are judged on that fold,
+// never on the held-out part. With --list, every fold atom that the tables
+// miss by at least that much is printed (measured, predicted, class, atom,
+// the definition that gave its base value, the molecule).
 //
 // The molecules of the held-out list are never read here. The generated
 // definitions stand between two marker comments at the head of the source;
@@ -237,13 +246,19 @@ bool Described(int16_t nucleus, ShiftClass shiftClass) {
            shiftClass == ShiftClass::Carbonyl;
 }
 
-// Whether one sphere describes an atom well enough: sp3 carbons with a
-// neighbour other than an sp3 carbon (those among sp3 carbons only the
-// alpha-to-delta increments of the alkanes know better) and carbonyl carbons.
-// One sphere of an aromatic or other unsaturated carbon looks the same in
-// rings and chains of every kind.
-bool OneSphereWill(const NmrGraph& graph, int16_t node, ShiftClass shiftClass) {
+// Whether one sphere describes an atom well enough: carbonyl carbons, sp3
+// carbons and, for carbon-13, the other unsaturated carbons (an environment
+// stands only where it beats the increments on its training atoms, and the
+// alkane and ethylene increments miss the carbons next to heteroatoms, rings
+// and conjugated groups by far more than one sphere does). The protons of an
+// sp3 carbon among sp3 carbons only are left to the increments, which see a
+// substituent one bond farther (1-nitropropane's CH2). One sphere of an
+// aromatic carbon looks the same in benzene and heteroaromatic rings of
+// every kind.
+bool OneSphereWill(const NmrGraph& graph, int16_t node, ShiftClass shiftClass, int16_t nucleus) {
     if (shiftClass == ShiftClass::Carbonyl) return true;
+    if (nucleus == kNmrNucleusC13)
+        return shiftClass == ShiftClass::Aliphatic || shiftClass == ShiftClass::Unsaturated;
     if (shiftClass != ShiftClass::Aliphatic) return false;
     const NmrGraphAtom& a = graph.atoms[size_t(node)];
     for (int j = 0; j < a.neighbourCount; ++j) {
@@ -297,19 +312,82 @@ std::pair<double, double> MedianAndLeftOutError(const std::vector<TrainingAtom>&
     return {median, error};
 }
 
+// The inner validation fold: a fifth of the training molecules, by the
+// FNV-1a hash of their SMILES (unlike the held-out choice, so that the two
+// do not coincide).
+bool InFold(const MeasuredMolecule& m) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : m.smiles)
+        h = (h ^ c) * 16777619u;
+    return !IsAnchor(m) && h % 5 == 0;
+}
+
+// The figures of the tables read from substructures on the fold molecules.
+void MeasureFold(const std::vector<const MeasuredMolecule*>& fold, const std::string& substructures,
+                 const std::string& increments, int16_t nucleus, const char* what, double listFrom) {
+    NmrDataSet data;
+    data.nucleus = nucleus;
+    if (NMR_ReadSubstructureText(substructures, data) != kNmrOk ||
+        NMR_ReadIncrementText(increments, data) != kNmrOk) {
+        std::fprintf(stderr, "nmr_environments: the tables with the environments do not read\n");
+        return;
+    }
+    struct Tally {
+        size_t n = 0, within = 0;
+        double total = 0;
+    };
+    std::map<std::string, Tally> tallies;
+    size_t missing = 0;
+    const double bound = nucleus == kNmrNucleusC13 ? 2.0 : 0.5;
+    for (const MeasuredMolecule* m : fold) {
+        if ((nucleus == kNmrNucleusC13 ? m->c13 : m->h1).empty()) continue;
+        const std::unique_ptr<MoleculePrediction> p = PredictMeasured(*m, data);
+        for (const PredictedShift& s : p->shifts) {
+            if (!s.estimated) {
+                ++missing;
+                continue;
+            }
+            const double error = std::fabs(s.predicted - s.measured);
+            if (listFrom >= 0 && error >= listFrom) {
+                const NmrEstimate* e = s.estimates[0];
+                const int16_t row = e->entries[0].id;
+                std::printf("%6.1f %6.1f %-14s %3d %s | %s\n", s.measured, s.predicted,
+                            ShiftClassName(s.shiftClass), s.atom + 1,
+                            row > 0 ? p->run.Row(row).name.c_str() : "-", m->smiles.c_str());
+            }
+            for (const std::string& key :
+                 {std::string("all"), std::string(ShiftClassName(s.shiftClass)),
+                  std::string(s.quality == 0 ? "quality good" : "quality not good")}) {
+                Tally& t = tallies[key];
+                ++t.n;
+                t.total += error;
+                t.within += error <= bound;
+            }
+        }
+    }
+    std::fprintf(stderr, "fold, %s: %zu molecules, %zu shifts without estimate\n", what, fold.size(),
+                 missing);
+    for (const auto& [key, t] : tallies)
+        std::fprintf(stderr, "  %-16s %6zu  MAE %6.3f  within %.1f %5.1f %%\n", key.c_str(), t.n,
+                     t.n ? t.total / double(t.n) : 0.0, bound,
+                     t.n ? 100.0 * double(t.within) / double(t.n) : 0.0);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fprintf(stderr,
-                     "usage: nmr_environments h1|c13 <data/nmr folder> <measured .sdf> <held-out list> "
-                     "[--write] [--spheres N] [--lowest N] [--least N] [--anchors <folder>]\n");
+        std::fprintf(
+            stderr,
+            "usage: nmr_environments h1|c13 <data/nmr folder> <measured .sdf> <held-out list> "
+            "[--write] [--spheres N] [--lowest N] [--least N] [--anchors <folder>] [--fold [--list PPM]]\n");
         return 2;
     }
     const std::string suffix = argv[1];
     const std::string folder = argv[2];
-    bool write = false;
-    int spheres = 3, lowest = 1, least = 3;
+    bool write = false, fold = false;
+    double listFrom = -1;
+    int spheres = 3, lowest = 1, least = 2;
     std::string anchorFolder;
     for (int i = 5; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -318,6 +396,8 @@ int main(int argc, char** argv) {
         if (arg == "--lowest" && i + 1 < argc) lowest = std::atoi(argv[++i]);
         if (arg == "--least" && i + 1 < argc) least = std::atoi(argv[++i]);
         if (arg == "--anchors" && i + 1 < argc) anchorFolder = argv[++i];
+        if (arg == "--fold") fold = true;
+        if (arg == "--list" && i + 1 < argc) listFrom = std::atof(argv[++i]);
     }
     Elements_SetHost({ReadIsotopes, nullptr});
     if (Elements_Load() != 0) return 1;
@@ -339,9 +419,9 @@ int main(int argc, char** argv) {
     }
     const std::vector<MeasuredMolecule> set = ReadMeasuredSet(argv[3]);
     const std::unordered_set<std::string> heldOut = ReadHeldOut(argv[4]);
-    std::vector<const MeasuredMolecule*> training;
+    std::vector<const MeasuredMolecule*> training, validation;
     for (const MeasuredMolecule& m : set)
-        if (!heldOut.count(m.smiles)) training.push_back(&m);
+        if (!heldOut.count(m.smiles)) (fold && InFold(m) ? validation : training).push_back(&m);
     const std::vector<MeasuredMolecule> anchors =
         anchorFolder.empty() ? std::vector<MeasuredMolecule>{} : Anchors(anchorFolder);
     for (const MeasuredMolecule& m : anchors)
@@ -368,7 +448,7 @@ int main(int argc, char** argv) {
             for (int c = 0; c < copies; ++c)
                 trainingAtoms.push_back({s.measured, s.estimated ? s.predicted : std::nan("")});
             for (int k = spheres; k >= lowest; --k) {
-                if (k == 1 && !OneSphereWill(graph, node, s.shiftClass)) continue;
+                if (k == 1 && !OneSphereWill(graph, node, s.shiftClass, data.nucleus)) continue;
                 Environment env = Collect(graph, node, k, tellHeteroatoms);
                 const std::string key = std::to_string(k) + "|" + env.key;
                 auto [it, fresh] = groups.try_emplace(key);
@@ -442,11 +522,18 @@ int main(int argc, char** argv) {
     last += std::string(kLastEnd) + "\n";
     std::fprintf(stderr, "%s: %zu training atoms, %zu environments, %zu written, %zu as last resorts\n",
                  suffix.c_str(), trainingAtoms.size(), groups.size(), chosen.size(), lastResort.size());
-    if (!write) return 0;
     const size_t at = FirstDefinition(source);
     std::string text = source.substr(0, at) + block + source.substr(at);
     if (!text.empty() && text.back() != '\n') text += "\n";
     text += last;
+    if (fold) {
+        MeasureFold(validation, source, ReadWholeFile(increments), data.nucleus,
+                    "tables without environments", -1);
+        MeasureFold(validation, text, ReadWholeFile(increments), data.nucleus, "with the environments",
+                    listFrom);
+        return 0;
+    }
+    if (!write) return 0;
     NmrDataSet check;
     if (NMR_ReadSubstructureText(text, check) != kNmrOk ||
         check.definitions.size() != data.definitions.size() + chosen.size() + lastResort.size()) {

@@ -46,6 +46,27 @@ inline std::unique_ptr<Prediction> Predict(const std::string& molfile, const std
     return p;
 }
 
+// A prediction over data loaded once for many molecules; the data must
+// outlive the prediction.
+inline std::unique_ptr<Prediction> PredictWith(const std::string& molfile, const NmrDataSet& data) {
+    auto p = std::make_unique<Prediction>();
+    NMR_ClearMessage();
+    p->molecule.nucleus = data.nucleus;
+    EXPECT_EQ(NMR_ReadMolfile(p->molecule, molfile), kNmrOk);
+    p->run.data = &data;
+    p->status = NMR_Predict(p->molecule, p->run);
+    return p;
+}
+
+// The data read from the text of the definitions and of the tables.
+inline NmrDataSet ReadData(const std::string& substructures, const std::string& increments, int16_t nucleus) {
+    NmrDataSet data;
+    data.nucleus = nucleus;
+    EXPECT_EQ(NMR_ReadSubstructureText(substructures, data), kNmrOk) << NMR_PendingMessage();
+    EXPECT_EQ(NMR_ReadIncrementText(increments, data), kNmrOk) << NMR_PendingMessage();
+    return data;
+}
+
 // The proton definitions and tables of a few methyl and methylene
 // compounds (shifts in 0.01 ppm).
 inline const char* kMethylDefinitions = R"(methyl

@@ -123,13 +123,14 @@ TEST_F(NmrShippedData, PredictionsAgreeWithMeasuredShifts) {
     for (const NucleusCase& c : cases) {
         const std::string defs = ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr." + c.suffix);
         const std::string incs = ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm." + c.suffix);
+        const NmrDataSet data = ReadData(defs, incs, c.nucleus);
         std::vector<AtomError> errors;
         size_t molecules = 0;
         for (const Fixture& f : fixtures) {
             const std::string& shifts = c.nucleus == kNmrNucleusH1 ? f.h1 : f.c13;
             if (shifts.empty()) continue;
             ++molecules;
-            auto p = Predict(f.molfile, defs, incs, c.nucleus);
+            auto p = PredictWith(f.molfile, data);
             ASSERT_TRUE(p->status == kNmrOk || p->status == 2) << f.name << ": " << p->molecule.message;
             std::istringstream pairs(shifts);
             for (std::string pair; pairs >> pair;) {
