@@ -121,7 +121,7 @@ def fragment_bench():
 
 
 def builder_bench():
-    """RDKit kekulizes the delocalised acenes that builder_bench left, five times each."""
+    """RDKit kekulizes the delocalised acenes that builder_bench left, two hundred times each (as ours)."""
     import glob
     from rdkit import Chem
     for path in sorted(glob.glob(os.path.join(WORK, "builder_acene*.smi"))):
@@ -130,13 +130,15 @@ def builder_bench():
         mol.UpdatePropertyCache(strict=False)
         Chem.GetSymmSSSR(mol)
 
+        rounds = 200
+
         def kekulize():
-            for _ in range(5):
+            for _ in range(rounds):
                 Chem.Kekulize(Chem.Mol(mol))
 
         _, ms = timed(kekulize)
         rings = int(os.path.basename(path)[len("builder_acene"):-len(".smi")])
-        line("final build: bond orders of an acene (rings)", rings, ms / 5)
+        line("final build: bond orders of an acene (rings)", rings, ms / rounds)
 
 
 def naming_bench():

@@ -582,11 +582,15 @@ void kvMolecule::DiscardPerception(bool rebuild) {
     if (rebuild) GetCTab(kvErr_Throw, kvErr_Discard, false, nullptr);
 }
 
-void kvMolecule::DropCTab() {
-    // The stereo caches and descriptors were made from the table, so they go with it.
+void kvMolecule::DiscardStereoPerception() {
     m_cipLabeler.reset();
     m_stereoResult.reset();
     m_stereoCandidates.reset();
+}
+
+void kvMolecule::DropCTab() {
+    // The stereo caches and descriptors were made from the table, so they go with it.
+    DiscardStereoPerception();
     if (m_ctab && m_ctab->IsBusy()) {
         // Dropped from inside its own perception (a host callback): the
         // running perception still reads the table, so free it afterwards.

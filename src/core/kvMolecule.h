@@ -178,6 +178,9 @@ public:
     kvCIPLabeler* GetCIPLabeler();
     // Deletes the connection table with the perception and stereo caches made from it; keeps the flags.
     void DropCTab();
+    // Deletes only the stereo caches and CIP descriptors, for a caller that moved atoms or changed
+    // wedges but not the connections: the next PerceiveStereo reads the new drawing on the kept table.
+    void DiscardStereoPerception();
 
     // Geometry. A null set means all slots; use3D adds the z difference.
     double MeanBondLength(const kvSet* bonds = nullptr, bool use3D = false) const;

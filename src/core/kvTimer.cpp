@@ -26,13 +26,21 @@ void kvTimer::Restart(int limit, int mode)
         m_limit = uint32_t(limit);
     m_startTick = kvTickNow();
     m_startClock = kvClockNow();
+    m_clockReadTick = m_startTick;
+    m_clockRead = m_startClock;
 }
 
 uint32_t kvTimer::ElapsedSinceStart(int mode) const
 {
     if (mode == -1)
         mode = m_mode;
-    return mode == 0 ? kvTickNow() - m_startTick : kvClockNow() - m_startClock;
+    const uint32_t tick = kvTickNow();
+    if (mode == 0) return tick - m_startTick;
+    if (tick != m_clockReadTick) {
+        m_clockReadTick = tick;
+        m_clockRead = kvClockNow();
+    }
+    return m_clockRead - m_startClock;
 }
 
 int kvTimer::Remaining() const

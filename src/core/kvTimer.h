@@ -45,6 +45,10 @@ protected:
     uint32_t m_startTick = 0;
     uint32_t m_startClock = 0;
     uint32_t m_limit = 0;
+    // The processor clock is read at most once a wall-clock millisecond: the read is a system
+    // call, and a layout asks after its budget hundreds of times a millisecond.
+    mutable uint32_t m_clockReadTick = 0;
+    mutable uint32_t m_clockRead = 0;
 };
 
 class kvCallbackTimer;

@@ -33,8 +33,10 @@ struct BridgeCandidate {
     std::vector<kvPoint2> table;
     double rating = 0.0;
 
+    // bridgeBonds and placedBonds: the bonds among the bridge's atoms (U, A and B) and among the
+    // placed ones, the same for every try.
     BridgeCandidate(const SDG& sdg, kvRingTransit walk, int16_t A, int16_t B, const kvSet& U,
-                    const kvSet& placed, double e);
+                    const kvSet& placed, const kvSet& bridgeBonds, const kvSet& placedBonds, double e);
 
     // Rating plus the angle penalty; a try whose arc could not be fitted
     // scores above every fitted one.
@@ -42,7 +44,8 @@ struct BridgeCandidate {
 };
 
 BridgeCandidate::BridgeCandidate(const SDG& sdg, kvRingTransit walk, int16_t A, int16_t B, const kvSet& U,
-                                 const kvSet& placed, double e)
+                                 const kvSet& placed, const kvSet& bridgeBonds, const kvSet& placedBonds,
+                                 double e)
     : count(U.Count() + 2), edge(e) {
     const int16_t top = std::max(U.LastMember(), placed.LastMember());
     table.assign(size_t(top) + 1, kvPoint2());
@@ -54,11 +57,6 @@ BridgeCandidate::BridgeCandidate(const SDG& sdg, kvRingTransit walk, int16_t A, 
     }
     for (int16_t t = placed.FirstMember(); t >= 0; t = placed.NextMember(t))
         table[size_t(t)] = sdg.VTmpl[size_t(t)];
-    kvSet bridgeAtoms = U;
-    bridgeAtoms.Add(A);
-    bridgeAtoms.Add(B);
-    const kvSet bridgeBonds = sdg.m_ctab->BondsOfAtomSet(bridgeAtoms);
-    const kvSet placedBonds = sdg.m_ctab->BondsOfAtomSet(placed);
     table.resize(size_t(sdg.m_numAtoms));
     rating = sdg.BondBondTerm(bridgeBonds, table, placedBonds, table, 3.0, nullptr);
 }
@@ -89,13 +87,18 @@ void SDG::RD_AttachPeeledBridge(int16_t ring) {
         kvLog.Printf("Attaching peeled bridge at atoms %d (CW) and %d (CCW)\n", int(A), int(B));
     const double e0 = 0.75 * m_bndLen_F;
     const int count = U.Count() + 2;
-    const BridgeCandidate first(*this, walk, A, B, U, m_asSystemPlaced, e0);
+    kvSet bridgeAtoms = U;
+    bridgeAtoms.Add(A);
+    bridgeAtoms.Add(B);
+    const kvSet bridgeBonds = m_ctab->BondsOfAtomSet(bridgeAtoms);
+    const kvSet placedBonds = m_ctab->BondsOfAtomSet(m_asSystemPlaced);
+    const BridgeCandidate first(*this, walk, A, B, U, m_asSystemPlaced, bridgeBonds, placedBonds, e0);
     double best = first.Score(0.0);
     double bestScale = 1.0;
     if (first.rating > 20.0) {
         for (int i = 0; i < 8; ++i) {
             const double m = 0.5 + 0.2 * i;
-            const BridgeCandidate next(*this, walk, A, B, U, m_asSystemPlaced, m * e0);
+            const BridgeCandidate next(*this, walk, A, B, U, m_asSystemPlaced, bridgeBonds, placedBonds, m * e0);
             const double score = next.Score(80.0 * std::fabs(m - 1.0));
             if (score < best) {
                 best = score;

@@ -218,6 +218,9 @@ public:
     // The worst pair between A and B (distance factor 3), frozen pairs and
     // pairs within the exclusion left out; without the atom outputs only
     // whether any close pair exists.
+    // Whether FindOverlap({atom}, others) finds a close pair, without building bond sets (the layout
+    // asks it for every atom it places).
+    bool AtomCrowdsOthers(int16_t atom, const kvSet& others);
     bool FindOverlap(const kvSet& A, const kvSet& B, const kvSet* exclusion, double* potential,
                      int16_t* atom1, int16_t* atom2);
     // Repairs overlaps of the atom (or of all pairs, atom -1) within atoms;
@@ -271,6 +274,9 @@ public:
     kvPerception* m_perc = nullptr;
     kvRingInfo* m_rings = nullptr;
     kvStereoResult* m_stereo = nullptr;
+    // The stereo result from before the layout, kept by the stereo check when the drawing still
+    // reads the same.
+    std::shared_ptr<kvStereoResult> m_keptStereo;
     uint32_t m_mode = 0;
     double m_stdBndLen = 0.0;
     double m_bndLen_F = 0.0;

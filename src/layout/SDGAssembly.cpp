@@ -270,9 +270,7 @@ void SDG::PlaceOneAtom(int16_t atom) {
     } else {
         kvSet others = m_asAlreadyPlaced_F;
         others.Remove(atom);
-        kvSet one(m_numAtoms);
-        one.Add(atom);
-        if (FindOverlap(one, others, nullptr, nullptr, nullptr, nullptr)) m_asOverlapCandidates.Add(atom);
+        if (AtomCrowdsOthers(atom, others)) m_asOverlapCandidates.Add(atom);
     }
 }
 

@@ -56,7 +56,82 @@ bool PerpendicularOnSegment(const kvPoint2& p, const kvPoint2& s, const kvPoint2
     return true;
 }
 
+// Whether atom pa adds to the potential of the bond ps-pt (d = pt - ps, not zero): d2 is its squared
+// distance from the bond, weight the weight of its term (80 beside the bond, 100 on its line
+// beyond an end).
+bool AtomNearBond(const kvPoint2& pa, const kvPoint2& ps, const kvPoint2& pt, const kvPoint2& d, double reach,
+                  double reach2, double& d2, double& weight) {
+    if (BoxesApart(pa, pa, ps, pt, reach)) return false;
+    kvPoint2 foot;
+    weight = 80.0;
+    if (kvFootOnSegment(pa, ps, d, &foot, nullptr, 0.0)) {
+        d2 = Squared(pa, foot);
+    } else {
+        // Beyond an end: only an atom on the bond's own line counts,
+        // within 0.005 of the bond's length.
+        const double tolerance = 0.005 * d.Length();
+        if (Squared(pa, foot) > tolerance * tolerance) return false;
+        d2 = std::min(Squared(pa, ps), Squared(pa, pt));
+        weight = 100.0;
+    }
+    return d2 <= reach2;
+}
+
+// The u below which an atom-bond pair of this weight is listed as close.
+double AtomBondListLimit(double weight) {
+    return weight == 80.0 ? 0.16 : 0.36;
+}
+
+// The u at or below which a pair of loose atoms is listed as close.
+constexpr double kAtomAtomListLimit = 0.36;
+
 } // namespace
+
+bool SDG::AtomCrowdsOthers(int16_t atom, const kvSet& others) {
+    // What FindOverlap({atom}, others) lists, without the bond sets: an atom alone has no bond of
+    // its own, so only the loose atoms of others (within reach of it) and the bonds between two of
+    // others (near it) can be listed.
+    // The reaches as the terms compute them: of the atom pairs, and of the atom-bond pairs.
+    constexpr double factor = 3.0;
+    const double L2 = m_bndLen_F * m_bndLen_F;
+    const double reach = factor * m_bndLen_F;
+    const double reach2 = reach * reach;
+    const double bondReach2 = factor * factor * L2;
+    const double bondReach = std::sqrt(bondReach2);
+    if (others.Contains(atom)) {
+        kvSet one(m_numAtoms);
+        one.Add(atom);
+        return FindOverlap(one, others, nullptr, nullptr, nullptr, nullptr);
+    }
+    const kvPoint2 pa = m_mol->AtomPos(atom);
+    for (int16_t q = others.FirstMember(); q >= 0 && q < m_numAtoms; q = others.NextMember(q)) {
+        if (q == atom) continue;
+        const kvPoint2 pq = m_mol->AtomPos(q);
+        bool loose = true;
+        for (int j = 0; j < m_ctab->NumNeighbours(q); ++j) {
+            const int16_t w = m_ctab->NeighbourAtom(q, j);
+            if (!others.Contains(w)) continue;
+            loose = false;
+            // Each bond between two of others once, from its lower atom.
+            if (w < q) continue;
+            // The bond from its first atom to its second, as AtomBondTerm measures it.
+            const kvPoint2 pw = m_mol->AtomPos(w);
+            const bool fromQ = m_ctab->BondAtom1(m_ctab->NeighbourBond(q, j)) == q;
+            const kvPoint2& ps = fromQ ? pq : pw;
+            const kvPoint2& pt = fromQ ? pw : pq;
+            const kvPoint2 d = pt - ps;
+            if (d.SquaredLength() == 0.0) continue;
+            double d2 = 0.0, weight = 0.0;
+            if (AtomNearBond(pa, ps, pt, d, bondReach, bondReach2, d2, weight) && d2 / L2 < AtomBondListLimit(weight))
+                return true;
+        }
+        if (loose) {
+            const double d2 = Squared(pa, pq);
+            if (std::fabs(pq.x - pa.x) <= reach && d2 < reach2 && d2 / L2 <= kAtomAtomListLimit) return true;
+        }
+    }
+    return false;
+}
 
 double SDG::Potential(const kvSet& a, const kvSet& b, double factor, OverlapList* list) {
     std::vector<kvPoint2> pos(static_cast<size_t>(m_numAtoms));
@@ -136,26 +211,12 @@ double SDG::AtomBondTerm(const kvSet& p, const std::vector<kvPoint2>& posP, cons
         if (d.SquaredLength() == 0.0) continue;
         for (const int16_t a : atoms) {
             if (a == s || a == t) continue;
-            const kvPoint2& pa = posP[size_t(a)];
-            if (BoxesApart(pa, pa, ps, pt, reach)) continue;
-            kvPoint2 foot;
-            double d2 = 0.0;
-            double weight = 80.0;
-            if (kvFootOnSegment(pa, ps, d, &foot, nullptr, 0.0)) {
-                d2 = Squared(pa, foot);
-            } else {
-                // Beyond an end: only an atom on the bond's own line counts,
-                // within 0.005 of the bond's length.
-                const double tolerance = 0.005 * d.Length();
-                if (Squared(pa, foot) > tolerance * tolerance) continue;
-                d2 = std::min(Squared(pa, ps), Squared(pa, pt));
-                weight = 100.0;
-            }
-            if (d2 > reach2) continue;
+            double d2 = 0.0, weight = 0.0;
+            if (!AtomNearBond(posP[size_t(a)], ps, pt, d, reach, reach2, d2, weight)) continue;
             const double u = d2 / L2;
             const double term = 1.0 / (u + 1.0 / weight);
             sum += term;
-            if (u < (weight == 80.0 ? 0.16 : 0.36)) Append(list, 1, a, bond, u, term, d2 == 0.0 ? 1 : 0);
+            if (u < AtomBondListLimit(weight)) Append(list, 1, a, bond, u, term, d2 == 0.0 ? 1 : 0);
         }
     }
     return sum;

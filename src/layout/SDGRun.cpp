@@ -274,7 +274,6 @@ bool SDG_Generate(kvMolecule* molecule, uint32_t mode, const kvSet* atoms, const
     sdg.UpdateBondSenses(options);
     sdg.RepositionFragments();
     if (sdg.ModeHas(kTranslateToOrigin)) sdg.TranslateFragmentsToOrigin();
-    molecule->DiscardPerception();
     const bool kept = sdg.CheckStereo();
     if (SDG_Tracing()) {
         molecule->Perceive(kvErr_ReportNow);

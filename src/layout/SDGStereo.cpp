@@ -236,11 +236,48 @@ void SDG::RestoreSp3Stereo() {
     }
 }
 
+namespace {
+
+bool SameCandidates(const kvStereoCandidates& x, const kvStereoCandidates& y) {
+    return x.ctab == y.ctab && x.perception == y.perception && x.atomCount == y.atomCount &&
+           x.bondCount == y.bondCount && x.atomCodes == y.atomCodes && x.bondCodes == y.bondCodes &&
+           x.wedgeOriginAtoms == y.wedgeOriginAtoms && x.definedCentres == y.definedCentres &&
+           x.definedDoubleBonds == y.definedDoubleBonds && x.problemCentres == y.problemCentres &&
+           x.problemDoubleBonds == y.problemDoubleBonds && x.unspecifiedDoubleBonds == y.unspecifiedDoubleBonds &&
+           x.confirmedAtoms == y.confirmedAtoms && x.confirmedBonds == y.confirmedBonds;
+}
+
+} // namespace
+
 bool SDG::CheckStereo() {
     const bool restore = !ModeHas(kKeepLostStereo | kIgnoreCoordinates);
     const bool clearExternal = !ModeHas(kKeepExternalStereo);
-    m_mol->DiscardPerception();
-    RefreshPerception();
+    // The layout moved atoms and placed wedges but changed no connection, so the table and its ring
+    // perception still hold; only the stereo is read anew. A table with dative bonds chose them by
+    // the drawn bond styles, which the layout may have changed, so it is built again.
+    if (m_ctab->DativeBonds().IsEmpty()) {
+        // The stereo result is the symmetry's verdict on the candidates read from the drawing: when
+        // the new drawing gives the same candidates, the verdict from before the layout stands.
+        std::unique_ptr<kvStereoCandidates> before;
+        std::shared_ptr<kvStereoResult> verdict;
+        if (m_mol->HasStereoResult() && m_mol->PerceiveStereo(kvErr_Discard) == m_stereo) {
+            if (const kvStereoCandidates* read = m_mol->GetStereoCandidates(kvErr_Discard)) {
+                before = std::make_unique<kvStereoCandidates>(*read);
+                verdict = std::make_shared<kvStereoResult>(*m_stereo);
+            }
+        }
+        m_mol->DiscardStereoPerception();
+        const kvStereoCandidates* now = m_mol->GetStereoCandidates(kvErr_Throw);
+        if (before && now && SameCandidates(*before, *now)) {
+            m_keptStereo = std::move(verdict);
+            m_stereo = m_keptStereo.get();
+        } else {
+            m_stereo = m_mol->PerceiveStereo(kvErr_Throw);
+        }
+    } else {
+        m_mol->DiscardPerception();
+        RefreshPerception();
+    }
     for (int16_t a = 0; a < m_numAtoms; ++a) {
         const int now = m_stereo->AtomStereo(a);
         const int expected = m_atomStereoWanted[size_t(a)];

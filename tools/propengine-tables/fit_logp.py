@@ -11,8 +11,11 @@ onto their classes (atom_classes.py). A structure is used when every atom has a
 class. For each of the two columns the classes with checked values (the seed
 rows, class 107) keep them; the others are found by least squares with a small
 ridge term (lambda below) pulling towards 0. A class that fewer than
-MIN_MOLECULES structures of the fit contain gets no value, and the structures
-holding it are left out. No structure of the accuracy set
+MIN_CLASS_MOLECULES structures of the fit contain gets no value, and the
+structures holding it are left out; a class in a single structure (thiols,
+bromobenzene's aromatic Br, ethyne's CH) is fitted to that structure alone,
+shrunk towards 0 by the ridge, and its row's structure count says so. Broto's
+fragments need MIN_MOLECULES structures. No structure of the accuracy set
 (accuracy_compounds.tsv) is in the fit: it is checked here by canonical SMILES.
 
   fit_logp.py <propengine_codes program>
@@ -37,6 +40,7 @@ BROTO_OUTPUT = os.path.join(ROOT, "data", "propengine", "fitted_broto.csv")
 ACCURACY = os.path.join(HERE, "accuracy_compounds.tsv")
 LAMBDA = 0.5
 MIN_MOLECULES = 2
+MIN_CLASS_MOLECULES = 1
 
 
 def canonical(smiles):
@@ -109,7 +113,7 @@ def main():
                         counts[cls] = counts.get(cls, 0) + 1
             # A fixed class without a value (n/a) cannot be summed.
             keep = [r for r in rows if all(fixed.get(c, 0) is not None for c in r[2])
-                    and all(counts.get(c, MIN_MOLECULES) >= MIN_MOLECULES for c in r[2] if c not in fixed)]
+                    and all(counts.get(c, MIN_CLASS_MOLECULES) >= MIN_CLASS_MOLECULES for c in r[2] if c not in fixed)]
             if len(keep) == len(rows):
                 break
             rows = keep
@@ -135,7 +139,8 @@ def main():
         f.write("# Log P contributions of the atom classes whose published values are not\n"
                 "# available here, fitted by tools/propengine-tables/fit_logp.py to the measured\n"
                 "# log Kow of data/propdb (least squares, ridge %.2f, classes in at least %d\n"
-                "# structures; the checked seed values held fixed).\n" % (LAMBDA, MIN_MOLECULES))
+                "# structure%s; the checked seed values held fixed; a class of one structure rests on\n"
+                "# it alone).\n" % (LAMBDA, MIN_CLASS_MOLECULES, "" if MIN_CLASS_MOLECULES == 1 else "s"))
         for column in ("crippen", "viswanadhan"):
             _, n, rms, mae, _ = results[column]
             f.write("# %s column: %d structures, residual RMS %.3f, MAE %.3f (on the fitted data)\n"

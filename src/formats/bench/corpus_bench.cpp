@@ -200,10 +200,15 @@ int main()
         }
     });
 
-    // Fresh 2-D layouts of molecules that have no coordinates yet.
+    // Fresh 2-D layouts of molecules that have no coordinates yet. The peer lays out the molecules
+    // it perceived above, so ours are perceived before the clock starts as well (that time is the
+    // perception case's).
     std::vector<std::unique_ptr<kvMolecule>> unplaced;
-    for (const LinearConnTab& table : tables)
+    for (const LinearConnTab& table : tables) {
         unplaced.push_back(corpus_test::MoleculeOf(*table.MakeSVXDocument()));
+        unplaced.back()->Perceive(kvErr_Discard);
+        unplaced.back()->PerceiveStereo(kvErr_Discard);
+    }
     int failed = 0;
     const double layout = Bench_Millis([&] {
         for (auto& mol : unplaced) {

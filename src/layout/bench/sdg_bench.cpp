@@ -4,7 +4,9 @@
 // layouts, the non-bonded atom pairs closer than 0.3 of the molecule's mean bond length, the
 // pairs of bonds without a shared atom that cross, and the failures; tools/bench-peers.py takes
 // the same measures of RDKit's layouts of the same SMILES. Each structure's figures go to
-// stderr. Then large molecules against a 1000 ms budget.
+// stderr, and every laid-out coordinate to layout_coordinates.txt in $SKELVANE_BENCH_WORK (when
+// set), so that two builds can be compared atom by atom. Then large molecules against a 1000 ms
+// budget.
 #include "BenchReport.h"
 #include "core/kvBond.h"
 #include "core/kvIsotopes.h"
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -156,15 +159,25 @@ int main() {
     }
     std::vector<std::string> order;
     std::map<std::string, Quality> classes;
+    double endToEndMs = 0.0;
+    const char* work = std::getenv("SKELVANE_BENCH_WORK");
+    std::FILE* coordinates = work ? std::fopen((std::string(work) + "/layout_coordinates.txt").c_str(), "w") : nullptr;
     for (const Entry& e : corpus) {
         LinearConnTab table;
         table.ReadSMILESText(e.smiles);
         std::unique_ptr<kvMolecule> m = corpus_test::MoleculeOf(*table.MakeSVXDocument());
+        // The peer's molecules come perceived from its SMILES reader (rings, aromaticity, stereo), so
+        // ours are perceived before the clock starts; the end-to-end time follows the table.
+        std::unique_ptr<kvMolecule> fresh = m->Clone();
+        m->Perceive(kvErr_Discard);
+        m->PerceiveStereo(kvErr_Discard);
         // Without a timer of the caller's the run takes its own budget of 5000 ms.
         sdgException error;
         bool ok = false;
         const double ms =
             Bench_Millis([&] { ok = SDG_Run(m.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, &error); });
+        endToEndMs += Bench_Millis(
+            [&] { SDG_Run(fresh.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr); });
         Quality one;
         one.molecules = 1;
         Measure(*m, one.closePairs, one.crossings);
@@ -175,15 +188,22 @@ int main() {
         std::fprintf(stderr, "%-12s %-32s %4d atoms %9.3f ms %3d close %3d crossings %s\n", e.cls.c_str(),
                      e.name.c_str(), int(m->GetNA()), ms, one.closePairs, one.crossings,
                      ok ? "ok" : error.Message().c_str());
+        if (coordinates) {
+            std::fprintf(coordinates, "%s %s\n", e.cls.c_str(), e.name.c_str());
+            for (int16_t a = 0; a < m->GetNA(); ++a)
+                std::fprintf(coordinates, "%.17g %.17g\n", m->AtomPos(a).x, m->AtomPos(a).y);
+        }
         if (!classes.count(e.cls)) order.push_back(e.cls);
         Add(classes[e.cls], one);
     }
+    if (coordinates) std::fclose(coordinates);
     Quality all;
     for (const std::string& cls : order) {
         PrintClass(cls, classes[cls]);
         Add(all, classes[cls]);
     }
     PrintClass("all", all);
+    std::printf("# layout.all end to end, from molecules not yet perceived: %.3f ms\n", endToEndMs);
     std::printf("# slowest layout %.1f ms against the default budget of 5000 ms\n", all.worstMs);
     LargeMoleculesAgainstABudget();
     return 0;

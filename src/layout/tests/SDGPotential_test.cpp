@@ -121,3 +121,50 @@ TEST(SDGPotential, CrowdingWeighsAtomsWithUnplacedNeighbours) {
     const double weighted = (r0 / 3 + 1) / (4.0 + 100) + 1 / (1.0 + 100) + (r2 / 3 + 1) / (0.0 + 100);
     EXPECT_NEAR(layout->Crowding({2, 0}, all, 4.0), weighted, 1e-12);
 }
+
+// The quick test the layout makes for every atom it places answers as the full overlap search:
+// the small drawings above (their last atom against the rest) and a tight drawing of chains, rings
+// and loose atoms at scattered places, each atom against all the others.
+TEST(SDGPotential, AnAtomCrowdsOthersExactlyWhenTheOverlapSearchFindsAPair) {
+    auto agree = [](kvMolecule& m, const char* name) {
+        Layout layout(m, kCleanup);
+        layout->m_bndLen_F = 1.0;
+        int crowded = 0;
+        for (int16_t a = 0; a < m.GetNA(); ++a) {
+            kvSet others(m.GetNA());
+            others.Fill(m.GetNA());
+            others.Remove(a);
+            kvSet one(m.GetNA());
+            one.Add(a);
+            const bool full = layout->FindOverlap(one, others, nullptr, nullptr, nullptr, nullptr);
+            EXPECT_EQ(layout->AtomCrowdsOthers(a, others), full) << name << ", atom " << a;
+            crowded += full;
+        }
+        return crowded;
+    };
+    const std::vector<std::pair<const char*, std::vector<kvPoint2>>> small = {
+        {"C.C", {{0, 0}, {0.5, 0}}},
+        {"CC.C", {{0, 0}, {1, 0}, {0.5, 0.3}}},
+        {"CC.C", {{0, 0}, {1, 0}, {0.5, 0}}},
+        {"CC.C", {{0, 0}, {1, 0}, {1.5, 0}}},
+        {"CC.C", {{0, 0}, {1, 0}, {1.5, 0.1}}},
+        {"CC.C", {{1, 1}, {1, 1}, {1, 1}}},
+        {"CC.C", {{0, 0}, {1, 0}, {0.5, 0.45}}},
+    };
+    for (const auto& [smiles, xy] : small) {
+        std::unique_ptr<kvMolecule> m = kvtest::FromSmiles(smiles);
+        sdgtest::SetPositions(*m, xy);
+        agree(*m, smiles);
+    }
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CCCCCC.C1CCCCC1.C.C.C.CC(C)C.O.N");
+    std::vector<kvPoint2> xy;
+    uint32_t state = 12345;
+    for (int16_t a = 0; a < m->GetNA(); ++a) {
+        state = state * 1103515245u + 12345u;
+        const double x = double((state >> 8) % 4000) / 1000.0;
+        state = state * 1103515245u + 12345u;
+        xy.push_back({x, double((state >> 8) % 4000) / 1000.0});
+    }
+    sdgtest::SetPositions(*m, xy);
+    EXPECT_GT(agree(*m, "scattered"), 3) << "the scattered drawing should hold close pairs";
+}

@@ -38,13 +38,15 @@ void TimeBondOrders(int rings) {
     Keep(rings, AromaticAcene(rings));
     const std::string definition = AromaticAcene(rings) + ",1";
     const LigandNode model("acene", kTypeRoot, kSubTrivial, definition);
+    // Two hundred rounds (as the peer's), so that a figure of hundredths of a millisecond is steady.
+    const int rounds = 200;
     const double ms = Bench_Millis([&] {
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < rounds; ++i) {
             LigandNode node(model);
             node.AssignBondOrders();
         }
     });
-    Bench_Line("final build: bond orders of an acene (rings)", rings, ms / 5);
+    Bench_Line("final build: bond orders of an acene (rings)", rings, ms / rounds);
 }
 
 void TimeFinish(int ions) {

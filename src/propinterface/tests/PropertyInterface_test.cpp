@@ -391,7 +391,7 @@ TEST(PropertyInterfaceLibrary, EstimatesOfTheRealLibrary) {
     for (const PropertyResult& r : Records(results)) {
         if (r.Property == 1 && r.Method == 11) {
             crippen = true;
-            EXPECT_NEAR(r.Value, -0.07, 0.005); // the atom classes' sum for ethanol (measured -0.31)
+            EXPECT_NEAR(r.Value, -0.06, 0.005); // the atom classes' sum for ethanol (measured -0.31)
             EXPECT_STREQ(r.Reference,
                          "Crippen's fragmentation method: J. Chem. Inf. Comput. Sci.,27,21(1987).");
         }
