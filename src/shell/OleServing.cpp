@@ -930,6 +930,15 @@ private:
         else
             made = (*block = Picture_ToMetaFilePict(picture)) != nullptr;
         Picture_Dispose(picture);
+        // The metafile picture tells the container the drawing's extent (with the space beside
+        // the drawing while it is active in place), as GetExtent does.
+        if (made && !enhanced)
+            if (auto* record = static_cast<METAFILEPICT*>(GlobalLock(*block))) {
+                const RECT bounds = inPlace_->Bounds();
+                record->xExt = bounds.right - bounds.left;
+                record->yExt = bounds.bottom - bounds.top;
+                GlobalUnlock(*block);
+            }
         return made ? S_OK : E_OUTOFMEMORY;
     }
 

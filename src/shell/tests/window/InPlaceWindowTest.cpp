@@ -787,3 +787,28 @@ TEST_F(InPlaceWindowTest, WordProcessorAddsACrossReferenceAndDeactivates) {
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(Doc_GetInPlaceFrameWindow(own), nullptr);
 }
+
+// The metafile picture a container gets of the drawing carries the drawing's extent: while the
+// drawing is active in place, with the space beside it, as GetExtent reports.
+TEST_F(InPlaceWindowTest, MetafilePictureCarriesTheExtent) {
+    Embed(BondData());
+    for (const bool active : {false, true}) {
+        if (active) {
+            ASSERT_EQ(Activate(), S_OK);
+        }
+        SIZEL extent{};
+        ASSERT_EQ(embedded.object->GetExtent(DVASPECT_CONTENT, &extent), S_OK);
+        FORMATETC format{CF_METAFILEPICT, nullptr, DVASPECT_CONTENT, -1, TYMED_MFPICT};
+        STGMEDIUM medium{};
+        ASSERT_EQ(embedded.data->GetData(&format, &medium), S_OK);
+        ASSERT_EQ(medium.tymed, static_cast<DWORD>(TYMED_MFPICT));
+        auto* record = static_cast<METAFILEPICT*>(GlobalLock(medium.hMetaFilePict));
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->xExt, extent.cx) << (active ? "active" : "loaded");
+        EXPECT_EQ(record->yExt, extent.cy);
+        EXPECT_NE(record->hMF, nullptr);
+        GlobalUnlock(medium.hMetaFilePict);
+        ReleaseStgMedium(&medium);
+    }
+    ASSERT_EQ(site->inPlace->InPlaceDeactivate(), S_OK);
+}
