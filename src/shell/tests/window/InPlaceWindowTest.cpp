@@ -6,11 +6,13 @@
 
 #include <ole2.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/DocumentBinding.h"
+#include "app/FileCommandServices.h"
 #include "framework/AppFrame.h"
 #include "graphics/SVCrossReference.h"
 #include "palettes/toolbars/MainToolBar.h"
@@ -811,4 +813,50 @@ TEST_F(InPlaceWindowTest, MetafilePictureCarriesTheExtent) {
         ReleaseStgMedium(&medium);
     }
     ASSERT_EQ(site->inPlace->InPlaceDeactivate(), S_OK);
+}
+
+// Quitting while a container holds a changed drawing: the drawing is saved into the container's
+// storage, the container hears that the window went and that the object closed, and the drawing
+// closes without asking.
+TEST_F(InPlaceWindowTest, QuitSavesTheEmbeddedDrawingIntoItsContainerAndClosesIt) {
+    Embed(BondData());
+    TestSink sink(site->log);
+    DWORD connection = 0;
+    ASSERT_EQ(embedded.object->Advise(&sink, &connection), S_OK);
+    ASSERT_EQ(Activate(), S_OK);
+    Document_SetTool(embedded.document, TypeToolBond, 1);
+    OleRef<IOleInPlaceActiveObject> activeObject;
+    ASSERT_EQ(embedded.object->QueryInterface(IID_IOleInPlaceActiveObject, activeObject.OutVoid()), S_OK);
+    HWND drawingWindow = nullptr;
+    ASSERT_EQ(activeObject->GetWindow(&drawingWindow), S_OK);
+    Drag(drawingWindow, POINT{150, 60}, POINT{230, 120});
+    embedded.document->CommitPendingUndo();
+    ASSERT_EQ(Count(embedded.document, SVObjectKind::Bond), 2u);
+    site->log.clear();
+    Document* document = embedded.document;
+    auto quit = FileCommands_Services().embeddingCloseForQuit;
+    ASSERT_NE(quit, nullptr);
+    OSErr status = -1;
+    ASSERT_TRUE(quit(document, status));
+    EXPECT_EQ(status, noErr);
+    docwin::Pump();
+    EXPECT_FALSE(Document_IsOpen(document)) << "the drawing closed";
+    const std::vector<std::string> told{"SaveObject", "OnSave", "OnShowWindow(FALSE)", "OnClose"};
+    for (const std::string& entry : told)
+        EXPECT_NE(std::find(site->log.begin(), site->log.end(), entry), site->log.end()) << entry;
+    EXPECT_LT(std::find(site->log.begin(), site->log.end(), "SaveObject") - site->log.begin(),
+              std::find(site->log.begin(), site->log.end(), "OnClose") - site->log.begin());
+    OleRef<IStream> contents;
+    ASSERT_EQ(embedded.storage->OpenStream(L"CONTENTS", nullptr, STGM_SHARE_EXCLUSIVE | STGM_READ, 0, contents.Out()),
+              S_OK);
+    std::string saved;
+    ASSERT_EQ(Stream_ReadAll(contents.Get(), saved), S_OK);
+    Document* reread = NewWindow();
+    ASSERT_NE(reread, nullptr);
+    ASSERT_EQ(Document_ReadSVXBytes(reread->CurrentDrawing(), saved, kReadKeepPositions), noErr);
+    EXPECT_EQ(Count(reread, SVObjectKind::Bond), 2u) << "the user's bond is in the container";
+    // A document no container holds is the quit's to close as any other.
+    EXPECT_FALSE(quit(reread, status));
+    embedded.object->Unadvise(connection);
+    embedded.document = nullptr;
 }
