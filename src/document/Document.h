@@ -96,6 +96,10 @@ public:
         fixInPlaceExtent_[0] = first;
         fixInPlaceExtent_[1] = second;
     }
+    // Set while the word-processor link activates the document to show a marker it holds: an
+    // activation then shows the drawing instead of following a lone cross-reference onward.
+    bool InLinkActivation() const { return linkActivation_ != 0; }
+    void SetLinkActivation(bool on) { linkActivation_ = on ? 1 : 0; }
 
     // --- Window, file and page -----------------------------------------------------------
     VwPort* Port() const { return port_; }
@@ -296,6 +300,7 @@ private:
     std::string title_;
     std::string comment_;
     double fixInPlaceExtent_[2] = {0.0, 0.0};
+    uint8_t linkActivation_ = 0;
     uint8_t trackingOff_ = 0;
     VwPort* port_ = nullptr;
     DRect drawingArea_{};

@@ -1,6 +1,9 @@
 #include "ole/InPlaceWindows.h"
 
 #include <algorithm>
+#include <map>
+
+#include "ole/Menu.h"
 
 namespace {
 
@@ -68,16 +71,18 @@ LPCSTR CursorOfHandle(int32_t handle) {
 }
 
 // A copy of the menu and its submenus as plain items: texts and commands, no check marks or grey
-// states. The copies of submenus are kept in the list (nested ones first).
-HMENU CopyMenuTree(HMENU menu, std::vector<HMENU>& copies) {
+// states. The copies of submenus are kept in the list (nested ones first), and every copy under
+// the menu it copies.
+HMENU CopyMenuTree(HMENU menu, std::vector<HMENU>& copies, std::map<HMENU, HMENU>& copyOf) {
     HMENU copy = CreatePopupMenu();
     if (!copy) return nullptr;
+    copyOf[menu] = copy;
     const int count = GetMenuItemCount(menu);
     for (int i = 0; i < count; ++i) {
         char text[256] = {};
         GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
         if (HMENU sub = GetSubMenu(menu, i)) {
-            HMENU subCopy = CopyMenuTree(sub, copies);
+            HMENU subCopy = CopyMenuTree(sub, copies, copyOf);
             if (!subCopy) continue;
             AppendMenuA(copy, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(subCopy), text);
             copies.push_back(subCopy);
@@ -101,6 +106,7 @@ InPlaceWindows::~InPlaceWindows() {
     ReleaseFrame();
     DestroyFrames();
     if (objectMenu_) DestroyMenu(objectMenu_); // with the popups in it
+    for (auto it = inPlaceMenus_.rbegin(); it != inPlaceMenus_.rend(); ++it) delete it->menu;
 }
 
 bool InPlaceWindows::Create(HWND documentWindow, HWND siteWindow) {
@@ -168,23 +174,59 @@ void InPlaceWindows::ShowFrame(int command) {
     if (hatched_) ShowWindow(hatched_, command);
 }
 
-HMENU InPlaceWindows::BuildObjectMenu(const std::vector<InPlaceMenuSource>& sources) {
+HMENU InPlaceWindows::BuildObjectMenu(const InPlaceMenuPlan& plan) {
     if (objectMenu_) return objectMenu_;
     objectMenu_ = CreateMenu();
     if (!objectMenu_) return nullptr;
-    for (const InPlaceMenuSource& source : sources) {
+    std::map<HMENU, HMENU> copyOf;
+    for (const InPlaceMenuSource& source : plan.popups) {
         if (!source.menu) continue;
         std::vector<HMENU> nested;
-        HMENU copy = CopyMenuTree(source.menu, nested);
+        HMENU copy = CopyMenuTree(source.menu, nested, copyOf);
         if (!copy) continue;
         AppendMenuA(objectMenu_, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(copy), source.title.c_str());
         objectPopups_.push_back(copy);
     }
+    for (const auto& [menuId, original] : plan.tracked) {
+        const auto found = copyOf.find(original);
+        if (found == copyOf.end()) continue;
+        // The copy is reached through this list only: with no parent it is not one of the bar's
+        // menus that a lookup by menu id finds.
+        Menu* menu = new Menu;
+        menu->handle = found->second;
+        menu->menuId = menuId;
+        for (int i = GetMenuItemCount(found->second); i > 0; --i)
+            menu->items.push_back(std::make_unique<MenuItem>(true, nullptr));
+        inPlaceMenus_.push_back(InPlaceMenu{menuId, menu});
+    }
+    if (plan.wordProcessorItems && !objectPopups_.empty()) {
+        HMENU edit = objectPopups_.front();
+        UINT before = 58; // Get 3D Model, else Insert Graphic
+        if (GetMenuState(edit, before, MF_BYCOMMAND) == static_cast<UINT>(-1)) before = 63;
+        static const struct {
+            UINT command;
+            const char* text;
+        } kItems[] = {{0, nullptr},
+                      {59, "Insert Sequence Number"},
+                      {60, "Insert Cross Reference"},
+                      {61, "Go Back"},
+                      {62, "Go Forward"}};
+        for (const auto& item : kItems) {
+            if (item.command == 0)
+                InsertMenuA(edit, before, MF_BYCOMMAND | MF_SEPARATOR, 0, nullptr);
+            else
+                InsertMenuA(edit, before, MF_BYCOMMAND | MF_STRING, item.command, item.text);
+        }
+        for (InPlaceMenu& copy : inPlaceMenus_)
+            if (copy.menu->handle == edit)
+                while (static_cast<int>(copy.menu->items.size()) < GetMenuItemCount(edit))
+                    copy.menu->items.push_back(std::make_unique<MenuItem>(true, nullptr));
+    }
     return objectMenu_;
 }
 
-bool InPlaceWindows::BuildSharedMenu(const std::vector<InPlaceMenuSource>& sources) {
-    HMENU object = BuildObjectMenu(sources);
+bool InPlaceWindows::BuildSharedMenu(const InPlaceMenuPlan& plan) {
+    HMENU object = BuildObjectMenu(plan);
     if (!object || !frame) return false;
     shared_ = CreateMenu();
     if (!shared_) return false;

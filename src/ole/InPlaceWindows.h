@@ -7,8 +7,11 @@
 #include <ole2.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class Menu;
 
 // What the hatched frame tells the drawing it holds.
 class InPlaceWindowsOwner {
@@ -23,6 +26,24 @@ public:
 struct InPlaceMenuSource {
     std::string title;
     HMENU menu = nullptr;
+};
+
+// What the object menu is built from: the popups it copies, the program menus (by menu id and
+// handle, nested ones among them) whose copies get a `Menu` of their own so that the menu update
+// can act on them, and the items the copies get besides.
+struct InPlaceMenuPlan {
+    std::vector<InPlaceMenuSource> popups;
+    std::vector<std::pair<int16_t, HMENU>> tracked;
+    // The word-processor items (Insert Sequence Number, Insert Cross Reference, Go Back, Go
+    // Forward) in the Edit copy.
+    bool wordProcessorItems = false;
+};
+
+// The in-place copy of one program menu, which stands in for the program's menu of that id
+// while the menu state is brought up to date.
+struct InPlaceMenu {
+    int16_t menuId = 0;
+    Menu* menu = nullptr; // owned
 };
 
 class InPlaceWindows {
@@ -49,7 +70,7 @@ public:
 
     // The object menu (made once) merged into a new shared menu through the frame's InsertMenus,
     // with its menu descriptor; false when the shared menu or the frame's part cannot be had.
-    bool BuildSharedMenu(const std::vector<InPlaceMenuSource>& sources);
+    bool BuildSharedMenu(const InPlaceMenuPlan& plan);
     // The object menu's popups taken out of the shared menu (not destroyed), the frame's
     // RemoveMenus, the shared menu and the descriptor destroyed.
     void RemoveSharedMenu();
@@ -78,6 +99,9 @@ public:
     const RECT& Clip() const { return clip_; }
     HMENU SharedMenu() const { return shared_; }
     HMENU ObjectMenu() const { return objectMenu_; }
+    // The in-place copies of the tracked program menus, in the plan's order (copies that could
+    // not be made are left out).
+    const std::vector<InPlaceMenu>& InPlaceMenus() const { return inPlaceMenus_; }
     const OLEMENUGROUPWIDTHS& GroupWidths() const { return widths_; }
 
     // Kept by the activation: the container's interfaces (one reference each), its frame window
@@ -96,7 +120,7 @@ private:
     void PaintHatched(HWND window);
     void DrawOutline(POINT at);
     void DestroyFrames();
-    HMENU BuildObjectMenu(const std::vector<InPlaceMenuSource>& sources);
+    HMENU BuildObjectMenu(const InPlaceMenuPlan& plan);
 
     InPlaceWindowsOwner* owner_;
     HWND documentWindow_ = nullptr;
@@ -109,6 +133,7 @@ private:
     RECT clip_{};
     HMENU objectMenu_ = nullptr;
     std::vector<HMENU> objectPopups_;
+    std::vector<InPlaceMenu> inPlaceMenus_;
     HMENU shared_ = nullptr;
     OLEMENUGROUPWIDTHS widths_{};
     HOLEMENU descriptor_ = nullptr;

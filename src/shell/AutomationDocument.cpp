@@ -22,6 +22,7 @@
 #include "ole/AutomationData.h"
 #include "settings/SettingsByKey.h"
 #include "shell/DocWindow.h"
+#include "shell/InPlaceServing.h"
 #include "shell/Variant.h"
 
 namespace {
@@ -345,11 +346,25 @@ public:
                           LongArgument(resolution), LongArgument(width), LongArgument(height));
         });
     }
-    HRESULT STDMETHODCALLTYPE AddCrossReferenceAndDeactivate(BSTR, BSTR, BSTR, LONG, LONG, OLE_COLOR,
-                                                             LONG* offset) override {
+    // A word processor that embeds the drawing places a cross-reference in it, in its own font,
+    // and ends the in-place activation; the offset is the text's descent below its position, in
+    // pixels times 3/4. The text colour is the drawing's.
+    HRESULT STDMETHODCALLTYPE AddCrossReferenceAndDeactivate(BSTR text, BSTR identifier, BSTR fontName, LONG fontSize,
+                                                             LONG fontStyle, OLE_COLOR, LONG* offset) override {
         SV_LIVE_DOCUMENT();
         if (offset) *offset = 0;
-        return E_NOTIMPL;
+        Automation_Guard([&]() -> HRESULT {
+            AutomationDepthScope depth;
+            CrossReference_AddForWordProcessor(document, Bstr_ToString(text), Bstr_ToString(identifier),
+                                               Bstr_ToString(fontName), fontSize, fontStyle, offset);
+            return S_OK;
+        });
+        // The activation ends even when the text could not be made.
+        try {
+            Doc_EndInPlaceActivation(document);
+        } catch (...) {
+        }
+        return S_OK;
     }
 #undef SV_LIVE_DOCUMENT
 

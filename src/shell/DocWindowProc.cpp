@@ -26,6 +26,8 @@
 #include "shell/ContextMenus.h"
 #include "app/DocumentBinding.h"
 #include "shell/Help.h"
+#include "shell/InPlaceServing.h"
+#include "shell/OwnerDrawnMenus.h"
 #include "shell/AutomationModel.h"
 #include "app/Messages.h"
 #include "text/TextEditing.h"
@@ -403,6 +405,19 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         Command(document, port, wParam);
         return 0;
+    // While the drawing is active in place, the container's frame hands the document window the
+    // messages of the drawing's menus in the shared menu.
+    case WM_INITMENU:
+    case WM_INITMENUPOPUP:
+        if (!document || !document->IsInPlaceActive()) break;
+        Doc_UpdateInPlaceMenus(document);
+        return 0;
+    case WM_MEASUREITEM:
+        if (Menus_OnMeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
+        break;
+    case WM_DRAWITEM:
+        if (Menus_OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
+        break;
     case WM_HSCROLL:
     case WM_VSCROLL:
         if (document) Scroll(document, reinterpret_cast<HWND>(lParam), LOWORD(wParam), static_cast<int16_t>(HIWORD(wParam)));

@@ -16,10 +16,20 @@
 #include "framework/AppFrame.h"
 #include "framework/Control.h"
 #include "framework/Port.h"
+#include "graphics/SVCrossReference.h"
+#include "graphics/WordLink.h"
+#include "drawing/ViewTransform.h"
+#include "framework/FontManager.h"
+#include "document/SVSettings.h"
+#include "ole/GuidText.h"
 #include "ole/Menu.h"
 #include "ole/OleRef.h"
+#include "palettes/toolbars/ToolBarCollection.h"
 #include "shell/DocWindow.h"
+#include "shell/MenuSet.h"
+#include "shell/MenuState.h"
 #include "shell/Menus.h"
+#include "shell/OwnerDrawnMenus.h"
 #include "text/TextEditing.h"
 
 namespace {
@@ -46,16 +56,48 @@ double PixelsToHimetric(int32_t pixels) {
 LONG Width(const RECT& r) { return r.right - r.left; }
 LONG Height(const RECT& r) { return r.bottom - r.top; }
 
-// The program's menus that the object menu copies, in its order.
-std::vector<InPlaceMenuSource> ObjectMenuSources() {
+// The container's frame window whose palettes show the tools while a drawing is active in
+// place there; none otherwise. Palettes, alerts and dialogs take it as their owner.
+HWND g_inPlaceFrame = nullptr;
+
+// The object menu: the program's menus it copies, in its order; the program menus whose copies
+// the menu update acts on (Edit, its Copy As and Paste Special, View, its Other Toolbars, Object,
+// its Align and Distribute, Structure, Text, its Font, Style and Size, Curves and Color); and the
+// word-processor items when the link can work with the container's document.
+InPlaceMenuPlan ObjectMenuPlan(Document* document) {
     static const struct {
         int16_t id;
         const char* title;
-    } kSources[] = {{3, "Edit"}, {4, "View"}, {12, "Object"}, {20, "Structure"}, {13, "Text"}, {10, "Curves"}, {11, "Color"}};
-    std::vector<InPlaceMenuSource> sources;
+    } kSources[] = {{kMenuEdit, "Edit"},           {kMenuView, "View"}, {kMenuObject, "Object"},
+                    {kMenuStructure, "Structure"}, {kMenuText, "Text"}, {kMenuCurves, "Curves"},
+                    {kMenuColor, "Color"}};
+    static const int16_t kTracked[] = {kMenuEdit,   kMenuCopyAs,    kMenuPasteSpecial, kMenuView, kMenuOtherToolBars,
+                                       kMenuObject, kMenuAlign,     kMenuDistribute,   kMenuStructure,
+                                       kMenuText,   kMenuFont,      kMenuStyle,        kMenuSize, kMenuCurves,
+                                       kMenuColor};
+    InPlaceMenuPlan plan;
     for (const auto& source : kSources)
-        if (Menu* menu = Menu_FindById(source.id); menu && menu->handle) sources.push_back({source.title, menu->handle});
-    return sources;
+        if (Menu* menu = Menus_Get(source.id); menu && menu->handle) plan.popups.push_back({source.title, menu->handle});
+    for (const int16_t id : kTracked)
+        if (Menu* menu = Menus_Get(id); menu && menu->handle) plan.tracked.emplace_back(id, menu->handle);
+    try {
+        plan.wordProcessorItems = WordLink_IsAvailable(document);
+    } catch (const WordLinkError&) {
+        plan.wordProcessorItems = false;
+    }
+    return plan;
+}
+
+// The Align copy shows the pictures of the program's Align menu (its items are drawn by the
+// program, so the copy took no texts: clearing gives them back before the pictures are set).
+void SetAlignPictures(const InPlaceWindows& windows) {
+    for (const InPlaceMenu& copy : windows.InPlaceMenus()) {
+        if (copy.menuId != kMenuAlign) continue;
+        for (uint16_t item = 176; item <= 181; ++item) {
+            Menu_SetItemPicture(copy.menu, item, 0);
+            Menu_SetItemPicture(copy.menu, item, static_cast<int16_t>(257 + (item - 176)));
+        }
+    }
 }
 
 // An interface object of the served drawing: its identity and its counts are the drawing's.
@@ -220,6 +262,15 @@ HWND InPlaceActivation::FrameWindow() const {
 bool InPlaceActivation::ActivateInPlace() {
     Document* document = served_->ServedDocument();
     if (!document) return false;
+    // A drawing that is nothing but a cross-reference stands for its sequence: activating it
+    // follows the reference (unless the link is itself showing this drawing).
+    if (SVDrawing* drawing = document->CurrentDrawing();
+        drawing && drawing->CountObjects() == 1 && !document->InLinkActivation()) {
+        if (auto* reference = dynamic_cast<SVCrossReference*>(*drawing->Objects().begin())) {
+            reference->GoToReference();
+            return true;
+        }
+    }
     OleRef<IOleInPlaceSite> site(Site());
     if (!site) return false;
     if (windows_) {
@@ -273,7 +324,8 @@ bool InPlaceActivation::ActivateUI(IOleInPlaceSite* site) {
     area.right = area.bottom = 80000;
     document->SetDrawingArea(area);
     windows_->frameInfo = info;
-    if (!windows_->BuildSharedMenu(ObjectMenuSources())) return false;
+    if (!windows_->BuildSharedMenu(ObjectMenuPlan(document))) return false;
+    SetAlignPictures(*windows_);
 
     auto* active = static_cast<IOleInPlaceActiveObject*>(InterfaceFor(IID_IOleInPlaceActiveObject));
     wchar_t name[] = L"abcde";
@@ -314,6 +366,10 @@ bool InPlaceActivation::ActivateUI(IOleInPlaceSite* site) {
         document->ResumeUndo();
         return true;
     }
+    if (palettes_) {
+        g_inPlaceFrame = windows_->containerFrame;
+        Palettes_ShowInContainer(palettes_, true);
+    }
     windows_->Place();
     windows_->uiActive = true;
     if (windows_->containerFrame) {
@@ -349,6 +405,12 @@ void InPlaceActivation::DeactivateUI(bool undoable) {
     if (windows_->uiWindow) windows_->uiWindow->SetActiveObject(nullptr, nullptr);
     windows_->ShowFrame(SW_HIDE);
     ShowFromOrigin();
+    // The palettes keep their places in the container for its next activation and go.
+    if (palettes_) {
+        g_inPlaceFrame = windows_->containerFrame;
+        Palettes_ShowInContainer(palettes_, false);
+    }
+    g_inPlaceFrame = nullptr;
     windows_->uiActive = false;
     OleRef<IOleInPlaceSite> site(Site());
     if (site) site->OnUIDeactivate(undoable ? TRUE : FALSE);
@@ -426,13 +488,29 @@ void InPlaceActivation::ResizeFromBorder(const RECT& rectangle) {
     served_->Notify(4);
 }
 
-void InPlaceActivation::ShowPalettes(bool) {
+void InPlaceActivation::ShowPalettes(bool show) {
     if (!windows_) return;
     windows_->InstallMenu();
+    HWND frame = windows_->containerFrame;
+    if (show) {
+        if (!palettes_) {
+            // The collection of the container's frame, kept in the program-wide map, so that a
+            // later activation in the same container finds its palettes where the user left them.
+            palettes_ = Palettes_ForContainerFrame(frame, this);
+            return;
+        }
+        palettes_ = Palettes_ForContainerFrame(frame, this);
+        g_inPlaceFrame = frame;
+    } else {
+        g_inPlaceFrame = nullptr;
+    }
+    Palettes_ShowInContainer(palettes_, show);
 }
 
 void InPlaceActivation::OnFrameWindowActivate(bool activate) {
     if (activate) ShowFromOrigin();
+    g_inPlaceFrame = activate && palettes_ && windows_ ? windows_->containerFrame : nullptr;
+    Palettes_ShowInContainer(palettes_, activate);
 }
 
 void InPlaceActivation::OnDocWindowActivate(bool activate) {
@@ -441,6 +519,33 @@ void InPlaceActivation::OnDocWindowActivate(bool activate) {
     if (!window) return;
     SendMessageA(window, WM_ACTIVATE, activate ? WA_ACTIVE : WA_INACTIVE, 0);
     if (activate) SendMessageA(window, WM_CHILDACTIVATE, 0, 0);
+}
+
+void InPlaceActivation::UpdateMenus() {
+    Document* document = served_->ServedDocument();
+    if (!windows_ || !active_ || !document) return;
+    // The menu update acts on the program's menus by their ids, for the front document: for one
+    // pass the ids stand for the in-place copies and the drawing is the front document, so that
+    // the copies get the enabled, checked and text states the program's own menus would have.
+    std::vector<std::pair<int16_t, Menu*>> saved;
+    for (const InPlaceMenu& copy : windows_->InPlaceMenus())
+        saved.emplace_back(copy.menuId, Menus_SetRole(copy.menuId, copy.menu));
+    VwPort* front = App_ExplicitFrontPort();
+    auto restore = [&] {
+        for (const auto& [id, menu] : saved) Menus_SetRole(id, menu);
+        App_SetExplicitFrontPort(front);
+        // The program's own menus are brought up to date again when they are next shown.
+        Menus_Invalidate();
+    };
+    try {
+        App_SetExplicitFrontPort(document->Port());
+        Menus_Invalidate();
+        Menus_Update(document);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
 }
 
 void InPlaceActivation::MagnifyTo(double zoom) {
@@ -482,7 +587,63 @@ HWND Doc_GetInPlaceFrameWindow(const Document* document) {
     return found == Activations().end() ? nullptr : found->second->FrameWindow();
 }
 
+SVCrossReference* CrossReference_AddForWordProcessor(Document* document, const std::string& text,
+                                                     const std::string& identifier, const std::string& fontName,
+                                                     int32_t fontSize, int32_t fontStyle, LONG* offset) {
+    SVDrawing* drawing = document ? document->CurrentDrawing() : nullptr;
+    if (!drawing) return nullptr;
+    document->SuspendUndo();
+    SVCrossReference* reference = nullptr;
+    try {
+        reference = Drawing_CreateCrossReference(drawing, -1);
+        if (reference) {
+            reference->ResetStyleToSettings(DPoint{400, 400});
+            std::vector<TextStyleRun> runs = reference->StyleRuns();
+            if (runs.empty()) runs.push_back(TextStyleRun{});
+            runs.front().font = Font_GetFontNumber(fontName, runs.front().font);
+            // Points at the screen's resolution as the text layer keeps sizes.
+            runs.front().size = (static_cast<double>(fontSize) * 1440.0 + 360.0) / (1440.0 / TwipsPerPixel());
+            runs.front().face = static_cast<uint8_t>(fontStyle & 0xFF);
+            reference->SetStyleRuns(runs);
+            reference->SetSetting(reference->IsLabel() ? SVSettingId::LabelLineHeight : SVSettingId::CaptionLineHeight,
+                                  SVSettingValue::FromInt(0));
+            reference->SetText(text);
+            reference->SetCrossReferenceIdentifier(Guid_NewText());
+            reference->SetCrossReferenceSequence(identifier);
+            if (offset) {
+                reference->Recompute();
+                DRect bounds{};
+                reference->GetBounds(bounds);
+                // A length, so the view's origin does not count.
+                const SVViewTransform& view = *drawing->View();
+                const int32_t pixels = View_DocToViewX(view, bounds.bottom - reference->Position().y) - View_DocToViewX(view, 0);
+                *offset = pixels * 3 / 4;
+            }
+            document->DropOffscreenPort();
+            if (document->Port() && document->Port()->window) InvalidateRect(document->Port()->window, nullptr, FALSE);
+        }
+    } catch (...) {
+        document->ResumeUndo();
+        throw;
+    }
+    document->ResumeUndo();
+    return reference;
+}
+
+void Doc_UpdateInPlaceMenus(const Document* document) {
+    auto found = Activations().find(document);
+    if (found != Activations().end()) found->second->UpdateMenus();
+}
+
+bool Doc_EndInPlaceActivation(const Document* document) {
+    auto found = Activations().find(document);
+    if (found == Activations().end()) return false;
+    found->second->DeactivateInPlace();
+    return true;
+}
+
 void InPlaceServing_Install() {
+    App_SetInPlaceFrameQuery([] { return g_inPlaceFrame && IsWindow(g_inPlaceFrame) ? g_inPlaceFrame : nullptr; });
     Document_SetInPlaceQuery([](const Document* document) {
         auto found = Activations().find(document);
         return found != Activations().end() && found->second->IsInPlaceActive();

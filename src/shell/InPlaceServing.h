@@ -14,6 +14,8 @@
 #include "ole/InPlaceWindows.h"
 
 class Document;
+class SVCrossReference;
+class ToolBarCollection;
 
 // The served drawing as its in-place activation sees it.
 class InPlaceServed {
@@ -60,6 +62,8 @@ public:
     void ChangedExtent();
     void OnFrameWindowActivate(bool activate);
     void OnDocWindowActivate(bool activate);
+    // The in-place menus get the states the program's own menus would have for the drawing.
+    void UpdateMenus();
 
     // The container's frame window while active in place with its frame information, else none.
     HWND FrameWindow() const;
@@ -84,6 +88,7 @@ private:
     InPlaceObject* inPlaceObject_ = nullptr;
     ActiveObject* activeObject_ = nullptr;
     std::unique_ptr<InPlaceWindows> windows_;
+    ToolBarCollection* palettes_ = nullptr; // the container frame's, kept in the program-wide map
     double zoom_ = 1.0;
     int32_t extraWidth_ = 10, extraHeight_ = 10;
     int32_t pendingRequests_ = 0;
@@ -96,3 +101,17 @@ private:
 void InPlaceServing_Install();
 // The container's frame window of a document edited in place, else none.
 HWND Doc_GetInPlaceFrameWindow(const Document* document);
+// The in-place menus of a document active in place brought up to date (the document window
+// calls it when a menu of the shared menu opens).
+void Doc_UpdateInPlaceMenus(const Document* document);
+// Ends the in-place activation of a document that a container activated; false when there is
+// none to end.
+bool Doc_EndInPlaceActivation(const Document* document);
+
+// A cross-reference that a word processor places in the document: at (400, 400) in the caption
+// style with the word processor's font, size (points at the screen's resolution) and face, no
+// fixed line height, its text and the identifier of the sequence it refers to; made without
+// undo. The offset, when asked, is the text's descent below its position in pixels times 3/4.
+SVCrossReference* CrossReference_AddForWordProcessor(Document* document, const std::string& text,
+                                                     const std::string& identifier, const std::string& fontName,
+                                                     int32_t fontSize, int32_t fontStyle, LONG* offset);

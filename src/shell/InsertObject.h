@@ -13,6 +13,8 @@
 #include "framework/portable/Status.h"
 
 class Document;
+class SVOleClientItem;
+class SvSelection;
 
 constexpr uint16_t kCmdInsertObject = 64;
 constexpr uint16_t kCmdGet3DModel = 58;
@@ -32,6 +34,15 @@ bool InsertObject_IsOwnDrawingFile(const char* path);
 
 // True when the 3D modelling program's class has a local server whose file exists.
 bool Trevolt_IsRegistered();
+
+// Get 3D Model: the selection handed to the 3D modelling program, whose object is embedded in the
+// drawing as a new item, scaled with the drawing's bond length and selected. The item's result:
+// 0 made; 1 no data of the selection; 2 the modeller's object could not be made; 3 the
+// selection's data could not be had; 4 the object takes no data; 5 it refused the data.
+int32_t Model3D_CreateFromSelection(Document* document, SVOleClientItem& item, SvSelection& selection);
+// The command (58): on a result other than 0 the item goes again and the user is told that no
+// modeller was found (2, 4) or that it could not interpret the structure (the others). Status 0.
+OSErr Model3D_Command(Document* document);
 
 // Registers command 64 (once) and has the menus ask Trevolt_IsRegistered for command 58.
 void InsertObject_Install();

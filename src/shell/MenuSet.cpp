@@ -348,6 +348,13 @@ Menu* Menus_Get(int16_t menuId) {
     return it == Roles().end() ? nullptr : it->second;
 }
 
+Menu* Menus_SetRole(int16_t menuId, Menu* menu) {
+    Menu*& role = Roles()[menuId];
+    Menu* previous = role;
+    role = menu;
+    return previous;
+}
+
 bool Menus_Install() {
     VwPort* framePort = App_FramePort();
     HWND frame = framePort ? framePort->window : nullptr;

@@ -16,6 +16,9 @@
 bool Menus_CreateAll();
 // The menu of a program menu id (the roles above), none before Menus_CreateAll.
 Menu* Menus_Get(int16_t menuId);
+// Makes the menu id stand for another menu (a copy of the program's menu); answers the menu it
+// stood for.
+Menu* Menus_SetRole(int16_t menuId, Menu* menu);
 
 // Gives the frame its menu bar and menus, removes the property command when the property library
 // is missing, sets the start-up check marks of 91, 226 and 227 and takes the frame's menu

@@ -732,6 +732,9 @@ public:
         Release();
     }
 
+    // The container's connections to the drawing go (its calls fail from then on).
+    void Disconnect() { CoDisconnectObject(static_cast<IOleObject*>(this), 0); }
+
 private:
     void Hide(bool tell = true) {
         if (!Live() || !document_->Port() || document_->Port()->windowKind == kWindowInvisible) return;
@@ -930,6 +933,15 @@ private:
         else
             made = (*block = Picture_ToMetaFilePict(picture)) != nullptr;
         Picture_Dispose(picture);
+        // The metafile picture tells the container the drawing's extent (with the space beside
+        // the drawing while it is active in place), as GetExtent does.
+        if (made && !enhanced)
+            if (auto* record = static_cast<METAFILEPICT*>(GlobalLock(*block))) {
+                const RECT bounds = inPlace_->Bounds();
+                record->xExt = bounds.right - bounds.left;
+                record->yExt = bounds.bottom - bounds.top;
+                GlobalUnlock(*block);
+            }
         return made ? S_OK : E_OUTOFMEMORY;
     }
 
@@ -1112,6 +1124,29 @@ bool AdjustFileMenu(Document* document, Menu* file) {
     return served != nullptr;
 }
 
+// Quitting while a container holds the drawing: the container gets the changed drawing, learns
+// that the window went and that the object closed, loses its connection to it, and the drawing
+// closes without asking (its changes are the container's now). False when no container holds it
+// or it could not be closed, so that the quit closes it as any other document.
+bool CloseForQuit(Document* document, OSErr& status) {
+    ServedDrawing* served = EmbeddedDrawing(document);
+    if (!served) return false;
+    served->CloseEmbedded();
+    if (!Document_IsOpen(document)) return true;
+    served->Disconnect();
+    if (Document_IsOpen(document)) {
+        document->ClearModified();
+        DocWindow_Close(document);
+    }
+    status = noErr;
+    if (Document_IsOpen(document)) return false;
+    // The served object outlives the document while the container holds it: a document made
+    // later at the same place is not the container's.
+    if (const auto found = ServedDrawings().find(document); found != ServedDrawings().end() && found->second == served)
+        ServedDrawings().erase(found);
+    return true;
+}
+
 OSErr CloseCommand(Document* document) {
     if (ServedDrawing* served = EmbeddedDrawing(document)) {
         served->CloseEmbedded();
@@ -1197,6 +1232,7 @@ void OleServing_Install() {
     files.embeddingRevert = RevertEmbedded;
     files.embeddingSaveCopyAs = SaveCopyAs;
     files.closeCommand = CloseCommand;
+    files.embeddingCloseForQuit = CloseForQuit;
     MenuState_Services().adjustFileMenu = AdjustFileMenu;
     OleServer_AddFactory(new VwOleSkelvaneDocFactory);
     OleServer_AddFactory(new VwOleSkelvaneAppFactory);

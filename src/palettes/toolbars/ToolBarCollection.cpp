@@ -326,6 +326,45 @@ void Palettes_ShowForWindow(HWND window, bool show, bool park, bool useTemporary
     if (useTemporarySet && show) collection->LoadPlacements("temp");
 }
 
+ToolBarCollection* Palettes_ForContainerFrame(HWND frame, void* inPlace) {
+    if (!frame) return nullptr;
+    auto found = Collections().find(frame);
+    if (found != Collections().end()) {
+        ToolBarCollection* collection = found->second.get();
+        MainToolBar* main = collection->Main();
+        if (!main || (main->FrameWindow() && IsWindow(main->FrameWindow()))) {
+            collection->SetContext(inPlace, nullptr, frame, nullptr);
+            return collection;
+        }
+        // The palettes' windows were owned by a frame that was destroyed.
+        std::unique_ptr<ToolBarCollection> stale = std::move(found->second);
+        Collections().erase(found);
+        stale->Destroy();
+    }
+    auto collection = std::make_unique<ToolBarCollection>();
+    ToolBarCollection* built = collection.get();
+    Collections()[frame] = std::move(collection);
+    built->Build(inPlace, nullptr, frame, nullptr);
+    for (const auto& entry : built->Palettes()) entry.first->DefaultPlacement().floating = 1;
+    return built;
+}
+
+void Palettes_ShowInContainer(ToolBarCollection* collection, bool show) {
+    if (!collection) return;
+    if (show) {
+        if (collection->IsShown()) return;
+        collection->LoadPlacements("InPlace");
+        collection->SetPlacementLoaded();
+        return;
+    }
+    if (!collection->IsShown()) return;
+    collection->SavePlacements("InPlace");
+    collection->Show(false, false);
+    // Floating palettes have no dock to be parked in: they are hidden one by one.
+    for (const auto& entry : collection->Palettes())
+        if (entry.first->IsActive()) entry.first->Show(false);
+}
+
 void Palettes_DestroyAll() {
     while (!Collections().empty()) {
         auto first = Collections().begin();

@@ -80,4 +80,12 @@ void Palettes_CreateForMainFrame();
 void Palettes_ShowForWindow(HWND window, bool show, bool park, bool useTemporarySet);
 void Palettes_DestroyAll();
 void Palettes_UpdateMenuChecks(Document* document);
+// The collection of a container's frame window, made and entered in the map on first use, for a
+// drawing active in place there: its palettes float over the container's frame (nothing docks in
+// a frame that is not the program's). A collection whose palettes went with an earlier window of
+// the same handle is made anew.
+ToolBarCollection* Palettes_ForContainerFrame(HWND frame, void* inPlace);
+// Shows a container frame's palettes as they were placed when they were last shown there, or
+// keeps that placement and hides them all.
+void Palettes_ShowInContainer(ToolBarCollection* collection, bool show);
 

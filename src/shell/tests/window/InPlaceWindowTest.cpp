@@ -6,11 +6,18 @@
 
 #include <ole2.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/DocumentBinding.h"
+#include "app/FileCommandServices.h"
+#include "framework/AppFrame.h"
+#include "graphics/SVCrossReference.h"
+#include "palettes/toolbars/MainToolBar.h"
+#include "palettes/toolbars/ToolBarCollection.h"
+#include "shell/AutomationModel.h"
 #include "docio/DocumentReading.h"
 #include "document/selection/DrawingSelections.h"
 #include "ole/InPlaceWindows.h"
@@ -639,4 +646,217 @@ TEST_F(InPlaceWindowTest, SaveAndCloseOfAnEmbeddedDrawingGoToItsContainer) {
     EXPECT_EQ(Menu_GetItemText(file, 19), "&Close");
     EXPECT_EQ(Menu_GetItemText(file, 22), "Save &As...");
     EXPECT_EQ(Menu_GetItemText(file, 31), "E&xit Skelvane Quellon");
+}
+
+// While the drawing is active in place its palettes float over the container's frame (owned by
+// it), and the drawing's menus in the container's menu bar show the states the program's own
+// menus would: when the container's frame opens the Edit popup, Undo names the user's last edit
+// and Cut follows the selection. When the activation ends the palettes go and the program's
+// dialogs and palettes have the program's own windows as owners again.
+TEST_F(InPlaceWindowTest, PalettesFloatOverTheContainerAndTheInPlaceMenusFollowTheDrawing) {
+    Embed(BondData());
+    ASSERT_EQ(Activate(), S_OK);
+    EXPECT_EQ(App_InPlaceFrameWindow(), container);
+    ToolBarCollection* palettes = Palettes_ForWindow(container);
+    ASSERT_NE(palettes, nullptr) << "the container's frame has a palette collection";
+    ASSERT_NE(palettes->Main(), nullptr);
+    EXPECT_TRUE(palettes->IsShown());
+    EXPECT_TRUE(palettes->Main()->IsActive()) << "the tools palette shows";
+    ASSERT_NE(palettes->Main()->FrameWindow(), nullptr);
+    EXPECT_EQ(GetWindow(palettes->Main()->FrameWindow(), GW_OWNER), container);
+
+    // The Edit popup of the shared menu, as the container's frame opens it: the menu descriptor
+    // hands the drawing's window the messages of the drawing's popups. (Wine's hook behind the
+    // descriptor stops handing them on once earlier tests of the program have set and removed
+    // descriptors, so the test hands them on as the hook does.)
+    ASSERT_NE(frame->installed, nullptr);
+    HMENU edit = GetSubMenu(frame->installed, 1);
+    ASSERT_NE(edit, nullptr);
+    HWND drawingWindow = nullptr;
+    {
+        OleRef<IOleInPlaceActiveObject> activeObject;
+        ASSERT_EQ(embedded.object->QueryInterface(IID_IOleInPlaceActiveObject, activeObject.OutVoid()), S_OK);
+        ASSERT_EQ(activeObject->GetWindow(&drawingWindow), S_OK);
+    }
+    auto open = [&] {
+        SendMessageA(drawingWindow, WM_INITMENU, reinterpret_cast<WPARAM>(frame->installed), 0);
+        SendMessageA(drawingWindow, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(edit), 1);
+        docwin::Pump();
+    };
+    auto grey = [&](UINT command) { return (GetMenuState(edit, command, MF_BYCOMMAND) & MF_GRAYED) != 0; };
+    open();
+    EXPECT_TRUE(grey(50)) << "Cut with nothing selected";
+
+    // The user draws a bond: Undo names it, and the new bond is selected, so Cut is offered.
+    Document_SetTool(embedded.document, TypeToolBond, 1);
+    Drag(drawingWindow, POINT{150, 60}, POINT{230, 120});
+    embedded.document->CommitPendingUndo();
+    ASSERT_EQ(Count(embedded.document, SVObjectKind::Bond), 2u);
+    open();
+    EXPECT_FALSE(grey(48)) << "Undo of the user's bond";
+    char undo[64] = {};
+    GetMenuStringA(edit, 48, undo, sizeof undo, MF_BYCOMMAND);
+    Menus_Invalidate();
+    Menus_Update(embedded.document);
+    char own[64] = {};
+    GetMenuStringA(Menu_FindById(3)->handle, 48, own, sizeof own, MF_BYCOMMAND);
+    EXPECT_STREQ(undo, own) << "the program's own text for it";
+    EXPECT_NE(std::string(undo).find("Drawing"), std::string::npos) << undo;
+    embedded.document->UnselectAllQuietly();
+    open();
+    EXPECT_TRUE(grey(50)) << "Cut once the selection is gone";
+    // The Align copy shows the Align menu's pictures: its items are drawn by the program.
+    HMENU object = GetSubMenu(frame->installed, 3);
+    ASSERT_NE(object, nullptr);
+    bool alignDrawn = false;
+    for (int i = 0; i < GetMenuItemCount(object); ++i)
+        if (HMENU sub = GetSubMenu(object, i); sub && GetMenuState(sub, 176, MF_BYCOMMAND) != static_cast<UINT>(-1))
+            alignDrawn = (GetMenuState(sub, 176, MF_BYCOMMAND) & MF_OWNERDRAW) != 0;
+    EXPECT_TRUE(alignDrawn) << "the Align copy's items are drawn with their pictures";
+
+    docwin::Pump();
+    RedrawWindow(container, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    docwin::Pump();
+    // The screen: the container with the drawing in its hatched frame and the palettes over it.
+    EXPECT_TRUE(Window_SaveShot(GetDesktopWindow(), SKELVANE_SHELL_SHOTS, "in-place-palettes"));
+
+    ASSERT_EQ(site->inPlace->InPlaceDeactivate(), S_OK);
+    docwin::Pump();
+    EXPECT_EQ(App_InPlaceFrameWindow(), nullptr);
+    EXPECT_FALSE(palettes->IsShown());
+    EXPECT_FALSE(palettes->Main()->IsActive()) << "the palettes went with the activation";
+    // A second activation in the same container finds its palettes again.
+    ASSERT_EQ(Activate(), S_OK);
+    EXPECT_EQ(Palettes_ForWindow(container), palettes);
+    EXPECT_TRUE(palettes->Main()->IsActive());
+    ASSERT_EQ(site->inPlace->InPlaceDeactivate(), S_OK);
+    docwin::Pump();
+}
+
+// A word processor places a cross-reference in the drawing it embeds and ends the activation:
+// the text in the word processor's font and size, the sequence's identifier kept, the descent
+// given back; Sequences is one object; a drawing in its own window has no in-place frame.
+TEST_F(InPlaceWindowTest, WordProcessorAddsACrossReferenceAndDeactivates) {
+    Embed(BondData());
+    ASSERT_EQ(Activate(), S_OK);
+    ASSERT_TRUE(embedded.document->IsInPlaceActive());
+    OleRef<ISkelvaneDocument> automation(Automation_DocumentObject(embedded.document));
+    ASSERT_TRUE(automation);
+    BSTR text = SysAllocString(L"Scheme 1");
+    BSTR identifier = SysAllocString(L"seq-0001");
+    BSTR font = SysAllocString(L"Arial");
+    LONG offset = -1;
+    EXPECT_EQ(automation->AddCrossReferenceAndDeactivate(text, identifier, font, 12, 1, 0x0000FF, &offset), S_OK);
+    docwin::Pump();
+    EXPECT_FALSE(embedded.document->IsInPlaceActive()) << "the activation ended";
+    EXPECT_EQ(FindWindowExA(siteWindow, nullptr, "ResizeWndClass", nullptr), nullptr);
+    std::vector<SVCrossReference*> references;
+    for (SVObject* object : embedded.document->CurrentDrawing()->Objects())
+        if (auto* reference = dynamic_cast<SVCrossReference*>(object)) references.push_back(reference);
+    ASSERT_EQ(references.size(), 1u);
+    SVCrossReference* reference = references.front();
+    EXPECT_EQ(reference->Text(), "Scheme 1");
+    EXPECT_EQ(reference->CrossReferenceSequence(), "seq-0001");
+    EXPECT_EQ(reference->CrossReferenceIdentifier().size(), 36u) << "a new identifier of its own";
+    ASSERT_FALSE(reference->StyleRuns().empty());
+    const double ppi = 1440.0 / App_TwipsPerPixel();
+    EXPECT_DOUBLE_EQ(reference->StyleRuns().front().size, (12 * 1440.0 + 360) / ppi);
+    if (ppi == 96) {
+        EXPECT_DOUBLE_EQ(reference->StyleRuns().front().size, 183.75);
+    }
+    EXPECT_EQ(reference->StyleRuns().front().face, 1);
+    EXPECT_GE(offset, 0) << "the text's descent below its position";
+    embedded.document->CommitPendingUndo();
+    EXPECT_FALSE(embedded.document->CanUndo()) << "no undo step";
+
+    // Without an offset to fill it still makes the cross-reference and deactivates.
+    ASSERT_EQ(Activate(), S_OK);
+    ASSERT_TRUE(embedded.document->IsInPlaceActive());
+    EXPECT_EQ(automation->AddCrossReferenceAndDeactivate(text, identifier, font, 10, 0, 0, nullptr), S_OK);
+    EXPECT_FALSE(embedded.document->IsInPlaceActive());
+    EXPECT_EQ(Count(embedded.document, SVObjectKind::CrossReference), 2u);
+    SysFreeString(text);
+    SysFreeString(identifier);
+    SysFreeString(font);
+
+    // Sequences asked twice is one object.
+    OleRef<IUnknown> first, second;
+    ASSERT_EQ(automation->get_Sequences(first.Out()), S_OK);
+    ASSERT_EQ(automation->get_Sequences(second.Out()), S_OK);
+    EXPECT_EQ(first.Get(), second.Get());
+    // A document in its own window has no in-place frame.
+    Document* own = NewWindow();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(Doc_GetInPlaceFrameWindow(own), nullptr);
+}
+
+// The metafile picture a container gets of the drawing carries the drawing's extent: while the
+// drawing is active in place, with the space beside it, as GetExtent reports.
+TEST_F(InPlaceWindowTest, MetafilePictureCarriesTheExtent) {
+    Embed(BondData());
+    for (const bool active : {false, true}) {
+        if (active) {
+            ASSERT_EQ(Activate(), S_OK);
+        }
+        SIZEL extent{};
+        ASSERT_EQ(embedded.object->GetExtent(DVASPECT_CONTENT, &extent), S_OK);
+        FORMATETC format{CF_METAFILEPICT, nullptr, DVASPECT_CONTENT, -1, TYMED_MFPICT};
+        STGMEDIUM medium{};
+        ASSERT_EQ(embedded.data->GetData(&format, &medium), S_OK);
+        ASSERT_EQ(medium.tymed, static_cast<DWORD>(TYMED_MFPICT));
+        auto* record = static_cast<METAFILEPICT*>(GlobalLock(medium.hMetaFilePict));
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->xExt, extent.cx) << (active ? "active" : "loaded");
+        EXPECT_EQ(record->yExt, extent.cy);
+        EXPECT_NE(record->hMF, nullptr);
+        GlobalUnlock(medium.hMetaFilePict);
+        ReleaseStgMedium(&medium);
+    }
+    ASSERT_EQ(site->inPlace->InPlaceDeactivate(), S_OK);
+}
+
+// Quitting while a container holds a changed drawing: the drawing is saved into the container's
+// storage, the container hears that the window went and that the object closed, and the drawing
+// closes without asking.
+TEST_F(InPlaceWindowTest, QuitSavesTheEmbeddedDrawingIntoItsContainerAndClosesIt) {
+    Embed(BondData());
+    TestSink sink(site->log);
+    DWORD connection = 0;
+    ASSERT_EQ(embedded.object->Advise(&sink, &connection), S_OK);
+    ASSERT_EQ(Activate(), S_OK);
+    Document_SetTool(embedded.document, TypeToolBond, 1);
+    OleRef<IOleInPlaceActiveObject> activeObject;
+    ASSERT_EQ(embedded.object->QueryInterface(IID_IOleInPlaceActiveObject, activeObject.OutVoid()), S_OK);
+    HWND drawingWindow = nullptr;
+    ASSERT_EQ(activeObject->GetWindow(&drawingWindow), S_OK);
+    Drag(drawingWindow, POINT{150, 60}, POINT{230, 120});
+    embedded.document->CommitPendingUndo();
+    ASSERT_EQ(Count(embedded.document, SVObjectKind::Bond), 2u);
+    site->log.clear();
+    Document* document = embedded.document;
+    auto quit = FileCommands_Services().embeddingCloseForQuit;
+    ASSERT_NE(quit, nullptr);
+    OSErr status = -1;
+    ASSERT_TRUE(quit(document, status));
+    EXPECT_EQ(status, noErr);
+    docwin::Pump();
+    EXPECT_FALSE(Document_IsOpen(document)) << "the drawing closed";
+    const std::vector<std::string> told{"SaveObject", "OnSave", "OnShowWindow(FALSE)", "OnClose"};
+    for (const std::string& entry : told)
+        EXPECT_NE(std::find(site->log.begin(), site->log.end(), entry), site->log.end()) << entry;
+    EXPECT_LT(std::find(site->log.begin(), site->log.end(), "SaveObject") - site->log.begin(),
+              std::find(site->log.begin(), site->log.end(), "OnClose") - site->log.begin());
+    OleRef<IStream> contents;
+    ASSERT_EQ(embedded.storage->OpenStream(L"CONTENTS", nullptr, STGM_SHARE_EXCLUSIVE | STGM_READ, 0, contents.Out()),
+              S_OK);
+    std::string saved;
+    ASSERT_EQ(Stream_ReadAll(contents.Get(), saved), S_OK);
+    Document* reread = NewWindow();
+    ASSERT_NE(reread, nullptr);
+    ASSERT_EQ(Document_ReadSVXBytes(reread->CurrentDrawing(), saved, kReadKeepPositions), noErr);
+    EXPECT_EQ(Count(reread, SVObjectKind::Bond), 2u) << "the user's bond is in the container";
+    // A document no container holds is the quit's to close as any other.
+    EXPECT_FALSE(quit(reread, status));
+    embedded.object->Unadvise(connection);
+    embedded.document = nullptr;
 }
