@@ -325,8 +325,10 @@ private:
             Cmd_CleanUpStructures(*set, deNovo ? CleanUpMode::kDeNovo : CleanUpMode::kCleanup, false, nullptr, nullptr);
             break;
         }
-        default: break;
+        default: return S_OK;
         }
+        // A scripted edit is a change of the data as a user's is: the sinks hear DataChanged.
+        if (Document_IsOpen(document)) document->NotifyChangeListeners();
         control_->Redraw();
         return S_OK;
     }

@@ -2,6 +2,7 @@
 #include "shell/FileCommands.h"
 #include "shell/FolderMenus.h"
 
+#include "clipboard/Clipboard.h"
 #include "clipboard/DocumentWriter.h"
 #include "document/Document.h"
 #include "framework/AppFrame.h"
@@ -107,6 +108,10 @@ void SetUserControl(bool control, bool show) {
 }
 
 OSErr Exit() {
+    // What a copy left on the OLE clipboard is rendered there now, while its drawing is whole, and
+    // the program lets go of it: otherwise the copy's own drawing would count as a client that
+    // keeps the program running.
+    VwClipboard::Instance().FlushOleClipboard();
     const bool hadControl = Has(S().userControl);
     SetUserControl(false, false);
     const OSErr status = App_Quit(kQuitAsk);

@@ -23,6 +23,7 @@
 #include "graphics/WordLink.h"
 #include "ole/Menu.h"
 #include "ole/OleBases.h"
+#include "ole/OleContainerSites.h"
 #include "ole/OleDataObjects.h"
 #include "ole/OleFactories.h"
 #include "ole/OleIds.h"
@@ -1188,6 +1189,31 @@ bool ClientsAlive() {
     return OleServer::Instance().ObjectCount() > 0 || OleServer::Instance().ServerLocks() > 0;
 }
 
+// Copy: a snapshot of the selection goes on the OLE clipboard, which asks it for each format
+// when a program pastes. When OLE cannot be had or the clipboard refuses the object, the copy
+// goes the system clipboard's way (every format put at once).
+OSErr CopyThroughOle(Document* document) {
+    if (!document || !Ole_EnsureInitialized()) return paramErr;
+    IDataObject* data = OleDoc_DataObjectOfSelection(document, Document_Selection(document));
+    if (!data) return memFullErr;
+    auto* context = new (std::nothrow) VwOlePasteContext(data);
+    data->Release();
+    if (!context) return memFullErr;
+    VwClipboard& clipboard = VwClipboard::Instance();
+    OSErr status = clipboard.SetOleClipboardObject(context);
+    if (status == noErr && !context->IsCurrentClipboard()) {
+        clipboard.SetAsClipboard(); // forgets the refused object
+        status = memFullErr;
+    }
+    VwReference::Release(context);
+    return status;
+}
+
+// Paste from another program's data object on the OLE clipboard.
+VwPasteContext* PasteContextOver(IDataObject* data) {
+    return new (std::nothrow) VwOlePasteContext(data);
+}
+
 } // namespace
 
 IDataObject* OleDoc_DataObjectOfSelection(Document* document, SvSelection* selection) {
@@ -1234,6 +1260,8 @@ void OleServing_Install() {
     files.closeCommand = CloseCommand;
     files.embeddingCloseForQuit = CloseForQuit;
     MenuState_Services().adjustFileMenu = AdjustFileMenu;
+    Clipboard_Ole().copy = CopyThroughOle;
+    Clipboard_Ole().context = PasteContextOver;
     OleServer_AddFactory(new VwOleSkelvaneDocFactory);
     OleServer_AddFactory(new VwOleSkelvaneAppFactory);
 }

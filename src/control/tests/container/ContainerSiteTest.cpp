@@ -514,6 +514,19 @@ TEST_F(ContainerSiteTest, EventsReachTheSinksOnceAndNotWhileFrozen) {
     EXPECT_EQ(sink.Count(2), 2u);
     selected.object->Release();
     selection.object->Release();
+    // Scripted edits that change the data fire DataChanged once each; a reaction map of a page
+    // that holds no reaction changes nothing and fires nothing.
+    struct Edit {
+        const wchar_t* method;
+        std::vector<VARIANT> args;
+        size_t fired;
+    };
+    for (const Edit& edit : {Edit{L"Scale", {Long(2)}, 1}, Edit{L"Clean", {}, 1}, Edit{L"MapReactionAtoms", {}, 0}}) {
+        const size_t before = sink.Count(5);
+        ASSERT_EQ(all.Get(edit.method, v, edit.args), S_OK);
+        PumpFor(250);
+        EXPECT_EQ(sink.Count(5), before + edit.fired) << "DataChanged after the scripted edit";
+    }
     all.object->Release();
 
     // Frozen: nothing, and nothing replayed after the thaw.

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <ole2.h>
 #include <wincodec.h>
 
 #include <cmath>
@@ -18,6 +19,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/tests/journeys/SavedDocument.h"
@@ -775,3 +777,109 @@ TEST_F(PictureJourney, ExportsPostScriptWithEveryBond) {
 }
 
 } // namespace
+
+// Ethanol drawn, Edit > Select All and Copy (Ctrl+A, Ctrl+C): another program (this test) finds
+// the program's data object on the OLE clipboard offering the interchange data, the embedding
+// source, the object descriptor and a metafile picture, and the interchange data holds ethanol.
+// A new document (Ctrl+N) and Paste (Ctrl+V) then show the structure, as the program redraws it.
+class ClipboardJourney : public Journey {
+protected:
+    // The formats and their bytes (global memory) or storage as another program reads them.
+    static std::string GlobalBytes(IDataObject* data, CLIPFORMAT format) {
+        FORMATETC asked{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+        STGMEDIUM medium{};
+        if (data->GetData(&asked, &medium) != S_OK) return std::string();
+        std::string bytes;
+        if (medium.tymed == TYMED_HGLOBAL)
+            if (const char* at = static_cast<const char*>(GlobalLock(medium.hGlobal))) {
+                bytes.assign(at, GlobalSize(medium.hGlobal));
+                GlobalUnlock(medium.hGlobal);
+            }
+        ReleaseStgMedium(&medium);
+        return bytes;
+    }
+};
+
+TEST_F(ClipboardJourney, CopiesToAnotherProgramAndPastesInAnotherWindow) {
+    DrawEthanol();
+    PressKey('A', {VK_CONTROL});
+    SettleAroundSelection();
+    PressKey('C', {VK_CONTROL});
+    Settle();
+
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    {
+        IDataObject* data = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            if (data) data->Release();
+            data = nullptr;
+            return SUCCEEDED(OleGetClipboard(&data)) && data &&
+                   !GlobalBytes(data, static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Skelvane Interchange Format")))
+                        .empty();
+        })) << "the copy put no interchange data on the clipboard";
+        const CLIPFORMAT native = static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Skelvane Interchange Format"));
+        const CLIPFORMAT embed = static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Embed Source"));
+        const CLIPFORMAT descriptor = static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Object Descriptor"));
+        for (const auto& [format, medium] : {std::pair<CLIPFORMAT, DWORD>{native, TYMED_HGLOBAL}, {embed, TYMED_ISTORAGE},
+                                             {descriptor, TYMED_HGLOBAL}, {CF_METAFILEPICT, TYMED_MFPICT}}) {
+            FORMATETC asked{format, nullptr, DVASPECT_CONTENT, -1, medium};
+            EXPECT_EQ(data->QueryGetData(&asked), S_OK) << "format " << format;
+        }
+        // The interchange data is the copied ethanol.
+        const std::string bytes = GlobalBytes(data, native);
+        EXPECT_EQ(bytes.substr(0, 8), "VjSV0100");
+        const std::string path = TempFile("journey-clipboard.svx");
+        files_.push_back(path);
+        if (FILE* out = std::fopen(path.c_str(), "wb")) {
+            std::fwrite(bytes.data(), 1, bytes.size(), out);
+            std::fclose(out);
+        }
+        auto copied = OpenSaved(path);
+        ASSERT_NE(copied, nullptr);
+        EXPECT_EQ(ContentsOf(*copied).formula, "C2H6O");
+        // The object descriptor names the drawing's class and user type.
+        const std::string block = GlobalBytes(data, descriptor);
+        ASSERT_GE(block.size(), 52u);
+        EXPECT_NE(block.find(std::string("V\0H\0 \0S\0k\0e\0l\0v\0a\0n\0e\0 \0D\0r\0a\0w\0i\0n\0g\0", 38)), std::string::npos);
+        // The picture is a metafile picture with something drawn in it.
+        FORMATETC picture{CF_METAFILEPICT, nullptr, DVASPECT_CONTENT, -1, TYMED_MFPICT};
+        STGMEDIUM medium{};
+        ASSERT_EQ(data->GetData(&picture, &medium), S_OK);
+        const auto* header = static_cast<const METAFILEPICT*>(GlobalLock(medium.hMetaFilePict));
+        ASSERT_NE(header, nullptr);
+        EXPECT_GT(header->xExt, 0);
+        EXPECT_GT(GetMetaFileBitsEx(header->hMF, 0, nullptr), 100u);
+        GlobalUnlock(medium.hMetaFilePict);
+        ReleaseStgMedium(&medium);
+        data->Release();
+    }
+    OleUninitialize();
+
+    PressKey('N', {VK_CONTROL});
+    // The new window is the visible document window besides the first (the copied data keeps
+    // an invisible document of its own).
+    HWND first = document_, second = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (HWND w = FindWindowExA(client_, nullptr, "VHWDocument", nullptr); w;
+             w = FindWindowExA(client_, w, "VHWDocument", nullptr))
+            if (w != first && IsWindowVisible(w)) second = w;
+        return second != nullptr;
+    }, kDocumentTimeoutMs)) << "Ctrl+N made no new document" << AlertNote();
+    document_ = second;
+    const int empty = InkCount(Settle());
+    PressKey('V', {VK_CONTROL});
+    ASSERT_TRUE(WaitUntil([&] { return InkCount(SettleAroundSelection()) > empty + 50 || !AlertNote().empty(); }))
+        << "nothing was pasted";
+    EXPECT_EQ(AlertNote(), "");
+    ChooseTool(kToolLasso);
+    Click(At(600, 480));
+    ExpectShowsItsRedraw("paste");
+    const std::string path = TempFile("journey-pasted.svx");
+    EXPECT_TRUE(SaveAs(path).empty());
+    auto saved = OpenSaved(path);
+    ASSERT_NE(saved, nullptr);
+    const Contents contents = ContentsOf(*saved);
+    EXPECT_EQ(contents.formula, "C2H6O");
+    EXPECT_EQ(journey::Sorted(contents.labels), (std::vector<std::string>{"", "", "OH"}));
+    EndShot("copied-and-pasted");
+}

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/SVGroup.h"
 #include "ole/OleDragDrop.h"
 #include "ole/portable/ObjectDescriptor.h"
 #include "shell/DragDropServing.h"
@@ -412,4 +413,50 @@ TEST_F(DragDropWindowTest, AUserDragsTheSelectionWithinItsWindow) {
     EXPECT_EQ(document->UndoCode(), UndoCode::Move);
     EXPECT_EQ(GetCapture(), nullptr);
     ExpectShowsTheDocument(document, "dragged-within-its-window");
+}
+
+// A user drags a bond into a window whose drawing already holds one: the drawing gets a second
+// bond centred where the pointer was, beside its own, with its two atoms and the fragment that
+// holds them (a container of the group kind, as every connected structure has), as one undoable
+// paste, and the window shows both.
+TEST_F(DragDropWindowTest, AUserDragsABondIntoADrawingThatHoldsOne) {
+    Document* source = OneBond();
+    Document* target = OneBond();
+    ASSERT_TRUE(source && target);
+    HWND from = source->Port()->window, to = target->Port()->window;
+    MoveWindow(from, 0, 0, 430, 560, TRUE);
+    MoveWindow(to, 440, 0, 430, 560, TRUE);
+    docwin::Show(target);
+    docwin::Show(source);
+    DocWindow_Select(source->Port());
+    SetForegroundWindow(Frame());
+    docwin::Pump();
+    Menu(54); // Select All
+    const size_t objects = target->CurrentDrawing()->Objects().size();
+    ASSERT_EQ(objects, 4u) << "two atoms, their bond and its fragment";
+    const size_t depth = target->UndoDepth();
+    const Rect area = Document_DrawingAreaRect(*target);
+    const Point origin = Port_GetOrigin(target->Port());
+    const POINT drop{area.left - origin.h + 220, area.top - origin.v + 300};
+
+    DragWithThePointer(from, Middle(source, FirstBond(source)), to, drop);
+
+    target->CommitPendingUndo();
+    ASSERT_EQ(Count(target, SVObjectKind::Bond), 2u) << "the dropped bond came in beside the one there";
+    EXPECT_EQ(Count(target, SVObjectKind::Atom), 4u);
+    EXPECT_EQ(target->CurrentDrawing()->Objects().size(), objects + 4);
+    const auto& containers = target->CurrentDrawing()->KindList(SVObjectKind::Group);
+    ASSERT_EQ(containers.size(), 2u);
+    for (SVObject* container : containers)
+        EXPECT_NE(dynamic_cast<SVFragment*>(container), nullptr) << "each bond's fragment, no user group";
+    const POINT middle = Middle(target, static_cast<SVBond*>(target->CurrentDrawing()->KindList(SVObjectKind::Bond)[1]));
+    EXPECT_NEAR(middle.x, drop.x, 3);
+    EXPECT_NEAR(middle.y, drop.y, 3);
+    EXPECT_EQ(target->UndoDepth(), depth + 1) << "one paste";
+    DocWindow_Select(target->Port());
+    docwin::Pump();
+    ExpectShowsTheDocument(target, "dragged-into-a-drawing-with-a-bond", POINT{300, 420});
+    Menu(48); // Undo
+    EXPECT_EQ(Count(target, SVObjectKind::Bond), 1u) << "the drop is one undo step";
+    EXPECT_EQ(target->CurrentDrawing()->Objects().size(), objects);
 }
