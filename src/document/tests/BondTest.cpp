@@ -28,6 +28,22 @@ protected:
         Script().needed = 3;
         doc.CommitPendingUndo();
     }
+    // A chain of four atoms along the x axis, a and b its first two: its bonds a-b, b-c, c-d.
+    struct Chain {
+        SVAtom *c, *d;
+        SVBond *ab, *bc, *cd;
+    };
+    Chain FourAtomChain() {
+        Chain chain;
+        chain.c = Atom(2000, 0);
+        chain.d = Atom(3000, 0);
+        a = Atom(0, 0);
+        b = Atom(1000, 0);
+        chain.ab = Bond(a, b);
+        chain.bc = Bond(b, chain.c);
+        chain.cd = Bond(chain.c, chain.d);
+        return chain;
+    }
     SVAtom* a = nullptr;
     SVAtom* b = nullptr;
     SVBond* bond = nullptr;
@@ -61,13 +77,7 @@ TEST_F(BondTest, TypeAndOrderChangesReparseOnlyWhenValenceMayChange) {
 }
 
 TEST_F(BondTest, SetBuildersGatherTheAtomsOfBondsAndTheBondsOfAtoms) {
-    SVAtom* c = Atom(2000, 0);
-    SVAtom* d = Atom(3000, 0);
-    a = Atom(0, 0);
-    b = Atom(1000, 0);
-    SVBond* ab = Bond(a, b);
-    SVBond* bc = Bond(b, c);
-    SVBond* cd = Bond(c, d);
+    const auto [c, d, ab, bc, cd] = FourAtomChain();
     SVObjectSet atoms;
     Drawing_AtomsOfBonds(SVObjectSet{ab, bc}, atoms);
     EXPECT_EQ(atoms, (SVObjectSet{a, b, c})) << "two bonds sharing an atom add three atoms";
@@ -76,6 +86,19 @@ TEST_F(BondTest, SetBuildersGatherTheAtomsOfBondsAndTheBondsOfAtoms) {
     EXPECT_EQ(bonds, (SVObjectSet{ab, bc}));
     Drawing_BondsOfAtoms(SVObjectSet{d}, bonds);
     EXPECT_EQ(bonds, (SVObjectSet{ab, bc, cd})) << "the set grows; nothing is removed";
+}
+
+TEST_F(BondTest, RedrawingTheSelectionRefreshesOnlyBondsWithOneSelectedAtom) {
+    const auto [c, d, ab, bc, cd] = FourAtomChain();
+    a->SetSelected(true);
+    b->SetSelected(true);
+    for (SVObject* object : page()->Objects())
+        object->Update();
+    ASSERT_TRUE(ab->IsValid() && bc->IsValid() && cd->IsValid());
+    doc.RedrawSelection();
+    EXPECT_TRUE(ab->IsValid()) << "both atoms selected";
+    EXPECT_FALSE(bc->IsValid()) << "one atom selected, its partner not";
+    EXPECT_TRUE(cd->IsValid()) << "neither atom selected";
 }
 
 TEST_F(BondTest, LineExtents) {
