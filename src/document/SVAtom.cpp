@@ -377,6 +377,50 @@ DRect& SVAtom::GetBounds(DRect& out) const {
     return out;
 }
 
+SVAtom::DashReachRule& SVAtom::DashReach() {
+    static DashReachRule rule = nullptr;
+    return rule;
+}
+
+DRect SVAtom::MarkerBounds() const {
+    DRect box;
+    if (SVObject* text = LabelObject()) return text->GetBounds(box);
+    const double y = position.y, x = position.x;
+    const double lw = GetSetting(SVSettingId::LineWidth).doubleValue;
+    switch (nodeType) {
+    case 10: { // H-dot
+        const double r = 2.5 * lw;
+        return DRect{y - r, x - r, y + r + 1, x + r + 1};
+    }
+    case 11: { // H-dash: the box lies on the side the dash points to
+        const DashReachRule rule = DashReach();
+        const double r = rule ? rule(*this) : 2.5 * lw;
+        const double e = std::fabs(r) + 2, f = lw + 2 * e + 2;
+        const double top = r >= 0 ? y : y - f;
+        return DRect{top, x - e / 2, top + f, x + e / 2 + 1};
+    }
+    case 16: { // external connection point
+        const double c = 2 * lw + GetSetting(SVSettingId::LabelSize).doubleValue;
+        return DRect{y - c / 2, x - c / 2, y + c / 2 + 1, x + c / 2 + 1};
+    }
+    case 17: { // multi-centre or variable attachment point
+        const double v = (0.5 + 2 * std::sqrt(3.0)) * lw, h = 4.5 * lw;
+        return DRect{y - v, x - h, y + v, x + h};
+    }
+    default: return DRect{y, x, y + 1, x + 1};
+    }
+}
+
+DRect& SVAtom::GetDrawnBounds(DRect& out) const {
+    out = MarkerBounds();
+    for (SVObject* attached : Attached()) {
+        if (!attached->IsVisible()) continue;
+        DRect box;
+        out = DRect_Union(out, attached->GetDrawnBounds(box));
+    }
+    return out;
+}
+
 void SVAtom::MoveTo(const DPoint& where) {
     PostUndo(std::make_unique<UndoMoveObject>(this));
     SVDrawing* drawing = GetDrawing();

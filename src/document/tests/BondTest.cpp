@@ -8,6 +8,8 @@
 #include "document/PropertyChanges.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
+#include "document/Undo.h"
+#include "document/tests/ObjectStandIns.h"
 #include "document/tests/StructureStandIns.h"
 
 using standin::GiveLabel;
@@ -99,6 +101,28 @@ TEST_F(BondTest, RedrawingTheSelectionRefreshesOnlyBondsWithOneSelectedAtom) {
     EXPECT_TRUE(ab->IsValid()) << "both atoms selected";
     EXPECT_FALSE(bc->IsValid()) << "one atom selected, its partner not";
     EXPECT_TRUE(cd->IsValid()) << "neither atom selected";
+}
+
+TEST_F(BondTest, DrawnBoundsOfAStraightBondCoverAUnitAcrossAndItsShownTags) {
+    a = Atom(0, 500);
+    b = Atom(1000, 500);
+    SVAtom* c = Atom(0, 1500);
+    SVBond* across = Bond(a, b);
+    SVBond* down = Bond(a, c);
+    const double m = across->GetLineWidth() + 1;
+    DRect got;
+    EXPECT_EQ(across->GetDrawnBounds(got), (DRect{500 - m, -m, 501 + m, 1000 + m})) << "horizontal";
+    EXPECT_EQ(down->GetDrawnBounds(got), (DRect{500 - m, -m, 1500 + m, 1 + m})) << "vertical";
+    EXPECT_EQ(across->GetBounds(got), (DRect{500, 0, 500, 1000})) << "the stored extent is the segment";
+
+    auto* tag = new standin::Tag(page(), "stereo", nullptr); // a box of 10 around (0, 0)
+    {
+        SVUndoSuspender quiet(&doc);
+        across->AttachTag("stereo", tag, false);
+    }
+    EXPECT_EQ(across->GetDrawnBounds(got), (DRect{-10 - m, -10 - m, 501 + m, 1000 + m}));
+    tag->SetVisible(false);
+    EXPECT_EQ(across->GetDrawnBounds(got), (DRect{500 - m, -m, 501 + m, 1000 + m}));
 }
 
 TEST_F(BondTest, LineExtents) {
