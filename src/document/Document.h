@@ -108,6 +108,9 @@ public:
     int32_t StorageState() const { return storageState_; }
     void SetStorageState(int32_t state) { storageState_ = state; }
     bool IsInPlaceActive() const;
+    // Set only while the word-processor link activates the document to show a marker, so that
+    // the activation does not follow a selected cross-reference again.
+    bool& LinkActivation() { return linkActivation_; }
     const DRect& DrawingArea() const { return drawingArea_; }
     void SetDrawingArea(const DRect& area) { drawingArea_ = area; }
 
@@ -323,6 +326,7 @@ private:
     int32_t hoverPart_ = -1;
     Point dragOrigin_{};
     bool hasDragOrigin_ = false;
+    bool linkActivation_ = false;
     std::set<SVObject*> newSelection_;
     std::vector<std::unique_ptr<UndoGroup>> undoStack_;
     std::vector<std::unique_ptr<UndoGroup>> redoStack_;

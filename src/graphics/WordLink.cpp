@@ -190,7 +190,10 @@ bool WordLink_GoToMarker(SVDrawing* drawing, const std::string& key) {
         Document* document = DocumentAt(*link, i);
         SVText* marker = document ? Sequences_FindMarker(document, key) : nullptr;
         if (!marker) continue;
-        Check(link->ActivateObject(i));
+        document->LinkActivation() = true;
+        const HRESULT activated = link->ActivateObject(i);
+        document->LinkActivation() = false;
+        Check(activated);
         document->UnselectAllQuietly();
         marker->SetSelected(true);
         return true;
