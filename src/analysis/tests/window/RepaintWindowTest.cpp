@@ -290,3 +290,57 @@ TEST_F(RingDoubleBondTest, TheSecondLinesLieInsideTheRing) {
 }
 
 } // namespace
+
+namespace {
+
+// Choosing a tool unselects everything: with nothing selected the window is left as it is and
+// the document stays unchanged; with a selection the outline goes and the window shows that.
+TEST_F(RepaintWindowTest, ChoosingAToolWithNothingSelectedLeavesTheWindowAlone) {
+    Document_SetTool(document, TypeToolRing, 6);
+    Mouse(At(200, 200), At(200, 200));
+    ASSERT_EQ(Bonds().size(), 6u);
+    document->UnselectAllQuietly();
+    Settle();
+    ASSERT_TRUE(document->SelectedObjects().empty());
+    document->ClearModified();
+    ASSERT_FALSE(GetUpdateRect(window, nullptr, FALSE));
+    Document_SetTool(document, TypeToolBond, 1);
+    EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE)) << "nothing to unselect, nothing to draw";
+    EXPECT_FALSE(document->IsModified());
+
+    SelectAll();
+    ASSERT_FALSE(document->SelectedObjects().empty());
+    Settle();
+    Document_SetTool(document, TypeToolRing, 6);
+    EXPECT_TRUE(document->SelectedObjects().empty());
+    EXPECT_EQ(ShownAgainstFresh("tool-unselects"), 0);
+}
+
+// A user resizing the document window, smaller and then larger than it was, sees the document
+// drawn again to the window's new size.
+TEST_F(RepaintWindowTest, AResizedWindowShowsTheDocument) {
+    Document_SetTool(document, TypeToolRing, 6);
+    Mouse(At(200, 200), At(200, 200));
+    ASSERT_EQ(Bonds().size(), 6u);
+    ASSERT_EQ(ShownAgainstFresh("before-resize"), 0);
+    RECT r;
+    GetWindowRect(window, &r);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    const struct {
+        const char* name;
+        int width, height;
+    } sizes[] = {{"resized-smaller", width - 150, height - 120}, {"resized-larger", width + 60, height + 40}};
+    for (const auto& size : sizes) {
+        MoveWindow(window, r.left, r.top, size.width, size.height, TRUE);
+        RECT now;
+        GetWindowRect(window, &now);
+        ASSERT_EQ(now.right - now.left, size.width) << size.name;
+        ASSERT_EQ(now.bottom - now.top, size.height) << size.name;
+        EXPECT_EQ(ShownAgainstFresh(size.name), 0) << size.name;
+        Shot(size.name);
+    }
+    MoveWindow(window, r.left, r.top, width, height, TRUE);
+}
+
+} // namespace
