@@ -197,9 +197,10 @@ void SVAtom::ClampBondEnds(int32_t length) {
 
 // --- Invalidation ----------------------------------------------------------------------------
 
+// Where the object is drawn: marks, line widths and shown tags included.
 static DRect BoundsOf(const SVObject* object) {
     DRect r;
-    if (object) object->GetBounds(r);
+    if (object) object->GetDrawnBounds(r);
     return r;
 }
 
@@ -413,6 +414,12 @@ DRect SVAtom::MarkerBounds() const {
 
 DRect& SVAtom::GetDrawnBounds(DRect& out) const {
     out = MarkerBounds();
+    if (!LabelObject() && (nodeType == 10 || nodeType == 11 || nodeType == 16 || nodeType == 17)) {
+        // The mark is drawn with lines as wide as the line width, its sizes and places rounded
+        // to whole pixels: a line width and two pixels more on every side hold it.
+        const double reach = GetLineWidth() + 1 + (View() ? 2 * View()->scale : 0);
+        out = DRect{out.top - reach, out.left - reach, out.bottom + reach, out.right + reach};
+    }
     for (SVObject* attached : Attached()) {
         if (!attached->IsVisible()) continue;
         DRect box;

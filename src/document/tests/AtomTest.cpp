@@ -55,7 +55,7 @@ TEST_F(AtomTest, BareVertexIsASquareOfTwiceTheTolerance) {
         EXPECT_EQ(atom->HitTest(c.at), c.hit) << c.name;
 }
 
-TEST_F(AtomTest, DrawnBoundsAreTheMarkerBoxWithTheVisibleTags) {
+TEST_F(AtomTest, DrawnBoundsAreTheMarkerBoxWithItsLineAndTheVisibleTags) {
     SVAtom* atom = Atom(100, 200); // x, y
     const double w = atom->GetSetting(SVSettingId::LineWidth).doubleValue;
     ASSERT_GT(w, 0);
@@ -80,9 +80,12 @@ TEST_F(AtomTest, DrawnBoundsAreTheMarkerBoxWithTheVisibleTags) {
         reach = c.upward;
         SVAtom::DashReach() = nullptr;
         if (c.upward != 0) SVAtom::DashReach() = [](const SVAtom&) { return reach; };
+        EXPECT_EQ(atom->MarkerBounds(), c.box) << "node type " << c.nodeType << ", reach " << c.upward;
+        // Marks are drawn with lines, in whole pixels.
+        const double m = c.nodeType == 1 ? 0 : atom->GetLineWidth() + 1 + 2 * page()->View()->scale;
         DRect got;
         atom->GetDrawnBounds(got);
-        EXPECT_EQ(got, c.box) << "node type " << c.nodeType << ", reach " << c.upward;
+        EXPECT_EQ(got, (DRect{c.box.top - m, c.box.left - m, c.box.bottom + m, c.box.right + m})) << c.nodeType;
         atom->GetBounds(got);
         EXPECT_EQ(got, (DRect{200, 100, 200, 100})) << "the stored extent stays the position";
     }

@@ -316,6 +316,41 @@ TEST_F(RepaintWindowTest, ChoosingAToolWithNothingSelectedLeavesTheWindowAlone) 
     EXPECT_EQ(ShownAgainstFresh("tool-unselects"), 0);
 }
 
+// Atoms without a label whose node kind draws a mark (an H-dot, an H-dash, an external
+// connection point) are drawn whole, and a drag or Clear takes the whole mark away from where
+// it was, not only the pixel at the atom's position.
+TEST_F(RepaintWindowTest, MarkedAtomsAreDrawnWholeAndADragOrClearTakesTheirMarksAway) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    std::vector<SVAtom*> marked;
+    const int32_t kinds[] = {10, 11, 16};
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        SVAtom* atom = drawing->CreateAtom(DPoint{2500, 1500 + 1500 * double(i)}, nullptr, -1);
+        atom->nodeType = kinds[i];
+        atom->MarkChanged();
+        marked.push_back(atom);
+    }
+    document->CommitPendingUndo();
+    ASSERT_EQ(ShownAgainstFresh("marked-atoms"), 0);
+    Shot("marked-atoms");
+    // The user drags two of them with the selection tool, then selects the first and clears it.
+    Document_SetTool(document, TypeToolLasso, 1);
+    for (size_t i = 1; i < marked.size(); ++i) {
+        const POINT at = ClientOf(marked[i]->position);
+        const DPoint before = marked[i]->position;
+        Mouse(at, POINT{at.x + 30, at.y + 40});
+        EXPECT_GT(marked[i]->position.x, before.x) << "the drag moved atom kind " << kinds[i];
+        Mouse(At(590, 490), At(590, 490)); // a click on empty paper: nothing selected
+        EXPECT_EQ(ShownAgainstFresh("marked-atom-moved-" + std::to_string(kinds[i])), 0) << kinds[i];
+    }
+    const POINT first = ClientOf(marked[0]->position);
+    Mouse(POINT{first.x - 15, first.y - 15}, POINT{first.x + 15, first.y + 15});
+    ASSERT_EQ(document->SelectedObjects().count(marked[0]), 1u);
+    Command(53);
+    EXPECT_EQ(Atoms().size(), 2u);
+    EXPECT_EQ(ShownAgainstFresh("marked-atom-cleared"), 0);
+    Shot("marked-atoms-after");
+}
+
 // A user resizing the document window, smaller and then larger than it was, sees the document
 // drawn again to the window's new size.
 TEST_F(RepaintWindowTest, AResizedWindowShowsTheDocument) {
