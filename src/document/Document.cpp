@@ -362,6 +362,7 @@ void Document::RepaintArea(const Rect& area) {
 }
 
 void Document::RedrawSelection(bool wholeWindow) {
+    if (SVDrawing* drawing = CurrentDrawing()) drawing->RefreshBondsAcrossSelection();
     if (!port_ || !port_->window || !Wind_IsVisible(port_)) return;
     if (port_->windowKind == 0 || port_->windowKind == 12) return;
     if (wholeWindow) {

@@ -197,9 +197,10 @@ void SVAtom::ClampBondEnds(int32_t length) {
 
 // --- Invalidation ----------------------------------------------------------------------------
 
+// Where the object is drawn: marks, line widths and shown tags included.
 static DRect BoundsOf(const SVObject* object) {
     DRect r;
-    if (object) object->GetBounds(r);
+    if (object) object->GetDrawnBounds(r);
     return r;
 }
 
@@ -374,6 +375,56 @@ void SVAtom::AddHotParts(const SVPartSet& parts) {
 DRect& SVAtom::GetBounds(DRect& out) const {
     if (SVObject* text = LabelObject()) return text->GetBounds(out);
     out = DRect{position.y, position.x, position.y, position.x};
+    return out;
+}
+
+SVAtom::DashReachRule& SVAtom::DashReach() {
+    static DashReachRule rule = nullptr;
+    return rule;
+}
+
+DRect SVAtom::MarkerBounds() const {
+    DRect box;
+    if (SVObject* text = LabelObject()) return text->GetBounds(box);
+    const double y = position.y, x = position.x;
+    const double lw = GetSetting(SVSettingId::LineWidth).doubleValue;
+    switch (nodeType) {
+    case 10: { // H-dot
+        const double r = 2.5 * lw;
+        return DRect{y - r, x - r, y + r + 1, x + r + 1};
+    }
+    case 11: { // H-dash: the box lies on the side the dash points to
+        const DashReachRule rule = DashReach();
+        const double r = rule ? rule(*this) : 2.5 * lw;
+        const double e = std::fabs(r) + 2, f = lw + 2 * e + 2;
+        const double top = r >= 0 ? y : y - f;
+        return DRect{top, x - e / 2, top + f, x + e / 2 + 1};
+    }
+    case 16: { // external connection point
+        const double c = 2 * lw + GetSetting(SVSettingId::LabelSize).doubleValue;
+        return DRect{y - c / 2, x - c / 2, y + c / 2 + 1, x + c / 2 + 1};
+    }
+    case 17: { // multi-centre or variable attachment point
+        const double v = (0.5 + 2 * std::sqrt(3.0)) * lw, h = 4.5 * lw;
+        return DRect{y - v, x - h, y + v, x + h};
+    }
+    default: return DRect{y, x, y + 1, x + 1};
+    }
+}
+
+DRect& SVAtom::GetDrawnBounds(DRect& out) const {
+    out = MarkerBounds();
+    if (!LabelObject() && (nodeType == 10 || nodeType == 11 || nodeType == 16 || nodeType == 17)) {
+        // The mark is drawn with lines as wide as the line width, its sizes and places rounded
+        // to whole pixels: a line width and two pixels more on every side hold it.
+        const double reach = GetLineWidth() + 1 + (View() ? 2 * View()->scale : 0);
+        out = DRect{out.top - reach, out.left - reach, out.bottom + reach, out.right + reach};
+    }
+    for (SVObject* attached : Attached()) {
+        if (!attached->IsVisible()) continue;
+        DRect box;
+        out = DRect_Union(out, attached->GetDrawnBounds(box));
+    }
     return out;
 }
 

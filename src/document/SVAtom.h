@@ -139,7 +139,18 @@ public:
     bool CanFlip() const override { return false; }
     bool CanRotate() const override { return false; }
     bool CanScale() const override { return false; }
+    // The stored extent: the label's bounds, else the atom's position.
     DRect& GetBounds(DRect& out) const override;
+    // What a change of the atom draws again: its marker box with every visible attached object
+    // (tags, captions, charges) united.
+    DRect& GetDrawnBounds(DRect& out) const override;
+    // The box of the atom's own mark: the label's bounds, or the mark of its node kind (H-dot,
+    // H-dash, external connection point, attachment point), else a 1 x 1 box at its position.
+    DRect MarkerBounds() const;
+    // The reach of an H-dash atom's dash, negative when it points up; the drawing layer
+    // installs the rule it draws the dash by. None: 2.5 line widths, pointing down.
+    using DashReachRule = double (*)(const SVAtom& atom);
+    static DashReachRule& DashReach();
     DPoint& GetPosition(DPoint& out) const override { return out = position; }
     void MoveTo(const DPoint& where) override;
     void Transform(const VwTransform& t) override; // moves to the mapped position

@@ -207,6 +207,14 @@ DRect& SVBond::GetBounds(DRect& out) const {
 DRect& SVBond::GetDrawnBounds(DRect& out) const {
     GetBounds(out);
     if (BoundsStep drawn = DrawnBounds()) drawn(*const_cast<SVBond*>(this), out);
+    // A horizontal or vertical bond still covers a unit across.
+    if (out.bottom == out.top) out.bottom += 1;
+    if (out.right == out.left) out.right += 1;
+    for (const char* kind : {"query", "stereo"}) {
+        const SVObject* tag = FindTag(kind);
+        DRect box;
+        if (tag && tag->IsVisible()) out = DRect_Union(out, tag->GetDrawnBounds(box));
+    }
     // Lines have width: the box reaches a line width and a unit beyond what they cover.
     const double reach = GetLineWidth() + 1;
     out = DRect{out.top - reach, out.left - reach, out.bottom + reach, out.right + reach};

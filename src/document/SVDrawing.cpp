@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
 #include "document/Undo.h"
 
 namespace {
@@ -139,6 +141,28 @@ std::vector<SVObject*>& SVDrawing::ListFor(SVObjectKind kind) {
 bool SVDrawing::Contains(const SVObject* object) const {
     auto it = objects_.find(const_cast<SVObject*>(object));
     return it != objects_.end() && *it == object;
+}
+
+void SVDrawing::RefreshBondsAcrossSelection() {
+    const auto selected = [](const SVAtom* atom) { return atom && !atom->SelectedParts().IsEmpty(); };
+    for (SVObject* object : KindList(SVObjectKind::Bond)) {
+        auto* bond = static_cast<SVBond*>(object);
+        if (!bond->IsDeleted() && selected(bond->atom1) != selected(bond->atom2)) bond->RefreshWithAtoms();
+    }
+}
+
+SVObjectSet SVDrawing::ObjectsWithTag(const SVAttachedTag& tag) const {
+    SVObjectSet found;
+    for (SVObject* object : objects_) {
+        for (SVObject* attached : object->Attached()) {
+            const SVAttachedTag* other = attached->AsTag();
+            if (other && tag.EqualsTag(*other)) {
+                found.insert(object);
+                break;
+            }
+        }
+    }
+    return found;
 }
 
 // --- Containment -----------------------------------------------------------------------------

@@ -125,6 +125,11 @@ public:
     const std::vector<SVObject*>& KindList(SVObjectKind kind) const;
     int32_t CountObjects() const { return static_cast<int32_t>(objects_.size()); }
     bool Contains(const SVObject* object) const;
+    // Every object of the drawing with an attached tag equal to the given one.
+    SVObjectSet ObjectsWithTag(const SVAttachedTag& tag) const;
+    // Refreshes, with their atoms, the bonds whose one atom is selected and the other not, so
+    // that a selection change draws them again; bonds with both or neither atom selected stay.
+    void RefreshBondsAcrossSelection();
 
     // The reaction atom map: none until first use.
     SVDrawingReactionMap* ReactionMap() const { return reactionMap_.get(); }

@@ -67,6 +67,9 @@ public:
     virtual void SetTagOwner(SVObject* owner) = 0;
     virtual bool IsPlacedRelative() const = 0;      // placed relative to its owner
     virtual int32_t SwapPlacementMode() = 0;        // saved mode becomes current; returns previous
+    // Two tags are equal when they have the same kind and, by kind, the same value or text;
+    // tags that know no more than their kind compare by it.
+    virtual bool EqualsTag(const SVAttachedTag& other) const { return TagKind() == other.TagKind(); }
 };
 
 class SVObject {

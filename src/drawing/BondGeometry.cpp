@@ -10,6 +10,7 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "document/Undo.h"
+#include "drawing/AtomDrawing.h"
 #include "drawing/BondDrawing.h"
 #include "drawing/GraphicServices.h"
 #include "drawing/portable/BezierPoints.h"
@@ -355,6 +356,7 @@ void BondGeometry_Install() {
     SVBond::Geometry() = Bond_ComputeGeometry;
     SVBond::ExtraBounds() = Bond_AddRankIndicatorBounds;
     SVBond::DrawnBounds() = Bond_AddDrawnBounds;
+    SVAtom::DashReach() = Atom_MarkerRadius;
 }
 
 void Bond_AddDrawnBounds(SVBond& bond, DRect& bounds) {

@@ -17,8 +17,8 @@ class SVBond;
 using LabelMaskSource = bool (*)(SVAtomLabel* label, LabelMask& out);
 LabelMaskSource& Bond_LabelMaskSource();
 
-// Makes the bond recompute run the computation below, and the bond's bounds take in its rank
-// indicators (start-up does it once).
+// Makes the bond recompute run the computation below, the bond's bounds take in its rank
+// indicators, and an H-dash atom's marker box lie where its dash is drawn (start-up does it once).
 void BondGeometry_Install();
 // The bond's geometry step: end widths, label clipping, pieces; then the labels of its atoms are
 // bound to the alternative groups they name.

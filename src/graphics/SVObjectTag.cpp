@@ -54,6 +54,14 @@ bool SVObjectTag::ValuesEqual(const SVObjectTag& other) const {
     }
 }
 
+bool SVObjectTag::EqualsTag(const SVAttachedTag& other) const {
+    if (kind_ != other.TagKind()) return false;
+    const auto* tag = dynamic_cast<const SVObjectTag*>(&other);
+    if (!tag) return false;
+    if (tagType_ != kTypeNone || tag->tagType_ != kTypeNone) return ValuesEqual(*tag);
+    return Characters() == tag->Characters();
+}
+
 void SVObjectTag::SetPositioning(int32_t type, double angle, const DPoint& offset) {
     positioningType_ = type;
     positioningAngle_ = angle;

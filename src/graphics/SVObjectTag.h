@@ -72,6 +72,8 @@ public:
     void SetTagOwner(SVObject* owner) override { owner_ = owner; }
     bool IsPlacedRelative() const override { return ShowsText(); }
     int32_t SwapPlacementMode() override { return 0; }
+    // Same kind and the same value (tags with a value type) or the same text (indicator tags).
+    bool EqualsTag(const SVAttachedTag& other) const override;
 
     // --- Text and object protocol. ---
     bool IsObjectTag() const override { return true; }

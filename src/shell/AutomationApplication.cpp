@@ -5,6 +5,7 @@
 
 #include "app/DocumentBinding.h"
 #include "app/FrontWindow.h"
+#include "app/OleApplication.h"
 #include "document/Document.h"
 #include "framework/AppFrame.h"
 #include "framework/FileSpec.h"
@@ -240,9 +241,13 @@ HRESULT AutomationDocuments::Open(BSTR filename, VARIANT*, VARIANT* format, ISke
 
 class AutomationApplication final : public AutomatedObject<ISkelvaneApplication> {
 public:
-    AutomationApplication() { g_application = this; }
+    AutomationApplication() {
+        g_application = this;
+        App_SetOleApplication(this);
+    }
     ~AutomationApplication() override {
         if (g_application == this) g_application = nullptr;
+        if (App_GetOleApplication() == this) App_SetOleApplication(nullptr);
     }
     const IID& GetInterfaceId() const override { return IID_ISkelvaneApplication; }
 

@@ -236,6 +236,7 @@ int32_t SVUnselectAll(void* handle) {
     return Guarded([&]() -> int32_t {
         Document* document = OpenDocument(handle);
         if (!document) return kParamErr;
+        if (document->SelectedObjects().empty()) return 0; // nothing to unselect: the window stays
         document->UnselectAllQuietly();
         Repaint(document);
         return 0;

@@ -11,6 +11,7 @@
 #include "app/ToolState.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
+#include "document/Undo.h"
 #include "framework/Alert.h"
 #include "framework/AppFrame.h"
 #include "framework/Port.h"
@@ -90,19 +91,27 @@ OSErr InsertObject_Command(Document* document) {
     SVDrawing* drawing = document->CurrentDrawing();
     if (!drawing) return noErr;
     document->ClearNewSelection();
-    SVOleClientItem* item = Drawing_CreateOleClientItem(drawing, -1);
-    if (!item) return -108;
-    item->SetFrame(DRect{40, 40, 3000, 3000});
-    if (fromFile)
-        item->CreateFromFile(file, record.clsid, OLERENDER_DRAW, 0, nullptr);
-    else
-        item->CreateNew(record.clsid, OLERENDER_DRAW, 0, nullptr);
-    if (!item->Object()) {
-        drawing->RemoveObject(item);
-        delete item;
-        Refuse(kStrCreateFailed);
-        return noErr;
+    SVOleClientItem* item = nullptr;
+    {
+        // The item becomes an edit only once its object exists: one whose object cannot be made
+        // goes again leaving no step to undo and no place in the new selection.
+        SVUndoSuspender quiet(document);
+        item = Drawing_CreateOleClientItem(drawing, -1);
+        if (!item) return -108;
+        item->SetFrame(DRect{40, 40, 3000, 3000});
+        if (fromFile)
+            item->CreateFromFile(file, record.clsid, OLERENDER_DRAW, 0, nullptr);
+        else
+            item->CreateNew(record.clsid, OLERENDER_DRAW, 0, nullptr);
+        if (!item->Object()) {
+            drawing->RemoveObject(item);
+            delete item;
+            Refuse(kStrCreateFailed);
+            return noErr;
+        }
     }
+    if (SVDrawing::CreationRecordFactory made = SVDrawing::CreationRecord()) document->AddUndoCommand(made(item));
+    document->AddToNewSelection(item);
     Document_SetTool(document, TypeToolLasso, -1);
     document->ApplyNewSelection();
     item->Object()->DoVerb(OLEIVERB_SHOW, nullptr, nullptr, 0, nullptr, nullptr);

@@ -20,6 +20,7 @@
 #include "framework/ResourceStrings.h"
 #include "framework/Window.h"
 #include "framework/portable/Stream.h"
+#include "graphics/SVCrossReference.h"
 #include "graphics/WordLink.h"
 #include "ole/Menu.h"
 #include "ole/OleBases.h"
@@ -462,6 +463,17 @@ public:
         snapshot->Release();
         return data;
     }
+    // A drawing whose selection is one cross-reference follows it when it is opened, unless the
+    // word-processor link is activating it to show a marker (which would follow it again).
+    bool FollowSelectedReference() {
+        if (!Live() || document_->InLinkActivation()) return false;
+        SvLassoedOnly* selection = Document_Selection(document_);
+        if (!selection || selection->Members().size() != 1) return false;
+        auto* reference = dynamic_cast<SVCrossReference*>(*selection->Members().begin());
+        if (!reference) return false;
+        reference->GoToReference();
+        return true;
+    }
     // The primary and show verbs activate the drawing in place where the container's site
     // allows it; they, verb 1 and the open verb otherwise show the drawing's window.
     HRESULT STDMETHODCALLTYPE DoVerb(LONG verb, LPMSG, IOleClientSite*, LONG, HWND, LPCRECT) override {
@@ -470,6 +482,7 @@ public:
         case OLEIVERB_SHOW:
             TakeSnapshot();
             try {
+                if (FollowSelectedReference()) return S_OK;
                 if (Live() && inPlace_->ActivateInPlace()) return S_OK;
             } catch (...) {
                 return E_OUTOFMEMORY;

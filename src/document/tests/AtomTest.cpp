@@ -2,9 +2,14 @@
 // passed to the label, number text and stereo descriptor, and the walks over connected atoms.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVGroup.h"
+#include "document/SVSettings.h"
+#include "document/Undo.h"
+#include "document/tests/ObjectStandIns.h"
 #include "document/tests/StructureStandIns.h"
 
 using standin::GiveLabel;
@@ -48,6 +53,54 @@ TEST_F(AtomTest, BareVertexIsASquareOfTwiceTheTolerance) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(atom->HitTest(c.at), c.hit) << c.name;
+}
+
+TEST_F(AtomTest, DrawnBoundsAreTheMarkerBoxWithItsLineAndTheVisibleTags) {
+    SVAtom* atom = Atom(100, 200); // x, y
+    const double w = atom->GetSetting(SVSettingId::LineWidth).doubleValue;
+    ASSERT_GT(w, 0);
+    const double dotR = 2.5 * w, dashE = 2.5 * w + 2, dashF = w + 2 * dashE + 2;
+    const double pointC = 2 * w + atom->GetSetting(SVSettingId::LabelSize).doubleValue;
+    const double starV = (0.5 + 2 * std::sqrt(3.0)) * w;
+    struct Case {
+        int32_t nodeType;
+        double upward; // the dash reach the drawing layer answers (0: no rule installed)
+        DRect box;
+    } cases[] = {
+        {1, 0, DRect{200, 100, 201, 101}}, // a plain atom: 1 x 1 at its position
+        {10, 0, DRect{200 - dotR, 100 - dotR, 201 + dotR, 101 + dotR}},
+        {11, 0, DRect{200, 100 - dashE / 2, 200 + dashF, 100 + dashE / 2 + 1}}, // no rule: down
+        {11, -2.5 * w, DRect{200 - dashF, 100 - dashE / 2, (200 - dashF) + dashF, 100 + dashE / 2 + 1}}, // dash up
+        {16, 0, DRect{200 - pointC / 2, 100 - pointC / 2, 201 + pointC / 2, 101 + pointC / 2}},
+        {17, 0, DRect{200 - starV, 100 - 4.5 * w, 200 + starV, 100 + 4.5 * w}},
+    };
+    static double reach = 0;
+    for (const Case& c : cases) {
+        atom->nodeType = c.nodeType;
+        reach = c.upward;
+        SVAtom::DashReach() = nullptr;
+        if (c.upward != 0) SVAtom::DashReach() = [](const SVAtom&) { return reach; };
+        EXPECT_EQ(atom->MarkerBounds(), c.box) << "node type " << c.nodeType << ", reach " << c.upward;
+        // Marks are drawn with lines, in whole pixels.
+        const double m = c.nodeType == 1 ? 0 : atom->GetLineWidth() + 1 + 2 * page()->View()->scale;
+        DRect got;
+        atom->GetDrawnBounds(got);
+        EXPECT_EQ(got, (DRect{c.box.top - m, c.box.left - m, c.box.bottom + m, c.box.right + m})) << c.nodeType;
+        atom->GetBounds(got);
+        EXPECT_EQ(got, (DRect{200, 100, 200, 100})) << "the stored extent stays the position";
+    }
+    SVAtom::DashReach() = nullptr;
+
+    atom->nodeType = 1;
+    auto* tag = new standin::Tag(page(), "number", nullptr); // a box of 10 around (0, 0)
+    {
+        SVUndoSuspender quiet(&doc);
+        atom->AttachTag("number", tag, false);
+    }
+    DRect got;
+    EXPECT_EQ(atom->GetDrawnBounds(got), (DRect{-10, -10, 201, 101})) << "a visible tag is redrawn with its atom";
+    tag->SetVisible(false);
+    EXPECT_EQ(atom->GetDrawnBounds(got), (DRect{200, 100, 201, 101})) << "a hidden one is not";
 }
 
 TEST_F(AtomTest, ToolAcceptance) {

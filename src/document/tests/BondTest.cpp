@@ -8,6 +8,8 @@
 #include "document/PropertyChanges.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
+#include "document/Undo.h"
+#include "document/tests/ObjectStandIns.h"
 #include "document/tests/StructureStandIns.h"
 
 using standin::GiveLabel;
@@ -27,6 +29,22 @@ protected:
         bond = Bond(a, b);
         Script().needed = 3;
         doc.CommitPendingUndo();
+    }
+    // A chain of four atoms along the x axis, a and b its first two: its bonds a-b, b-c, c-d.
+    struct Chain {
+        SVAtom *c, *d;
+        SVBond *ab, *bc, *cd;
+    };
+    Chain FourAtomChain() {
+        Chain chain;
+        chain.c = Atom(2000, 0);
+        chain.d = Atom(3000, 0);
+        a = Atom(0, 0);
+        b = Atom(1000, 0);
+        chain.ab = Bond(a, b);
+        chain.bc = Bond(b, chain.c);
+        chain.cd = Bond(chain.c, chain.d);
+        return chain;
     }
     SVAtom* a = nullptr;
     SVAtom* b = nullptr;
@@ -61,13 +79,7 @@ TEST_F(BondTest, TypeAndOrderChangesReparseOnlyWhenValenceMayChange) {
 }
 
 TEST_F(BondTest, SetBuildersGatherTheAtomsOfBondsAndTheBondsOfAtoms) {
-    SVAtom* c = Atom(2000, 0);
-    SVAtom* d = Atom(3000, 0);
-    a = Atom(0, 0);
-    b = Atom(1000, 0);
-    SVBond* ab = Bond(a, b);
-    SVBond* bc = Bond(b, c);
-    SVBond* cd = Bond(c, d);
+    const auto [c, d, ab, bc, cd] = FourAtomChain();
     SVObjectSet atoms;
     Drawing_AtomsOfBonds(SVObjectSet{ab, bc}, atoms);
     EXPECT_EQ(atoms, (SVObjectSet{a, b, c})) << "two bonds sharing an atom add three atoms";
@@ -76,6 +88,41 @@ TEST_F(BondTest, SetBuildersGatherTheAtomsOfBondsAndTheBondsOfAtoms) {
     EXPECT_EQ(bonds, (SVObjectSet{ab, bc}));
     Drawing_BondsOfAtoms(SVObjectSet{d}, bonds);
     EXPECT_EQ(bonds, (SVObjectSet{ab, bc, cd})) << "the set grows; nothing is removed";
+}
+
+TEST_F(BondTest, RedrawingTheSelectionRefreshesOnlyBondsWithOneSelectedAtom) {
+    const auto [c, d, ab, bc, cd] = FourAtomChain();
+    a->SetSelected(true);
+    b->SetSelected(true);
+    for (SVObject* object : page()->Objects())
+        object->Update();
+    ASSERT_TRUE(ab->IsValid() && bc->IsValid() && cd->IsValid());
+    doc.RedrawSelection();
+    EXPECT_TRUE(ab->IsValid()) << "both atoms selected";
+    EXPECT_FALSE(bc->IsValid()) << "one atom selected, its partner not";
+    EXPECT_TRUE(cd->IsValid()) << "neither atom selected";
+}
+
+TEST_F(BondTest, DrawnBoundsOfAStraightBondCoverAUnitAcrossAndItsShownTags) {
+    a = Atom(0, 500);
+    b = Atom(1000, 500);
+    SVAtom* c = Atom(0, 1500);
+    SVBond* across = Bond(a, b);
+    SVBond* down = Bond(a, c);
+    const double m = across->GetLineWidth() + 1;
+    DRect got;
+    EXPECT_EQ(across->GetDrawnBounds(got), (DRect{500 - m, -m, 501 + m, 1000 + m})) << "horizontal";
+    EXPECT_EQ(down->GetDrawnBounds(got), (DRect{500 - m, -m, 1500 + m, 1 + m})) << "vertical";
+    EXPECT_EQ(across->GetBounds(got), (DRect{500, 0, 500, 1000})) << "the stored extent is the segment";
+
+    auto* tag = new standin::Tag(page(), "stereo", nullptr); // a box of 10 around (0, 0)
+    {
+        SVUndoSuspender quiet(&doc);
+        across->AttachTag("stereo", tag, false);
+    }
+    EXPECT_EQ(across->GetDrawnBounds(got), (DRect{-10 - m, -10 - m, 501 + m, 1000 + m}));
+    tag->SetVisible(false);
+    EXPECT_EQ(across->GetDrawnBounds(got), (DRect{500 - m, -m, 501 + m, 1000 + m}));
 }
 
 TEST_F(BondTest, LineExtents) {

@@ -286,3 +286,26 @@ TEST_F(DrawingTest, DestroyingTheDocumentDeletesObjectsWithTheirGroups) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DrawingTest, ObjectsWithTagAreTheOwnersOfEqualTags) {
+    SVDrawing* d = page();
+    Box* a = Make<Box>(d, -1);
+    Box* b = Make<Box>(d, -1);
+    Box* c = Make<Box>(d, -1);
+    Make<Box>(d, -1); // no tag at all
+    {
+        SVUndoSuspender quiet(&doc);
+        a->AttachTag("number", new standin::Tag(d, "number", nullptr), false);
+        b->AttachTag("stereo", new standin::Tag(d, "stereo", nullptr), false);
+        b->AttachTag("number", new standin::Tag(d, "number", nullptr), false);
+        c->AttachTag("query", new standin::Tag(d, "query", nullptr), false);
+    }
+    standin::Tag probe(d, "number", nullptr);
+    EXPECT_EQ(d->ObjectsWithTag(probe), (SVObjectSet{a, b})) << "each owner once, tags themselves not";
+    standin::Tag none(d, "/VH/SV/assign", nullptr);
+    EXPECT_TRUE(d->ObjectsWithTag(none).empty());
+}
+
+} // namespace

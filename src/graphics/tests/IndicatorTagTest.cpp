@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "document/ObjectServices.h"
 #include "document/SVSettings.h"
+#include "document/Undo.h"
 #include "document/tests/StructureStandIns.h"
 #include "framework/AppFrame.h"
 #include "graphics/ArrowFactory.h"
@@ -441,6 +443,39 @@ TEST_F(IndicatorTagTest, TagBoxAtAngleSectors) {
     for (const DRect& r : {right, below, left, above}) EXPECT_DOUBLE_EQ(r.right - r.left, w);
     EXPECT_NEAR(Centre(below).x, 2000, 1e-9);
     EXPECT_NEAR(Centre(above).x, 2000, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(IndicatorTagTest, ObjectsWithTagCompareKindAndTextOrValue) {
+    SVAtom* r1 = Atom(1000, 1000);
+    SVAtom* r2 = Atom(2000, 1000);
+    SVAtom* s = Atom(3000, 1000);
+    SVAtom* assigned = Atom(4000, 1000);
+    SVAtom* other = Atom(5000, 1000);
+    auto text = [&](SVAtom* atom, const char* kind, const char* shown) {
+        auto* tag = new SVObjectTag(page(), kind);
+        tag->SetText(shown);
+        atom->AttachTag(kind, tag, false);
+    };
+    {
+        SVUndoSuspender quiet(&doc);
+        text(r1, "stereo", "(R)");
+        text(r2, "stereo", "(R)");
+        text(s, "stereo", "(S)");
+        text(other, "number", "(R)");
+        assigned->AttachTag("/VH/SV/assign", SVObjectTag::MakeStringTag(page(), "/VH/SV/assign", "12.5"), false);
+        other->AttachTag("/VH/SV/assign", SVObjectTag::MakeStringTag(page(), "/VH/SV/assign", "40"), false);
+    }
+    SVObjectTag probe(page(), "stereo");
+    probe.SetText("(R)");
+    EXPECT_EQ(page()->ObjectsWithTag(probe), (SVObjectSet{r1, r2})) << "same kind, same text; not the number tag";
+    std::unique_ptr<SVObjectTag> value(SVObjectTag::MakeStringTag(page(), "/VH/SV/assign", "12.5"));
+    EXPECT_EQ(page()->ObjectsWithTag(*value), (SVObjectSet{assigned})) << "value tags compare their values";
+    value->SetString("13");
+    EXPECT_TRUE(page()->ObjectsWithTag(*value).empty());
 }
 
 } // namespace

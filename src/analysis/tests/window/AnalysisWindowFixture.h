@@ -20,17 +20,21 @@
 #include "core/kvCore.h"
 #include "core/kvIsotopes.h"
 #include "document/Document.h"
+#include "document/ObjectServices.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "drawing/ViewTransform.h"
+#include "editing/commands/IndicatorDisplay.h"
 #include "drawing/WindowFields.h"
 #include "editing/tests/DocWindowTestSupport.h"
 #include "framework/AppFrame.h"
 #include "framework/Event.h"
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
+#include "graphics/Indicators.h"
 #include "graphics/SVArrow.h"
+#include "app/HotKeyServices.h"
 #include "layout/SDG_Run.h"
 #include "app/ToolState.h"
 #include "shell/MenuSet.h"
@@ -98,6 +102,11 @@ protected:
     void SetUp() override {
         docwin::EnsureFrame();
         InstallStartupServices();
+        // As the program starts: recomputed atoms and bonds bring their indicator tags up to date.
+        savedUpdater_ = Objects_IndicatorUpdater();
+        savedIndicators_ = Indicators_Services();
+        savedHotKeys_ = HotKeys_Services();
+        IndicatorDisplay_Install();
         Menu_ResetIdPools();
         ASSERT_TRUE(Menus_Install());
         Ui_SetRecorder(&recorder);
@@ -120,6 +129,9 @@ protected:
         TextStyleMenus_Reset();
         Ui_SetRecorder(nullptr);
         Pump();
+        Objects_IndicatorUpdater() = savedUpdater_;
+        Indicators_Services() = savedIndicators_;
+        HotKeys_Services() = savedHotKeys_;
     }
     void Repaint() {
         document->DropOffscreenPort();
@@ -266,6 +278,9 @@ protected:
         return shown;
     }
 
+    IndicatorUpdater savedUpdater_ = nullptr;
+    IndicatorServices savedIndicators_;
+    HotKeyServices savedHotKeys_;
     UiRecorder recorder;
     Document* document = nullptr;
     HWND window = nullptr;

@@ -24,7 +24,6 @@
 #include "analysis/tests/window/AnalysisWindowFixture.h"
 #include "analysis/tests/window/RedrawCheck.h"
 #include "document/ObjectServices.h"
-#include "editing/commands/IndicatorDisplay.h"
 #include "document/SVGroup.h"
 #include "drawing/HitTesting.h"
 #include "drawing/ObjectDrawing.h"
@@ -372,12 +371,6 @@ TEST_F(ReactionMapWindowTest, ClearReactionMapRemovesTheSelectedPairsAndMarks) {
 // the bonds, which drops the tag, and the window matches a fresh redraw. Undo brings the pairs,
 // the mark, the tag and the numbers back on screen.
 TEST_F(ReactionMapWindowTest, ClearingAShownMapRepaintsAndUndoBringsTheNumbersBack) {
-    // As the program's start-up: recomputed objects update their tags (for this test only).
-    struct KeepUpdater {
-        IndicatorUpdater saved = Objects_IndicatorUpdater();
-        ~KeepUpdater() { Objects_IndicatorUpdater() = saved; }
-    } keep;
-    IndicatorDisplay_Install();
     Prefs_App().displayReactionMapping = 1;
     const std::vector<SVAtom*> propene = Chain(3000, 1500, {1, 2});
     const std::vector<SVAtom*> propane = Chain(3000, 4500, {1, 1});

@@ -290,3 +290,92 @@ TEST_F(RingDoubleBondTest, TheSecondLinesLieInsideTheRing) {
 }
 
 } // namespace
+
+namespace {
+
+// Choosing a tool unselects everything: with nothing selected the window is left as it is and
+// the document stays unchanged; with a selection the outline goes and the window shows that.
+TEST_F(RepaintWindowTest, ChoosingAToolWithNothingSelectedLeavesTheWindowAlone) {
+    Document_SetTool(document, TypeToolRing, 6);
+    Mouse(At(200, 200), At(200, 200));
+    ASSERT_EQ(Bonds().size(), 6u);
+    document->UnselectAllQuietly();
+    Settle();
+    ASSERT_TRUE(document->SelectedObjects().empty());
+    document->ClearModified();
+    ASSERT_FALSE(GetUpdateRect(window, nullptr, FALSE));
+    Document_SetTool(document, TypeToolBond, 1);
+    EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE)) << "nothing to unselect, nothing to draw";
+    EXPECT_FALSE(document->IsModified());
+
+    SelectAll();
+    ASSERT_FALSE(document->SelectedObjects().empty());
+    Settle();
+    Document_SetTool(document, TypeToolRing, 6);
+    EXPECT_TRUE(document->SelectedObjects().empty());
+    EXPECT_EQ(ShownAgainstFresh("tool-unselects"), 0);
+}
+
+// Atoms without a label whose node kind draws a mark (an H-dot, an H-dash, an external
+// connection point) are drawn whole, and a drag or Clear takes the whole mark away from where
+// it was, not only the pixel at the atom's position.
+TEST_F(RepaintWindowTest, MarkedAtomsAreDrawnWholeAndADragOrClearTakesTheirMarksAway) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    std::vector<SVAtom*> marked;
+    const int32_t kinds[] = {10, 11, 16};
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        SVAtom* atom = drawing->CreateAtom(DPoint{2500, 1500 + 1500 * double(i)}, nullptr, -1);
+        atom->nodeType = kinds[i];
+        atom->MarkChanged();
+        marked.push_back(atom);
+    }
+    document->CommitPendingUndo();
+    ASSERT_EQ(ShownAgainstFresh("marked-atoms"), 0);
+    Shot("marked-atoms");
+    // The user drags two of them with the selection tool, then selects the first and clears it.
+    Document_SetTool(document, TypeToolLasso, 1);
+    for (size_t i = 1; i < marked.size(); ++i) {
+        const POINT at = ClientOf(marked[i]->position);
+        const DPoint before = marked[i]->position;
+        Mouse(at, POINT{at.x + 30, at.y + 40});
+        EXPECT_GT(marked[i]->position.x, before.x) << "the drag moved atom kind " << kinds[i];
+        Mouse(At(590, 490), At(590, 490)); // a click on empty paper: nothing selected
+        EXPECT_EQ(ShownAgainstFresh("marked-atom-moved-" + std::to_string(kinds[i])), 0) << kinds[i];
+    }
+    const POINT first = ClientOf(marked[0]->position);
+    Mouse(POINT{first.x - 15, first.y - 15}, POINT{first.x + 15, first.y + 15});
+    ASSERT_EQ(document->SelectedObjects().count(marked[0]), 1u);
+    Command(53);
+    EXPECT_EQ(Atoms().size(), 2u);
+    EXPECT_EQ(ShownAgainstFresh("marked-atom-cleared"), 0);
+    Shot("marked-atoms-after");
+}
+
+// A user resizing the document window, smaller and then larger than it was, sees the document
+// drawn again to the window's new size.
+TEST_F(RepaintWindowTest, AResizedWindowShowsTheDocument) {
+    Document_SetTool(document, TypeToolRing, 6);
+    Mouse(At(200, 200), At(200, 200));
+    ASSERT_EQ(Bonds().size(), 6u);
+    ASSERT_EQ(ShownAgainstFresh("before-resize"), 0);
+    RECT r;
+    GetWindowRect(window, &r);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    const struct {
+        const char* name;
+        int width, height;
+    } sizes[] = {{"resized-smaller", width - 150, height - 120}, {"resized-larger", width + 60, height + 40}};
+    for (const auto& size : sizes) {
+        MoveWindow(window, r.left, r.top, size.width, size.height, TRUE);
+        RECT now;
+        GetWindowRect(window, &now);
+        ASSERT_EQ(now.right - now.left, size.width) << size.name;
+        ASSERT_EQ(now.bottom - now.top, size.height) << size.name;
+        EXPECT_EQ(ShownAgainstFresh(size.name), 0) << size.name;
+        Shot(size.name);
+    }
+    MoveWindow(window, r.left, r.top, width, height, TRUE);
+}
+
+} // namespace

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "app/CommandRegistry.h"
+#include "app/OleApplication.h"
 #include "drawing/DocumentPrinting.h"
 #include "drawing/PrintRecord.h"
 #include "graphics/SVSequence.h"
@@ -279,6 +280,7 @@ protected:
 
 TEST_F(AutomationWindowTest, ApplicationAndDocumentsCollection) {
     ASSERT_NE(app, nullptr);
+    EXPECT_EQ(App_GetOleApplication(), app) << "the layers below the shell reach the same object";
     EXPECT_EQ(Get(app, L"Name").String(), "Skelvane Quellon 7.0");
     Call docs = Documents();
     ASSERT_EQ(docs.result, S_OK);

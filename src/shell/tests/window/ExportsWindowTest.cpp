@@ -99,6 +99,23 @@ TEST_F(ExportsWindowTest, FormatNumbersOutsideTheTableOrRefusedGiveMinus50) {
     EXPECT_EQ(Count(document, SVObjectKind::Bond), 1u) << "no refused export changed the drawing";
 }
 
+TEST_F(ExportsWindowTest, UnselectAllWithNothingSelectedLeavesTheWindowAlone) {
+    Document* document = OneBond();
+    ASSERT_NE(document, nullptr);
+    HWND window = document->Port()->window;
+    UpdateWindow(window);
+    ASSERT_FALSE(GetUpdateRect(window, nullptr, FALSE));
+    const bool modified = document->IsModified();
+    EXPECT_EQ(doc("SVUnselectAll", document), 0);
+    EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE)) << "nothing selected: nothing to draw again";
+    EXPECT_EQ(document->IsModified(), modified);
+    ASSERT_EQ(doc("SVSelectAll", document), 0);
+    UpdateWindow(window);
+    EXPECT_EQ(doc("SVUnselectAll", document), 0);
+    EXPECT_TRUE(document->SelectedObjects().empty());
+    EXPECT_TRUE(GetUpdateRect(window, nullptr, FALSE)) << "the selection's outline goes from the window";
+}
+
 TEST_F(ExportsWindowTest, CopiesAsMolfileAndSmilesEndInAZeroByteTheirLengthCounts) {
     Document* document = OneBond();
     ASSERT_NE(document, nullptr);

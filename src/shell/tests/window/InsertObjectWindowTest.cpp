@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "document/SVDrawing.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
 #include "graphics/SVOleClientItem.h"
+#include "graphics/tests/OleTestObjects.h"
 #include "ole/OleIds.h"
 #include "shell/DocWindow.h"
 #include "shell/InsertObject.h"
@@ -294,6 +296,38 @@ TEST_F(InsertObjectWindowTest, OwnDrawingsAndTheMoleculeControlAreRefusedAndAFai
     }
     EXPECT_TRUE(InsertObject_IsOwnDrawingFile("x.Svx"));
     EXPECT_FALSE(InsertObject_IsOwnDrawingFile("x.svxml"));
+}
+
+// A class whose objects cannot be viewed is refused after creation: the item goes without an
+// undo step and the user is told; a class that can be viewed is inserted, selected and shown.
+TEST_F(InsertObjectWindowTest, AnObjectWithoutAViewIsRemovedAndOneWithAViewIsShown) {
+    Document* document = NewWindow();
+    ASSERT_NE(document, nullptr);
+    g_choice = Choice{false, "", oletest::kTinyClass};
+    {
+        oletest::TinyClassScope tiny(false);
+        ASSERT_TRUE(tiny.Registered());
+        recorder.events.clear();
+        Menu(kCmdInsertObject);
+        document->CommitPendingUndo();
+        EXPECT_EQ(Alerts(), std::vector<std::string>{"Failed to create object. The object may not be registered properly"});
+        EXPECT_EQ(document->CurrentDrawing()->CountObjects(), 0);
+        EXPECT_FALSE(document->CanUndo()) << "the removed item leaves nothing to undo";
+        EXPECT_EQ(oletest::Tiny().verbs, 0);
+    }
+    {
+        oletest::TinyClassScope tiny(true);
+        recorder.events.clear();
+        Menu(kCmdInsertObject);
+        document->CommitPendingUndo();
+        EXPECT_TRUE(Alerts().empty());
+        ASSERT_EQ(document->CurrentDrawing()->CountObjects(), 1);
+        auto* item = dynamic_cast<SVOleClientItem*>(*document->CurrentDrawing()->Objects().begin());
+        ASSERT_NE(item, nullptr);
+        EXPECT_FALSE(item->SelectedParts().IsEmpty()) << "the new object is selected";
+        EXPECT_EQ(oletest::Tiny().lastVerb, OLEIVERB_SHOW);
+        EXPECT_TRUE(document->CanUndo());
+    }
 }
 
 TEST_F(InsertObjectWindowTest, Get3DModelNeedsItsProgramsServerFile) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "document/selection/DrawingSelections.h"
+#include "graphics/SVCrossReference.h"
 #include "graphics/WordLink.h"
 #include "ole/OleFactories.h"
 #include "ole/OleRef.h"
@@ -613,10 +614,11 @@ TEST_F(ContextWindowTest, RevertOfAnEmbeddedDrawingGoesBackToWhereTheContainerOp
 
 namespace {
 
-// A container's site that counts the saves it was asked for.
+// A container's site that counts the saves it was asked for and how often it showed the object.
 class SavingSite final : public IOleClientSite {
 public:
     int saves = 0;
+    int shown = 0;
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         *out = (iid == IID_IUnknown || iid == IID_IOleClientSite) ? this : nullptr;
         return *out ? S_OK : E_NOINTERFACE;
@@ -629,7 +631,10 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker**) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetContainer(IOleContainer**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE ShowObject() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE ShowObject() override {
+        ++shown;
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE OnShowWindow(BOOL) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() override { return E_NOTIMPL; }
 };
@@ -677,4 +682,51 @@ TEST_F(ContextWindowTest, CloseSavesAChangedDrawingAsTheContainerAsks) {
         object->SetClientSite(nullptr);
         if (c.result != S_OK) object->Close(OLECLOSE_NOSAVE);
     }
+}
+
+// Opening an embedded drawing whose selection is one cross-reference follows the reference and
+// shows nothing; with anything else selected, or while the word-processor link is activating the
+// drawing to show a marker, the verb shows the drawing.
+TEST_F(ContextWindowTest, OpeningADrawingWithOneSelectedCrossReferenceFollowsIt) {
+    OleRef<IUnknown> made = NewServedDrawing();
+    OleRef<IOleObject> object = made.As<IOleObject>(IID_IOleObject);
+    ASSERT_TRUE(object);
+    SavingSite site;
+    ASSERT_EQ(object->SetClientSite(&site), S_OK);
+    ASSERT_EQ(object->SetHostNames(L"Container", L"Reference"), S_OK);
+    Document* served = DocumentTitled("Container - Reference");
+    ASSERT_NE(served, nullptr);
+    SVDrawing* drawing = served->CurrentDrawing();
+    SVCrossReference* reference = Drawing_CreateCrossReference(drawing, -1);
+    ASSERT_NE(reference, nullptr);
+    reference->SetText("Scheme 1");
+    reference->SetCrossReferenceSequence("seq1");
+    SVText* caption = Drawing_CreateText(drawing, nullptr, -1);
+    ASSERT_NE(caption, nullptr);
+    caption->SetText("a caption");
+    served->CommitPendingUndo();
+    struct Row {
+        const char* what;
+        bool referenceSelected, captionSelected, linkActivating;
+        bool follows;
+    } rows[] = {
+        {"the reference alone", true, false, false, true},
+        {"the reference and a caption", true, true, false, false},
+        {"a caption alone", false, true, false, false},
+        {"the reference while the link activates", true, false, true, false},
+    };
+    for (const Row& row : rows) {
+        served->UnselectAllQuietly();
+        if (row.referenceSelected) reference->SetSelected(true);
+        if (row.captionSelected) caption->SetSelected(true);
+        served->SetLinkActivation(row.linkActivating);
+        site.shown = 0;
+        EXPECT_EQ(object->DoVerb(OLEIVERB_PRIMARY, nullptr, &site, 0, nullptr, nullptr), S_OK) << row.what;
+        EXPECT_EQ(site.shown, row.follows ? 0 : 1) << row.what;
+        EXPECT_EQ(served->Port() && IsWindowVisible(served->Port()->window), !row.follows) << row.what;
+        served->SetLinkActivation(false);
+        object->DoVerb(OLEIVERB_HIDE, nullptr, &site, 0, nullptr, nullptr);
+    }
+    object->SetClientSite(nullptr);
+    object->Close(OLECLOSE_NOSAVE);
 }
