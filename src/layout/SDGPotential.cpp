@@ -138,8 +138,9 @@ double SDG::Potential(const kvSet& a, const kvSet& b, double factor, OverlapList
     const kvSet both = a | b;
     for (int16_t i = both.FirstMember(); i >= 0 && i < m_numAtoms; i = both.NextMember(i))
         pos[size_t(i)] = AtomPos(i);
+    const bool same = &a == &b || a == b;
     const kvSet bondsA = m_ctab->BondsOfAtomSet(a);
-    const kvSet bondsB = m_ctab->BondsOfAtomSet(b);
+    const kvSet bondsB = same ? bondsA : m_ctab->BondsOfAtomSet(b);
     return PairPotential(a, bondsA, pos, b, bondsB, pos, factor, list, withSum);
 }
 
@@ -147,7 +148,7 @@ double SDG::PairPotential(const kvSet& a, const kvSet& bondsA, const std::vector
                           const kvSet& b, const kvSet& bondsB, const std::vector<kvPoint2>& posB,
                           double factor, OverlapList* list, bool withSum) const {
     const kvSet looseA = a - m_ctab->AtomsOfBonds(bondsA);
-    const kvSet looseB = b - m_ctab->AtomsOfBonds(bondsB);
+    const kvSet looseB = (&a == &b || a == b) && bondsA == bondsB ? looseA : b - m_ctab->AtomsOfBonds(bondsB);
     double sum = AtomAtomTerm(looseA, posA, looseB, posB, factor, list);
     sum += BondBondTerm(bondsA, posA, bondsB, posB, factor, list, withSum);
     sum += AtomBondTerm(looseA, posA, bondsB, posB, factor, list);
