@@ -121,15 +121,20 @@ def fragment_bench():
 
 
 def builder_bench():
-    """RDKit kekulizes the delocalised acenes that builder_bench left, two hundred times each (as ours)."""
+    """RDKit kekulizes the delocalised texts that builder_bench left (acenes, a fused sheet,
+    porphine), two hundred times each (as ours)."""
     import glob
+    import re
     from rdkit import Chem
-    for path in sorted(glob.glob(os.path.join(WORK, "builder_acene*.smi"))):
+    labels = {"acene": "an acene (rings)", "sheet": "a fused sheet (atoms)", "porphine": "porphine (atoms)"}
+    for path in sorted(glob.glob(os.path.join(WORK, "builder_*.smi"))):
+        match = re.match(r"builder_([a-z]+)(\d+)\.smi$", os.path.basename(path))
+        if not match or match.group(1) not in labels:
+            continue
         with open(path) as f:
             mol = Chem.MolFromSmiles(f.read(), sanitize=False)
         mol.UpdatePropertyCache(strict=False)
         Chem.GetSymmSSSR(mol)
-
         rounds = 200
 
         def kekulize():
@@ -137,8 +142,7 @@ def builder_bench():
                 Chem.Kekulize(Chem.Mol(mol))
 
         _, ms = timed(kekulize)
-        rings = int(os.path.basename(path)[len("builder_acene"):-len(".smi")])
-        line("final build: bond orders of an acene (rings)", rings, ms / rounds)
+        line("final build: bond orders of " + labels[match.group(1)], int(match.group(2)), ms / rounds)
 
 
 def naming_bench():

@@ -35,12 +35,16 @@ uint32_t kvTimer::ElapsedSinceStart(int mode) const
     if (mode == -1)
         mode = m_mode;
     const uint32_t tick = kvTickNow();
-    if (mode == 0) return tick - m_startTick;
+    return mode == 0 ? tick - m_startTick : ProcessorNow(tick) - m_startClock;
+}
+
+uint32_t kvTimer::ProcessorNow(uint32_t tick) const
+{
     if (tick != m_clockReadTick) {
         m_clockReadTick = tick;
         m_clockRead = kvClockNow();
     }
-    return m_clockRead - m_startClock;
+    return m_clockRead;
 }
 
 int kvTimer::Remaining() const
@@ -83,7 +87,8 @@ uint32_t kvCallbackTimer::Elapsed(int mode) const
 {
     if (mode == -1)
         mode = m_mode;
-    return mode == 0 ? kvTickNow() - m_lastTick : kvClockNow() - m_lastClock;
+    const uint32_t tick = kvTickNow();
+    return mode == 0 ? tick - m_lastTick : ProcessorNow(tick) - m_lastClock;
 }
 
 bool kvCallbackTimer::IsDue() const
@@ -97,6 +102,8 @@ void kvCallbackTimer::MarkFired()
 {
     m_lastTick = kvTickNow();
     m_lastClock = kvClockNow();
+    m_clockReadTick = m_lastTick;
+    m_clockRead = m_lastClock;
 }
 
 bool kvCallbackTimer::Check(bool force)

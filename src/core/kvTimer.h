@@ -41,6 +41,9 @@ public:
     uint32_t Limit() const { return m_limit; }
 
 protected:
+    // The processor clock, read again only when the wall clock has moved on a millisecond.
+    uint32_t ProcessorNow(uint32_t tick) const;
+
     int32_t m_mode = 0;
     uint32_t m_startTick = 0;
     uint32_t m_startClock = 0;

@@ -62,12 +62,10 @@ bool ArcStepSolve(int n, double e, double Csq, double cap, double& theta, double
     hi = std::min(hi, cap);
     for (int round = 0; round < 30; ++round) {
         start = kvPi - (n - 2) * theta / 2.0;
-        kvPoint2 u;
-        for (int k = 0; k <= n - 2; ++k) {
-            const double a = kvPi - (start + k * theta);
-            u = u + kvPoint2(std::cos(a), std::sin(a));
-        }
-        const double diff = e * e * u.SquaredLength() - Csq;
+        // The chord of n - 1 edges of unit length, each turned by theta from the one before: its
+        // squared length is (sin((n - 1) theta / 2) / sin(theta / 2))^2, whatever the start.
+        const double chord = std::sin((n - 1) * theta / 2.0) / std::sin(theta / 2.0);
+        const double diff = e * e * chord * chord - Csq;
         if (std::fabs(diff) <= tol) return true;
         if (diff < 0.0) {
             hi = theta;

@@ -103,16 +103,19 @@ public:
     bool BondSense(int16_t bond, bool& sense) const;
 
     // --- Overlap potential and crowding ---------------------------------------
-    double Potential(const kvSet& a, const kvSet& b, double factor, OverlapList* list);
+    // With withSum false only the list is wanted: the terms that never list a pair (adjacent bonds
+    // at a narrow angle) are left out of the returned sum.
+    double Potential(const kvSet& a, const kvSet& b, double factor, OverlapList* list, bool withSum = true);
     double PairPotential(const kvSet& a, const kvSet& bondsA, const std::vector<kvPoint2>& posA,
                          const kvSet& b, const kvSet& bondsB, const std::vector<kvPoint2>& posB,
-                         double factor, OverlapList* list) const;
+                         double factor, OverlapList* list, bool withSum = true) const;
     double AtomAtomTerm(const kvSet& p, const std::vector<kvPoint2>& posP, const kvSet& q,
                         const std::vector<kvPoint2>& posQ, double factor, OverlapList* list) const;
     double AtomBondTerm(const kvSet& p, const std::vector<kvPoint2>& posP, const kvSet& bonds,
                         const std::vector<kvPoint2>& posB, double factor, OverlapList* list) const;
     double BondBondTerm(const kvSet& x, const std::vector<kvPoint2>& posX, const kvSet& y,
-                        const std::vector<kvPoint2>& posY, double factor, OverlapList* list) const;
+                        const std::vector<kvPoint2>& posY, double factor, OverlapList* list,
+                        bool withSum = true) const;
     double Crowding(const kvPoint2& point, const kvSet& atoms, double cutoff) const;
 
     // --- Spiro packets --------------------------------------------------------

@@ -53,7 +53,11 @@ bool SDG_KeepsStretch(double before, double after) {
 bool SDG::FindOverlap(const kvSet& A, const kvSet& B, const kvSet* exclusion, double* potential,
                       int16_t* atom1, int16_t* atom2) {
     OverlapList list;
-    const double pot = Potential(A, B, 3.0, &list);
+    // Without the potential only the list counts, and a pair is listed only within 0.6 bond
+    // lengths (u at most 0.36) or when its bonds cross: a shorter reach lists the same pairs in the
+    // same order and measures far fewer.
+    constexpr double kListReach = 0.7;
+    const double pot = potential ? Potential(A, B, 3.0, &list) : Potential(A, B, kListReach, &list, false);
     if (potential) *potential = pot;
     if (!atom1 && !atom2) return !list.empty();
     std::stable_sort(list.begin(), list.end(),

@@ -133,23 +133,24 @@ bool SDG::AtomCrowdsOthers(int16_t atom, const kvSet& others) {
     return false;
 }
 
-double SDG::Potential(const kvSet& a, const kvSet& b, double factor, OverlapList* list) {
+double SDG::Potential(const kvSet& a, const kvSet& b, double factor, OverlapList* list, bool withSum) {
     std::vector<kvPoint2> pos(static_cast<size_t>(m_numAtoms));
     const kvSet both = a | b;
     for (int16_t i = both.FirstMember(); i >= 0 && i < m_numAtoms; i = both.NextMember(i))
         pos[size_t(i)] = AtomPos(i);
+    const bool same = &a == &b || a == b;
     const kvSet bondsA = m_ctab->BondsOfAtomSet(a);
-    const kvSet bondsB = m_ctab->BondsOfAtomSet(b);
-    return PairPotential(a, bondsA, pos, b, bondsB, pos, factor, list);
+    const kvSet bondsB = same ? bondsA : m_ctab->BondsOfAtomSet(b);
+    return PairPotential(a, bondsA, pos, b, bondsB, pos, factor, list, withSum);
 }
 
 double SDG::PairPotential(const kvSet& a, const kvSet& bondsA, const std::vector<kvPoint2>& posA,
                           const kvSet& b, const kvSet& bondsB, const std::vector<kvPoint2>& posB,
-                          double factor, OverlapList* list) const {
+                          double factor, OverlapList* list, bool withSum) const {
     const kvSet looseA = a - m_ctab->AtomsOfBonds(bondsA);
-    const kvSet looseB = b - m_ctab->AtomsOfBonds(bondsB);
+    const kvSet looseB = (&a == &b || a == b) && bondsA == bondsB ? looseA : b - m_ctab->AtomsOfBonds(bondsB);
     double sum = AtomAtomTerm(looseA, posA, looseB, posB, factor, list);
-    sum += BondBondTerm(bondsA, posA, bondsB, posB, factor, list);
+    sum += BondBondTerm(bondsA, posA, bondsB, posB, factor, list, withSum);
     sum += AtomBondTerm(looseA, posA, bondsB, posB, factor, list);
     if (looseA != looseB) sum += AtomBondTerm(looseB, posB, bondsA, posA, factor, list);
     return sum;
@@ -223,16 +224,27 @@ double SDG::AtomBondTerm(const kvSet& p, const std::vector<kvPoint2>& posP, cons
 }
 
 double SDG::BondBondTerm(const kvSet& x, const std::vector<kvPoint2>& posX, const kvSet& y,
-                         const std::vector<kvPoint2>& posY, double factor, OverlapList* list) const {
+                         const std::vector<kvPoint2>& posY, double factor, OverlapList* list,
+                         bool withSum) const {
     if (x.IsEmpty() || y.IsEmpty()) return 0.0;
     const double L2 = m_bndLen_F * m_bndLen_F;
     const double reach2 = factor * factor * L2;
     const double reach = std::sqrt(reach2);
     const bool same = x == y;
     // The second set's bonds once, in set order, with their atoms and boxes widened by the reach.
+    // The directions of a bond from each of its atoms (from the molecule's positions, as the
+    // adjacent-bond term has always measured them) are worked out once, when first needed.
+    constexpr double kUnknown = 1e300;
     struct Segment {
         int16_t bond, atom1, atom2;
         double left, right, bottom, top;
+        double fromAtom1 = kUnknown, fromAtom2 = kUnknown;
+    };
+    const auto directionFrom = [this](int16_t at, int16_t atom1, int16_t atom2, double& fromAtom1,
+                                      double& fromAtom2) {
+        double& cached = at == atom1 ? fromAtom1 : fromAtom2;
+        if (cached == kUnknown) cached = at == atom1 ? Direction(atom1, atom2) : Direction(atom2, atom1);
+        return cached;
     };
     const double margin = reach * 1.0001 + 1e-9;
     std::vector<Segment> second;
@@ -241,7 +253,7 @@ double SDG::BondBondTerm(const kvSet& x, const std::vector<kvPoint2>& posX, cons
         const int16_t c1 = m_ctab->BondAtom1(c), c2 = m_ctab->BondAtom2(c);
         const kvPoint2 &q1 = posY[size_t(c1)], &q2 = posY[size_t(c2)];
         second.push_back({c, c1, c2, std::min(q1.x, q2.x) - margin, std::max(q1.x, q2.x) + margin,
-                          std::min(q1.y, q2.y) - margin, std::max(q1.y, q2.y) + margin});
+                          std::min(q1.y, q2.y) - margin, std::max(q1.y, q2.y) + margin, kUnknown, kUnknown});
     }
     double sum = 0.0;
     size_t position = 0; // of b in second, when both sets are one
@@ -250,16 +262,19 @@ double SDG::BondBondTerm(const kvSet& x, const std::vector<kvPoint2>& posX, cons
         const kvPoint2 &p1 = posX[size_t(b1)], &p2 = posX[size_t(b2)];
         const double left = std::min(p1.x, p2.x), right = std::max(p1.x, p2.x);
         const double bottom = std::min(p1.y, p2.y), top = std::max(p1.y, p2.y);
+        double ownFrom1 = kUnknown, ownFrom2 = kUnknown;
+        double& bFrom1 = same ? second[position].fromAtom1 : ownFrom1;
+        double& bFrom2 = same ? second[position].fromAtom2 : ownFrom2;
         for (size_t k = same ? position + 1 : 0; k < second.size(); ++k) {
-            const Segment& s = second[k];
+            Segment& s = second[k];
             const int16_t c = s.bond;
             if (c == b) continue;
             const int16_t c1 = s.atom1, c2 = s.atom2;
             const int16_t shared = (b1 == c1 || b1 == c2) ? b1 : (b2 == c1 || b2 == c2) ? b2 : int16_t(-1);
             if (shared >= 0) {
-                const int16_t endB = shared == b1 ? b2 : b1;
-                const int16_t endC = shared == c1 ? c2 : c1;
-                if (kvSmallerAngle(Direction(shared, endB), Direction(shared, endC)) < kAdjacentBondLimit)
+                if (!withSum) continue;
+                if (kvSmallerAngle(directionFrom(shared, b1, b2, bFrom1, bFrom2),
+                                   directionFrom(shared, c1, c2, s.fromAtom1, s.fromAtom2)) < kAdjacentBondLimit)
                     sum += 1.0 / 75.25;
                 continue;
             }

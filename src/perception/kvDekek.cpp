@@ -36,11 +36,14 @@ kvSet NextSystem(const kvCTab& ctab, const kvSet& remaining) {
     return system;
 }
 
-// A system of neutral carbons without radicals, each joined to the rest by
-// single bonds, has only states of one double and one single bond to choose
-// from when the mode allows no charges and no radicals, so every Kekule form
-// scores the same and the pairing the connection table made for the
-// system's bond-order sums is as good as the search's. Takes it for every
+// A system of neutral carbons and nitrogens without radicals, each joined to
+// the rest by single bonds and each given a double bond by the connection
+// table's pairing, has only states of one double and one single bond to
+// choose from when the mode allows no charges and no radicals (a nitrogen
+// with hydrogen, or with three bonds in the system, takes no double bond and
+// leaves the system to the search), so every Kekule form scores the same and
+// the pairing the connection table made for the system's bond-order sums is
+// as good as the search's. Takes it for every
 // delocalised bond when each system qualifies and every atom is paired
 // (written tells whether there was any); false (the molecule untouched)
 // otherwise.
@@ -58,7 +61,8 @@ bool SolveByPairing(kvMolecule& molecule, uint32_t mode, bool& written) {
         if (bond->IsQuery()) return false;
         for (int16_t a : {bond->GetAtom1(), bond->GetAtom2()}) {
             const kvAtom* atom = molecule.GetAtom(a);
-            if (!atom || atom->IsQuery() || atom->GetType() != kvType_Carbon || atom->GetCharge() != 0 ||
+            if (!atom || atom->IsQuery() ||
+                (atom->GetType() != kvType_Carbon && atom->GetType() != kvType_Nitrogen) || atom->GetCharge() != 0 ||
                 atom->GetRadical() != 0 || ctab->KekuleDoubleBond(a) < 0)
                 return false;
             for (int j = 0; j < ctab->NumNeighbours(a); ++j) {

@@ -2,6 +2,7 @@
 // of alkanes and of a C/H/N/O/S/Cl mix at unit and fine bins, and connection tables of chains
 // through a core molecule and back.
 // Usage: analysis_bench [largest carbon count, default 5000]
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -77,14 +78,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "C40H60N6O8S2Cl2 w=1e-5: %zu peaks\n", peaks);
         Bench_Line("isotopes.mix.w0.00001", 118, ms);
     }
-    // Three sizes, to show that both directions grow linearly with the drawing.
+    // Three sizes, to show that both directions grow linearly with the drawing. Each is the fastest
+    // of five conversions into a fresh molecule and table, so that the first touch of new memory
+    // (page faults, which a loaded machine makes slow) does not decide a figure.
     for (int n : {1000, 3000, 10000}) {
-        ConnTable table = Chain(n);
-        kvMolecule molecule;
-        BondSides sides;
-        const double to = Bench_Millis([&] { ConnTable_ToMolecule(table, molecule, &sides); });
-        const double back =
-            Bench_Millis([&] { ConnTable_FromMolecule(molecule, table, &sides, true, 0.5, nullptr); });
+        const ConnTable chain = Chain(n);
+        double to = 0.0, back = 0.0;
+        for (int round = 0; round < 5; ++round) {
+            ConnTable table = chain;
+            kvMolecule molecule;
+            BondSides sides;
+            const double t = Bench_Millis([&] { ConnTable_ToMolecule(table, molecule, &sides); });
+            const double b =
+                Bench_Millis([&] { ConnTable_FromMolecule(molecule, table, &sides, true, 0.5, nullptr); });
+            to = round == 0 ? t : std::min(to, t);
+            back = round == 0 ? b : std::min(back, b);
+        }
         Bench_Line("conntable.to_molecule.chain", n, to);
         Bench_Line("conntable.from_molecule.chain", n, back);
     }

@@ -14,31 +14,24 @@
 
 namespace {
 
-// A linear acene of k rings in lower case: every ring bond delocalised.
-std::string AromaticAcene(int k) {
-    std::string text = fusedtexts::Acene(k);
-    for (char& c : text)
-        if (c == 'C') c = 'c';
-    return text;
-}
-
-// Leaves the text in $SKELVANE_BENCH_WORK for RDKit to kekulize the same
+// Leaves the text in $SKELVANE_BENCH_WORK as builder_<kind><n>.smi for RDKit to kekulize the same
 // (tools/bench-peers.py).
-void Keep(int rings, const std::string& text) {
+void Keep(const std::string& kind, int n, const std::string& text) {
     const char* work = std::getenv("SKELVANE_BENCH_WORK");
     if (!work) return;
-    if (std::FILE* f = std::fopen(
-            (std::string(work) + "/builder_acene" + std::to_string(rings) + ".smi").c_str(), "w")) {
+    if (std::FILE* f =
+            std::fopen((std::string(work) + "/builder_" + kind + std::to_string(n) + ".smi").c_str(), "w")) {
         std::fputs(text.c_str(), f);
         std::fclose(f);
     }
 }
 
-void TimeBondOrders(int rings) {
-    Keep(rings, AromaticAcene(rings));
-    const std::string definition = AromaticAcene(rings) + ",1";
-    const LigandNode model("acene", kTypeRoot, kSubTrivial, definition);
-    // Two hundred rounds (as the peer's), so that a figure of hundredths of a millisecond is steady.
+// The bond orders of a delocalised text, as the final build assigns them at the end of an aromatic
+// name; two hundred rounds (as the peer's), so that a figure of hundredths of a millisecond is
+// steady.
+void TimeBondOrders(const std::string& kind, const std::string& label, int n, const std::string& text) {
+    Keep(kind, n, text);
+    const LigandNode model(kind.c_str(), kTypeRoot, kSubTrivial, text + ",1");
     const int rounds = 200;
     const double ms = Bench_Millis([&] {
         for (int i = 0; i < rounds; ++i) {
@@ -46,7 +39,14 @@ void TimeBondOrders(int rings) {
             node.AssignBondOrders();
         }
     });
-    Bench_Line("final build: bond orders of an acene (rings)", rings, ms / rounds);
+    Bench_Line("final build: bond orders of " + label, n, ms / rounds);
+}
+
+// Every carbon of a fragment text in lower case: every ring bond delocalised.
+std::string Delocalised(std::string text) {
+    for (char& c : text)
+        if (c == 'C') c = 'c';
+    return text;
 }
 
 void TimeFinish(int ions) {
@@ -79,7 +79,9 @@ void TimeSequence(int words) {
 int main() {
     kvCore_Init();
     for (int rings : {2, 5, 10, 20})
-        TimeBondOrders(rings);
+        TimeBondOrders("acene", "an acene (rings)", rings, Delocalised(fusedtexts::Acene(rings)));
+    TimeBondOrders("sheet", "a fused sheet (atoms)", 96, Delocalised(fusedtexts::Sheet()));
+    TimeBondOrders("porphine", "porphine (atoms)", 24, "c1cc2cc3ccc(cc4ccc(cc5ccc(cc1[nH]2)n5)[nH]4)n3");
     for (int ions : {1, 4, 16})
         TimeFinish(ions);
     for (int words : {10, 100, 1000})

@@ -107,15 +107,18 @@ std::string OrdersAndCharges(const kvMolecule& mol) {
     return text;
 }
 
-// With any Kekule form allowed, systems of neutral carbons take the
-// connection table's pairing: each carbon gets exactly one double bond and
-// nothing stays delocalised. A molecule the pairing cannot take gets the
-// search's answer, the same as without the mode bit.
+// With any Kekule form allowed, systems of neutral carbons and of nitrogens
+// that need a double bond take the connection table's pairing: each atom gets
+// exactly one double bond and nothing stays delocalised. A molecule the
+// pairing cannot take (a nitrogen with hydrogen or three ring bonds, a charge,
+// an exocyclic double bond, an odd ring) gets the search's answer, the same as
+// without the mode bit.
 TEST(Dekek, AnyKekuleFormPairsNeutralCarbonSystems) {
     const uint32_t any = kDefault | kAnyKekuleForm;
     for (const char* smiles : {"c1ccc2ccccc2c1", "c1cc2ccc3cccc4ccc(c1)c2c34",
                                "c1cc2ccc3ccc4ccc5ccc6ccc1c7c2c3c4c5c67", "c1ccc2cccc2cc1",
-                               "c1ccc2c(c1)-c1ccccc1-2", "Cc1ccccc1", "c1ccccc1.c1ccccc1"}) {
+                               "c1ccc2c(c1)-c1ccccc1-2", "Cc1ccccc1", "c1ccccc1.c1ccccc1", "c1ccncc1",
+                               "c1ccccc1.c1ccncc1", "c1ccc2ncncc2c1"}) {
         auto mol = Mol(smiles);
         bool solved = false;
         ASSERT_TRUE(kvDekek_Solve(*mol, nullptr, any, &solved, nullptr, nullptr, false)) << smiles;
@@ -128,8 +131,8 @@ TEST(Dekek, AnyKekuleFormPairsNeutralCarbonSystems) {
             EXPECT_EQ(mol->GetAtom(a)->GetCharge(), 0) << smiles;
         }
     }
-    for (const char* smiles : {"c1ccncc1", "c1cc[nH]c1", "[cH-]1cccc1", "O=c1ccc(=O)cc1", "c1ccccc1.c1ccncc1",
-                               "c1cccc1"}) {
+    for (const char* smiles : {"c1cc[nH]c1", "[cH-]1cccc1", "O=c1ccc(=O)cc1", "c1cccc1", "c1ccn2cccc2c1",
+                               "c1ccccc1.c1cc[nH]c1"}) {
         auto searched = Mol(smiles);
         auto paired = Mol(smiles);
         bool searchedSolved = false, pairedSolved = false;
