@@ -277,6 +277,10 @@ STRUCTURES = [
     ("methoxycarbonylmethylaminobenzoicacid", "several groups", "COC(=O)N(C)c1ccc(C(=O)O)cc1"),
     ("bocsarcosine", "several groups", "CC(C)(C)OC(=O)N(C)CC(=O)O"),
     ("bocmethylaniline", "esters", "CC(C)(C)OC(=O)N(C)c1ccccc1"),
+    # Oxalyl-type prefixes with one free valence.
+    ("ethoxyoxoacetylbenzoicacid", "several groups", "CCOC(=O)C(=O)c1cccc(C(=O)O)c1"),
+    ("carboxycarbonylbenzoicacid", "several groups", "OC(=O)C(=O)c1cccc(C(=O)O)c1"),
+    ("methylcarbamoylcarbonylbenzoicacid", "several groups", "CNC(=O)C(=O)c1cccc(C(=O)O)c1"),
     # Monoesters whose alkyl part could take the ester's locant as its own.
     ("acetylaminosuccinicacidbutylester", "esters", "CCCCOC(=O)CC(NC(C)=O)C(=O)O"),
     ("aminopentanedioicacidbutylester", "esters", "CCCCOC(=O)CCC(N)C(=O)O"),
