@@ -105,6 +105,24 @@ bool SulfurCentre(const kvMolecule& molecule, int16_t atom) {
     return molecule.GetAtom(atom)->GetType() == kSulfur;
 }
 
+// A phosphorus centre whose double bond goes to a chalcogen (a phosphine
+// oxide, a phosphonic or phosphoric ester) keeps its drawn configuration as
+// a sulfoxide does. One that carries a hydroxy or sulfanyl group is an acid
+// whose hydrogen may sit on either chalcogen: no configuration is cited.
+bool PhosphorusCentre(const kvMolecule& molecule, int16_t atom, int engineAtom) {
+    constexpr int kPhosphorus = 15;
+    if (molecule.GetAtom(atom)->GetType() != kPhosphorus) return false;
+    const EngineState& s = Engine();
+    for (int j = 1; j <= s.AtomCount; ++j) {
+        if (!Bond(engineAtom, j) || (s.AtomElement[size_t(j)] != 8 && s.AtomElement[size_t(j)] != 16)) continue;
+        int heavy = 0;
+        for (int n = 1; n <= s.AtomCount; ++n)
+            heavy += Bond(j, n) != 0;
+        if (heavy == 1 && BondOrderOf(Bond(engineAtom, j)) == 1) return false;
+    }
+    return true;
+}
+
 void TakeLabels(const kvMolecule& molecule, const kvCIPLabeler& labeler, const std::vector<bool>& openEnds,
                 const std::vector<bool>& wideEndsOnly) {
     EngineState& s = Engine();
@@ -119,7 +137,8 @@ void TakeLabels(const kvMolecule& molecule, const kvCIPLabeler& labeler, const s
     for (int16_t a = 0; a < molecule.GetNA(); ++a) {
         const int k = engineAtom[size_t(a) + 1];
         const int code = labeler.AtomCode(a);
-        if (k == 0 || (doubleBonds[size_t(a)] != 0 && !SulfurCentre(molecule, a)) ||
+        if (k == 0 ||
+            (doubleBonds[size_t(a)] != 0 && !SulfurCentre(molecule, a) && !PhosphorusCentre(molecule, a, k)) ||
             (code != kLabelR && code != kLabelS) || wideEndsOnly[size_t(a) + 1])
             continue;
         s.CentreDescriptor[size_t(k)] = code == kLabelR ? kCentreR : kCentreS;

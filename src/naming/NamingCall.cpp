@@ -1751,6 +1751,34 @@ AcidOfEsters EsterOfNamedAcid() {
 
 std::string WithoutSilentLocants(std::string name);
 
+// The configuration of a named acid's central phosphorus or sulfur leads
+// the name ("(S)-thiophosphoric acid O-ethyl ester ..."), cited before the
+// ester parts would cite it as theirs; false beside other configured centres,
+// where it would need a locant the central atom has not.
+bool CentralAtomDescriptor(const GroupRecord& acid, std::string& block) {
+    const EngineState& s = Engine();
+    int central = 0;
+    for (int k = 0; k < acid.atomCount && k < int(acid.atoms.size()); ++k) {
+        const int a = acid.atoms[size_t(k)];
+        if ((s.AtomElement[size_t(a)] == 15 || s.AtomElement[size_t(a)] == 16) &&
+            prefix::OneOf(s.CentreDescriptor[size_t(a)], {1, 2}))
+            central = a;
+    }
+    if (!central) return true;
+    for (int a = 1; a <= s.AtomCount; ++a)
+        if (a != central && (prefix::OneOf(s.CentreDescriptor[size_t(a)], {1, 2, 11, 22}) ||
+                             prefix::OneOf(s.DoubleBondDescriptor[size_t(a)], {10, 18})))
+            return false;
+    GroupRecord atom;
+    atom.atoms[0] = uint8_t(central);
+    atom.atomCount = 1;
+    NameTreeNode node;
+    node.kind = kGroupNode;
+    node.record = &atom;
+    RSDescriptorPrefix(node, block);
+    return true;
+}
+
 // "formic acid methyl ester", "carbamic acid ethyl ester", "carbonic acid
 // ethyl ester methyl ester", "methyl-phosphonic acid dimethyl ester": the
 // ester parts are assembled from trees "B", "C" (the nitrogen locant a
@@ -1765,6 +1793,8 @@ bool NameEsterOfNamedAcid(const AcidOfEsters& esters) {
     auto assembly = std::make_unique<ComponentAssembly>();
     assembly->stack = s.NameNodeStack;
     std::string acid = esters.acid;
+    std::string centre;
+    if (!acid.empty() && !CentralAtomDescriptor(*s.NameParts[1], centre)) return false;
     if (acid.empty()) {
         AssembleComponentName(*assembly, 'A');
         const AssemblyItem* item = Failed() ? nullptr : RootItem(*assembly);
@@ -1789,7 +1819,7 @@ bool NameEsterOfNamedAcid(const AcidOfEsters& esters) {
                                             s.NameParts[1]->groupClass == kPhosphonicAcidClass ||
                                             IsMonoesterClass(s.NameParts[1]->groupClass));
     const std::string name =
-        acid + (mono ? " " + MonoClassPart(parts[0].text) : JoinClassParts(parts, elements));
+        centre + acid + (mono ? " " + MonoClassPart(parts[0].text) : JoinClassParts(parts, elements));
     StoreName(name);
     return !Failed();
 }

@@ -1273,6 +1273,12 @@ STRUCTURES = [
     ("methylbenzenesulfinater", "further characteristic groups", "CO[S@@](=O)c1ccccc1"),
     ("methylbenzenesulfinates", "further characteristic groups", "CO[S@](=O)c1ccccc1"),
     ("chloroethylbenzenesulfinate", "further characteristic groups", "C[C@H](Cl)OS(=O)c1ccccc1"),
+    # Phosphorus centres with a double bond to a chalcogen: their drawn
+    # configuration leads the ester's name.
+    ("sthiophosphatetriester", "further characteristic groups", "CCS[P@@](=O)(OC)OCC"),
+    ("sphenylphosphonatediester", "further characteristic groups", "CCO[P@@](=O)(OC)c1ccccc1"),
+    ("rmethylphosphonatediester", "further characteristic groups", "CCO[P@](=O)(C)Oc1ccc([N+](=O)[O-])cc1"),
+    ("smethylphenylphosphorylbenzene", "further characteristic groups", "C[P@](=O)(c1ccccc1)c1ccccc1C"),
     ("chloroethylbenzenesulfinaterr", "further characteristic groups", "C[C@H](Cl)O[S@@](=O)c1ccccc1"),
     ("methoxysulfinylbenzoicacid", "further characteristic groups", "OC(=O)c1ccc(S(=O)OC)cc1"),
     ("methoxysulfonylbenzoicacid", "further characteristic groups", "OC(=O)c1ccc(S(=O)(=O)OC)cc1"),

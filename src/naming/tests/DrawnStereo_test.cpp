@@ -74,6 +74,10 @@ TEST_F(DrawnStereoTest, LabelsBecomeTheEngineCodes) {
         // The wedge from ring atom 7 has its wide end on the side-chain
         // carbinol, atom 8: only the two ring centres are configured.
         {"wide end of a wedge", Fixture("wide_end_wedge.mol"), {2, 2, 7, 1}, {}},
+        // A phosphorus double-bonded to oxygen is a centre in an ester, not
+        // in an acid, whose hydrogen may sit on either oxygen.
+        {"phosphonic diester", Fixture("names/sphenylphosphonatediester.mol"), {4, 1}, {}},
+        {"phosphonic monoester", Fixture("phosphonic_monoester_wedge.mol"), {}, {}},
         // Pseudo-asymmetric centres (r, s) get no code.
         {"trans-4-methylcyclohexanol", Fixture("stereo_pseudo.mol"), {}, {}},
     };
