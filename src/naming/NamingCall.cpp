@@ -1520,6 +1520,19 @@ std::string WithOximeBonds(const std::string& name, const std::vector<const Grou
     return out + (bracketed ? kBracketedBlockClose : kBlockClose) + '-' + name.substr(nameEnd);
 }
 
+// The descriptor block of one centre cited without a locant ("(R)-").
+std::string CentreDescriptorBlock(int atom) {
+    GroupRecord centre;
+    centre.atoms[0] = uint8_t(atom);
+    centre.atomCount = 1;
+    NameTreeNode node;
+    node.kind = kGroupNode;
+    node.record = &centre;
+    std::string block;
+    RSDescriptorPrefix(node, block);
+    return block;
+}
+
 // The name of a component with principal groups: parent and prefixes from
 // tree "A", the suffix of the groups, then the ester parts of their trees.
 bool AssembleName(ComponentAssembly& assembly, const std::vector<const GroupRecord*>& groups,
@@ -1542,16 +1555,8 @@ bool AssembleName(ComponentAssembly& assembly, const std::vector<const GroupReco
         bool others = groups.size() != 1;
         for (int a = 1; a <= s.AtomCount; ++a)
             others = others || (a != sulfurAtom && prefix::OneOf(s.CentreDescriptor[size_t(a)], {1, 2, 11, 22}));
-        GroupRecord sulfur;
-        sulfur.atoms[0] = uint8_t(sulfurAtom);
-        sulfur.atomCount = 1;
-        NameTreeNode node;
-        node.kind = kGroupNode;
-        node.record = &sulfur;
         if (!others) {
-            std::string block;
-            RSDescriptorPrefix(node, block);
-            name = block + name;
+            name = CentreDescriptorBlock(sulfurAtom) + name;
         } else if (prefix::OneOf(s.CentreDescriptor[size_t(sulfurAtom)], {1, 2})) {
             return false;
         }
@@ -1769,13 +1774,7 @@ bool CentralAtomDescriptor(const GroupRecord& acid, std::string& block) {
         if (a != central && (prefix::OneOf(s.CentreDescriptor[size_t(a)], {1, 2, 11, 22}) ||
                              prefix::OneOf(s.DoubleBondDescriptor[size_t(a)], {10, 18})))
             return false;
-    GroupRecord atom;
-    atom.atoms[0] = uint8_t(central);
-    atom.atomCount = 1;
-    NameTreeNode node;
-    node.kind = kGroupNode;
-    node.record = &atom;
-    RSDescriptorPrefix(node, block);
+    block = CentreDescriptorBlock(central);
     return true;
 }
 
