@@ -1,5 +1,6 @@
 #include "naming/DrawnStereo.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <sstream>
@@ -21,7 +22,7 @@ namespace tavlex {
 namespace {
 
 // The labeler's codes.
-constexpr int kLabelR = 2, kLabelS = 3, kLabelE = 2, kLabelZ = 3;
+constexpr int kLabelR = 2, kLabelS = 3, kLabelPseudoR = 4, kLabelPseudoS = 5, kLabelE = 2, kLabelZ = 3;
 // The engine's codes.
 constexpr uint8_t kCentreS = 1, kCentreR = 2, kBondZ = 10, kBondE = 18;
 constexpr int kSmallestStereoRing = 8;
@@ -139,8 +140,13 @@ void TakeLabels(const kvMolecule& molecule, const kvCIPLabeler& labeler, const s
         const int code = labeler.AtomCode(a);
         if (k == 0 ||
             (doubleBonds[size_t(a)] != 0 && !SulfurCentre(molecule, a) && !PhosphorusCentre(molecule, a, k)) ||
-            (code != kLabelR && code != kLabelS) || wideEndsOnly[size_t(a) + 1])
+            wideEndsOnly[size_t(a) + 1])
             continue;
+        if (code == kLabelPseudoR || code == kLabelPseudoS) {
+            s.DrawnPseudoCentres = uint8_t(std::min(255, s.DrawnPseudoCentres + 1));
+            continue;
+        }
+        if (code != kLabelR && code != kLabelS) continue;
         s.CentreDescriptor[size_t(k)] = code == kLabelR ? kCentreR : kCentreS;
     }
     for (int16_t b = 0; b < molecule.GetNB(); ++b) {
@@ -205,6 +211,7 @@ bool MayStateConfigurations(const MDLMolFile& table) {
 } // namespace
 
 void SetDrawnStereoCodes(std::string_view molfile) {
+    Engine().DrawnPseudoCentres = 0;
     MDLMolFile table;
     std::unique_ptr<kvMolecule> molecule;
     try {

@@ -101,6 +101,13 @@ bool ReadStructure(const char* structure, const char* format) {
     if (keyword == "MIRTEX") return ReadLineNotation(structure);
     if (!ReadMolfile(structure)) return false;
     SetDrawnStereoCodes(structure);
+    // A drawn r or s centre (trans-4-methyl-cyclohexanol) has no descriptor
+    // the names cite; without it the name would state the unconfigured
+    // structure: refused as not fully assignable.
+    if (Engine().DrawnPseudoCentres) {
+        Fail(kNotAssignable);
+        return false;
+    }
     return true;
 }
 

@@ -432,6 +432,9 @@ STRUCTURES = [
     ("glycinehydrate", "component pairs", "O.NCC(=O)O"),
     ("citricacidhydrate", "component pairs", "OC(=O)CC(O)(CC(=O)O)C(=O)O.O"),
     ("lalanine", "stereo centres", "C[C@H](N)C(=O)O"),
+    # Drawn r and s centres have no descriptor the names cite: refused.
+    ("transmethylcyclohexanol", "stereo centres", "C[C@H]1CC[C@@H](O)CC1"),
+    ("transpropylcyclohexylethylamine", "stereo centres", "CCC[C@H]1CC[C@H](NCC)CC1"),
     ("oleicacid", "stereo centres", "CCCCCCCC/C=C\\CCCCCCCC(=O)O"),
     # Drawn configurations: wedges and the geometry of double bonds.
     ("rbutanol", "stereo centres", "C[C@@H](O)CC"),

@@ -89,6 +89,25 @@ TEST_F(DrawnStereoTest, LabelsBecomeTheEngineCodes) {
     }
 }
 
+// The drawn r and s centres are counted, for the call to refuse a name that
+// cannot cite them; R and S centres are not.
+TEST_F(DrawnStereoTest, PseudoAsymmetricCentresAreCounted) {
+    const struct {
+        const char* name;
+        std::string molfile;
+        int pseudo;
+    } cases[] = {
+        {"trans-4-methylcyclohexanol", Fixture("stereo_pseudo.mol"), 2},
+        {"R centre", Fixture("names/rbutanol.mol"), 0},
+        {"no wedge", WithBondStereo(Fixture("names/rbutanol.mol"), "  2  1  1", '0'), 0},
+    };
+    for (const auto& c : cases) {
+        Restart();
+        Read(c.molfile);
+        EXPECT_EQ(Engine().DrawnPseudoCentres, c.pseudo) << c.name;
+    }
+}
+
 // Without coordinates there is nothing to read; a text the engine took but
 // the core cannot read leaves the codes alone.
 TEST_F(DrawnStereoTest, UnreadableDrawingsLeaveNoCodes) {
