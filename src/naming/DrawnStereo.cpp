@@ -49,24 +49,24 @@ std::vector<bool> OpenDoubleBondEnds(const MDLMolFile& table) {
     return open;
 }
 
-// File atoms (1-based) that wedges or hashes touch only at their wide ends.
-// A wedge configures the atom at its narrow end; the core also reads it at
-// the wide end, which would cite a configuration the drawing leaves open.
-// In a three-dimensional drawing the coordinates state the configurations.
-std::vector<bool> WideEndsOnly(const MDLMolFile& table) {
-    std::vector<bool> wide(table.atoms.size() + 1, false), narrow(table.atoms.size() + 1, false);
+// File atoms (1-based) whose configuration the drawing leaves open. In a
+// flat drawing a wedge or hash configures the atom at its narrow end only:
+// the core also reads it at the wide end, and may label an atom no wedge
+// starts at from the flat coordinates alone, either of which would cite a
+// configuration the drawing does not state (Fischer crosses are the
+// caller's). In a three-dimensional drawing the coordinates state them all.
+std::vector<bool> UnwedgedAtoms(const MDLMolFile& table) {
+    std::vector<bool> open(table.atoms.size() + 1, false);
     for (const MDLAtom& a : table.atoms)
-        if (a.z != 0) return wide;
-    for (const MDLBond& b : table.bonds) {
-        if (b.type != 1 || (b.stereo != kWedge && b.stereo != kHash) || !table.ValidAtom(b.atom1) ||
-            !table.ValidAtom(b.atom2))
-            continue;
-        narrow[size_t(b.atom1)] = true;
-        wide[size_t(b.atom2)] = true;
-    }
-    for (size_t a = 0; a < wide.size(); ++a)
-        wide[a] = wide[a] && !narrow[a];
-    return wide;
+        if (a.z != 0) return open;
+    std::vector<bool> narrow(table.atoms.size() + 1, false);
+    for (const MDLBond& b : table.bonds)
+        if (b.type == 1 && (b.stereo == kWedge || b.stereo == kHash) && table.ValidAtom(b.atom1) &&
+            table.ValidAtom(b.atom2))
+            narrow[size_t(b.atom1)] = true;
+    for (size_t a = 0; a < open.size(); ++a)
+        open[a] = !narrow[a];
+    return open;
 }
 
 // Engine atom of each file atom (0 for a removed hydrogen).
@@ -124,8 +124,13 @@ bool PhosphorusCentre(const kvMolecule& molecule, int16_t atom, int engineAtom) 
     return true;
 }
 
+bool FischerCentre(const kvCIPLabeler& labeler, int16_t atom) {
+    int16_t places[4] = {0, 0, 0, 0};
+    return labeler.IsFischerCentre(atom, places);
+}
+
 void TakeLabels(const kvMolecule& molecule, const kvCIPLabeler& labeler, const std::vector<bool>& openEnds,
-                const std::vector<bool>& wideEndsOnly) {
+                const std::vector<bool>& unwedged) {
     EngineState& s = Engine();
     const std::vector<int> engineAtom = EngineAtomOfFileAtom(molecule.GetNA());
     std::vector<int> doubleBonds(size_t(molecule.GetNA()), 0);
@@ -140,7 +145,7 @@ void TakeLabels(const kvMolecule& molecule, const kvCIPLabeler& labeler, const s
         const int code = labeler.AtomCode(a);
         if (k == 0 ||
             (doubleBonds[size_t(a)] != 0 && !SulfurCentre(molecule, a) && !PhosphorusCentre(molecule, a, k)) ||
-            wideEndsOnly[size_t(a) + 1])
+            (unwedged[size_t(a) + 1] && !FischerCentre(labeler, a)))
             continue;
         if (code == kLabelPseudoR || code == kLabelPseudoS) {
             s.DrawnPseudoCentres = uint8_t(std::min(255, s.DrawnPseudoCentres + 1));
@@ -224,7 +229,7 @@ void SetDrawnStereoCodes(std::string_view molfile) {
     if (!molecule || molecule->GetNA() != Engine().InputAtomCount) return;
     const kvCIPLabeler labeler(molecule.get(), false, false);
     if (labeler.TimedOut()) return;
-    TakeLabels(*molecule, labeler, OpenDoubleBondEnds(table), WideEndsOnly(table));
+    TakeLabels(*molecule, labeler, OpenDoubleBondEnds(table), UnwedgedAtoms(table));
 }
 
 } // namespace tavlex

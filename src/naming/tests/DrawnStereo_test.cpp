@@ -74,6 +74,9 @@ TEST_F(DrawnStereoTest, LabelsBecomeTheEngineCodes) {
         // The wedge from ring atom 7 has its wide end on the side-chain
         // carbinol, atom 8: only the two ring centres are configured.
         {"wide end of a wedge", Fixture("wide_end_wedge.mol"), {2, 2, 7, 1}, {}},
+        // No wedge starts at the carbinol beside the configured double bond:
+        // it stays open, though the core labels it from the flat drawing.
+        {"unwedged centre", Fixture("unwedged_centre.mol"), {}, {2, 10, 3, 10}},
         // A phosphorus double-bonded to oxygen is a centre in an ester, not
         // in an acid, whose hydrogen may sit on either oxygen.
         {"phosphonic diester", Fixture("names/sphenylphosphonatediester.mol"), {4, 1}, {}},
