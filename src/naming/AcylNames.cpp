@@ -87,12 +87,19 @@ bool MergeAcylIntoAcetyl(std::string_view oxoWord, std::string& text) {
         break;
     }
     if (!applied && text.size() >= 8 && (EndsWith(text, "carbonyl") || EndsWith(text, "arbamoyl"))) {
-        if (oxoWord == "oxo") {
+        // An ester's alkoxycarbonyl becomes "alkoxy-oxo-acetyl" (IUPAC 2013,
+        // P-65.1.7: the acyl group of the ester's own acid, substituted):
+        // "alkoxyoxalyl" reads as no group with one free valence.
+        if (oxoWord == "oxo" && EndsWith(text, "oxycarbonyl")) {
+            DropBack(text, 8);
+            text += "-oxo-acetyl";
+        } else if (oxoWord == "oxo") {
             DropBack(text, 8);
             text += "oxalyl";
         } else if (oxoWord == "aminooxo") {
-            DropBack(text, 9);
-            text += "aminooxalyl";
+            // "methylcarbamoylcarbonyl": "methylaminooxalyl" reads as no
+            // group with one free valence.
+            text += "carbonyl";
         } else {
             DropBack(text, EndsWith(text, "arbamoyl") ? 9 : 8);
             text += oxoWord;
@@ -101,7 +108,8 @@ bool MergeAcylIntoAcetyl(std::string_view oxoWord, std::string& text) {
         applied = true;
     }
     if (text == "carboxy") {
-        text = oxoWord == "oxo" ? std::string("oxalyl") : std::string(oxoWord) + "acetyl";
+        // HOOC-CO- is "carboxycarbonyl"; "oxalyl" is the diacyl group.
+        text = oxoWord == "oxo" ? std::string("carboxycarbonyl") : std::string(oxoWord) + "acetyl";
         return true;
     }
     return applied;

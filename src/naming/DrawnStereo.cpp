@@ -1,5 +1,6 @@
 #include "naming/DrawnStereo.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <sstream>
@@ -21,7 +22,7 @@ namespace tavlex {
 namespace {
 
 // The labeler's codes.
-constexpr int kLabelR = 2, kLabelS = 3, kLabelE = 2, kLabelZ = 3;
+constexpr int kLabelR = 2, kLabelS = 3, kLabelPseudoR = 4, kLabelPseudoS = 5, kLabelE = 2, kLabelZ = 3;
 // The engine's codes.
 constexpr uint8_t kCentreS = 1, kCentreR = 2, kBondZ = 10, kBondE = 18;
 constexpr int kSmallestStereoRing = 8;
@@ -48,24 +49,24 @@ std::vector<bool> OpenDoubleBondEnds(const MDLMolFile& table) {
     return open;
 }
 
-// File atoms (1-based) that wedges or hashes touch only at their wide ends.
-// A wedge configures the atom at its narrow end; the core also reads it at
-// the wide end, which would cite a configuration the drawing leaves open.
-// In a three-dimensional drawing the coordinates state the configurations.
-std::vector<bool> WideEndsOnly(const MDLMolFile& table) {
-    std::vector<bool> wide(table.atoms.size() + 1, false), narrow(table.atoms.size() + 1, false);
+// File atoms (1-based) whose configuration the drawing leaves open. In a
+// flat drawing a wedge or hash configures the atom at its narrow end only:
+// the core also reads it at the wide end, and may label an atom no wedge
+// starts at from the flat coordinates alone, either of which would cite a
+// configuration the drawing does not state (Fischer crosses are the
+// caller's). In a three-dimensional drawing the coordinates state them all.
+std::vector<bool> UnwedgedAtoms(const MDLMolFile& table) {
+    std::vector<bool> open(table.atoms.size() + 1, false);
     for (const MDLAtom& a : table.atoms)
-        if (a.z != 0) return wide;
-    for (const MDLBond& b : table.bonds) {
-        if (b.type != 1 || (b.stereo != kWedge && b.stereo != kHash) || !table.ValidAtom(b.atom1) ||
-            !table.ValidAtom(b.atom2))
-            continue;
-        narrow[size_t(b.atom1)] = true;
-        wide[size_t(b.atom2)] = true;
-    }
-    for (size_t a = 0; a < wide.size(); ++a)
-        wide[a] = wide[a] && !narrow[a];
-    return wide;
+        if (a.z != 0) return open;
+    std::vector<bool> narrow(table.atoms.size() + 1, false);
+    for (const MDLBond& b : table.bonds)
+        if (b.type == 1 && (b.stereo == kWedge || b.stereo == kHash) && table.ValidAtom(b.atom1) &&
+            table.ValidAtom(b.atom2))
+            narrow[size_t(b.atom1)] = true;
+    for (size_t a = 0; a < open.size(); ++a)
+        open[a] = !narrow[a];
+    return open;
 }
 
 // Engine atom of each file atom (0 for a removed hydrogen).
@@ -105,8 +106,31 @@ bool SulfurCentre(const kvMolecule& molecule, int16_t atom) {
     return molecule.GetAtom(atom)->GetType() == kSulfur;
 }
 
+// A phosphorus centre whose double bond goes to a chalcogen (a phosphine
+// oxide, a phosphonic or phosphoric ester) keeps its drawn configuration as
+// a sulfoxide does. One that carries a hydroxy or sulfanyl group is an acid
+// whose hydrogen may sit on either chalcogen: no configuration is cited.
+bool PhosphorusCentre(const kvMolecule& molecule, int16_t atom, int engineAtom) {
+    constexpr int kPhosphorus = 15;
+    if (molecule.GetAtom(atom)->GetType() != kPhosphorus) return false;
+    const EngineState& s = Engine();
+    for (int j = 1; j <= s.AtomCount; ++j) {
+        if (!Bond(engineAtom, j) || (s.AtomElement[size_t(j)] != 8 && s.AtomElement[size_t(j)] != 16)) continue;
+        int heavy = 0;
+        for (int n = 1; n <= s.AtomCount; ++n)
+            heavy += Bond(j, n) != 0;
+        if (heavy == 1 && BondOrderOf(Bond(engineAtom, j)) == 1) return false;
+    }
+    return true;
+}
+
+bool FischerCentre(const kvCIPLabeler& labeler, int16_t atom) {
+    int16_t places[4] = {0, 0, 0, 0};
+    return labeler.IsFischerCentre(atom, places);
+}
+
 void TakeLabels(const kvMolecule& molecule, const kvCIPLabeler& labeler, const std::vector<bool>& openEnds,
-                const std::vector<bool>& wideEndsOnly) {
+                const std::vector<bool>& unwedged) {
     EngineState& s = Engine();
     const std::vector<int> engineAtom = EngineAtomOfFileAtom(molecule.GetNA());
     std::vector<int> doubleBonds(size_t(molecule.GetNA()), 0);
@@ -119,9 +143,15 @@ void TakeLabels(const kvMolecule& molecule, const kvCIPLabeler& labeler, const s
     for (int16_t a = 0; a < molecule.GetNA(); ++a) {
         const int k = engineAtom[size_t(a) + 1];
         const int code = labeler.AtomCode(a);
-        if (k == 0 || (doubleBonds[size_t(a)] != 0 && !SulfurCentre(molecule, a)) ||
-            (code != kLabelR && code != kLabelS) || wideEndsOnly[size_t(a) + 1])
+        if (k == 0 ||
+            (doubleBonds[size_t(a)] != 0 && !SulfurCentre(molecule, a) && !PhosphorusCentre(molecule, a, k)) ||
+            (unwedged[size_t(a) + 1] && !FischerCentre(labeler, a)))
             continue;
+        if (code == kLabelPseudoR || code == kLabelPseudoS) {
+            s.DrawnPseudoCentres = uint8_t(std::min(255, s.DrawnPseudoCentres + 1));
+            continue;
+        }
+        if (code != kLabelR && code != kLabelS) continue;
         s.CentreDescriptor[size_t(k)] = code == kLabelR ? kCentreR : kCentreS;
     }
     for (int16_t b = 0; b < molecule.GetNB(); ++b) {
@@ -186,6 +216,7 @@ bool MayStateConfigurations(const MDLMolFile& table) {
 } // namespace
 
 void SetDrawnStereoCodes(std::string_view molfile) {
+    Engine().DrawnPseudoCentres = 0;
     MDLMolFile table;
     std::unique_ptr<kvMolecule> molecule;
     try {
@@ -198,7 +229,7 @@ void SetDrawnStereoCodes(std::string_view molfile) {
     if (!molecule || molecule->GetNA() != Engine().InputAtomCount) return;
     const kvCIPLabeler labeler(molecule.get(), false, false);
     if (labeler.TimedOut()) return;
-    TakeLabels(*molecule, labeler, OpenDoubleBondEnds(table), WideEndsOnly(table));
+    TakeLabels(*molecule, labeler, OpenDoubleBondEnds(table), UnwedgedAtoms(table));
 }
 
 } // namespace tavlex

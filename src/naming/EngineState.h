@@ -152,6 +152,8 @@ struct EngineState {
     uint8_t TwoComponents = 0;
     AtomBytes CentreDescriptor{};
     AtomBytes DoubleBondDescriptor{};
+    // Pseudo-asymmetric centres (r, s) the drawing configures: no name cites them.
+    uint8_t DrawnPseudoCentres = 0;
     AtomBytes SavedElement{};
     AtomBytes SavedChargeValence{};
     std::array<std::array<uint8_t, 7>, kMaxAtoms + 1> SavedNeighbours{};

@@ -101,6 +101,13 @@ bool ReadStructure(const char* structure, const char* format) {
     if (keyword == "MIRTEX") return ReadLineNotation(structure);
     if (!ReadMolfile(structure)) return false;
     SetDrawnStereoCodes(structure);
+    // A drawn r or s centre (trans-4-methyl-cyclohexanol) has no descriptor
+    // the names cite; without it the name would state the unconfigured
+    // structure: refused as not fully assignable.
+    if (Engine().DrawnPseudoCentres) {
+        Fail(kNotAssignable);
+        return false;
+    }
     return true;
 }
 
@@ -1520,6 +1527,19 @@ std::string WithOximeBonds(const std::string& name, const std::vector<const Grou
     return out + (bracketed ? kBracketedBlockClose : kBlockClose) + '-' + name.substr(nameEnd);
 }
 
+// The descriptor block of one centre cited without a locant ("(R)-").
+std::string CentreDescriptorBlock(int atom) {
+    GroupRecord centre;
+    centre.atoms[0] = uint8_t(atom);
+    centre.atomCount = 1;
+    NameTreeNode node;
+    node.kind = kGroupNode;
+    node.record = &centre;
+    std::string block;
+    RSDescriptorPrefix(node, block);
+    return block;
+}
+
 // The name of a component with principal groups: parent and prefixes from
 // tree "A", the suffix of the groups, then the ester parts of their trees.
 bool AssembleName(ComponentAssembly& assembly, const std::vector<const GroupRecord*>& groups,
@@ -1542,16 +1562,8 @@ bool AssembleName(ComponentAssembly& assembly, const std::vector<const GroupReco
         bool others = groups.size() != 1;
         for (int a = 1; a <= s.AtomCount; ++a)
             others = others || (a != sulfurAtom && prefix::OneOf(s.CentreDescriptor[size_t(a)], {1, 2, 11, 22}));
-        GroupRecord sulfur;
-        sulfur.atoms[0] = uint8_t(sulfurAtom);
-        sulfur.atomCount = 1;
-        NameTreeNode node;
-        node.kind = kGroupNode;
-        node.record = &sulfur;
         if (!others) {
-            std::string block;
-            RSDescriptorPrefix(node, block);
-            name = block + name;
+            name = CentreDescriptorBlock(sulfurAtom) + name;
         } else if (prefix::OneOf(s.CentreDescriptor[size_t(sulfurAtom)], {1, 2})) {
             return false;
         }
@@ -1751,6 +1763,28 @@ AcidOfEsters EsterOfNamedAcid() {
 
 std::string WithoutSilentLocants(std::string name);
 
+// The configuration of a named acid's central phosphorus or sulfur leads
+// the name ("(S)-thiophosphoric acid O-ethyl ester ..."), cited before the
+// ester parts would cite it as theirs; false beside other configured centres,
+// where it would need a locant the central atom has not.
+bool CentralAtomDescriptor(const GroupRecord& acid, std::string& block) {
+    const EngineState& s = Engine();
+    int central = 0;
+    for (int k = 0; k < acid.atomCount && k < int(acid.atoms.size()); ++k) {
+        const int a = acid.atoms[size_t(k)];
+        if ((s.AtomElement[size_t(a)] == 15 || s.AtomElement[size_t(a)] == 16) &&
+            prefix::OneOf(s.CentreDescriptor[size_t(a)], {1, 2}))
+            central = a;
+    }
+    if (!central) return true;
+    for (int a = 1; a <= s.AtomCount; ++a)
+        if (a != central && (prefix::OneOf(s.CentreDescriptor[size_t(a)], {1, 2, 11, 22}) ||
+                             prefix::OneOf(s.DoubleBondDescriptor[size_t(a)], {10, 18})))
+            return false;
+    block = CentreDescriptorBlock(central);
+    return true;
+}
+
 // "formic acid methyl ester", "carbamic acid ethyl ester", "carbonic acid
 // ethyl ester methyl ester", "methyl-phosphonic acid dimethyl ester": the
 // ester parts are assembled from trees "B", "C" (the nitrogen locant a
@@ -1765,6 +1799,8 @@ bool NameEsterOfNamedAcid(const AcidOfEsters& esters) {
     auto assembly = std::make_unique<ComponentAssembly>();
     assembly->stack = s.NameNodeStack;
     std::string acid = esters.acid;
+    std::string centre;
+    if (!acid.empty() && !CentralAtomDescriptor(*s.NameParts[1], centre)) return false;
     if (acid.empty()) {
         AssembleComponentName(*assembly, 'A');
         const AssemblyItem* item = Failed() ? nullptr : RootItem(*assembly);
@@ -1789,7 +1825,7 @@ bool NameEsterOfNamedAcid(const AcidOfEsters& esters) {
                                             s.NameParts[1]->groupClass == kPhosphonicAcidClass ||
                                             IsMonoesterClass(s.NameParts[1]->groupClass));
     const std::string name =
-        acid + (mono ? " " + MonoClassPart(parts[0].text) : JoinClassParts(parts, elements));
+        centre + acid + (mono ? " " + MonoClassPart(parts[0].text) : JoinClassParts(parts, elements));
     StoreName(name);
     return !Failed();
 }

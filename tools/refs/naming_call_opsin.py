@@ -277,6 +277,10 @@ STRUCTURES = [
     ("methoxycarbonylmethylaminobenzoicacid", "several groups", "COC(=O)N(C)c1ccc(C(=O)O)cc1"),
     ("bocsarcosine", "several groups", "CC(C)(C)OC(=O)N(C)CC(=O)O"),
     ("bocmethylaniline", "esters", "CC(C)(C)OC(=O)N(C)c1ccccc1"),
+    # Oxalyl-type prefixes with one free valence.
+    ("ethoxyoxoacetylbenzoicacid", "several groups", "CCOC(=O)C(=O)c1cccc(C(=O)O)c1"),
+    ("carboxycarbonylbenzoicacid", "several groups", "OC(=O)C(=O)c1cccc(C(=O)O)c1"),
+    ("methylcarbamoylcarbonylbenzoicacid", "several groups", "CNC(=O)C(=O)c1cccc(C(=O)O)c1"),
     # Monoesters whose alkyl part could take the ester's locant as its own.
     ("acetylaminosuccinicacidbutylester", "esters", "CCCCOC(=O)CC(NC(C)=O)C(=O)O"),
     ("aminopentanedioicacidbutylester", "esters", "CCCCOC(=O)CCC(N)C(=O)O"),
@@ -428,6 +432,9 @@ STRUCTURES = [
     ("glycinehydrate", "component pairs", "O.NCC(=O)O"),
     ("citricacidhydrate", "component pairs", "OC(=O)CC(O)(CC(=O)O)C(=O)O.O"),
     ("lalanine", "stereo centres", "C[C@H](N)C(=O)O"),
+    # Drawn r and s centres have no descriptor the names cite: refused.
+    ("transmethylcyclohexanol", "stereo centres", "C[C@H]1CC[C@@H](O)CC1"),
+    ("transpropylcyclohexylethylamine", "stereo centres", "CCC[C@H]1CC[C@H](NCC)CC1"),
     ("oleicacid", "stereo centres", "CCCCCCCC/C=C\\CCCCCCCC(=O)O"),
     # Drawn configurations: wedges and the geometry of double bonds.
     ("rbutanol", "stereo centres", "C[C@@H](O)CC"),
@@ -1269,6 +1276,12 @@ STRUCTURES = [
     ("methylbenzenesulfinater", "further characteristic groups", "CO[S@@](=O)c1ccccc1"),
     ("methylbenzenesulfinates", "further characteristic groups", "CO[S@](=O)c1ccccc1"),
     ("chloroethylbenzenesulfinate", "further characteristic groups", "C[C@H](Cl)OS(=O)c1ccccc1"),
+    # Phosphorus centres with a double bond to a chalcogen: their drawn
+    # configuration leads the ester's name.
+    ("sthiophosphatetriester", "further characteristic groups", "CCS[P@@](=O)(OC)OCC"),
+    ("sphenylphosphonatediester", "further characteristic groups", "CCO[P@@](=O)(OC)c1ccccc1"),
+    ("rmethylphosphonatediester", "further characteristic groups", "CCO[P@](=O)(C)Oc1ccc([N+](=O)[O-])cc1"),
+    ("smethylphenylphosphorylbenzene", "further characteristic groups", "C[P@](=O)(c1ccccc1)c1ccccc1C"),
     ("chloroethylbenzenesulfinaterr", "further characteristic groups", "C[C@H](Cl)O[S@@](=O)c1ccccc1"),
     ("methoxysulfinylbenzoicacid", "further characteristic groups", "OC(=O)c1ccc(S(=O)OC)cc1"),
     ("methoxysulfonylbenzoicacid", "further characteristic groups", "OC(=O)c1ccc(S(=O)(=O)OC)cc1"),

@@ -14,8 +14,12 @@ TEST(AcylNames, SubstituentNamesWithACarbonylTypeEnding) {
         bool fusedOrHetero;
         std::string result;
     } cases[] = {
-        {"carbonyl", "carbamoyl", 1, false, "aminooxalyl"},
-        {"carbonyl", "carboxy", 1, false, "oxalyl"},
+        // Groups with one free valence that a converter reads back: not the
+        // diacyl "oxalyl", nor "aminooxalyl" or "ethoxyoxalyl".
+        {"carbonyl", "carbamoyl", 1, false, "carbamoylcarbonyl"},
+        {"carbonyl", "methylcarbamoyl", 1, false, "methylcarbamoylcarbonyl"},
+        {"carbonyl", "carboxy", 1, false, "carboxycarbonyl"},
+        {"carbonyl", "ethoxycarbonyl", 1, false, "ethoxy-oxo-acetyl"},
         {"carbothioyl", "carbonyl", 1, false, "thioxoacetyl"},
         {"carbonyl", "2H-pyran-3-yl", 1, true, "2H-pyran-3-carbonyl"},
         {"carbonyl", "#P<tolyl", 1, false, "4-methyl-benzoyl"},

@@ -74,6 +74,13 @@ TEST_F(DrawnStereoTest, LabelsBecomeTheEngineCodes) {
         // The wedge from ring atom 7 has its wide end on the side-chain
         // carbinol, atom 8: only the two ring centres are configured.
         {"wide end of a wedge", Fixture("wide_end_wedge.mol"), {2, 2, 7, 1}, {}},
+        // No wedge starts at the carbinol beside the configured double bond:
+        // it stays open, though the core labels it from the flat drawing.
+        {"unwedged centre", Fixture("unwedged_centre.mol"), {}, {2, 10, 3, 10}},
+        // A phosphorus double-bonded to oxygen is a centre in an ester, not
+        // in an acid, whose hydrogen may sit on either oxygen.
+        {"phosphonic diester", Fixture("names/sphenylphosphonatediester.mol"), {4, 1}, {}},
+        {"phosphonic monoester", Fixture("phosphonic_monoester_wedge.mol"), {}, {}},
         // Pseudo-asymmetric centres (r, s) get no code.
         {"trans-4-methylcyclohexanol", Fixture("stereo_pseudo.mol"), {}, {}},
     };
@@ -82,6 +89,25 @@ TEST_F(DrawnStereoTest, LabelsBecomeTheEngineCodes) {
         const Codes codes = Read(c.molfile);
         EXPECT_EQ(codes.centres, c.centres) << c.name;
         EXPECT_EQ(codes.doubleBonds, c.doubleBonds) << c.name;
+    }
+}
+
+// The drawn r and s centres are counted, for the call to refuse a name that
+// cannot cite them; R and S centres are not.
+TEST_F(DrawnStereoTest, PseudoAsymmetricCentresAreCounted) {
+    const struct {
+        const char* name;
+        std::string molfile;
+        int pseudo;
+    } cases[] = {
+        {"trans-4-methylcyclohexanol", Fixture("stereo_pseudo.mol"), 2},
+        {"R centre", Fixture("names/rbutanol.mol"), 0},
+        {"no wedge", WithBondStereo(Fixture("names/rbutanol.mol"), "  2  1  1", '0'), 0},
+    };
+    for (const auto& c : cases) {
+        Restart();
+        Read(c.molfile);
+        EXPECT_EQ(Engine().DrawnPseudoCentres, c.pseudo) << c.name;
     }
 }
 
