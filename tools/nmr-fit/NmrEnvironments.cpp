@@ -73,8 +73,17 @@ std::string WithoutGenerated(const std::string& text) {
     return WithoutBlock(WithoutBlock(text, kBegin, kEnd), kLastBegin, kLastEnd);
 }
 
-// Where the definitions begin: after the comment lines that open the file.
+// Where the environments go: after the line of this comment, when the
+// source has it (the ring systems before it come before every environment),
+// else where the definitions begin, after the comment lines that open the file.
+const char* const kPlace = "{ The environment definitions are written after this line";
+
 size_t FirstDefinition(const std::string& text) {
+    const size_t place = text.find(kPlace);
+    if (place != std::string::npos) {
+        const size_t next = text.find('\n', place);
+        return next == std::string::npos ? text.size() : next + 1;
+    }
     size_t at = 0;
     while (at < text.size() && text[at] == '{') {
         const size_t next = text.find('\n', at);
@@ -351,9 +360,15 @@ void MeasureFold(const std::vector<const MeasuredMolecule*>& fold, const std::st
             if (listFrom >= 0 && error >= listFrom) {
                 const NmrEstimate* e = s.estimates[0];
                 const int16_t row = e->entries[0].id;
-                std::printf("%6.1f %6.1f %-14s %3d %s | %s\n", s.measured, s.predicted,
+                std::string corrections;
+                for (int k = 1; k < kNmrEstimateEntries && e->entries[k].id >= 0; ++k) {
+                    const std::string& note = p->run.notes[size_t(e->entries[k].id)].text;
+                    corrections += " [" + note + "]";
+                }
+                std::printf("%6.1f %6.1f %-14s %3d %s%s | %s\n", s.measured, s.predicted,
                             ShiftClassName(s.shiftClass), s.atom + 1,
-                            row > 0 ? p->run.Row(row).name.c_str() : "-", m->smiles.c_str());
+                            row > 0 ? p->run.Row(row).name.c_str() : "-", corrections.c_str(),
+                            m->smiles.c_str());
             }
             for (const std::string& key :
                  {std::string("all"), std::string(ShiftClassName(s.shiftClass)),
