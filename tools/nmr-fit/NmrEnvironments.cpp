@@ -15,7 +15,7 @@
 //
 //   nmr_environments h1|c13 <data/nmr folder> <measured set .sdf> <held-out list> [--write]
 //                    [--spheres N] [--lowest N] [--least N] [--anchors <literature fixtures>]
-//                    [--fold [--list PPM]]
+//                    [--fold [--list PPM]] [--rough PPM]
 //
 // Which atoms get definitions is said by Described; definitions of one sphere
 // are written only where one sphere tells enough (OneSphereWill). With
@@ -29,6 +29,11 @@
 // never on the held-out part. With --list, every fold atom that the tables
 // miss by at least that much is printed (measured, predicted, class, atom,
 // the definition that gave its base value, the molecule).
+//
+// An environment whose training atoms scatter by more than --rough on
+// average (each left out in turn; 3 ppm for carbon-13, 0.3 ppm for protons by
+// default) and every last resort carry "rough" in their names, and the
+// prediction calls their estimates rough.
 //
 // The molecules of the held-out list are never read here. The generated
 // definitions stand between two marker comments at the head of the source;
@@ -402,6 +407,7 @@ int main(int argc, char** argv) {
     const std::string folder = argv[2];
     bool write = false, fold = false;
     double listFrom = -1;
+    double rough = -1; // ppm; below 0 the nucleus's default
     int spheres = 3, lowest = 1, least = 2;
     std::string anchorFolder;
     for (int i = 5; i < argc; ++i) {
@@ -412,6 +418,7 @@ int main(int argc, char** argv) {
         if (arg == "--least" && i + 1 < argc) least = std::atoi(argv[++i]);
         if (arg == "--anchors" && i + 1 < argc) anchorFolder = argv[++i];
         if (arg == "--fold") fold = true;
+        if (arg == "--rough" && i + 1 < argc) rough = std::atof(argv[++i]);
         if (arg == "--list" && i + 1 < argc) listFrom = std::atof(argv[++i]);
     }
     Elements_SetHost({ReadIsotopes, nullptr});
@@ -419,6 +426,7 @@ int main(int argc, char** argv) {
     NmrDataSet data;
     data.nucleus = suffix == "c13" ? kNmrNucleusC13 : kNmrNucleusH1;
     const double unit = data.nucleus == kNmrNucleusC13 ? 10.0 : 100.0;
+    if (rough < 0) rough = data.nucleus == kNmrNucleusC13 ? 3.0 : 0.3;
     // A proton's environment is mostly its first sphere, and the one-sphere
     // environments of protons need their heteroatoms told apart; the wider
     // spheres of carbons see them already, and told there they split the
@@ -517,9 +525,14 @@ int main(int argc, char** argv) {
     int serial = 0;
     for (Group* g : chosen) {
         const size_t n = g->atoms.size();
-        const double median = MedianAndLeftOutError(trainingAtoms, g->atoms).first;
-        const std::string name = "sphere " + std::to_string(g->spheres) + " environment " +
-                                 std::to_string(++serial) + " { " + std::to_string(n) + " atoms";
+        const auto [median, leftOut] = MedianAndLeftOutError(trainingAtoms, g->atoms);
+        // An environment whose training atoms scatter (each left out in
+        // turn, the median misses them by more than rough on average) is
+        // named so: the prediction calls its estimates rough.
+        const bool scatters = leftOut / double(n) > rough;
+        const std::string name = "sphere " + std::to_string(g->spheres) +
+                                 (scatters ? " rough env " : " environment ") + std::to_string(++serial) +
+                                 " { " + std::to_string(n) + " atoms";
         block += DefinitionText(*g->graph, g->env, name, int16_t(std::lround(median * unit)));
     }
     block += std::string(kEnd) + "\n";
@@ -529,7 +542,7 @@ int main(int argc, char** argv) {
     serial = 0;
     for (Group* g : lastResort) {
         const double median = MedianAndLeftOutError(trainingAtoms, g->atoms).first;
-        const std::string name = "sphere " + std::to_string(g->spheres) + " last resort " +
+        const std::string name = "sphere " + std::to_string(g->spheres) + " rough last resort " +
                                  std::to_string(++serial) + " { " + std::to_string(g->atoms.size()) +
                                  " atoms";
         last += DefinitionText(*g->graph, g->env, name, int16_t(std::lround(median * unit)));
