@@ -15,9 +15,13 @@
 //
 //   nmr_environments h1|c13 <data/nmr folder> <measured set .sdf> <held-out list> [--write]
 //                    [--spheres N] [--lowest N] [--least N] [--anchors <literature fixtures>]
-//                    [--fold [--list PPM]] [--rough PPM]
+//                    [--fold [--list PPM]] [--rough PPM] [--aromatic FROM TO]
 //
-// Which atoms get definitions is said by Described; definitions of one sphere
+// Which atoms get definitions is said by Described; with --aromatic, the
+// carbon-13 of benzene rings get environments of FROM to TO spheres too (on
+// the fold, 5 to 3 took the benzene MAE from 2.49 to 2.43 ppm, but gave
+// para-disubstituted benzenes such as p-cresol errors of 14 to 22 ppm, so
+// they are not written by default); definitions of one sphere
 // are written only where one sphere tells enough (OneSphereWill). With
 // --anchors, the calibration molecules of the literature fixtures join the
 // training atoms, each shift counted as twenty.
@@ -407,7 +411,8 @@ int main(int argc, char** argv) {
     const std::string folder = argv[2];
     bool write = false, fold = false;
     double listFrom = -1;
-    double rough = -1; // ppm; below 0 the nucleus's default
+    int aromaticFrom = 0, aromaticTo = 0; // spheres of the carbon-13 benzene environments; 0 none
+    double rough = -1;                    // ppm; below 0 the nucleus's default
     int spheres = 3, lowest = 1, least = 2;
     std::string anchorFolder;
     for (int i = 5; i < argc; ++i) {
@@ -418,6 +423,10 @@ int main(int argc, char** argv) {
         if (arg == "--least" && i + 1 < argc) least = std::atoi(argv[++i]);
         if (arg == "--anchors" && i + 1 < argc) anchorFolder = argv[++i];
         if (arg == "--fold") fold = true;
+        if (arg == "--aromatic" && i + 2 < argc) {
+            aromaticFrom = std::atoi(argv[++i]);
+            aromaticTo = std::atoi(argv[++i]);
+        }
         if (arg == "--rough" && i + 1 < argc) rough = std::atof(argv[++i]);
         if (arg == "--list" && i + 1 < argc) listFrom = std::atof(argv[++i]);
     }
@@ -462,7 +471,11 @@ int main(int argc, char** argv) {
         for (const PredictedShift& s : p->shifts) {
             if (s.atom >= int(graph.graphIndex.size()) || graph.graphIndex[size_t(s.atom)] < 0) continue;
             const int16_t node = graph.graphIndex[size_t(s.atom)];
-            if (!Described(data.nucleus, s.shiftClass)) continue;
+            // Carbon-13 of benzene rings, when asked: only wide
+            // environments, which see the para substituent and beyond.
+            const bool benzene =
+                aromaticFrom > 0 && data.nucleus == kNmrNucleusC13 && s.shiftClass == ShiftClass::Aromatic;
+            if (!Described(data.nucleus, s.shiftClass) && !benzene) continue;
             if (data.nucleus == kNmrNucleusH1 && s.shiftClass == ShiftClass::Aliphatic &&
                 graph.atoms[size_t(node)].smallestRing == 6)
                 continue; // the protons of six-membered rings are estimated by chair position
@@ -470,7 +483,7 @@ int main(int argc, char** argv) {
             const int copies = IsAnchor(m) ? kAnchorCopies : 1;
             for (int c = 0; c < copies; ++c)
                 trainingAtoms.push_back({s.measured, s.estimated ? s.predicted : std::nan("")});
-            for (int k = spheres; k >= lowest; --k) {
+            for (int k = benzene ? aromaticFrom : spheres; k >= (benzene ? aromaticTo : lowest); --k) {
                 if (k == 1 && !OneSphereWill(graph, node, s.shiftClass, data.nucleus)) continue;
                 Environment env = Collect(graph, node, k, tellHeteroatoms);
                 const std::string key = std::to_string(k) + "|" + env.key;
