@@ -330,6 +330,42 @@ std::pair<double, double> MedianAndLeftOutError(const std::vector<TrainingAtom>&
     return {median, error};
 }
 
+// The bare environment of an atom: the atom itself with its bonds, every
+// neighbour "R"; for the carbons that nothing more specific estimates.
+Environment Bare(const NmrGraph& graph, int16_t centre) {
+    Environment env;
+    env.nodes.push_back(centre);
+    env.sphere.push_back(0);
+    const NmrGraphAtom& a = graph.atoms[size_t(centre)];
+    std::vector<std::pair<std::string, int>> next; // bond and partner, sorted
+    for (int j = 0; j < a.neighbourCount; ++j) {
+        const bool kept = a.orders[j] == 2 || a.orders[j] == 3;
+        next.push_back(
+            {std::to_string(a.orders[j]) + (kept ? Label(graph.atoms[size_t(a.neighbours[j])]) : ""), j});
+    }
+    std::sort(next.begin(), next.end());
+    std::vector<int> orders;
+    for (const auto& [label, j] : next) {
+        env.nodes.push_back(a.neighbours[j]);
+        env.sphere.push_back(1);
+        orders.push_back(a.orders[j]);
+    }
+    for (size_t i = 1; i < env.nodes.size(); ++i)
+        env.bonds.push_back({0, int(i), orders[i - 1]});
+    env.telling.assign(env.nodes.size(), 0);
+    env.loose.assign(env.nodes.size(), 1);
+    env.loose[0] = 0;
+    // The partners of double and triple bonds decide the atom's class (C=N
+    // and C=S from C=C), and stay.
+    for (size_t i = 1; i < env.nodes.size(); ++i)
+        if (orders[i - 1] == 2 || orders[i - 1] == 3) env.loose[i] = 0;
+    env.key = "0:" + Label(a) + "[";
+    for (const auto& [label, j] : next)
+        env.key += label + ",";
+    env.key += "]";
+    return env;
+}
+
 // The inner validation fold: a fifth of the training molecules, by the
 // FNV-1a hash of their SMILES (unlike the held-out choice, so that the two
 // do not coincide).
@@ -362,6 +398,9 @@ void MeasureFold(const std::vector<const MeasuredMolecule*>& fold, const std::st
         const std::unique_ptr<MoleculePrediction> p = PredictMeasured(*m, data);
         for (const PredictedShift& s : p->shifts) {
             if (!s.estimated) {
+                if (listFrom >= 0)
+                    std::printf("%6.1f   none %-14s %3d | %s\n", s.measured, ShiftClassName(s.shiftClass),
+                                s.atom + 1, m->smiles.c_str());
                 ++missing;
                 continue;
             }
@@ -459,7 +498,7 @@ int main(int argc, char** argv) {
     for (const MeasuredMolecule& m : anchors)
         training.push_back(&m);
     std::vector<std::unique_ptr<MoleculePrediction>> kept;
-    std::map<std::string, Group> groups;
+    std::map<std::string, Group> groups, bare;
     std::vector<TrainingAtom> trainingAtoms;
     for (const MeasuredMolecule* mp : training) {
         const MeasuredMolecule& m = *mp;
@@ -475,6 +514,20 @@ int main(int argc, char** argv) {
             // environments, which see the para substituent and beyond.
             const bool benzene =
                 aromaticFrom > 0 && data.nucleus == kNmrNucleusC13 && s.shiftClass == ShiftClass::Aromatic;
+            // Every carbon-13 carbon also joins its bare environment, the
+            // last estimate for a carbon that nothing else describes.
+            if (data.nucleus == kNmrNucleusC13 && s.shiftClass != ShiftClass::Other) {
+                Environment env = Bare(graph, node);
+                auto [it, fresh] = bare.try_emplace(env.key);
+                if (fresh) {
+                    it->second.graph = &graph;
+                    it->second.env = env;
+                    it->second.first = bare.size();
+                    used = true;
+                }
+                it->second.atoms.push_back(trainingAtoms.size());
+                trainingAtoms.push_back({s.measured, std::nan("")});
+            }
             if (!Described(data.nucleus, s.shiftClass) && !benzene) continue;
             if (data.nucleus == kNmrNucleusH1 && s.shiftClass == ShiftClass::Aliphatic &&
                 graph.atoms[size_t(node)].smallestRing == 6)
@@ -560,6 +613,22 @@ int main(int argc, char** argv) {
                                  " atoms";
         last += DefinitionText(*g->graph, g->env, name, int16_t(std::lround(median * unit)));
     }
+    size_t bareWritten = 0;
+    for (Group* g : [&] {
+             std::vector<Group*> v;
+             for (auto& [key, g] : bare)
+                 if (int(g.atoms.size()) >= least && Check(*g.graph, g.env, 1)) v.push_back(&g);
+             std::sort(v.begin(), v.end(), [](const Group* a, const Group* b) {
+                 return a->atoms.size() != b->atoms.size() ? a->atoms.size() > b->atoms.size()
+                                                           : a->first < b->first;
+             });
+             return v;
+         }()) {
+        const double median = MedianAndLeftOutError(trainingAtoms, g->atoms).first;
+        const std::string name = "sphere 0 rough last resort " + std::to_string(++bareWritten) + " { " +
+                                 std::to_string(g->atoms.size()) + " atoms";
+        last += DefinitionText(*g->graph, g->env, name, int16_t(std::lround(median * unit)));
+    }
     last += std::string(kLastEnd) + "\n";
     std::fprintf(stderr, "%s: %zu training atoms, %zu environments, %zu written, %zu as last resorts\n",
                  suffix.c_str(), trainingAtoms.size(), groups.size(), chosen.size(), lastResort.size());
@@ -577,7 +646,8 @@ int main(int argc, char** argv) {
     if (!write) return 0;
     NmrDataSet check;
     if (NMR_ReadSubstructureText(text, check) != kNmrOk ||
-        check.definitions.size() != data.definitions.size() + chosen.size() + lastResort.size()) {
+        check.definitions.size() !=
+            data.definitions.size() + chosen.size() + lastResort.size() + bareWritten) {
         std::fprintf(stderr, "nmr_environments: the written source would not read: %s\n",
                      NMR_PendingMessage().c_str());
         return 1;
