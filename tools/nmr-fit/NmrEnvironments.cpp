@@ -514,9 +514,9 @@ int main(int argc, char** argv) {
             // environments, which see the para substituent and beyond.
             const bool benzene =
                 aromaticFrom > 0 && data.nucleus == kNmrNucleusC13 && s.shiftClass == ShiftClass::Aromatic;
-            // Every carbon-13 carbon also joins its bare environment, the
+            // Every carbon also joins its bare environment, the
             // last estimate for a carbon that nothing else describes.
-            if (data.nucleus == kNmrNucleusC13 && s.shiftClass != ShiftClass::Other) {
+            if (s.shiftClass != ShiftClass::Other) {
                 Environment env = Bare(graph, node);
                 auto [it, fresh] = bare.try_emplace(env.key);
                 if (fresh) {
