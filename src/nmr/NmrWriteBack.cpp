@@ -124,7 +124,11 @@ int16_t NMR_QualityClass(const NmrRun& run, const NmrEstimate& e) {
     const NmrGraphAtom& atom = run.graph.atoms[size_t(e.atom)];
     if (!IsCarbon(atom.code)) return 3;
     const int baseMissing = run.HasRow(atom.baseMatch) ? run.Row(atom.baseMatch).missing : 0;
-    int16_t quality = e.missing > 0 || baseMissing > 0 ? 2 : 0;
+    // A base value from an environment definition that the data name rough
+    // (its training atoms scatter, or the tables knew no better) is rough.
+    const bool roughBase =
+        run.HasRow(atom.baseMatch) && run.Row(atom.baseMatch).name.find(" rough ") != std::string::npos;
+    int16_t quality = e.missing > 0 || baseMissing > 0 || roughBase ? 2 : 0;
     if (e.missing2 > 0) ++quality;
     return quality;
 }

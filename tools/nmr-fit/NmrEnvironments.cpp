@@ -15,9 +15,13 @@
 //
 //   nmr_environments h1|c13 <data/nmr folder> <measured set .sdf> <held-out list> [--write]
 //                    [--spheres N] [--lowest N] [--least N] [--anchors <literature fixtures>]
-//                    [--fold [--list PPM]]
+//                    [--fold [--list PPM]] [--rough PPM] [--aromatic FROM TO]
 //
-// Which atoms get definitions is said by Described; definitions of one sphere
+// Which atoms get definitions is said by Described; with --aromatic, the
+// carbon-13 of benzene rings get environments of FROM to TO spheres too (on
+// the fold, 5 to 3 took the benzene MAE from 2.49 to 2.43 ppm, but gave
+// para-disubstituted benzenes such as p-cresol errors of 14 to 22 ppm, so
+// they are not written by default); definitions of one sphere
 // are written only where one sphere tells enough (OneSphereWill). With
 // --anchors, the calibration molecules of the literature fixtures join the
 // training atoms, each shift counted as twenty.
@@ -29,6 +33,11 @@
 // never on the held-out part. With --list, every fold atom that the tables
 // miss by at least that much is printed (measured, predicted, class, atom,
 // the definition that gave its base value, the molecule).
+//
+// An environment whose training atoms scatter by more than --rough on
+// average (each left out in turn; 3 ppm for carbon-13, 0.3 ppm for protons by
+// default) and every last resort carry "rough" in their names, and the
+// prediction calls their estimates rough.
 //
 // The molecules of the held-out list are never read here. The generated
 // definitions stand between two marker comments at the head of the source;
@@ -73,8 +82,17 @@ std::string WithoutGenerated(const std::string& text) {
     return WithoutBlock(WithoutBlock(text, kBegin, kEnd), kLastBegin, kLastEnd);
 }
 
-// Where the definitions begin: after the comment lines that open the file.
+// Where the environments go: after the line of this comment, when the
+// source has it (the ring systems before it come before every environment),
+// else where the definitions begin, after the comment lines that open the file.
+const char* const kPlace = "{ The environment definitions are written after this line";
+
 size_t FirstDefinition(const std::string& text) {
+    const size_t place = text.find(kPlace);
+    if (place != std::string::npos) {
+        const size_t next = text.find('\n', place);
+        return next == std::string::npos ? text.size() : next + 1;
+    }
     size_t at = 0;
     while (at < text.size() && text[at] == '{') {
         const size_t next = text.find('\n', at);
@@ -312,6 +330,42 @@ std::pair<double, double> MedianAndLeftOutError(const std::vector<TrainingAtom>&
     return {median, error};
 }
 
+// The bare environment of an atom: the atom itself with its bonds, every
+// neighbour "R"; for the carbons that nothing more specific estimates.
+Environment Bare(const NmrGraph& graph, int16_t centre) {
+    Environment env;
+    env.nodes.push_back(centre);
+    env.sphere.push_back(0);
+    const NmrGraphAtom& a = graph.atoms[size_t(centre)];
+    std::vector<std::pair<std::string, int>> next; // bond and partner, sorted
+    for (int j = 0; j < a.neighbourCount; ++j) {
+        const bool kept = a.orders[j] == 2 || a.orders[j] == 3;
+        next.push_back(
+            {std::to_string(a.orders[j]) + (kept ? Label(graph.atoms[size_t(a.neighbours[j])]) : ""), j});
+    }
+    std::sort(next.begin(), next.end());
+    std::vector<int> orders;
+    for (const auto& [label, j] : next) {
+        env.nodes.push_back(a.neighbours[j]);
+        env.sphere.push_back(1);
+        orders.push_back(a.orders[j]);
+    }
+    for (size_t i = 1; i < env.nodes.size(); ++i)
+        env.bonds.push_back({0, int(i), orders[i - 1]});
+    env.telling.assign(env.nodes.size(), 0);
+    env.loose.assign(env.nodes.size(), 1);
+    env.loose[0] = 0;
+    // The partners of double and triple bonds decide the atom's class (C=N
+    // and C=S from C=C), and stay.
+    for (size_t i = 1; i < env.nodes.size(); ++i)
+        if (orders[i - 1] == 2 || orders[i - 1] == 3) env.loose[i] = 0;
+    env.key = "0:" + Label(a) + "[";
+    for (const auto& [label, j] : next)
+        env.key += label + ",";
+    env.key += "]";
+    return env;
+}
+
 // The inner validation fold: a fifth of the training molecules, by the
 // FNV-1a hash of their SMILES (unlike the held-out choice, so that the two
 // do not coincide).
@@ -344,6 +398,9 @@ void MeasureFold(const std::vector<const MeasuredMolecule*>& fold, const std::st
         const std::unique_ptr<MoleculePrediction> p = PredictMeasured(*m, data);
         for (const PredictedShift& s : p->shifts) {
             if (!s.estimated) {
+                if (listFrom >= 0)
+                    std::printf("%6.1f   none %-14s %3d | %s\n", s.measured, ShiftClassName(s.shiftClass),
+                                s.atom + 1, m->smiles.c_str());
                 ++missing;
                 continue;
             }
@@ -351,9 +408,15 @@ void MeasureFold(const std::vector<const MeasuredMolecule*>& fold, const std::st
             if (listFrom >= 0 && error >= listFrom) {
                 const NmrEstimate* e = s.estimates[0];
                 const int16_t row = e->entries[0].id;
-                std::printf("%6.1f %6.1f %-14s %3d %s | %s\n", s.measured, s.predicted,
+                std::string corrections;
+                for (int k = 1; k < kNmrEstimateEntries && e->entries[k].id >= 0; ++k) {
+                    const std::string& note = p->run.notes[size_t(e->entries[k].id)].text;
+                    corrections += " [" + note + "]";
+                }
+                std::printf("%6.1f %6.1f %-14s %3d %s%s | %s\n", s.measured, s.predicted,
                             ShiftClassName(s.shiftClass), s.atom + 1,
-                            row > 0 ? p->run.Row(row).name.c_str() : "-", m->smiles.c_str());
+                            row > 0 ? p->run.Row(row).name.c_str() : "-", corrections.c_str(),
+                            m->smiles.c_str());
             }
             for (const std::string& key :
                  {std::string("all"), std::string(ShiftClassName(s.shiftClass)),
@@ -387,6 +450,8 @@ int main(int argc, char** argv) {
     const std::string folder = argv[2];
     bool write = false, fold = false;
     double listFrom = -1;
+    int aromaticFrom = 0, aromaticTo = 0; // spheres of the carbon-13 benzene environments; 0 none
+    double rough = -1;                    // ppm; below 0 the nucleus's default
     int spheres = 3, lowest = 1, least = 2;
     std::string anchorFolder;
     for (int i = 5; i < argc; ++i) {
@@ -397,6 +462,11 @@ int main(int argc, char** argv) {
         if (arg == "--least" && i + 1 < argc) least = std::atoi(argv[++i]);
         if (arg == "--anchors" && i + 1 < argc) anchorFolder = argv[++i];
         if (arg == "--fold") fold = true;
+        if (arg == "--aromatic" && i + 2 < argc) {
+            aromaticFrom = std::atoi(argv[++i]);
+            aromaticTo = std::atoi(argv[++i]);
+        }
+        if (arg == "--rough" && i + 1 < argc) rough = std::atof(argv[++i]);
         if (arg == "--list" && i + 1 < argc) listFrom = std::atof(argv[++i]);
     }
     Elements_SetHost({ReadIsotopes, nullptr});
@@ -404,6 +474,7 @@ int main(int argc, char** argv) {
     NmrDataSet data;
     data.nucleus = suffix == "c13" ? kNmrNucleusC13 : kNmrNucleusH1;
     const double unit = data.nucleus == kNmrNucleusC13 ? 10.0 : 100.0;
+    if (rough < 0) rough = data.nucleus == kNmrNucleusC13 ? 3.0 : 0.3;
     // A proton's environment is mostly its first sphere, and the one-sphere
     // environments of protons need their heteroatoms told apart; the wider
     // spheres of carbons see them already, and told there they split the
@@ -427,7 +498,7 @@ int main(int argc, char** argv) {
     for (const MeasuredMolecule& m : anchors)
         training.push_back(&m);
     std::vector<std::unique_ptr<MoleculePrediction>> kept;
-    std::map<std::string, Group> groups;
+    std::map<std::string, Group> groups, bare;
     std::vector<TrainingAtom> trainingAtoms;
     for (const MeasuredMolecule* mp : training) {
         const MeasuredMolecule& m = *mp;
@@ -439,7 +510,25 @@ int main(int argc, char** argv) {
         for (const PredictedShift& s : p->shifts) {
             if (s.atom >= int(graph.graphIndex.size()) || graph.graphIndex[size_t(s.atom)] < 0) continue;
             const int16_t node = graph.graphIndex[size_t(s.atom)];
-            if (!Described(data.nucleus, s.shiftClass)) continue;
+            // Carbon-13 of benzene rings, when asked: only wide
+            // environments, which see the para substituent and beyond.
+            const bool benzene =
+                aromaticFrom > 0 && data.nucleus == kNmrNucleusC13 && s.shiftClass == ShiftClass::Aromatic;
+            // Every carbon also joins its bare environment, the
+            // last estimate for a carbon that nothing else describes.
+            if (s.shiftClass != ShiftClass::Other) {
+                Environment env = Bare(graph, node);
+                auto [it, fresh] = bare.try_emplace(env.key);
+                if (fresh) {
+                    it->second.graph = &graph;
+                    it->second.env = env;
+                    it->second.first = bare.size();
+                    used = true;
+                }
+                it->second.atoms.push_back(trainingAtoms.size());
+                trainingAtoms.push_back({s.measured, std::nan("")});
+            }
+            if (!Described(data.nucleus, s.shiftClass) && !benzene) continue;
             if (data.nucleus == kNmrNucleusH1 && s.shiftClass == ShiftClass::Aliphatic &&
                 graph.atoms[size_t(node)].smallestRing == 6)
                 continue; // the protons of six-membered rings are estimated by chair position
@@ -447,7 +536,7 @@ int main(int argc, char** argv) {
             const int copies = IsAnchor(m) ? kAnchorCopies : 1;
             for (int c = 0; c < copies; ++c)
                 trainingAtoms.push_back({s.measured, s.estimated ? s.predicted : std::nan("")});
-            for (int k = spheres; k >= lowest; --k) {
+            for (int k = benzene ? aromaticFrom : spheres; k >= (benzene ? aromaticTo : lowest); --k) {
                 if (k == 1 && !OneSphereWill(graph, node, s.shiftClass, data.nucleus)) continue;
                 Environment env = Collect(graph, node, k, tellHeteroatoms);
                 const std::string key = std::to_string(k) + "|" + env.key;
@@ -502,9 +591,14 @@ int main(int argc, char** argv) {
     int serial = 0;
     for (Group* g : chosen) {
         const size_t n = g->atoms.size();
-        const double median = MedianAndLeftOutError(trainingAtoms, g->atoms).first;
-        const std::string name = "sphere " + std::to_string(g->spheres) + " environment " +
-                                 std::to_string(++serial) + " { " + std::to_string(n) + " atoms";
+        const auto [median, leftOut] = MedianAndLeftOutError(trainingAtoms, g->atoms);
+        // An environment whose training atoms scatter (each left out in
+        // turn, the median misses them by more than rough on average) is
+        // named so: the prediction calls its estimates rough.
+        const bool scatters = leftOut / double(n) > rough;
+        const std::string name = "sphere " + std::to_string(g->spheres) +
+                                 (scatters ? " rough env " : " environment ") + std::to_string(++serial) +
+                                 " { " + std::to_string(n) + " atoms";
         block += DefinitionText(*g->graph, g->env, name, int16_t(std::lround(median * unit)));
     }
     block += std::string(kEnd) + "\n";
@@ -514,9 +608,25 @@ int main(int argc, char** argv) {
     serial = 0;
     for (Group* g : lastResort) {
         const double median = MedianAndLeftOutError(trainingAtoms, g->atoms).first;
-        const std::string name = "sphere " + std::to_string(g->spheres) + " last resort " +
+        const std::string name = "sphere " + std::to_string(g->spheres) + " rough last resort " +
                                  std::to_string(++serial) + " { " + std::to_string(g->atoms.size()) +
                                  " atoms";
+        last += DefinitionText(*g->graph, g->env, name, int16_t(std::lround(median * unit)));
+    }
+    size_t bareWritten = 0;
+    for (Group* g : [&] {
+             std::vector<Group*> v;
+             for (auto& [key, g] : bare)
+                 if (int(g.atoms.size()) >= least && Check(*g.graph, g.env, 1)) v.push_back(&g);
+             std::sort(v.begin(), v.end(), [](const Group* a, const Group* b) {
+                 return a->atoms.size() != b->atoms.size() ? a->atoms.size() > b->atoms.size()
+                                                           : a->first < b->first;
+             });
+             return v;
+         }()) {
+        const double median = MedianAndLeftOutError(trainingAtoms, g->atoms).first;
+        const std::string name = "sphere 0 rough last resort " + std::to_string(++bareWritten) + " { " +
+                                 std::to_string(g->atoms.size()) + " atoms";
         last += DefinitionText(*g->graph, g->env, name, int16_t(std::lround(median * unit)));
     }
     last += std::string(kLastEnd) + "\n";
@@ -536,7 +646,8 @@ int main(int argc, char** argv) {
     if (!write) return 0;
     NmrDataSet check;
     if (NMR_ReadSubstructureText(text, check) != kNmrOk ||
-        check.definitions.size() != data.definitions.size() + chosen.size() + lastResort.size()) {
+        check.definitions.size() !=
+            data.definitions.size() + chosen.size() + lastResort.size() + bareWritten) {
         std::fprintf(stderr, "nmr_environments: the written source would not read: %s\n",
                      NMR_PendingMessage().c_str());
         return 1;

@@ -172,6 +172,22 @@ TEST_F(NmrPrediction, StandardModelIncrements) {
     }
 }
 
+// An environment that the data name rough (its training atoms scatter, or
+// only it knows the atom) gives its value with the rough class; the same
+// environment otherwise named is good.
+TEST_F(NmrPrediction, RoughEnvironmentsGiveRoughEstimates) {
+    const std::string chloromethane = Molfile({{"C", 0, 0}, {"Cl", 1.5, 0}}, {{1, 2, 1}});
+    for (const auto& [name, quality] :
+         std::vector<std::pair<std::string, int16_t>>{{"sphere 1 environment 1", 0},
+                                                      {"sphere 1 rough env 1", 2},
+                                                      {"sphere 1 rough last resort 1", 2}}) {
+        auto p = Predict(chloromethane, name + "\n2 1 0\nC a251\nCl\n1 2 1\n-\n", "", kNmrNucleusC13);
+        ASSERT_EQ(p->status, kNmrOk) << name;
+        EXPECT_FLOAT_EQ(p->molecule.atoms[0].shift, 25.1f) << name;
+        EXPECT_EQ(p->molecule.atoms[0].quality, quality) << name;
+    }
+}
+
 TEST_F(NmrPrediction, EntriesBeyondFourteenAreCut) {
     NmrRun run;
     NmrEstimate e;

@@ -225,6 +225,40 @@ TEST_F(NmrShippedData, ChargesFromChargeLinesReachThePrediction) {
     EXPECT_NEAR(c->molecule.atoms[3].shift, 134.7, 3.0); // para
 }
 
+// Carbons that no ring, group or environment of the tables describes (a
+// thiourea's C=S, a 2-imidazoline's C=N) still get a carbon-13 estimate,
+// from the last definitions, which know only the atom and its bonds, and
+// the quality class calls it rough.
+TEST_F(NmrShippedData, EveryCarbonGetsAnEstimate) {
+    const std::string defs = ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.c13");
+    const std::string incs = ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.c13");
+    const NmrDataSet data = ReadData(defs, incs, kNmrNucleusC13);
+    struct Case {
+        const char* name;
+        std::string molfile;
+        int atom;         // 0-based, the carbon in question
+        double low, high; // where its shift must fall
+    };
+    for (const Case& c :
+         {Case{"N,N-diphenylthiourea",
+               FixtureMolfile("N C S N C C C C C C C C C C C C", "1-2 2=3 2-4 4-5 5=6 6-7 7=8 8-9 9=10 10-5 "
+                                                                 "4-11 11=12 12-13 13=14 14-15 15=16 16-11"),
+               1, 160, 200},
+          Case{"2-propyl-2-imidazoline", FixtureMolfile("C C C C N C C N", "1-2 2-3 3-4 4=5 5-6 6-7 7-8 8-4"),
+               3, 150, 180}}) {
+        auto p = PredictWith(c.molfile, data);
+        ASSERT_TRUE(p->status == kNmrOk || p->status == 2) << c.name << ": " << p->molecule.message;
+        for (int i = 0; i < p->molecule.AtomCount(); ++i) {
+            if (std::string(p->molecule.atoms[size_t(i)].label) != "C") continue;
+            EXPECT_LT(p->molecule.atoms[size_t(i)].quality, 4) << c.name << " atom " << i + 1;
+        }
+        const NmrAtom& a = p->molecule.atoms[size_t(c.atom)];
+        EXPECT_GE(a.shift, c.low) << c.name << "\n" << a.protocol;
+        EXPECT_LE(a.shift, c.high) << c.name << "\n" << a.protocol;
+        EXPECT_EQ(a.quality, 2) << c.name << "\n" << a.protocol;
+    }
+}
+
 // The =CH2 of propene gets two placed hydrogens (cis and trans to the
 // methyl), which show their own shifts; the carbon that carries them holds
 // their mean and no label of its own.
