@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <commdlg.h>
 
 #include <string>
@@ -341,12 +342,29 @@ TEST_F(FileDialogTest, OpenDialogsAnswerTheFileTheirFilterAndTheReadOnlyChoice) 
     EXPECT_EQ(spec.GetTypeCode(), TypeCode_FromText("sKLS"));
 }
 
+// The chooser's tree has its initial folder selected (on a loaded machine it can take longer
+// than a few ticks to expand the tree down to it).
+bool TreeSelects(HWND dialog, const char* name) {
+    HWND tree = FindWindowExA(dialog, nullptr, WC_TREEVIEWA, nullptr);
+    if (!tree) return false;
+    const auto item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    if (!item) return false;
+    char text[MAX_PATH] = {};
+    TVITEMA request{};
+    request.mask = TVIF_TEXT;
+    request.hItem = item;
+    request.pszText = text;
+    request.cchTextMax = sizeof text;
+    return SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&request)) && std::string(text) == name;
+}
+
 TEST_F(FileDialogTest, TheFolderChooserStartsAtTheInitialFolder) {
     folder_.MakeFolder("Spectra");
     const std::string initial = folder_.Path() + "Spectra\\";
     std::string chosen;
     {
-        DialogScript script({Wait(4), [](HWND d) { return Click(Control(d, IDOK)), true; }});
+        DialogScript script({[](HWND d) { return TreeSelects(d, "Spectra"); }, Wait(2),
+                             [](HWND d) { return Click(Control(d, IDOK)), true; }});
         ASSERT_EQ(Folder_Browse("", initial, chosen), noErr);
     }
     EXPECT_EQ(chosen, initial) << "preselected, answered with a trailing backslash";

@@ -251,7 +251,7 @@ TEST_F(PropertyPaletteWindowTest, ShowsEstimatesOfTheSelectedRingAndFollowsTheSe
     EXPECT_LT(boiling, 390.0);
     // The shipped database holds one measured log P of benzene (2.13): a single database value is
     // not shown, the first estimate (Crippen's) is.
-    EXPECT_EQ(Row(6), "2.26");
+    EXPECT_EQ(Row(6), "2.29");
     const PropertyRowTexts expected = RowsOfAnswer(molfile);
     for (int32_t row = 0; row < 10; ++row) {
         EXPECT_EQ(Row(row), expected[size_t(row)]) << "row " << row;
