@@ -793,9 +793,9 @@ TEST_F(InPlaceWindowTest, WordProcessorAddsACrossReferenceAndDeactivates) {
     EXPECT_EQ(Doc_GetInPlaceFrameWindow(own), nullptr);
 }
 
-// The metafile picture a container gets of the drawing carries the drawing's extent: while the
-// drawing is active in place, with the space beside it, as GetExtent reports.
-TEST_F(InPlaceWindowTest, MetafilePictureCarriesTheExtent) {
+// The pictures a container gets of the drawing carry the drawing's extent: while the drawing is
+// active in place, with the space beside it, as GetExtent reports.
+TEST_F(InPlaceWindowTest, PicturesCarryTheExtent) {
     Embed(BondData());
     for (const bool active : {false, true}) {
         if (active) {
@@ -813,6 +813,15 @@ TEST_F(InPlaceWindowTest, MetafilePictureCarriesTheExtent) {
         EXPECT_EQ(record->yExt, extent.cy);
         EXPECT_NE(record->hMF, nullptr);
         GlobalUnlock(medium.hMetaFilePict);
+        ReleaseStgMedium(&medium);
+        // The enhanced metafile's frame (hundredths of a millimetre, as HIMETRIC) is the extent.
+        FORMATETC enhanced{CF_ENHMETAFILE, nullptr, DVASPECT_CONTENT, -1, TYMED_ENHMF};
+        ASSERT_EQ(embedded.data->GetData(&enhanced, &medium), S_OK);
+        ASSERT_EQ(medium.tymed, static_cast<DWORD>(TYMED_ENHMF));
+        ENHMETAHEADER header{};
+        ASSERT_NE(GetEnhMetaFileHeader(medium.hEnhMetaFile, sizeof header, &header), 0u);
+        EXPECT_NEAR(header.rclFrame.right - header.rclFrame.left, extent.cx, 2) << (active ? "active" : "loaded");
+        EXPECT_NEAR(header.rclFrame.bottom - header.rclFrame.top, extent.cy, 2);
         ReleaseStgMedium(&medium);
     }
     ASSERT_EQ(site->inPlace->InPlaceDeactivate(), S_OK);
