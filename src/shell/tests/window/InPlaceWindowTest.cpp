@@ -690,8 +690,19 @@ TEST_F(InPlaceWindowTest, PalettesFloatOverTheContainerAndTheInPlaceMenusFollowT
     open();
     EXPECT_TRUE(grey(50)) << "Cut with nothing selected";
 
-    // The user draws a bond: Undo names it, and the new bond is selected, so Cut is offered.
-    Document_SetTool(embedded.document, TypeToolBond, 1);
+    // The user picks the bond tool on the palette over the container and draws a bond: Undo
+    // names it, and the new bond is selected, so Cut is offered.
+    Document_SetTool(embedded.document, TypeToolLasso, 0);
+    const MainToolRow* bondTool = Tools_FindMainItem(TypeToolBond, 1);
+    ASSERT_NE(bondTool, nullptr);
+    HWND item = palettes->Main()->ItemWindow(bondTool->item);
+    ASSERT_NE(item, nullptr);
+    RECT itemRect{};
+    GetClientRect(item, &itemRect);
+    SendMessageA(item, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(itemRect.right / 2, itemRect.bottom / 2));
+    SendMessageA(item, WM_LBUTTONUP, 0, MAKELPARAM(itemRect.right / 2, itemRect.bottom / 2));
+    docwin::Pump();
+    EXPECT_EQ(ToolState().type, TypeToolBond) << "the palette over the container sets the tool";
     Drag(drawingWindow, POINT{150, 60}, POINT{230, 120});
     embedded.document->CommitPendingUndo();
     ASSERT_EQ(Count(embedded.document, SVObjectKind::Bond), 2u);
