@@ -942,9 +942,20 @@ private:
             return E_OUTOFMEMORY;
         }
         bool made = false;
-        if (enhanced)
+        if (enhanced) {
+            // The enhanced metafile's frame is the drawing's extent, as GetExtent reports it (with
+            // the space beside the drawing while it is active in place).
+            const RECT bounds = inPlace_->Bounds();
+            double extent[4] = {0, 0, (bounds.bottom - bounds.top) * 1440.0 / 2540.0,
+                                (bounds.right - bounds.left) * 1440.0 / 2540.0};
+            double* own = picture->extent;
+            const uint8_t owned = picture->ownsExtent;
+            picture->extent = extent;
+            picture->ownsExtent = 0;
             made = (*metafile = Picture_ToEnhMetaFile(picture)) != nullptr;
-        else
+            picture->extent = own;
+            picture->ownsExtent = owned;
+        } else
             made = (*block = Picture_ToMetaFilePict(picture)) != nullptr;
         Picture_Dispose(picture);
         // The metafile picture tells the container the drawing's extent (with the space beside

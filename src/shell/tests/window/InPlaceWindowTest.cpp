@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "palettes/toolbars/MainToolBar.h"
 #include "palettes/toolbars/ToolBarCollection.h"
 #include "shell/AutomationModel.h"
+#include "graphics/WordLink.h"
+#include "graphics/Sequences.h"
 #include "docio/DocumentReading.h"
 #include "document/selection/DrawingSelections.h"
 #include "ole/InPlaceWindows.h"
@@ -687,8 +690,19 @@ TEST_F(InPlaceWindowTest, PalettesFloatOverTheContainerAndTheInPlaceMenusFollowT
     open();
     EXPECT_TRUE(grey(50)) << "Cut with nothing selected";
 
-    // The user draws a bond: Undo names it, and the new bond is selected, so Cut is offered.
-    Document_SetTool(embedded.document, TypeToolBond, 1);
+    // The user picks the bond tool on the palette over the container and draws a bond: Undo
+    // names it, and the new bond is selected, so Cut is offered.
+    Document_SetTool(embedded.document, TypeToolLasso, 0);
+    const MainToolRow* bondTool = Tools_FindMainItem(TypeToolBond, 1);
+    ASSERT_NE(bondTool, nullptr);
+    HWND item = palettes->Main()->ItemWindow(bondTool->item);
+    ASSERT_NE(item, nullptr);
+    RECT itemRect{};
+    GetClientRect(item, &itemRect);
+    SendMessageA(item, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(itemRect.right / 2, itemRect.bottom / 2));
+    SendMessageA(item, WM_LBUTTONUP, 0, MAKELPARAM(itemRect.right / 2, itemRect.bottom / 2));
+    docwin::Pump();
+    EXPECT_EQ(ToolState().type, TypeToolBond) << "the palette over the container sets the tool";
     Drag(drawingWindow, POINT{150, 60}, POINT{230, 120});
     embedded.document->CommitPendingUndo();
     ASSERT_EQ(Count(embedded.document, SVObjectKind::Bond), 2u);
@@ -790,9 +804,9 @@ TEST_F(InPlaceWindowTest, WordProcessorAddsACrossReferenceAndDeactivates) {
     EXPECT_EQ(Doc_GetInPlaceFrameWindow(own), nullptr);
 }
 
-// The metafile picture a container gets of the drawing carries the drawing's extent: while the
-// drawing is active in place, with the space beside it, as GetExtent reports.
-TEST_F(InPlaceWindowTest, MetafilePictureCarriesTheExtent) {
+// The pictures a container gets of the drawing carry the drawing's extent: while the drawing is
+// active in place, with the space beside it, as GetExtent reports.
+TEST_F(InPlaceWindowTest, PicturesCarryTheExtent) {
     Embed(BondData());
     for (const bool active : {false, true}) {
         if (active) {
@@ -810,6 +824,15 @@ TEST_F(InPlaceWindowTest, MetafilePictureCarriesTheExtent) {
         EXPECT_EQ(record->yExt, extent.cy);
         EXPECT_NE(record->hMF, nullptr);
         GlobalUnlock(medium.hMetaFilePict);
+        ReleaseStgMedium(&medium);
+        // The enhanced metafile's frame (hundredths of a millimetre, as HIMETRIC) is the extent.
+        FORMATETC enhanced{CF_ENHMETAFILE, nullptr, DVASPECT_CONTENT, -1, TYMED_ENHMF};
+        ASSERT_EQ(embedded.data->GetData(&enhanced, &medium), S_OK);
+        ASSERT_EQ(medium.tymed, static_cast<DWORD>(TYMED_ENHMF));
+        ENHMETAHEADER header{};
+        ASSERT_NE(GetEnhMetaFileHeader(medium.hEnhMetaFile, sizeof header, &header), 0u);
+        EXPECT_NEAR(header.rclFrame.right - header.rclFrame.left, extent.cx, 2) << (active ? "active" : "loaded");
+        EXPECT_NEAR(header.rclFrame.bottom - header.rclFrame.top, extent.cy, 2);
         ReleaseStgMedium(&medium);
     }
     ASSERT_EQ(site->inPlace->InPlaceDeactivate(), S_OK);
@@ -859,4 +882,128 @@ TEST_F(InPlaceWindowTest, QuitSavesTheEmbeddedDrawingIntoItsContainerAndClosesIt
     EXPECT_FALSE(quit(reread, status));
     embedded.object->Unadvise(connection);
     embedded.document = nullptr;
+}
+
+namespace {
+
+// The word processor's side of the link for one document holding one embedded drawing: it
+// activates the drawing as the word processor would (its primary verb) when the link asks.
+class OneObjectWordLink final : public IWordLink {
+public:
+    IDispatch* object = nullptr;
+    IOleObject* ole = nullptr;
+    IOleClientSite* site = nullptr;
+    HWND window = nullptr;
+    int activations = 0;
+    std::map<std::string, std::string> variables;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IWordLink) ? this : nullptr;
+        return *out ? S_OK : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Attach(const char*, const char*, LONG) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetObjectCount(LONG* count) override {
+        *count = 1;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetObject(LONG index, IDispatch** out) override {
+        if (index != 0) return E_INVALIDARG;
+        *out = object;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ActivateObject(LONG index) override {
+        if (index != 0 || ++activations > 3) return E_FAIL; // a loop of activations stops here
+        RECT r{40, 30, 340, 230};
+        return ole->DoVerb(OLEIVERB_PRIMARY, nullptr, site, 0, window, &r);
+    }
+    HRESULT STDMETHODCALLTYPE SetVariable(const char* name, const char* value) override {
+        variables[name] = value;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetVariable(const char* name, char** value) override {
+        const auto found = variables.find(name);
+        const std::string text = found == variables.end() ? "" : found->second;
+        *value = static_cast<char*>(CoTaskMemAlloc(text.size() + 1));
+        std::memcpy(*value, text.c_str(), text.size() + 1);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DeleteVariable(const char* name) override {
+        variables.erase(name);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetObjectStyle(LONG, BSTR* font, double* size, LONG* face, LONG*) override {
+        *font = SysAllocString(L"Arial");
+        *size = 12;
+        *face = 0;
+        return S_OK;
+    }
+};
+
+// The word processor's automation object of the embedded drawing: its identity is the drawing's.
+class WordObject final : public IDispatch {
+public:
+    explicit WordObject(IUnknown* embedded) : embedded_(embedded) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == IID_IDispatch) {
+            *out = this;
+            return S_OK;
+        }
+        return embedded_->QueryInterface(iid, out);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        return E_NOTIMPL;
+    }
+
+private:
+    IUnknown* embedded_;
+};
+
+} // namespace
+
+// A drawing in a word-processor document that holds nothing but a cross-reference stands for
+// the place it refers to: its primary verb follows the reference through the link instead of
+// activating it. Here the reference's place is the drawing itself, so the link activates the
+// drawing to show it, and that activation, made by the link, opens the drawing in place with the
+// reference selected rather than following the reference again.
+TEST_F(InPlaceWindowTest, LoneCrossReferenceFollowsItselfThroughTheWordProcessor) {
+    Embed(std::string(), L"Microsoft Word");
+    SVCrossReference* reference =
+        CrossReference_AddForWordProcessor(embedded.document, "Scheme 1", "", "Arial", 12, 0, nullptr);
+    ASSERT_NE(reference, nullptr);
+    reference->SetCrossReferenceSequence(reference->CrossReferenceIdentifier());
+    ASSERT_EQ(embedded.document->CurrentDrawing()->CountObjects(), 1);
+    OneObjectWordLink link;
+    WordObject object(embedded.object.Get());
+    link.object = &object;
+    link.ole = embedded.object.Get();
+    link.site = site.get();
+    link.window = siteWindow;
+    WordLink_SetInstance(&link);
+    ASSERT_EQ(Sequences_FindMarker(embedded.document, reference->CrossReferenceIdentifier()), reference)
+        << "the reference is its own marker";
+
+    EXPECT_EQ(Activate(), S_OK);
+    WordLink_SetInstance(nullptr);
+    EXPECT_EQ(link.activations, 1) << "the link activated the drawing once";
+    EXPECT_EQ(link.variables["Skelvane Identifier Count"], " 1") << "the jump is in the history";
+    EXPECT_TRUE(embedded.document->IsInPlaceActive()) << "the link's activation opened it in place";
+    EXPECT_NE(FindWindowExA(siteWindow, nullptr, "ResizeWndClass", nullptr), nullptr);
+    EXPECT_FALSE(embedded.document->InLinkActivation());
+    SvLassoedOnly* selection = Document_Selection(embedded.document);
+    selection->ForgetCaches();
+    EXPECT_TRUE(selection->Contains(reference)) << "the marker is selected";
+    ASSERT_EQ(site->inPlace->InPlaceDeactivate(), S_OK);
 }
