@@ -450,6 +450,9 @@ TEST(Substitution, BracketedGroupsKeepToTheirOwnWords) {
         {"[Chloro-(benzylamino)-methyl]-benzene", "N-benzyl-1-chloro-1-phenylmethanamine"},
         {"[(Diethoxyphosphoryl)(benzylamino)methyl]benzene",
          "diethyl [(benzylamino)(phenyl)methyl]phosphonate"},
+        // two different groups on phosphoryl are both the phosphorus's
+        {"1-(Ethyl-heptyl-phosphoryl)-heptan-1-ol", "ethylheptyl(1-hydroxyheptyl)phosphine oxide"},
+        {"(Methyl-phenyl-phosphoryl)-benzene", "methyldiphenylphosphine oxide"},
         // a bracketed group that stays a list of words is not the hydroxy's after it
         {"(3-Dimethylaminomethyl-2-phenyl-thiiranyl)-hydroxy-acetic acid ethyl ester",
          "ethyl {3-[(dimethylamino)methyl]-2-phenylthiiran-2-yl}(hydroxy)acetate"},
