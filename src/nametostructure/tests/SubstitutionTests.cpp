@@ -408,6 +408,9 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         // vocabulary the namer writes
         {"2,2-Dimethyl-malonyl dichloride", "2,2-dimethylpropanedioyl dichloride"},
         {"Diethyl-phosphinous chloride", "chlorodiethylphosphine"},
+        {"(E)-1,4-Dichloro-but-1-ene-2-phosphonic dichloride", "[(1E)-1,4-dichlorobut-1-en-2-yl]phosphonic dichloride"},
+        {"Chlorocarbonyl-methanephosphonic dichloride", "(dichlorophosphoryl)acetyl chloride"},
+        {"Benzenephosphonic dichloride", "phenylphosphonic dichloride"},
         {"Thiocyanatomethyl thiocyanate", "methylene dithiocyanate"},
         {"1,4-Diacetyl-benzene", "1,1'-(1,4-phenylene)di(ethan-1-one)"},
         {"1,2-Diacetyl-indolizine-3-carbonitrile", "1,2-di(acetyl)indolizine-3-carbonitrile"},
