@@ -385,6 +385,8 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         // counted groups after the parent's locants count the compound group
         {"2,2-Bis-ethylsulfanyl-propane", "2,2-bis(ethylsulfanyl)propane"},
         {"4,5-Bis-benzyloxymethyl-tetrahydro-thiophene", "2,3-bis[(benzyloxy)methyl]thiolane"},
+        {"1,4-Bis-dichloromethyl-benzene", "1,4-bis(dichloromethyl)benzene"},
+        {"2,4-Bis-dichloromethyl-1,3,5-trimethyl-benzene", "2,4-bis(dichloromethyl)-1,3,5-trimethylbenzene"},
         // a locant after a group's sulfonyl ending names the next prefix's atom
         {"3-Phenylsulfonyl-2-methyl-pyridine", "2-methyl-3-(phenylsulfonyl)pyridine"},
         {"5-Methoxymethyl-3-phenylsulfonyl-2-trichloromethyl-oxazolidine",
