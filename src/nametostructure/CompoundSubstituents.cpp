@@ -106,12 +106,25 @@ int16_t ChainEndAfterOneLocant(LigandNode* p, LigandNode* q, int copies, bool& s
     return -1;
 }
 
+// The word before p past p's hydro prefixes (tetrahydro, 3,4-dihydro),
+// which stay for the hydro step: the groups before them are p's too
+// ((4-hydroxy-tetrahydro-pyran-2-ylmethyl)).
+LigandNode* WordBeforeHydro(LigandNode* p) {
+    LigandNode* q = p->prev;
+    if (!IsHydroRoot(q) || q->count < 1) return q;
+    const int locants = LocantCountBefore(q);
+    if (locants != 0 && locants != q->count) return q;
+    for (int k = 0; k <= locants; ++k)
+        q = q->prev;
+    return q;
+}
+
 } // namespace
 
 void nomTree::BuildCompoundSubstituents() {
     for (LigandNode* p = root; p; p = p->next) {
         if (!TakesPrefixes(p)) continue;
-        for (LigandNode* q = p->prev; q && IsParentOrInfix(q);) {
+        for (LigandNode* q = WordBeforeHydro(p); q && IsParentOrInfix(q);) {
             // bis, tris ... before counted groups on a one-atom group, after
             // as many locants, count the compound group (1,4-bis-dichloromethyl).
             LigandNode* kis = q->prev;
@@ -190,7 +203,7 @@ void nomTree::BuildCompoundSubstituents() {
             // (2-chloro-4-nitrophenyl) are taken too; a locant left before
             // p names the parent.
             if (IsLocant(p->prev)) break;
-            q = p->prev;
+            q = WordBeforeHydro(p);
         }
     }
 }

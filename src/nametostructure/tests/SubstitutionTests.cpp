@@ -425,6 +425,12 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         // a numerical prefix before a saturated ring counts its replacement atoms
         {"1-Benzyl-3,3-dimethyl-diaziridine", "1-benzyl-3,3-dimethyl-1,2-diaziridine"},
         {"1,2-Dioxolane", "1,2-dioxacyclopentane"},
+        // groups before a ring's hydro prefixes are the ring's in a compound group
+        {"(4-Hydroxy-tetrahydro-pyran-2-ylmethyl)-benzene", "2-benzyloxan-4-ol"},
+        {"Acetic acid (4-hydroxy-3,4-dihydro-2H-pyran-2-ylmethyl) ester",
+         "(4-hydroxy-3,4-dihydro-2H-pyran-2-yl)methyl acetate"},
+        {"4-Methyl-benzenesulfonic acid (4-methoxy-5-oxo-2,5-dihydro-furan-2-ylmethyl) ester",
+         "(4-methoxy-5-oxo-2,5-dihydrofuran-2-yl)methyl 4-methylbenzene-1-sulfonate"},
         // ring parents and hydro counts the namer writes
         {"Hexahydro-pyrrolizin-1-ol", "hexahydro-1H-pyrrolizin-1-ol"},
         {"3,4-Dihydro-1H-isochromen-1-one", "3,4-dihydro-1H-2-benzopyran-1-one"},
