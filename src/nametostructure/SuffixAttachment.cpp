@@ -240,6 +240,11 @@ static std::vector<std::pair<LigandNode*, int>> NitrogenAlkylsBefore(LigandNode*
     for (LigandNode* q = s->prev; q && q->next->separator != ' ';) {
         if (!IsNitrogenAlkyl(q, s)) break;
         LigandNode* m = q->prev;
+        // After a locant and an amino or hydroxy group the word is a
+        // compound group that the locant places (3-aminomethyl-benzylamine).
+        const bool heteroGroup = m && m->AtomCount() == 1 && m->count == 1 &&
+                                 (m->AtomElement(0) == 7 || m->AtomElement(0) == 8 || m->AtomElement(0) == 16);
+        if (heteroGroup && IsParentOrInfix(m) && IsLocant(m->prev) && q->separator != ' ') break;
         const bool multiplied = q->count == 1 && m && IsMultiplier(m) && m->value >= 2 &&
                                 m->subtype != kSubRingMult && m->subtype != kSubPermult && q->separator != ' ';
         if (IsLocant(multiplied ? m->prev : m)) break;

@@ -397,6 +397,10 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
          "1-(2H-benzotriazol-2-yl)-N-(furan-2-ylmethyl)-N-methylmethanamine"},
         {"Methyl-naphthalen-1-yl-amine", "N-methylnaphthalen-1-amine"},
         {"1-Phenyl-ethyl-amine", "1-phenylethan-1-amine"},
+        // ... but not a group that a locant and an amino or hydroxy group before it make compound
+        {"3-Aminomethyl-benzylamine", "[3-(aminomethyl)phenyl]methanamine"},
+        {"3-Hydroxymethyl-benzylamine", "[3-(aminomethyl)phenyl]methanol"},
+        {"Ethylmethylamine", "N-methylethanamine"},
         {"[4-(1H-Indol-3-yl)-phenyl]-dimethyl-amine", "4-(1H-indol-3-yl)-N,N-dimethylaniline"},
         // the nitrogens of a repeated amine ending are N, N', ...
         {"N,N'-Dimethyl-ethane-1,2-diamine", "N1,N2-dimethylethane-1,2-diamine"},
