@@ -405,6 +405,9 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         // the nitrogens of a repeated amine ending are N, N', ...
         {"N,N'-Dimethyl-ethane-1,2-diamine", "N1,N2-dimethylethane-1,2-diamine"},
         {"N,N,N',N'-Tetramethyl-ethane-1,2-diamine", "tetramethylethylenediamine"},
+        // the groups of an amide word standing alone are the nitrogen's
+        {"Benzoic acid methoxy-methyl-amide", "N-methoxy-N-methylbenzamide"},
+        {"Benzoic acid ethyl-methyl-amide", "N-ethyl-N-methylbenzamide"},
         // one ester word for each group of a mixed ester
         {"Carbonic acid ethyl ester methyl ester", "ethyl methyl carbonate"},
         {"Phosphoric acid (2,2-dichloro-vinyl) ester dimethyl ester", "2,2-dichloroethenyl dimethyl phosphate"},
