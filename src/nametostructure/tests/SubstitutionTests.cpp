@@ -405,6 +405,9 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         // the nitrogens of a repeated amine ending are N, N', ...
         {"N,N'-Dimethyl-ethane-1,2-diamine", "N1,N2-dimethylethane-1,2-diamine"},
         {"N,N,N',N'-Tetramethyl-ethane-1,2-diamine", "tetramethylethylenediamine"},
+        // N of an amidine is its amino nitrogen, N' the imino one
+        {"N-Phenyl-acetamidine", "1-anilinoethan-1-imine"},
+        {"N,N-Dimethyl-formamidine", "(dimethylamino)methanimine"},
         // the groups of an amide word standing alone are the nitrogen's
         {"Benzoic acid methoxy-methyl-amide", "N-methoxy-N-methylbenzamide"},
         {"Benzoic acid ethyl-methyl-amide", "N-ethyl-N-methylbenzamide"},
