@@ -106,13 +106,33 @@ int16_t ChainEndAfterOneLocant(LigandNode* p, LigandNode* q, int copies, bool& s
     return -1;
 }
 
+// The word before p past p's hydro prefixes (tetrahydro, 3,4-dihydro),
+// which stay for the hydro step: the groups before them are p's too
+// ((4-hydroxy-tetrahydro-pyran-2-ylmethyl)).
+LigandNode* WordBeforeHydro(LigandNode* p) {
+    LigandNode* q = p->prev;
+    if (!IsHydroRoot(q) || q->count < 1) return q;
+    const int locants = LocantCountBefore(q);
+    if (locants != 0 && locants != q->count) return q;
+    for (int k = 0; k <= locants; ++k)
+        q = q->prev;
+    return q;
+}
+
 } // namespace
 
 void nomTree::BuildCompoundSubstituents() {
     for (LigandNode* p = root; p; p = p->next) {
         if (!TakesPrefixes(p)) continue;
-        for (LigandNode* q = p->prev; q && IsParentOrInfix(q);) {
-            const int16_t omega = UnlocatedGroupAtom(p, q);
+        for (LigandNode* q = WordBeforeHydro(p); q && IsParentOrInfix(q);) {
+            // bis, tris ... before counted groups on a one-atom group, after
+            // as many locants, count the compound group (1,4-bis-dichloromethyl).
+            LigandNode* kis = q->prev;
+            if (!IsMultiplier(kis) || kis->subtype != kSubKis || kis->value < 2 || q->count < 2 ||
+                LocantCountBefore(kis) != kis->value || p->AtomCount() != 1 || p->freeValences.size() != 1 ||
+                p->FirstFreeValenceOrder() != 1)
+                kis = nullptr;
+            const int16_t omega = kis ? 0 : UnlocatedGroupAtom(p, q);
             if (StopsBefore(q, p, omega)) break;
             const std::vector<LigandNode*> written = LocantsOnSubstituent(q, p);
             // Groups counted by bis, tris ... after as many locants of the
@@ -170,11 +190,20 @@ void nomTree::BuildCompoundSubstituents() {
                 Remove(l);
             Remove(q);
             changed = true;
+            if (kis) {
+                p->count = kis->value;
+                p->countGiven = 1;
+                p->countedByKis = true;
+                p->name = kis->name + p->name;
+                p->separator = kis->separator;
+                Remove(kis);
+                break;
+            }
             // Further groups with locants of their own on the substituent
             // (2-chloro-4-nitrophenyl) are taken too; a locant left before
             // p names the parent.
             if (IsLocant(p->prev)) break;
-            q = p->prev;
+            q = WordBeforeHydro(p);
         }
     }
 }

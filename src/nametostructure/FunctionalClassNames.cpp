@@ -403,6 +403,20 @@ void nomTree::BuildEsters() {
                 a->AddSite(atom);
         }
         if (a->sites.empty()) continue;
+        // A locant before a group that names an acid carbon places the group
+        // on its hydroxy oxygen (2-amino-succinic acid 4-methyl ester): the
+        // locant is renamed for that oxygen, which is then no site.
+        for (LigandNode* n = a->next; n != e; n = n->next) {
+            if (!IsLocant(n) || !IsSubstituent(n->next)) continue;
+            const auto named = a->locants.find(n->name);
+            if (named == a->locants.end() || !a->fragment.IsValidAtomIndex(named->second)) continue;
+            const int16_t oxygen = a->NeighbourByBond(named->second, 8, 1, 1);
+            const auto site = oxygen >= 0 ? a->sites.find(oxygen) : a->sites.end();
+            if (site == a->sites.end()) continue;
+            a->sites.erase(site);
+            n->name = "~ester" + n->name;
+            a->SetLocant(n->name, oxygen);
+        }
         // The groups go before the acid, whose acid oxygens take them.
         const char separator = a->separator;
         nomTree rest = SplitAfter(e);

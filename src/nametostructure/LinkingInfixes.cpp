@@ -17,6 +17,12 @@ bool IsLinkingAtom(const LigandNode* r) {
            r->FirstFreeValenceOrder() == 2 && r->count == 1;
 }
 
+// A multiplier after the infix that counts parents it links (oxydianiline),
+// not the hydro prefixes of one parent (hexyloxytetrahydropyran).
+bool MultipliedParentAfter(const LigandNode* r) {
+    return IsMultiplier(r->next) && !IsHydroRoot(r->next->next);
+}
+
 // A two-ended linking group such as azo or a chain of repeated units
 // (trithio): one single free valence on each of its two end atoms.
 bool IsLinkingPair(const LigandNode* r) {
@@ -139,7 +145,7 @@ void nomTree::LinkInfixes() {
                 continue;
             }
         }
-        if (p && IsSubstituent(p) && !IsMultiplier(r->next)) ReadAsLinkingAtom(r);
+        if (p && IsSubstituent(p) && !MultipliedParentAfter(r)) ReadAsLinkingAtom(r);
         // Before a multiplied parent the infix links its copies instead.
         const bool pair = IsLinkingPair(r);
         // "n" directly before the group (4-n-pentyloxy) marks a normal chain
@@ -154,7 +160,7 @@ void nomTree::LinkInfixes() {
         LigandNode* m = p && IsMultiplier(p->prev) ? p->prev : nullptr;
         LigandNode* written = m ? m : p;
         if (!(IsLinkingAtom(r) || IsLinkingGroup(r) || pair) || !p || !IsSubstituent(p) ||
-            p->FreeValenceCount() != 1 || IsMultiplier(r->next) ||
+            p->FreeValenceCount() != 1 || MultipliedParentAfter(r) ||
             ((m || p->count != 1) && (!(IsLocant(written->prev) || CountedGroupsFitParent(p, r)) || r->count != 1)) ||
             (m && p->count != 1) ||
             (IsLocant(written->prev) && !LocantsServeParent(written, r))) {

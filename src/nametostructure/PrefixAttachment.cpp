@@ -74,9 +74,16 @@ void CloseImideRing(LigandNode* y, int16_t atom, int16_t firstNew) {
 // with several free valences and no hydrogen (diphenylphosphoryl), takes one
 // of the group's free valences: that bond becomes the site the prefix bonds
 // to. Whether the group lends is decided before its first prefix bonds.
+// A bonding atom of phosphorus or a heavier element without hydrogen lends on
+// after a first group brought hydrogens of its own (methyl(phenyl)phosphoryl:
+// the methyl went on the ring); a nitrogen keeps its hydrogens' reading
+// (phenylhydrazone).
 bool LendsFreeValence(LigandNode* y) {
-    return (y->type == kTypeInfix || IsSubstituent(y)) && y->sites.empty() && !y->freeValences.empty() &&
-           y->TotalFreeHydrogens() == 0 && y->FreeValenceCount() >= 2;
+    if (!(y->type == kTypeInfix || IsSubstituent(y)) || !y->sites.empty() || y->freeValences.empty() ||
+        y->FreeValenceCount() < 2)
+        return false;
+    const int16_t atom = y->FirstFreeValenceAtom();
+    return y->TotalFreeHydrogens() == 0 || (y->AtomElement(atom) > 9 && y->FreeHydrogens(atom, false) == 0);
 }
 
 void LendFreeValence(LigandNode* y) {

@@ -221,11 +221,14 @@ static void GiveNitrogenNamesAfter(LigandNode& s, const std::vector<int16_t>& at
 // stay on the alkyl group (diphenylmethylamine, cyclohexylmethylamine).
 // Before a bracketed alkyl group every group bonding once through carbon is
 // on the nitrogen (cyclohexyl(methyl)amine, (3-nitrophenyl)(methyl)amine).
-static bool IsNitrogenAlkyl(LigandNode* q, const LigandNode* s) {
+// In an amide word of its own after the acid, groups through an oxygen are
+// the nitrogen's too (benzoic acid methoxy-methyl-amide).
+static bool IsNitrogenAlkyl(LigandNode* q, const LigandNode* s, bool amideWord = false) {
     if (!IsRootLike(q) || !IsSubstituent(q) || q->count < 1 || q->freeValences.size() != 1 ||
         q->FirstFreeValenceOrder() != 1 || !q->sites.empty() || q->NetCharge() != 0)
         return false;
     const int16_t atom = q->FirstFreeValenceAtom();
+    if (amideWord && (q->AtomElement(atom) == 6 || q->AtomElement(atom) == 8)) return true;
     if (s && s->subtype == kSubClosed) return q->AtomElement(atom) == 6;
     if (q->subtype == kSubClosed) return q->AtomElement(atom) == 6 && !q->IsRingAtom(atom);
     return IsSaturatedHydrocarbonGroup(q);
@@ -235,11 +238,16 @@ static bool IsNitrogenAlkyl(LigandNode* q, const LigandNode* s) {
 // further group on the amine nitrogen, nearest first: the word and its count
 // (its multiplier's value or its bracket count). The run ends at a locant, a
 // word of another kind or a word break.
-static std::vector<std::pair<LigandNode*, int>> NitrogenAlkylsBefore(LigandNode* s) {
+static std::vector<std::pair<LigandNode*, int>> NitrogenAlkylsBefore(LigandNode* s, bool amideWord) {
     std::vector<std::pair<LigandNode*, int>> run;
     for (LigandNode* q = s->prev; q && q->next->separator != ' ';) {
-        if (!IsNitrogenAlkyl(q, s)) break;
+        if (!IsNitrogenAlkyl(q, s, amideWord)) break;
         LigandNode* m = q->prev;
+        // After a locant and an amino or hydroxy group the word is a
+        // compound group that the locant places (3-aminomethyl-benzylamine).
+        const bool heteroGroup = m && m->AtomCount() == 1 && m->count == 1 &&
+                                 (m->AtomElement(0) == 7 || m->AtomElement(0) == 8 || m->AtomElement(0) == 16);
+        if (heteroGroup && IsParentOrInfix(m) && IsLocant(m->prev) && q->separator != ' ') break;
         const bool multiplied = q->count == 1 && m && IsMultiplier(m) && m->value >= 2 &&
                                 m->subtype != kSubRingMult && m->subtype != kSubPermult && q->separator != ' ';
         if (IsLocant(multiplied ? m->prev : m)) break;
@@ -253,8 +261,9 @@ static std::vector<std::pair<LigandNode*, int>> NitrogenAlkylsBefore(LigandNode*
 // named by `nitrogens`, nearest word first, the nitrogens taking the groups
 // in turn (trimethylethylenediamine: N,N,N'); nothing is taken unless every
 // nitrogen has the hydrogens for its share. The taken words join s's name.
-static void TakeNitrogenAlkyls(nomTree& tree, LigandNode* s, const std::vector<std::string>& nitrogens) {
-    const auto run = NitrogenAlkylsBefore(s);
+static void TakeNitrogenAlkyls(nomTree& tree, LigandNode* s, const std::vector<std::string>& nitrogens,
+                               bool amideWord = false) {
+    const auto run = NitrogenAlkylsBefore(s, amideWord);
     const int size = static_cast<int>(nitrogens.size());
     int total = 0;
     for (const auto& [q, n] : run)
@@ -556,7 +565,12 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
             }
             if (s->AtomElement(nitrogen) == 7 && !s->locants.count("n")) {
                 s->AddLocant("n", nitrogen);
-                TakeNitrogenAlkyls(*this, s, {"n"});
+                // Every group word of an amide word standing alone is on
+                // its nitrogen.
+                bool amideWord = r->name == "amide";
+                for (LigandNode* q = s; q && amideWord && q->separator != ' '; q = q->prev)
+                    amideWord = q->prev && IsRootLike(q->prev) && IsSubstituent(q->prev) && q->prev->count == 1;
+                TakeNitrogenAlkyls(*this, s, {"n"}, amideWord);
             }
             TakeGroupAtChainEnd(*this, s, nitrogen);
             s->name += r->name;

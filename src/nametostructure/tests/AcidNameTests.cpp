@@ -153,6 +153,11 @@ TEST(AcidNames, LocantsPlaceTheEsterGroupsOfPolybasicAcids) {
     // The acid named first, its groups before the ester word.
     EXPECT_EQ(Described("butanedioic acid 1-ethyl 4-methyl ester"), Described("ethyl methyl succinate"));
     EXPECT_EQ(Described("succinic acid 1-methyl ester"), Described("methyl hydrogen succinate"));
+    // ... also when the acid carries prefixes of its own.
+    EXPECT_EQ(Described("2-amino-succinic acid 4-methyl ester"), Described("2-amino-4-methoxy-4-oxobutanoic acid"));
+    EXPECT_EQ(Described("2-amino-succinic acid 1-methyl ester"), Described("3-amino-4-methoxy-4-oxobutanoic acid"));
+    EXPECT_EQ(Described("2-amino-pentanedioic acid 5-methyl ester"),
+              Described("2-amino-5-methoxy-5-oxopentanoic acid"));
     for (const char* name :
          {"1,7-dimethyl citrate", "1,2-dimethyl succinate", "2,3-diethyl succinate", "1,7-dimethyl hexanedioate",
           "butanedioic acid 1,7-dimethyl ester"})

@@ -368,6 +368,8 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"Cyclopropylmethylsulfanyl-benzene", "[(cyclopropylmethyl)sulfanyl]benzene"},
         {"2-Trifluoromethanesulfonyloxy-cyclopentanol", "2-hydroxycyclopentyl trifluoromethanesulfonate"},
         {"(3-Benzyloxy-propenylsulfinyl)-benzene", "{[3-(benzyloxy)prop-1-en-1-yl]sulfinyl}benzene"},
+        {"2-Hexyloxy-tetrahydro-pyran", "2-(hexyloxy)oxane"},
+        {"2-Nona-2,8-diynyloxy-tetrahydro-pyran", "2-[(nona-2,8-diyn-1-yl)oxy]oxane"},
         {"4-Phenylsulfanylmethyl-thiophene-3-carbonitrile", "4-[(phenylsulfanyl)methyl]thiophene-3-carbonitrile"},
         {"4-p-Tolylsulfonylmethyl-thiophene-3-carbonitrile",
          "4-{[(4-methylphenyl)sulfonyl]methyl}thiophene-3-carbonitrile"},
@@ -383,6 +385,8 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         // counted groups after the parent's locants count the compound group
         {"2,2-Bis-ethylsulfanyl-propane", "2,2-bis(ethylsulfanyl)propane"},
         {"4,5-Bis-benzyloxymethyl-tetrahydro-thiophene", "2,3-bis[(benzyloxy)methyl]thiolane"},
+        {"1,4-Bis-dichloromethyl-benzene", "1,4-bis(dichloromethyl)benzene"},
+        {"2,4-Bis-dichloromethyl-1,3,5-trimethyl-benzene", "2,4-bis(dichloromethyl)-1,3,5-trimethylbenzene"},
         // a locant after a group's sulfonyl ending names the next prefix's atom
         {"3-Phenylsulfonyl-2-methyl-pyridine", "2-methyl-3-(phenylsulfonyl)pyridine"},
         {"5-Methoxymethyl-3-phenylsulfonyl-2-trichloromethyl-oxazolidine",
@@ -393,10 +397,20 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
          "1-(2H-benzotriazol-2-yl)-N-(furan-2-ylmethyl)-N-methylmethanamine"},
         {"Methyl-naphthalen-1-yl-amine", "N-methylnaphthalen-1-amine"},
         {"1-Phenyl-ethyl-amine", "1-phenylethan-1-amine"},
+        // ... but not a group that a locant and an amino or hydroxy group before it make compound
+        {"3-Aminomethyl-benzylamine", "[3-(aminomethyl)phenyl]methanamine"},
+        {"3-Hydroxymethyl-benzylamine", "[3-(aminomethyl)phenyl]methanol"},
+        {"Ethylmethylamine", "N-methylethanamine"},
         {"[4-(1H-Indol-3-yl)-phenyl]-dimethyl-amine", "4-(1H-indol-3-yl)-N,N-dimethylaniline"},
         // the nitrogens of a repeated amine ending are N, N', ...
         {"N,N'-Dimethyl-ethane-1,2-diamine", "N1,N2-dimethylethane-1,2-diamine"},
         {"N,N,N',N'-Tetramethyl-ethane-1,2-diamine", "tetramethylethylenediamine"},
+        // N of an amidine is its amino nitrogen, N' the imino one
+        {"N-Phenyl-acetamidine", "1-anilinoethan-1-imine"},
+        {"N,N-Dimethyl-formamidine", "(dimethylamino)methanimine"},
+        // the groups of an amide word standing alone are the nitrogen's
+        {"Benzoic acid methoxy-methyl-amide", "N-methoxy-N-methylbenzamide"},
+        {"Benzoic acid ethyl-methyl-amide", "N-ethyl-N-methylbenzamide"},
         // one ester word for each group of a mixed ester
         {"Carbonic acid ethyl ester methyl ester", "ethyl methyl carbonate"},
         {"Phosphoric acid (2,2-dichloro-vinyl) ester dimethyl ester", "2,2-dichloroethenyl dimethyl phosphate"},
@@ -406,6 +420,9 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         // vocabulary the namer writes
         {"2,2-Dimethyl-malonyl dichloride", "2,2-dimethylpropanedioyl dichloride"},
         {"Diethyl-phosphinous chloride", "chlorodiethylphosphine"},
+        {"(E)-1,4-Dichloro-but-1-ene-2-phosphonic dichloride", "[(1E)-1,4-dichlorobut-1-en-2-yl]phosphonic dichloride"},
+        {"Chlorocarbonyl-methanephosphonic dichloride", "(dichlorophosphoryl)acetyl chloride"},
+        {"Benzenephosphonic dichloride", "phenylphosphonic dichloride"},
         {"Thiocyanatomethyl thiocyanate", "methylene dithiocyanate"},
         {"1,4-Diacetyl-benzene", "1,1'-(1,4-phenylene)di(ethan-1-one)"},
         {"1,2-Diacetyl-indolizine-3-carbonitrile", "1,2-di(acetyl)indolizine-3-carbonitrile"},
@@ -418,6 +435,12 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         // a numerical prefix before a saturated ring counts its replacement atoms
         {"1-Benzyl-3,3-dimethyl-diaziridine", "1-benzyl-3,3-dimethyl-1,2-diaziridine"},
         {"1,2-Dioxolane", "1,2-dioxacyclopentane"},
+        // groups before a ring's hydro prefixes are the ring's in a compound group
+        {"(4-Hydroxy-tetrahydro-pyran-2-ylmethyl)-benzene", "2-benzyloxan-4-ol"},
+        {"Acetic acid (4-hydroxy-3,4-dihydro-2H-pyran-2-ylmethyl) ester",
+         "(4-hydroxy-3,4-dihydro-2H-pyran-2-yl)methyl acetate"},
+        {"4-Methyl-benzenesulfonic acid (4-methoxy-5-oxo-2,5-dihydro-furan-2-ylmethyl) ester",
+         "(4-methoxy-5-oxo-2,5-dihydrofuran-2-yl)methyl 4-methylbenzene-1-sulfonate"},
         // ring parents and hydro counts the namer writes
         {"Hexahydro-pyrrolizin-1-ol", "hexahydro-1H-pyrrolizin-1-ol"},
         {"3,4-Dihydro-1H-isochromen-1-one", "3,4-dihydro-1H-2-benzopyran-1-one"},
@@ -450,6 +473,9 @@ TEST(Substitution, BracketedGroupsKeepToTheirOwnWords) {
         {"[Chloro-(benzylamino)-methyl]-benzene", "N-benzyl-1-chloro-1-phenylmethanamine"},
         {"[(Diethoxyphosphoryl)(benzylamino)methyl]benzene",
          "diethyl [(benzylamino)(phenyl)methyl]phosphonate"},
+        // two different groups on phosphoryl are both the phosphorus's
+        {"1-(Ethyl-heptyl-phosphoryl)-heptan-1-ol", "ethylheptyl(1-hydroxyheptyl)phosphine oxide"},
+        {"(Methyl-phenyl-phosphoryl)-benzene", "methyldiphenylphosphine oxide"},
         // a bracketed group that stays a list of words is not the hydroxy's after it
         {"(3-Dimethylaminomethyl-2-phenyl-thiiranyl)-hydroxy-acetic acid ethyl ester",
          "ethyl {3-[(dimethylamino)methyl]-2-phenylthiiran-2-yl}(hydroxy)acetate"},
