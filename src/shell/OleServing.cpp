@@ -1189,6 +1189,11 @@ IDataObject* OleDoc_DataObjectOfSelection(Document* document, SvSelection* selec
     }
 }
 
+IUnknown* OleServing_ServedObjectOf(const Document* document) {
+    const auto found = ServedDrawings().find(document);
+    return found == ServedDrawings().end() ? nullptr : static_cast<VwOleUnknown*>(found->second);
+}
+
 void OleServing_Install() {
     Automation_Install();
     OleServerHooks& hooks = OleServer_Hooks();

@@ -16,6 +16,7 @@
 #include "app/FileCommandServices.h"
 #include "shell/FileCommands.h"
 #include "shell/OlePasteContext.h"
+#include "shell/AutomationModel.h"
 #include "shell/OleServing.h"
 
 namespace {
@@ -155,6 +156,26 @@ TEST_F(ContextWindowTest, ServedDrawingGivesTheWordProcessorLinkItsContainersNam
     IdentityOf mine(made.Get()), foreign(nullptr);
     EXPECT_EQ(WordLink_Host().documentOf(&mine), served);
     EXPECT_EQ(WordLink_Host().documentOf(&foreign), nullptr);
+
+    // The document's automation object answers the embedding interfaces through its served
+    // object; a document served to nobody has none.
+    ISkelvaneDocument* automation = Automation_DocumentObject(served);
+    ASSERT_NE(automation, nullptr);
+    for (REFIID iid : {IID_IOleObject, IID_IDataObject, IID_IPersistStorage}) {
+        OleRef<IUnknown> asked, direct;
+        ASSERT_EQ(automation->QueryInterface(iid, asked.OutVoid()), S_OK);
+        ASSERT_EQ(made->QueryInterface(iid, direct.OutVoid()), S_OK);
+        EXPECT_EQ(asked.Get(), direct.Get()) << "the served object's own interface";
+    }
+    automation->Release();
+    Document* plain = NewWindow();
+    ASSERT_NE(plain, nullptr);
+    ISkelvaneDocument* unserved = Automation_DocumentObject(plain);
+    ASSERT_NE(unserved, nullptr);
+    void* none = &own;
+    EXPECT_EQ(unserved->QueryInterface(IID_IOleObject, &none), E_NOINTERFACE);
+    EXPECT_EQ(none, nullptr);
+    unserved->Release();
     object->SetClientSite(nullptr);
     object->Close(OLECLOSE_NOSAVE);
 }
