@@ -1,6 +1,7 @@
 #include "shell/OleServing.h"
 
 #include "app/AppPreferences.h"
+#include "app/DocumentBinding.h"
 #include "app/MenuStateServices.h"
 #include "clipboard/Clipboard.h"
 #include "clipboard/CopyPaste.h"
@@ -445,7 +446,12 @@ public:
         SvSVXScrapData scrap;
         scrap.SetData(bytes);
         Document* made = nullptr;
-        if (Document_NewFromScrap(source, made, scrap) != noErr || !made) return nullptr;
+        // The snapshot's document is the user's no untitled document: the next one the user
+        // makes takes the number it would have had.
+        const int16_t untitled = Document_UntitledCounter();
+        const OSErr status = Document_NewFromScrap(source, made, scrap);
+        Document_UntitledCounter() = untitled;
+        if (status != noErr || !made) return nullptr;
         made->ClearModified();
         const DRect twips = selection->Bounds();
         auto* snapshot = new ServedDrawing(made);
