@@ -69,17 +69,20 @@ std::string DrawingBytes(Document* document) {
 
 // A drawing served to a container: an untitled document in an invisible window, made for one
 // client and closed when the client's last reference goes. It counts as one of the server's
-// objects for as long as it lives. Its persistent state is one "CONTENTS" stream in the
-// container's storage holding the drawing as an interchange stream, written by the interchange
-// writer itself whatever the clipboard preferences say.
+// objects for as long as it lives (a snapshot does not). Its persistent state is one "CONTENTS"
+// stream in the container's storage holding the drawing as an interchange stream, written by the
+// interchange writer itself whatever the clipboard preferences say.
 class ServedDrawing final : public VwOleUnknown,
                             public IPersistStorage,
                             public IDataObject,
                             public IOleObject,
                             private InPlaceServed {
 public:
-    explicit ServedDrawing(Document* document) : document_(document) {
-        OleServer::Instance().DocumentCreated();
+    // A snapshot (counted false) is held by the program's own clipboard or drag, not by a client:
+    // it does not count among the server's objects, so a copy left on the clipboard does not keep
+    // a program started for a container running once the container has let go.
+    explicit ServedDrawing(Document* document, bool counted = true) : document_(document), counted_(counted) {
+        if (counted_) OleServer::Instance().DocumentCreated();
         ServedDrawings()[document] = this;
         inPlace_ = std::make_unique<InPlaceActivation>(static_cast<InPlaceServed*>(this));
         // Every change of the drawing reaches the container's data advice.
@@ -454,7 +457,7 @@ public:
         if (status != noErr || !made) return nullptr;
         made->ClearModified();
         const DRect twips = selection->Bounds();
-        auto* snapshot = new ServedDrawing(made);
+        auto* snapshot = new ServedDrawing(made, false);
         snapshot->AddRef();
         snapshot->snapshot_ = std::make_unique<std::string>(std::move(bytes));
         auto himetric = [](double v) { return static_cast<LONG>(static_cast<int32_t>(v) * 2540.0 / 1440.0 + 0.5); };
@@ -790,7 +793,7 @@ private:
         } catch (...) {
             // The window is gone with the program in any case; the count below still goes.
         }
-        OleServer::Instance().DocumentDestroyed();
+        if (counted_) OleServer::Instance().DocumentDestroyed();
     }
 
     bool Live() const { return document_ && Document_IsOpen(document_); }
@@ -1024,6 +1027,7 @@ private:
     // A snapshot's interchange data from when it was made, its bounds then (HIMETRIC) and the
     // point inside it that its object descriptor reports; none, unset and (0, 0) when served.
     std::unique_ptr<std::string> snapshot_;
+    bool counted_ = true;
     RECT cachedBounds_{};
     bool hasCachedBounds_ = false;
     POINTL dragPoint_{};

@@ -9,6 +9,9 @@
 #include <iterator>
 #include <string>
 
+#include "clipboard/Clipboard.h"
+#include "clipboard/CopyPaste.h"
+#include "ole/OleServer.h"
 #include "document/selection/DrawingSelections.h"
 #include "graphics/WordLink.h"
 #include "ole/OleFactories.h"
@@ -569,6 +572,34 @@ TEST_F(ContextWindowTest, SnapshotKeepsItsDataAndInitialisesAnotherDrawing) {
     snapshot.Reset();
     otherObject->Close(OLECLOSE_NOSAVE);
     object->Close(OLECLOSE_NOSAVE);
+}
+
+// Copy puts a snapshot of the selection on the OLE clipboard: the clipboard's data object gives
+// the selection's interchange data, the snapshot counts as none of the server's objects (a copy
+// left there keeps no program running), and Paste in another window reads it back as the bond.
+TEST_F(ContextWindowTest, CopyGoesThroughTheOleClipboardAndPastesBack) {
+    OleServing_Install();
+    Document* drawn = OneBond();
+    ASSERT_NE(drawn, nullptr);
+    Document_EditCommand(drawn, 54); // Select All
+    const std::string selected = Document_Selection(drawn)->InterchangeData();
+    const int32_t objects = OleServer::Instance().ObjectCount();
+    ASSERT_EQ(Document_EditCommand(drawn, 51), noErr); // Copy
+    EXPECT_EQ(OleServer::Instance().ObjectCount(), objects) << "the snapshot is no client's object";
+    OleRef<IDataObject> clipboard;
+    ASSERT_EQ(OleGetClipboard(clipboard.Out()), S_OK);
+    EXPECT_EQ(NativeData(clipboard.Get()), selected);
+    ASSERT_NE(VwClipboard::Instance().OleClipboardObject(), nullptr) << "the program's own data object";
+
+    Document* other = NewWindow();
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(Document_EditCommand(other, 52), noErr); // Paste
+    EXPECT_EQ(Count(other, SVObjectKind::Bond), 1u);
+    EXPECT_EQ(Count(other, SVObjectKind::Atom), 2u);
+    // The clipboard keeps the data without the program's object once the program lets go.
+    VwClipboard::Instance().FlushOleClipboard();
+    EXPECT_EQ(VwClipboard::Instance().OleClipboardObject(), nullptr);
+    EXPECT_TRUE(IsClipboardFormatAvailable(NativeFormat()));
 }
 
 // The paste source over another program's data object: each type through its registered format,
