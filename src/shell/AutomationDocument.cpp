@@ -1,6 +1,7 @@
 // The automation face of an open document: its members, the objects it hands out and the rule by
 // which a client's last release closes a document that nobody sees.
 #include "shell/AutomationSupport.h"
+#include "shell/OleServing.h"
 
 #include <windows.h>
 
@@ -126,6 +127,22 @@ public:
 
     Document* Target() const { return Detached() ? nullptr : document_; }
     bool ownReference = false;
+
+    // The document's own interfaces; any other is asked of the document's served OLE object (the
+    // embedding interfaces of a drawing a container or client holds), when it has one.
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        const HRESULT own = LiveObject<ISkelvaneDocument>::QueryInterface(iid, out);
+        if (own != E_NOINTERFACE || !out) return own;
+        Document* document = Target();
+        IUnknown* served = document ? OleServing_ServedObjectOf(document) : nullptr;
+        if (!served) return E_NOINTERFACE;
+        try {
+            return served->QueryInterface(iid, out);
+        } catch (...) {
+            *out = nullptr;
+            return E_NOINTERFACE;
+        }
+    }
 
     // At a count of 0 a document that nobody sees, made for a client, closes; a document shown
     // to the user stays open and keeps its object for the next request.

@@ -13,6 +13,7 @@
 #include "clipboard/Clipboard.h"
 #include "clipboard/CopyPaste.h"
 #include "clipboard/ExportByType.h"
+#include "clipboard/PictureScrap.h"
 #include "clipboard/ScrapFormats.h"
 #include "clipboard/portable/RectFit.h"
 #include "clipboard/portable/ScrapData.h"
@@ -28,6 +29,8 @@
 #include "drawing/ViewTransform.h"
 #include "editing/commands/ObjectDeletion.h"
 #include "graphics/TransformSelection.h"
+#include "framework/Picture.h"
+#include "framework/PictureForms.h"
 #include "framework/Port.h"
 #include "framework/portable/Stream.h"
 #include "graphics/SVSequence.h"
@@ -610,9 +613,23 @@ public:
         Document* document = Live();
         if (!document) return kAutomationDisconnected;
         return Automation_Guard([&]() -> HRESULT {
-            if (QueryGetData(format) != S_OK || !(format->tymed & TYMED_HGLOBAL)) return DV_E_FORMATETC;
+            if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
             SvSelection* set = Source(document);
             if (!set) return DV_E_FORMATETC;
+            if (!(format->tymed & TYMED_HGLOBAL)) {
+                if (format->cfFormat != CF_METAFILEPICT || !(format->tymed & TYMED_MFPICT)) return DV_E_FORMATETC;
+                // The selection drawn as a metafile picture, its chemistry in the picture's
+                // comments as a copy puts them.
+                std::unique_ptr<ScrapList> list = ScrapList_Copy(set->SingleLabeledAtom() || set->SingleText());
+                VwPict* picture = nullptr;
+                const OSErr drawn = Selection_RenderPicture(*set, &picture, *list, false, 0);
+                HGLOBAL block = drawn == noErr && picture ? Picture_ToMetaFilePict(picture) : nullptr;
+                Picture_Dispose(picture);
+                if (!block) return E_OUTOFMEMORY;
+                medium->tymed = TYMED_MFPICT;
+                medium->hMetaFilePict = block;
+                return S_OK;
+            }
             std::unique_ptr<ScrapList> copy = ScrapList_Copy(true);
             std::unique_ptr<ScrapList> offered = ScrapList_DataObject(true);
             SvScrapData* scrap = Find(*copy, format->cfFormat);
@@ -704,6 +721,8 @@ private:
             if (scrap->TypeCode() != TypeCode_Make("SVIF"))
                 made->AddFormat(static_cast<CLIPFORMAT>(VwClipboard::Instance().FormatOf(scrap->TypeCode())),
                                 TYMED_HGLOBAL);
+        // A picture of the selection is had as a metafile picture.
+        if (direction == DATADIR_GET) made->AddFormat(CF_METAFILEPICT, TYMED_MFPICT);
         formats = made;
         return formats;
     }

@@ -1,6 +1,7 @@
 #include "shell/OleServing.h"
 
 #include "app/AppPreferences.h"
+#include "app/DocumentBinding.h"
 #include "app/MenuStateServices.h"
 #include "clipboard/Clipboard.h"
 #include "clipboard/CopyPaste.h"
@@ -69,17 +70,20 @@ std::string DrawingBytes(Document* document) {
 
 // A drawing served to a container: an untitled document in an invisible window, made for one
 // client and closed when the client's last reference goes. It counts as one of the server's
-// objects for as long as it lives. Its persistent state is one "CONTENTS" stream in the
-// container's storage holding the drawing as an interchange stream, written by the interchange
-// writer itself whatever the clipboard preferences say.
+// objects for as long as it lives (a snapshot does not). Its persistent state is one "CONTENTS"
+// stream in the container's storage holding the drawing as an interchange stream, written by the
+// interchange writer itself whatever the clipboard preferences say.
 class ServedDrawing final : public VwOleUnknown,
                             public IPersistStorage,
                             public IDataObject,
                             public IOleObject,
                             private InPlaceServed {
 public:
-    explicit ServedDrawing(Document* document) : document_(document) {
-        OleServer::Instance().DocumentCreated();
+    // A snapshot (counted false) is held by the program's own clipboard or drag, not by a client:
+    // it does not count among the server's objects, so a copy left on the clipboard does not keep
+    // a program started for a container running once the container has let go.
+    explicit ServedDrawing(Document* document, bool counted = true) : document_(document), counted_(counted) {
+        if (counted_) OleServer::Instance().DocumentCreated();
         ServedDrawings()[document] = this;
         inPlace_ = std::make_unique<InPlaceActivation>(static_cast<InPlaceServed*>(this));
         // Every change of the drawing reaches the container's data advice.
@@ -446,10 +450,15 @@ public:
         SvSVXScrapData scrap;
         scrap.SetData(bytes);
         Document* made = nullptr;
-        if (Document_NewFromScrap(source, made, scrap) != noErr || !made) return nullptr;
+        // The snapshot's document is the user's no untitled document: the next one the user
+        // makes takes the number it would have had.
+        const int16_t untitled = Document_UntitledCounter();
+        const OSErr status = Document_NewFromScrap(source, made, scrap);
+        Document_UntitledCounter() = untitled;
+        if (status != noErr || !made) return nullptr;
         made->ClearModified();
         const DRect twips = selection->Bounds();
-        auto* snapshot = new ServedDrawing(made);
+        auto* snapshot = new ServedDrawing(made, false);
         snapshot->AddRef();
         snapshot->snapshot_ = std::make_unique<std::string>(std::move(bytes));
         auto himetric = [](double v) { return static_cast<LONG>(static_cast<int32_t>(v) * 2540.0 / 1440.0 + 0.5); };
@@ -800,7 +809,7 @@ private:
         } catch (...) {
             // The window is gone with the program in any case; the count below still goes.
         }
-        OleServer::Instance().DocumentDestroyed();
+        if (counted_) OleServer::Instance().DocumentDestroyed();
     }
 
     bool Live() const { return document_ && Document_IsOpen(document_); }
@@ -1054,6 +1063,7 @@ private:
     // A snapshot's interchange data from when it was made, its bounds then (HIMETRIC) and the
     // point inside it that its object descriptor reports; none, unset and (0, 0) when served.
     std::unique_ptr<std::string> snapshot_;
+    bool counted_ = true;
     RECT cachedBounds_{};
     bool hasCachedBounds_ = false;
     POINTL dragPoint_{};
@@ -1246,6 +1256,11 @@ IDataObject* OleDoc_DataObjectOfSelection(Document* document, SvSelection* selec
     } catch (...) {
         return nullptr;
     }
+}
+
+IUnknown* OleServing_ServedObjectOf(const Document* document) {
+    const auto found = ServedDrawings().find(document);
+    return found == ServedDrawings().end() ? nullptr : static_cast<VwOleUnknown*>(found->second);
 }
 
 void OleServing_Install() {

@@ -7,6 +7,7 @@
 class Document;
 class SvSelection;
 struct IDataObject;
+struct IUnknown;
 
 // Called once by App_Main before the server starts.
 void OleServing_Install();
@@ -16,3 +17,7 @@ void OleServing_Install();
 // whatever happens to the document afterwards. One reference for the caller; none for an empty
 // selection or when it cannot be made.
 IDataObject* OleDoc_DataObjectOfSelection(Document* document, SvSelection* selection);
+
+// The served OLE object of a document that a container or client was given (its embedding
+// interfaces), without a reference added; none for a document that is served to nobody.
+IUnknown* OleServing_ServedObjectOf(const Document* document);

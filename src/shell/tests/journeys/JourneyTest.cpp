@@ -856,15 +856,10 @@ TEST_F(ClipboardJourney, CopiesToAnotherProgramAndPastesInAnotherWindow) {
     OleUninitialize();
 
     PressKey('N', {VK_CONTROL});
-    // The new window is the visible document window besides the first (the copied data keeps
-    // an invisible document of its own).
-    HWND first = document_, second = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        for (HWND w = FindWindowExA(client_, nullptr, "VHWDocument", nullptr); w;
-             w = FindWindowExA(client_, w, "VHWDocument", nullptr))
-            if (w != first && IsWindowVisible(w)) second = w;
-        return second != nullptr;
-    }, kDocumentTimeoutMs)) << "Ctrl+N made no new document" << AlertNote();
+    // The copy's own document takes no number of the user's untitled documents.
+    HWND second = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (second = DocumentWindow("Untitled Document-2")) != nullptr; }, kDocumentTimeoutMs))
+        << "Ctrl+N made no second untitled document" << AlertNote();
     document_ = second;
     const int empty = InkCount(Settle());
     PressKey('V', {VK_CONTROL});

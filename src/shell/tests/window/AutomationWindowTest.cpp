@@ -542,6 +542,22 @@ TEST_F(AutomationWindowTest, SelectionDataObjectPastesAndSelects) {
     EXPECT_EQ(document->UndoDepth(), undo);
     // The data object gives the selection back in the interchange format.
     EXPECT_GT(Method(data.Object(), L"GetData", {Long(format)}).ArrayBytes().size(), 8u);
+    // And as a metafile picture of what is selected, its size that of the selection; a metafile
+    // picture is no block of global memory.
+    FORMATETC asked{CF_METAFILEPICT, nullptr, DVASPECT_CONTENT, -1, TYMED_MFPICT};
+    EXPECT_EQ(offered->QueryGetData(&asked), S_OK);
+    STGMEDIUM medium{};
+    ASSERT_EQ(offered->GetData(&asked, &medium), S_OK);
+    ASSERT_EQ(medium.tymed, static_cast<DWORD>(TYMED_MFPICT));
+    const auto* header = static_cast<const METAFILEPICT*>(GlobalLock(medium.hMetaFilePict));
+    ASSERT_NE(header, nullptr);
+    EXPECT_GT(header->xExt, 0);
+    EXPECT_GT(header->yExt, 0);
+    EXPECT_GT(GetMetaFileBitsEx(header->hMF, 0, nullptr), 100u) << "the structure is drawn in it";
+    GlobalUnlock(medium.hMetaFilePict);
+    ReleaseStgMedium(&medium);
+    asked.tymed = TYMED_HGLOBAL;
+    EXPECT_EQ(offered->GetData(&asked, &medium), DV_E_FORMATETC);
     ctxwin::ContextWindowTest::ExpectShowsTheDocument(document, "automation-pasted");
     EXPECT_EQ(Get(chosen.Object(), L"Count").Number(), 0) << "the count follows the selection";
 

@@ -9,6 +9,9 @@
 #include <iterator>
 #include <string>
 
+#include "clipboard/Clipboard.h"
+#include "clipboard/CopyPaste.h"
+#include "ole/OleServer.h"
 #include "document/selection/DrawingSelections.h"
 #include "graphics/SVCrossReference.h"
 #include "graphics/WordLink.h"
@@ -17,6 +20,7 @@
 #include "app/FileCommandServices.h"
 #include "shell/FileCommands.h"
 #include "shell/OlePasteContext.h"
+#include "shell/AutomationModel.h"
 #include "shell/OleServing.h"
 
 namespace {
@@ -156,6 +160,26 @@ TEST_F(ContextWindowTest, ServedDrawingGivesTheWordProcessorLinkItsContainersNam
     IdentityOf mine(made.Get()), foreign(nullptr);
     EXPECT_EQ(WordLink_Host().documentOf(&mine), served);
     EXPECT_EQ(WordLink_Host().documentOf(&foreign), nullptr);
+
+    // The document's automation object answers the embedding interfaces through its served
+    // object; a document served to nobody has none.
+    ISkelvaneDocument* automation = Automation_DocumentObject(served);
+    ASSERT_NE(automation, nullptr);
+    for (REFIID iid : {IID_IOleObject, IID_IDataObject, IID_IPersistStorage}) {
+        OleRef<IUnknown> asked, direct;
+        ASSERT_EQ(automation->QueryInterface(iid, asked.OutVoid()), S_OK);
+        ASSERT_EQ(made->QueryInterface(iid, direct.OutVoid()), S_OK);
+        EXPECT_EQ(asked.Get(), direct.Get()) << "the served object's own interface";
+    }
+    automation->Release();
+    Document* plain = NewWindow();
+    ASSERT_NE(plain, nullptr);
+    ISkelvaneDocument* unserved = Automation_DocumentObject(plain);
+    ASSERT_NE(unserved, nullptr);
+    void* none = &own;
+    EXPECT_EQ(unserved->QueryInterface(IID_IOleObject, &none), E_NOINTERFACE);
+    EXPECT_EQ(none, nullptr);
+    unserved->Release();
     object->SetClientSite(nullptr);
     object->Close(OLECLOSE_NOSAVE);
 }
@@ -549,6 +573,34 @@ TEST_F(ContextWindowTest, SnapshotKeepsItsDataAndInitialisesAnotherDrawing) {
     snapshot.Reset();
     otherObject->Close(OLECLOSE_NOSAVE);
     object->Close(OLECLOSE_NOSAVE);
+}
+
+// Copy puts a snapshot of the selection on the OLE clipboard: the clipboard's data object gives
+// the selection's interchange data, the snapshot counts as none of the server's objects (a copy
+// left there keeps no program running), and Paste in another window reads it back as the bond.
+TEST_F(ContextWindowTest, CopyGoesThroughTheOleClipboardAndPastesBack) {
+    OleServing_Install();
+    Document* drawn = OneBond();
+    ASSERT_NE(drawn, nullptr);
+    Document_EditCommand(drawn, 54); // Select All
+    const std::string selected = Document_Selection(drawn)->InterchangeData();
+    const int32_t objects = OleServer::Instance().ObjectCount();
+    ASSERT_EQ(Document_EditCommand(drawn, 51), noErr); // Copy
+    EXPECT_EQ(OleServer::Instance().ObjectCount(), objects) << "the snapshot is no client's object";
+    OleRef<IDataObject> clipboard;
+    ASSERT_EQ(OleGetClipboard(clipboard.Out()), S_OK);
+    EXPECT_EQ(NativeData(clipboard.Get()), selected);
+    ASSERT_NE(VwClipboard::Instance().OleClipboardObject(), nullptr) << "the program's own data object";
+
+    Document* other = NewWindow();
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(Document_EditCommand(other, 52), noErr); // Paste
+    EXPECT_EQ(Count(other, SVObjectKind::Bond), 1u);
+    EXPECT_EQ(Count(other, SVObjectKind::Atom), 2u);
+    // The clipboard keeps the data without the program's object once the program lets go.
+    VwClipboard::Instance().FlushOleClipboard();
+    EXPECT_EQ(VwClipboard::Instance().OleClipboardObject(), nullptr);
+    EXPECT_TRUE(IsClipboardFormatAvailable(NativeFormat()));
 }
 
 // The paste source over another program's data object: each type through its registered format,
