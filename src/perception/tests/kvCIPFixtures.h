@@ -96,4 +96,34 @@ inline std::unique_ptr<kvMolecule> CIPReferenceMolecule(const std::string& name)
     return nullptr;
 }
 
+// The drawing of a V2000 molfile of the test data folder: elements,
+// coordinates and bonds with their wedges (1 up, 6 down, 4 either, narrow end
+// at the bond's first atom). Enough for the fixtures.
+inline std::unique_ptr<kvMolecule> MolfileDrawing(const std::string& file) {
+    std::ifstream in(std::string(SKELVANE_PERCEPTION_TEST_DATA "/") + file);
+    std::string line;
+    for (int header = 0; header < 4; ++header) // name, program and comment lines, then the counts
+        if (!std::getline(in, line)) return nullptr;
+    if (line.size() < 6) return nullptr;
+    const int atoms = std::stoi(line.substr(0, 3)), bonds = std::stoi(line.substr(3, 3));
+    kvtest::Drawing d;
+    for (int i = 0; i < atoms && std::getline(in, line); ++i) {
+        std::istringstream fields(line);
+        double x = 0, y = 0, z = 0;
+        std::string symbol;
+        fields >> x >> y >> z >> symbol;
+        const int type = kvPeriodicTable::Instance().NumberOf(symbol);
+        if (type <= 0) return nullptr;
+        d.Atom(type, x, y, z);
+    }
+    for (int i = 0; i < bonds && std::getline(in, line); ++i) {
+        const int a = std::stoi(line.substr(0, 3)), b = std::stoi(line.substr(3, 3));
+        const int order = std::stoi(line.substr(6, 3));
+        const int wedge = line.size() >= 12 ? std::stoi(line.substr(9, 3)) : 0;
+        const int gstereo = wedge == 1 ? kvGStereo_Up : wedge == 6 ? kvGStereo_Down : wedge == 4 ? kvGStereo_Either : 0;
+        d.Bond(int16_t(a - 1), int16_t(b - 1), order, gstereo);
+    }
+    return std::move(d.mol);
+}
+
 } // namespace kvtest

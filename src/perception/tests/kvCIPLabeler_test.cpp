@@ -338,6 +338,45 @@ TEST(CIPLabeler, FischerCrossInSmallRingsIsNoCentre) {
     }
 }
 
+// Ethyl 6-ethyl-4-ethylidene-3,6-dihydroxydecanoate drawn flat, as record
+// 4979 of the shift data has it: no wedge anywhere, the carbinol atom 5 beside
+// the double bond 6=7 (bond 8), the quaternary carbinol atom 10 with its four
+// bonds along the axes. A double bond's geometry configures no centre; only
+// the cross is read, as a Fischer projection, and turning the drawing by
+// 30 degrees leaves no cross. The methyl on atom 7 reflected across the
+// bond's line draws the double bond E instead of Z.
+TEST(CIPLabeler, FlatDrawingConfiguresACentreOnlyAtAFischerCross) {
+    constexpr int16_t kAllylicCarbinol = 4, kCross = 9, kDoubleBond = 8, kMethyl = 7;
+    struct Case {
+        bool turned, reflected;
+        int crossCode, bondCode;
+    } cases[] = {{false, false, 2, 3}, {true, false, 1, 3}, {false, true, 2, 2}, {true, true, 1, 2}};
+    for (const Case& c : cases) {
+        auto mol = kvtest::MolfileDrawing("cip/flat_quaternary_carbinol.mol");
+        ASSERT_TRUE(mol);
+        if (c.reflected) {
+            const kvPoint2 a = mol->AtomPos(5), b = mol->AtomPos(6), p = mol->AtomPos(kMethyl);
+            const double dx = b.x - a.x, dy = b.y - a.y;
+            const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy);
+            mol->GetAtom(kMethyl)->SetX(2 * (a.x + t * dx) - p.x);
+            mol->GetAtom(kMethyl)->SetY(2 * (a.y + t * dy) - p.y);
+        }
+        if (c.turned)
+            for (int16_t i = 0; i < mol->GetNA(); ++i) {
+                const kvPoint2 p = mol->AtomPos(i);
+                const double co = std::cos(0.5236), si = std::sin(0.5236);
+                mol->GetAtom(i)->SetX(co * p.x - si * p.y);
+                mol->GetAtom(i)->SetY(si * p.x + co * p.y);
+            }
+        kvCIPLabeler labeler(mol.get(), false, false);
+        const std::string name = std::string(c.turned ? "turned" : "on the axes") + (c.reflected ? ", E" : ", Z");
+        for (int16_t a = 0; a < mol->GetNA(); ++a)
+            EXPECT_EQ(labeler.AtomCode(a), a == kCross ? c.crossCode : 1) << name << ": atom " << a + 1;
+        EXPECT_EQ(labeler.AtomCode(kAllylicCarbinol), 1) << name;
+        EXPECT_EQ(labeler.BondCode(kDoubleBond), c.bondCode) << name;
+    }
+}
+
 // --- Budget -------------------------------------------------------------------------------------
 
 class CIPBudget : public ::testing::Test {
