@@ -36,6 +36,9 @@ elseif(SKELVANE_SANITIZE)
     target_compile_options(skelvane_options INTERFACE
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(skelvane_options INTERFACE -fsanitize=address,undefined)
+    # Line tables and function names are all the sanitizers' reports show; full debug information
+    # made a library source take a third longer to compile (a test source a few per cent).
+    target_compile_options(skelvane_options INTERFACE $<$<CONFIG:Debug>:-g1>)
     # The code under test is optimised a little (-O1, as the sanitizers advise): unoptimised, the
     # native tests took four times the CPU (the name corpus, the shift predictions) and held the
     # run on two cores at its end. The test programs' own code, whose many small functions take
