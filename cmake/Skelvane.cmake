@@ -250,7 +250,7 @@ endif()
 # each is split (see skelvane_test).
 if(SKELVANE_WINDOWS)
     set(SKELVANE_TEST_SHARDS analysis_window_tests 4 shell_journey_tests 3 settings_tests 2
-        clipboard_tests 2 framework_tests 2 editing_tests 2 palettes_tests 2)
+        clipboard_tests 2 framework_tests 2 editing_tests 2 palettes_tests 2 shell_window_tests 2)
 else()
     set(SKELVANE_TEST_SHARDS nametostructure_tests 3)
 endif()
