@@ -249,7 +249,7 @@ endif()
 # The programs that would otherwise hold a run on two cores at its end, and into how many shares
 # each is split (see skelvane_test).
 if(SKELVANE_WINDOWS)
-    set(SKELVANE_TEST_SHARDS analysis_window_tests 4 shell_journey_tests 3 settings_tests 2
+    set(SKELVANE_TEST_SHARDS analysis_window_tests 4 shell_journey_tests 3 settings_tests 3
         clipboard_tests 2 framework_tests 2 editing_tests 2 palettes_tests 2 shell_window_tests 2)
 else()
     set(SKELVANE_TEST_SHARDS nametostructure_tests 3)
