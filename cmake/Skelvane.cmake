@@ -36,6 +36,9 @@ elseif(SKELVANE_SANITIZE)
     target_compile_options(skelvane_options INTERFACE
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(skelvane_options INTERFACE -fsanitize=address,undefined)
+    # Line tables and function names are all the sanitizers' reports show; full debug information
+    # made a library source take a third longer to compile (a test source a few per cent).
+    target_compile_options(skelvane_options INTERFACE $<$<CONFIG:Debug>:-g1>)
     # The code under test is optimised a little (-O1, as the sanitizers advise): unoptimised, the
     # native tests took four times the CPU (the name corpus, the shift predictions) and held the
     # run on two cores at its end. The test programs' own code, whose many small functions take
@@ -246,8 +249,8 @@ endif()
 # The programs that would otherwise hold a run on two cores at its end, and into how many shares
 # each is split (see skelvane_test).
 if(SKELVANE_WINDOWS)
-    set(SKELVANE_TEST_SHARDS analysis_window_tests 4 shell_journey_tests 2 settings_tests 2
-        clipboard_tests 2 framework_tests 2 editing_tests 2 palettes_tests 2)
+    set(SKELVANE_TEST_SHARDS analysis_window_tests 4 shell_journey_tests 3 settings_tests 3
+        clipboard_tests 2 framework_tests 2 editing_tests 2 palettes_tests 2 shell_window_tests 2)
 else()
     set(SKELVANE_TEST_SHARDS nametostructure_tests 3)
 endif()
