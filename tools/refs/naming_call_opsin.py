@@ -241,6 +241,9 @@ STRUCTURES = [
     # names them cites none, so they are refused rather than named without it.
     ("sbutanediamine", "several groups", "CC[C@H](N)CN"),
     ("ebutenediamine", "several groups", "NC/C=C/CN"),
+    # An enclosed ring prefix on a nitrogen is cited in the alphabetical
+    # order of its letters, after the diethyl.
+    ("diethylquinolinylethanediamine", "several groups", "CCN(CC)CCNc1ccnc2ccccc12"),
     # Acylamino prefixes whose nitrogen carries a second group.
     # Phosphorus ylides as phosphanylidene prefixes.
     ("ethoxycarbonylmethylenetriphenylphosphorane", "further characteristic groups",
