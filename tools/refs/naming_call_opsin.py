@@ -771,6 +771,9 @@ STRUCTURES = [
     ("hydroxyiminobutanone", "oximes", "CC(=O)C(C)=NO"),
     ("ehydroxyiminobutanone", "oximes", "CC(=O)/C(C)=N/O"),
     ("hydroxyiminocyclopentanone", "oximes", "O=C1CCCC1=NO"),
+    # A phosphonic ester's oximes and semicarbazones keep their E/Z.
+    ("ehydroxyiminoethylphosphonate", "oximes", "CCOP(=O)(OCC)/C(C)=N/O"),
+    ("esemicarbazonephosphonate", "oximes", "CCCOP(=O)(OCCC)C(/C=N/NC(N)=O)=N/O"),
     ("acetophenoneoxime", "oximes", "CC(=NO)c1ccccc1"),
     ("dimethylglyoxime", "oximes", "CC(=NO)C(C)=NO"),
     ("cyclohexanedionedioxime", "oximes", "ON=C1CCC(=NO)CC1"),
