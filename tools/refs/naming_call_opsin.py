@@ -771,6 +771,12 @@ STRUCTURES = [
     ("hydroxyiminobutanone", "oximes", "CC(=O)C(C)=NO"),
     ("ehydroxyiminobutanone", "oximes", "CC(=O)/C(C)=N/O"),
     ("hydroxyiminocyclopentanone", "oximes", "O=C1CCCC1=NO"),
+    # Compound prefixes whose own prefixes stand without locants, enclosed
+    # after a locant that could be read as theirs.
+    ("pentafluorophenylpropionicacid", "several groups", "OC(=O)CCc1c(F)c(F)c(F)c(F)c1F"),
+    ("pentafluorostyrylbenzonitrile", "several groups", "N#Cc1ccc(/C=C/c2c(F)c(F)c(F)c(F)c2F)cc1"),
+    ("phenylacetylpiperidinecarboxylicacid", "several groups", "OC(=O)C1CCCCN1C(=O)Cc1ccccc1"),
+    ("phenylacetylbenzoicacid", "several groups", "OC(=O)c1ccccc1C(=O)Cc1ccccc1"),
     # A phosphonic ester's oximes and semicarbazones keep their E/Z.
     ("ehydroxyiminoethylphosphonate", "oximes", "CCOP(=O)(OCC)/C(C)=N/O"),
     ("esemicarbazonephosphonate", "oximes", "CCCOP(=O)(OCCC)C(/C=N/NC(N)=O)=N/O"),
