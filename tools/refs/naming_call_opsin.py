@@ -1249,6 +1249,12 @@ STRUCTURES = [
     ("benzamidine", "further characteristic groups", "NC(=N)c1ccccc1"),
     ("methoxybenzamidine", "further characteristic groups", "COc1ccc(C(N)=N)cc1"),
     ("chloropropionamidine", "further characteristic groups", "NC(=N)CCCl"),
+    # N is the amino nitrogen, N' the imino one, whatever each carries.
+    ("phenyliminoacetamidine", "further characteristic groups", "CC(N)=Nc1ccccc1"),
+    ("phenylaminoacetamidine", "further characteristic groups", "CC(=N)Nc1ccccc1"),
+    ("ethylmethylacetamidine", "further characteristic groups", "CCN=C(C)NC"),
+    ("methylethylacetamidine", "further characteristic groups", "CN=C(C)NCC"),
+    ("methyliminocarbamimidoylbenzoicacid", "further characteristic groups", "CN=C(N)c1ccc(C(=O)O)cc1"),
     ("carbamimidoylbenzoicacid", "further characteristic groups", "OC(=O)c1ccc(C(N)=N)cc1"),
     ("methylphosphonicacid", "further characteristic groups", "CP(=O)(O)O"),
     ("phenylphosphonicacid", "further characteristic groups", "OP(=O)(O)c1ccccc1"),
