@@ -1626,7 +1626,8 @@ bool AssembleName(ComponentAssembly& assembly, const std::vector<const GroupReco
         Fail(kNameTooLong);
         return true;
     }
-    if (oxime) name = WithOximeBonds(name, groups, locants);
+    // An amidine's C=N is cited as an oxime's is ("(E)-N'-phenyl-acetamidine").
+    if (oxime || groups[0]->groupClass == kAmidineClass) name = WithOximeBonds(name, groups, locants);
     if (name.size() > NameString::kMax) {
         Fail(kNameTooLong);
         return true;

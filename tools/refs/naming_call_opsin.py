@@ -1255,6 +1255,11 @@ STRUCTURES = [
     ("ethylmethylacetamidine", "further characteristic groups", "CCN=C(C)NC"),
     ("methylethylacetamidine", "further characteristic groups", "CN=C(C)NCC"),
     ("methyliminocarbamimidoylbenzoicacid", "further characteristic groups", "CN=C(N)c1ccc(C(=O)O)cc1"),
+    # A drawn amidine C=N carries its E/Z.
+    ("zphenylacetamidine", "further characteristic groups", "c1ccccc1/N=C(/C)N"),
+    ("ztrimethylbenzamidine", "further characteristic groups", "C/N=C(\\N(C)C)c1ccccc1"),
+    ("ethylmethylbutenamidine", "further characteristic groups", "CC/C(=C\\C)C(=N/C)/N"),
+    ("emethylcarbamimidoylbenzoicacid", "further characteristic groups", "C/N=C(/N)c1ccc(C(=O)O)cc1"),
     ("carbamimidoylbenzoicacid", "further characteristic groups", "OC(=O)c1ccc(C(N)=N)cc1"),
     ("methylphosphonicacid", "further characteristic groups", "CP(=O)(O)O"),
     ("phenylphosphonicacid", "further characteristic groups", "OP(=O)(O)c1ccccc1"),
