@@ -244,6 +244,11 @@ STRUCTURES = [
     # An enclosed ring prefix on a nitrogen is cited in the alphabetical
     # order of its letters, after the diethyl.
     ("diethylquinolinylethanediamine", "several groups", "CCN(CC)CCNc1ccnc2ccccc12"),
+    # A fused ring with substituents of its own on an amine's nitrogen or a
+    # chain, numbered as the ring's prefix form.
+    ("chloroquinolinyldiethylpentanediamine", "several groups", "CCN(CC)CCCC(C)Nc1ccnc2cc(Cl)ccc12"),
+    ("chloroacridinylethanediamine", "several groups", "NCCNc1c2ccccc2nc2cc(Cl)ccc12"),
+    ("methylphenanthrenylpropionicacid", "several groups", "OC(=O)CCc1cc2ccccc2c2cc(C)ccc12"),
     # Acylamino prefixes whose nitrogen carries a second group.
     # Phosphorus ylides as phosphanylidene prefixes.
     ("ethoxycarbonylmethylenetriphenylphosphorane", "further characteristic groups",
