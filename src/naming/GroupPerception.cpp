@@ -309,6 +309,17 @@ void OrderEndAtoms(GroupRecord& g) {
     };
     const int c1 = count(g.endAtom1), c2 = count(g.endAtom2);
     if (c2 > c1) std::swap(g.endAtom1, g.endAtom2);
+    // An amidine's amino nitrogen is N and its imino nitrogen N', whatever
+    // each carries (IUPAC 2013, P-66.4.1.1): "N'-phenyl-acetamidine" has the
+    // phenyl on the C=N nitrogen. The drawn tautomer fixes them, so no
+    // alphabetical choice is left.
+    if (g.groupClass == 148 && g.endAtom1 && g.endAtom2) {
+        for (int a : FreeAtoms(g))
+            if (ElementOf(a) == 6 && Bond(a, g.endAtom1) && Bond(a, g.endAtom2) &&
+                BondOrderOf(Bond(a, g.endAtom1)) == 2 && BondOrderOf(Bond(a, g.endAtom2)) == 1)
+                std::swap(g.endAtom1, g.endAtom2);
+        return;
+    }
     if (c1 == c2 && g.endAtom2) {
         const bool nonZero = c1 != 0;
         if (g.groupClass == 148) {

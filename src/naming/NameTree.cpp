@@ -428,7 +428,11 @@ void ExpandGroup(TreeBuilder& b, NameTreeNode*& children, NameTreeNode& k, const
         }
         b.metNewNeighbour = false;
         ExpandNodeAtAtom(b, kGroupNode, int(i + 1), children, a);
-        if (f.expand && b.metNewNeighbour && s.AssemblyState != 6) k.bondOrder = LinkCode(g, a);
+        // The functional parent's own nodes (no child atom: the acid and its
+        // ester parts) take the element of their ester bond; a group within
+        // a substituent keeps its bond order, or a hydroxyimino on a
+        // phosphonic ester's carbon would lose its double bond's E/Z.
+        if (f.expand && b.metNewNeighbour && s.AssemblyState != 6 && k.childAtom == 0) k.bondOrder = LinkCode(g, a);
     }
 }
 

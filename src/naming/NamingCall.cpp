@@ -541,12 +541,21 @@ bool RingSubstituent(const AtomSet& start, const AtomSet& attach, SubstituentPre
     std::vector<SubstituentPrefix> ringPrefixes;
     if (!CollectSimpleSubstituents(ringAtoms, &through, ringPrefixes, skip)) return false;
     if (IsFusedClass(r->ringClass)) {
-        // A fused ring without substituents of its own: its prefix form.
-        if (!ringPrefixes.empty()) return false;
+        // A fused ring's prefix form, its own simple substituents before it
+        // with the locants of its fixed numbering ("7-chloro-quinolin-4-yl").
         AtomSet saturated;
         NameFusedRingSystem(*r, 0, 1, uint8_t(ringAtom), uint8_t(chainAtom), PrefixList{}, saturated, 1);
         if (Failed() || r->name.Empty()) return false;
-        ringPrefix.text = r->name.Str();
+        std::vector<int> locants;
+        for (const SubstituentPrefix& p : ringPrefixes) {
+            // The locant's digits; a fusion or primed locant is no position of a prefix here.
+            std::string l(AtomLocant(p.parentAtom, kRingLocant, r).View());
+            while (!l.empty() && uint8_t(l.back()) < 32)
+                l.pop_back();
+            if (l.empty() || l.size() > 2 || l.find_first_not_of("0123456789") != std::string::npos) return false;
+            locants.push_back(std::stoi(l));
+        }
+        ringPrefix.text = PrefixBlock(ringPrefixes, locants) + r->name.Str();
         ringPrefix.parentAtom = uint8_t(chainAtom);
         return true;
     }
@@ -1626,7 +1635,8 @@ bool AssembleName(ComponentAssembly& assembly, const std::vector<const GroupReco
         Fail(kNameTooLong);
         return true;
     }
-    if (oxime) name = WithOximeBonds(name, groups, locants);
+    // An amidine's C=N is cited as an oxime's is ("(E)-N'-phenyl-acetamidine").
+    if (oxime || groups[0]->groupClass == kAmidineClass) name = WithOximeBonds(name, groups, locants);
     if (name.size() > NameString::kMax) {
         Fail(kNameTooLong);
         return true;

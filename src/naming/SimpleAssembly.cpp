@@ -18,13 +18,25 @@ bool IsPlainPrefix(const std::string& text) {
     return true;
 }
 
-// Alphabetical order of prefixes: an italic lead ("#TERT<") counts only after
-// the rest, so butyl, sec-butyl and tert-butyl follow each other.
+// Alphabetical order of prefixes: on their letters alone, so that an
+// enclosed prefix, "(pyridin-4-yl)", "(2-chloro-ethyl)", stands where its
+// first letter puts it (alphanumerical order, IUPAC 2013 P-14.5.2); an italic
+// lead ("#TERT<") counts only after the rest, so butyl, sec-butyl and
+// tert-butyl follow each other.
 std::pair<std::string, std::string> SortKey(const std::string& text) {
-    if (text.empty() || text[0] != '#') return {text, ""};
-    const size_t end = text.find('<');
-    return end == std::string::npos ? std::make_pair(text, std::string())
-                                    : std::make_pair(text.substr(end + 1), text.substr(0, end));
+    size_t from = 0;
+    std::string lead;
+    if (!text.empty() && text[0] == '#') {
+        const size_t end = text.find('<');
+        if (end != std::string::npos) {
+            lead = text.substr(0, end);
+            from = end + 1;
+        }
+    }
+    std::string letters;
+    for (size_t k = from; k < text.size(); ++k)
+        if (text[k] >= 'a' && text[k] <= 'z') letters += text[k];
+    return {letters, lead + '\x01' + text};
 }
 
 bool AlphabeticallyBefore(const std::string& a, const std::string& b) {
@@ -274,7 +286,9 @@ std::vector<PrefixGroup> GroupPrefixes(const std::vector<SubstituentPrefix>& pre
         std::sort(l.begin(), l.end());
         groups.push_back({text, l});
     }
-    return groups; // std::map keeps them in alphabetical order
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const PrefixGroup& a, const PrefixGroup& b) { return AlphabeticallyBefore(a.text, b.text); });
+    return groups;
 }
 
 } // namespace

@@ -13,6 +13,7 @@ constexpr uint8_t kCentreMarkA = 0xC6;     // descriptor code 1
 constexpr uint8_t kCentreMarkB = 0xC7;     // descriptor code 2
 constexpr size_t kMaxDescriptors = 64;
 constexpr int kDiazeneGroupClass = 197;
+constexpr int kAmidineGroupClass = 148; // its C=N: "4-((E)-N'-methylcarbamimidoyl)"
 
 bool InAtomRange(int atom) { return atom >= 1 && atom <= kMaxAtoms; }
 
@@ -143,7 +144,8 @@ void EZDescriptorPrefix(const NameTreeNode& node, std::string& out) {
         RingDoubleBonds(*static_cast<const RingParent*>(node.record), entries);
     else if (node.kind == kChainNode)
         ChainDoubleBonds(*static_cast<const ChainCandidate*>(node.record), entries);
-    else if (static_cast<const GroupRecord*>(node.record)->groupClass == kDiazeneGroupClass)
+    else if (static_cast<const GroupRecord*>(node.record)->groupClass == kDiazeneGroupClass ||
+             static_cast<const GroupRecord*>(node.record)->groupClass == kAmidineGroupClass)
         GroupDoubleBonds(*static_cast<const GroupRecord*>(node.record), entries);
     else if (node.bondOrder == 2 && UncitedDoubleBond(node.childAtom) &&
              BondOrderOf(Bond(node.parentAtom, node.childAtom)) == 2) {

@@ -89,6 +89,17 @@ int HeteroatomCorrection(int atom) {
     }
 }
 
+// A retained acyl of acetic acid whose one prefix stands without locant
+// ("phenylacetyl") cited at 1: "1-phenylacetyl" reads as a phenyl on the
+// acetyl's carbonyl carbon, so the prefix is enclosed ("1-(phenylacetyl)";
+// IUPAC 2013, P-16.5.1: enclosing marks for compound prefixes).
+bool AcetylReadAsOwn(std::string_view name, std::string_view locant) {
+    while (!name.empty() && uint8_t(name[0]) == 0xFC)
+        name.remove_prefix(1);
+    return locant == "1" && name.size() > 6 && name.ends_with("acetyl") &&
+           name.find_first_of("-()[]") == std::string_view::npos;
+}
+
 struct SetJoin {
     ComponentAssembly& a;
     int parent;
@@ -391,6 +402,14 @@ struct SetJoin {
         return true;
     }
 
+    // A fully substituted ring cited without its locants is enclosed where
+    // a locant stands before it (IUPAC 2013, P-16.5.1: enclosing marks for
+    // compound prefixes): "3-pentafluorophenyl" reads as a pentafluoro
+    // with one locant; "3-(pentafluorophenyl)".
+    bool RingLocantsOmitted(const std::string& l) const {
+        return !l.empty() && l[0] >= '0' && l[0] <= '9' && a.parentTag == "ExPERT" && Ring();
+    }
+
     bool ParentLocant(std::string& b, bool single) {
         if (d.size() < 2) return true;
         const bool replaced = ApplyRetainedSubstituentName(b);
@@ -402,8 +421,8 @@ struct SetJoin {
         const bool none = l == "ACETIC";
         const bool exceptional = Exceptional(single, false);
         if (replaced) {
-            if (!none) b = l + "-" + b;
-        } else if (!exceptional || Has(b, '-')) {
+            if (!none) b = AcetylReadAsOwn(b, l) ? l + "-(" + b + ")" : l + "-" + b;
+        } else if (!exceptional || Has(b, '-') || RingLocantsOmitted(l)) {
             b = none ? "(" + b + ")" : l + "-(" + b + ")";
         } else if (!none) {
             if (b == "benzoyl" || (!b.empty() && b[0] == '?')) {

@@ -241,6 +241,14 @@ STRUCTURES = [
     # names them cites none, so they are refused rather than named without it.
     ("sbutanediamine", "several groups", "CC[C@H](N)CN"),
     ("ebutenediamine", "several groups", "NC/C=C/CN"),
+    # An enclosed ring prefix on a nitrogen is cited in the alphabetical
+    # order of its letters, after the diethyl.
+    ("diethylquinolinylethanediamine", "several groups", "CCN(CC)CCNc1ccnc2ccccc12"),
+    # A fused ring with substituents of its own on an amine's nitrogen or a
+    # chain, numbered as the ring's prefix form.
+    ("chloroquinolinyldiethylpentanediamine", "several groups", "CCN(CC)CCCC(C)Nc1ccnc2cc(Cl)ccc12"),
+    ("chloroacridinylethanediamine", "several groups", "NCCNc1c2ccccc2nc2cc(Cl)ccc12"),
+    ("methylphenanthrenylpropionicacid", "several groups", "OC(=O)CCc1cc2ccccc2c2cc(C)ccc12"),
     # Acylamino prefixes whose nitrogen carries a second group.
     # Phosphorus ylides as phosphanylidene prefixes.
     ("ethoxycarbonylmethylenetriphenylphosphorane", "further characteristic groups",
@@ -768,6 +776,15 @@ STRUCTURES = [
     ("hydroxyiminobutanone", "oximes", "CC(=O)C(C)=NO"),
     ("ehydroxyiminobutanone", "oximes", "CC(=O)/C(C)=N/O"),
     ("hydroxyiminocyclopentanone", "oximes", "O=C1CCCC1=NO"),
+    # Compound prefixes whose own prefixes stand without locants, enclosed
+    # after a locant that could be read as theirs.
+    ("pentafluorophenylpropionicacid", "several groups", "OC(=O)CCc1c(F)c(F)c(F)c(F)c1F"),
+    ("pentafluorostyrylbenzonitrile", "several groups", "N#Cc1ccc(/C=C/c2c(F)c(F)c(F)c(F)c2F)cc1"),
+    ("phenylacetylpiperidinecarboxylicacid", "several groups", "OC(=O)C1CCCCN1C(=O)Cc1ccccc1"),
+    ("phenylacetylbenzoicacid", "several groups", "OC(=O)c1ccccc1C(=O)Cc1ccccc1"),
+    # A phosphonic ester's oximes and semicarbazones keep their E/Z.
+    ("ehydroxyiminoethylphosphonate", "oximes", "CCOP(=O)(OCC)/C(C)=N/O"),
+    ("esemicarbazonephosphonate", "oximes", "CCCOP(=O)(OCCC)C(/C=N/NC(N)=O)=N/O"),
     ("acetophenoneoxime", "oximes", "CC(=NO)c1ccccc1"),
     ("dimethylglyoxime", "oximes", "CC(=NO)C(C)=NO"),
     ("cyclohexanedionedioxime", "oximes", "ON=C1CCC(=NO)CC1"),
@@ -1237,6 +1254,17 @@ STRUCTURES = [
     ("benzamidine", "further characteristic groups", "NC(=N)c1ccccc1"),
     ("methoxybenzamidine", "further characteristic groups", "COc1ccc(C(N)=N)cc1"),
     ("chloropropionamidine", "further characteristic groups", "NC(=N)CCCl"),
+    # N is the amino nitrogen, N' the imino one, whatever each carries.
+    ("phenyliminoacetamidine", "further characteristic groups", "CC(N)=Nc1ccccc1"),
+    ("phenylaminoacetamidine", "further characteristic groups", "CC(=N)Nc1ccccc1"),
+    ("ethylmethylacetamidine", "further characteristic groups", "CCN=C(C)NC"),
+    ("methylethylacetamidine", "further characteristic groups", "CN=C(C)NCC"),
+    ("methyliminocarbamimidoylbenzoicacid", "further characteristic groups", "CN=C(N)c1ccc(C(=O)O)cc1"),
+    # A drawn amidine C=N carries its E/Z.
+    ("zphenylacetamidine", "further characteristic groups", "c1ccccc1/N=C(/C)N"),
+    ("ztrimethylbenzamidine", "further characteristic groups", "C/N=C(\\N(C)C)c1ccccc1"),
+    ("ethylmethylbutenamidine", "further characteristic groups", "CC/C(=C\\C)C(=N/C)/N"),
+    ("emethylcarbamimidoylbenzoicacid", "further characteristic groups", "C/N=C(/N)c1ccc(C(=O)O)cc1"),
     ("carbamimidoylbenzoicacid", "further characteristic groups", "OC(=O)c1ccc(C(N)=N)cc1"),
     ("methylphosphonicacid", "further characteristic groups", "CP(=O)(O)O"),
     ("phenylphosphonicacid", "further characteristic groups", "OP(=O)(O)c1ccccc1"),
