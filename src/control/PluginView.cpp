@@ -52,6 +52,12 @@ LRESULT CALLBACK ViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             case WM_LBUTTONDBLCLK:
                 view->MouseDown(message, wParam, lParam);
                 return 0;
+            case WM_KEYDOWN:
+            case WM_KEYUP:
+            case WM_CHAR:
+            case WM_IME_CHAR:
+                view->Key(message, wParam, lParam);
+                return 0;
             case WM_SIZE:
                 if (Document* d = view->GetDocument()) {
                     CSVPlugin* p = view->Instance();
@@ -243,6 +249,15 @@ void CSVPluginView::MouseDown(UINT message, WPARAM wParam, LPARAM lParam) {
         if (SvSelection* all = drawing ? Drawing_AllObjects(drawing, false) : nullptr) all->RecomputeMembers();
     }
     InvalidateRect(hostWindow_, nullptr, TRUE);
+}
+
+void CSVPluginView::Key(UINT message, WPARAM wParam, LPARAM lParam) {
+    Document* document = document_;
+    VwPort* port = document ? document->Port() : nullptr;
+    if (!port || !port->window || !hostWindow_) return;
+    DocWindow_Proc(port->window, message, wParam, lParam);
+    // What the key changed shows in the host, which paints the document.
+    if (message != WM_KEYUP && document_ == document) InvalidateRect(hostWindow_, nullptr, TRUE);
 }
 
 // --- Streams --------------------------------------------------------------------------------

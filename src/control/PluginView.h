@@ -41,6 +41,9 @@ public:
     // host's pixels in the view's coordinates, so that the tools place and track what they draw
     // where the user sees it.
     void MouseDown(UINT message, WPARAM wParam, LPARAM lParam);
+    // A key the user types into the host window goes to the document's window, as it would in
+    // the program's own window: into the text being edited, or to the tool's keys.
+    void Key(UINT message, WPARAM wParam, LPARAM lParam);
     WNDPROC PreviousProc() const { return previousProc_; }
 
 private:
