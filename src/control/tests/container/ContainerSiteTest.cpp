@@ -812,6 +812,69 @@ TEST_F(ContainerSiteTest, KeysTypedIntoACaptionGoToTheTextBeingEdited) {
     active->Release();
 }
 
+// The longest run of dark pixels along one row of a capture.
+int DarkRun(const WindowPixels& shot, int row) {
+    int longest = 0, run = 0;
+    for (int x = 0; x < shot.width; ++x) {
+        const uint32_t c = shot.pixels[static_cast<size_t>(row) * shot.width + x];
+        run = ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 128 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// A selection shows in the control's window as in the program's own: the dotted frame around the
+// selected objects, the square resize handle at its bottom right; without a selection the frame
+// goes again.
+TEST_F(ContainerSiteTest, TheWindowShowsTheSelectionFrame) {
+    ASSERT_EQ(Activate(OLEIVERB_UIACTIVATE), S_OK);
+    ASSERT_EQ(PutMolfile("benzoic_acid.mol"), S_OK);
+    PumpFor(300);
+    HWND window = ControlWindow();
+    ASSERT_NE(window, nullptr);
+    UpdateWindow(window);
+    const WindowPixels plain = Window_CapturePixels(window);
+    const RECT molecule = InkBox(plain);
+    ASSERT_LT(molecule.left, molecule.right);
+
+    Script objects{control.Object(L"Objects")};
+    ASSERT_NE(objects.object, nullptr);
+    VARIANT none;
+    ASSERT_EQ(objects.Get(L"Select", none), S_OK);
+    PumpFor(300);
+    const WindowPixels selected = Window_CapturePixels(window);
+    const RECT framed = InkBox(selected);
+    EXPECT_LT(framed.left, molecule.left) << "the frame lies around the molecule";
+    EXPECT_LT(framed.top, molecule.top);
+    EXPECT_GT(framed.right, molecule.right);
+    EXPECT_GT(framed.bottom, molecule.bottom);
+    // The outline is dotted: along its top edge dark and light pixels alternate. Its top is
+    // the highest ink left of the molecule (the rotate handle rises above it at the right).
+    const auto isDark = [&](LONG x, LONG y) {
+        const uint32_t c = selected.pixels[static_cast<size_t>(y) * selected.width + x];
+        return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 128;
+    };
+    LONG top = framed.bottom;
+    for (LONG y = framed.top; y < framed.bottom && top == framed.bottom; ++y)
+        for (LONG x = framed.left; x < molecule.left; ++x)
+            if (isDark(x, y)) top = y;
+    int dark = 0, light = 0;
+    for (LONG x = framed.left + 4; x < molecule.right; ++x)
+        (isDark(x, top) ? dark : light)++;
+    EXPECT_GT(dark, 5);
+    EXPECT_GT(light, 5);
+    EXPECT_GE(DarkRun(selected, framed.bottom - 3), 5) << "the resize handle";
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    EXPECT_EQ(selected.pixels, Window_CapturePixels(window).pixels) << "the window shows a fresh paint of the page";
+    SaveScreenShot(frame, "container_selection_frame");
+
+    ASSERT_EQ(objects.Get(L"Unselect", none), S_OK);
+    PumpFor(300);
+    EXPECT_EQ(plain.pixels, Window_CapturePixels(window).pixels) << "without a selection the frame goes";
+    objects.object->Release();
+}
+
 TEST_F(ContainerSiteTest, AViewOnlyControlNeverShowsPalettes) {
     const int before = VisiblePalettes();
     ASSERT_EQ(control.Put(L"ViewOnly", Bool(true)), S_OK);
