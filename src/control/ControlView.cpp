@@ -227,8 +227,10 @@ HRESULT CSkelvaneCtl::TranslateAccelerator(LPMSG message) {
             Document* document = GetDocument();
             SVDrawing* drawing = document ? document->CurrentDrawing() : nullptr;
             VwPort* port = drawing ? drawing->Port() : nullptr;
-            if (document && document->ActiveText() && port && port->window) {
-                SendMessageA(port->window, message->message, message->wParam, message->lParam);
+            // The document's own window is an invisible one here: the control's window shows
+            // the document and hands its keys on to it, so the key goes there.
+            if (document && document->ActiveText() && port && port->window && window_) {
+                SendMessageA(window_, message->message, message->wParam, message->lParam);
                 return S_OK;
             }
         }

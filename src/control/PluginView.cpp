@@ -16,7 +16,9 @@
 #include "document/SVDrawing.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
+#include "drawing/SelectionFrame.h"
 #include "drawing/ViewTransform.h"
+#include "drawing/WindowUpdate.h"
 #include "framework/Event.h"
 #include "framework/FileSpec.h"
 #include "framework/Port.h"
@@ -51,6 +53,12 @@ LRESULT CALLBACK ViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             case WM_LBUTTONDOWN:
             case WM_LBUTTONDBLCLK:
                 view->MouseDown(message, wParam, lParam);
+                return 0;
+            case WM_KEYDOWN:
+            case WM_KEYUP:
+            case WM_CHAR:
+            case WM_IME_CHAR:
+                view->Key(message, wParam, lParam);
                 return 0;
             case WM_SIZE:
                 if (Document* d = view->GetDocument()) {
@@ -182,11 +190,13 @@ void CSVPluginView::Paint(HDC dc, const RECT& client) {
     SVDrawing* drawing = CurrentDrawing(document_);
     if (!drawing) return;
     SvSelection* all = Drawing_AllObjects(drawing, false);
-    if (!all || all->CountMembers() == 0) return;
     ExportBitmap bitmap;
-    if (Export_RenderBitmap(*all, bitmap, drawing->View()->scale, false) != noErr || bitmap.width <= 0 ||
-        bitmap.height <= 0)
+    if (!all || all->CountMembers() == 0 || Export_RenderBitmap(*all, bitmap, drawing->View()->scale, false) != noErr ||
+        bitmap.width <= 0 || bitmap.height <= 0) {
+        // A caption just begun is not yet among the objects the picture shows.
+        PaintOverlays(dc);
         return;
+    }
     struct {
         BITMAPINFOHEADER header;
         RGBQUAD colours[256];
@@ -210,6 +220,42 @@ void CSVPluginView::Paint(HDC dc, const RECT& client) {
     SetDIBitsToDevice(dc, client.left + viewOffset_.x + bounds.left, client.top + viewOffset_.y + bounds.top,
                       bitmap.width, bitmap.height,
                       0, 0, 0, bitmap.height, rows.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    PaintOverlays(dc);
+}
+
+void CSVPluginView::PaintOverlays(HDC dc) {
+    Document* document = document_;
+    VwPort* port = document ? document->Port() : nullptr;
+    SVDrawing* drawing = CurrentDrawing(document);
+    if (!port || !drawing) return;
+    // The document's port draws into the host's context for the while, its origin placed so
+    // that a view pixel lands where the objects were painted; as the document window's paint
+    // does, the context the port held is set up again afterwards.
+    if (port->dc) Port_ReleaseGdiObjects(port->dc);
+    HDC savedDC = port->dc;
+    const uint8_t savedFetched = port->fetched;
+    const Point savedOrigin = port->origin;
+    port->dc = dc;
+    port->fetched = 0;
+    port->origin = Point{-viewOffset_.y, -viewOffset_.x};
+    Port_SetupDC(port);
+    if (document->ActiveText() && WindowUpdate_Services().redrawEditedText) {
+        // The text as it is being typed replaces what the objects' picture showed of it.
+        if (WindowUpdate_Services().editedTextArea) {
+            const Rect area = WindowUpdate_Services().editedTextArea(*document);
+            const RECT r{area.left, area.top, area.right, area.bottom};
+            FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        }
+        WindowUpdate_Services().redrawEditedText(*document, port);
+    }
+    Drawing_RecomputeSelectionFrame(drawing);
+    Drawing_DrawSelectionFrame(drawing, port);
+    Port_ReleaseGdiObjects(dc);
+    SelectClipRgn(dc, nullptr);
+    port->dc = savedDC;
+    port->fetched = savedFetched;
+    port->origin = savedOrigin;
+    if (savedDC) Port_SetupDC(port);
 }
 
 void CSVPluginView::MouseDown(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -243,6 +289,15 @@ void CSVPluginView::MouseDown(UINT message, WPARAM wParam, LPARAM lParam) {
         if (SvSelection* all = drawing ? Drawing_AllObjects(drawing, false) : nullptr) all->RecomputeMembers();
     }
     InvalidateRect(hostWindow_, nullptr, TRUE);
+}
+
+void CSVPluginView::Key(UINT message, WPARAM wParam, LPARAM lParam) {
+    Document* document = document_;
+    VwPort* port = document ? document->Port() : nullptr;
+    if (!port || !port->window || !hostWindow_) return;
+    DocWindow_Proc(port->window, message, wParam, lParam);
+    // What the key changed shows in the host, which paints the document.
+    if (message != WM_KEYUP && document_ == document) InvalidateRect(hostWindow_, nullptr, TRUE);
 }
 
 // --- Streams --------------------------------------------------------------------------------

@@ -37,10 +37,16 @@ public:
     void SetViewOffset(POINT p) { viewOffset_ = p; }
     // Paints the drawing into the device context of the host window.
     void Paint(HDC dc, const RECT& client);
+    // What the program's window draws over the objects, into the host's context: the text being
+    // edited as its edit draws it, and the selection's frame with its handles.
+    void PaintOverlays(HDC dc);
     // A press of the user in the host window goes to the document's window, which lies under the
     // host's pixels in the view's coordinates, so that the tools place and track what they draw
     // where the user sees it.
     void MouseDown(UINT message, WPARAM wParam, LPARAM lParam);
+    // A key the user types into the host window goes to the document's window, as it would in
+    // the program's own window: into the text being edited, or to the tool's keys.
+    void Key(UINT message, WPARAM wParam, LPARAM lParam);
     WNDPROC PreviousProc() const { return previousProc_; }
 
 private:

@@ -18,6 +18,7 @@
 #include "shell/DocWindow.h"
 #include "shell/FileCommands.h"
 #include "shell/Menus.h"
+#include "shell/OleServing.h"
 #include "shell/Variant.h"
 
 namespace {
@@ -29,9 +30,20 @@ AutomationApplication* g_application = nullptr;
 class AutomationDocuments;
 AutomationDocuments* g_documents = nullptr;
 
+// The documents of the collection: the open ones, newest first, but not the invisible document a
+// copy or a drag keeps of its selection, which is the program's and none of the user's (it takes
+// the title the user's next untitled document gets).
+Document* Listed(Document* d) {
+    while (d && OleServing_IsSnapshotDocument(d))
+        d = d->Next();
+    return d;
+}
+Document* FirstListed() { return Listed(Document_First()); }
+Document* NextListed(const Document* d) { return Listed(d->Next()); }
+
 int32_t CountOpenDocuments() {
     int32_t n = 0;
-    for (Document* d = Document_First(); d; d = d->Next())
+    for (Document* d = FirstListed(); d; d = NextListed(d))
         ++n;
     return n;
 }
@@ -84,7 +96,7 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Reset() override {
-        Document* first = Document_First();
+        Document* first = FirstListed();
         atEnd_ = !first;
         next_ = first ? first->SerialNumber() : 0;
         return S_OK;
@@ -106,7 +118,7 @@ private:
         return nullptr;
     }
     void Step(Document* document) {
-        Document* following = document->Next();
+        Document* following = NextListed(document);
         atEnd_ = !following;
         next_ = following ? following->SerialNumber() : 0;
     }
@@ -127,7 +139,7 @@ public:
     HRESULT STDMETHODCALLTYPE get__NewEnum(IUnknown** value) override {
         if (!value) return E_POINTER;
         *value = nullptr;
-        Document* first = Document_First();
+        Document* first = FirstListed();
         auto* enumerator = new (std::nothrow) DocumentEnumerator(first ? first->SerialNumber() : 0, !first);
         if (!enumerator) return E_OUTOFMEMORY;
         return enumerator->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(value));
@@ -142,11 +154,11 @@ public:
             const VariantResult kind = Variant_GetStringOrLong(*index, text, number);
             Document* found = nullptr;
             if (kind == VT_BSTR) {
-                for (Document* d = Document_First(); d && !found; d = d->Next())
+                for (Document* d = FirstListed(); d && !found; d = NextListed(d))
                     if (_stricmp(d->GetTitle().c_str(), text.c_str()) == 0) found = d;
             } else if (kind == VT_I4) {
                 int32_t position = 1;
-                for (Document* d = Document_First(); d && !found; d = d->Next(), ++position)
+                for (Document* d = FirstListed(); d && !found; d = NextListed(d), ++position)
                     if (position == number) found = d;
             } else if (kind == kVariantOmitted) {
                 return Automation_Hand(static_cast<IDispatch*>(this), value);
@@ -199,8 +211,8 @@ public:
             VariantInit(&missing);
             V_VT(&missing) = VT_ERROR;
             V_ERROR(&missing) = DISP_E_PARAMNOTFOUND;
-            for (Document* d = Document_First(); d;) {
-                Document* following = d->Next();
+            for (Document* d = FirstListed(); d;) {
+                Document* following = NextListed(d);
                 if (ISkelvaneDocument* object = Automation_DocumentObject(d)) {
                     object->Close(&no, &missing);
                     object->Release();

@@ -99,6 +99,9 @@ public:
         });
     }
 
+    // A snapshot, held by the program's own clipboard or drag.
+    bool IsSnapshot() const { return !counted_; }
+
     // The container's names once it has given them and a client site.
     bool HostNames(std::string& application, std::string& object) const {
         if (!site_ || hostApplication_.empty()) return false;
@@ -1261,6 +1264,11 @@ IDataObject* OleDoc_DataObjectOfSelection(Document* document, SvSelection* selec
 IUnknown* OleServing_ServedObjectOf(const Document* document) {
     const auto found = ServedDrawings().find(document);
     return found == ServedDrawings().end() ? nullptr : static_cast<VwOleUnknown*>(found->second);
+}
+
+bool OleServing_IsSnapshotDocument(const Document* document) {
+    const auto found = ServedDrawings().find(document);
+    return found != ServedDrawings().end() && found->second->IsSnapshot();
 }
 
 void OleServing_Install() {

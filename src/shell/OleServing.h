@@ -21,3 +21,7 @@ IDataObject* OleDoc_DataObjectOfSelection(Document* document, SvSelection* selec
 // The served OLE object of a document that a container or client was given (its embedding
 // interfaces), without a reference added; none for a document that is served to nobody.
 IUnknown* OleServing_ServedObjectOf(const Document* document);
+
+// True for the invisible document a transfer's snapshot keeps (a copy on the clipboard, a drag):
+// it belongs to the program's own clipboard or drag, and is none of the user's documents.
+bool OleServing_IsSnapshotDocument(const Document* document);

@@ -99,6 +99,51 @@ struct Hand {
     }
 };
 
+// The real keyboard, typed on by a hand of its own while the container's message loop runs as a
+// container's does: each key message goes to the active object's TranslateAccelerator first, and
+// only what the object leaves is translated and dispatched.
+struct Keyboard {
+    static void Key(WORD key, bool up) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = key;
+        in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        SendInput(1, &in, sizeof in);
+        Sleep(30);
+    }
+    // Presses and lets go of each key in turn: letters as their virtual keys ('A' to 'Z' type the
+    // small letters), the others as given.
+    static void Type(IOleInPlaceActiveObject* active, const std::vector<WORD>& presses) {
+        std::atomic<bool> done{false};
+        std::thread hand([&] {
+            for (WORD key : presses) {
+                Key(key, false);
+                Key(key, true);
+            }
+            done = true;
+        });
+        const auto pump = [active] {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST && active->TranslateAccelerator(&msg) == S_OK)
+                    continue;
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
+        };
+        while (!done) {
+            pump();
+            Sleep(5);
+        }
+        hand.join();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        while (std::chrono::steady_clock::now() < end) {
+            pump();
+            Sleep(10);
+        }
+    }
+};
+
 // What the user sees of the frame: the screen there, the palettes floating over it included.
 void SaveScreenShot(HWND frame, const char* name) {
     RECT r{};
@@ -118,7 +163,9 @@ public:
     bool answersUserMode = true;
     int uiActivations = 0;
     bool takesKeys = true;
+    bool takesNavigationOnly = false; // as a dialog does: Tab and the arrow keys move its focus
     std::vector<std::pair<WPARAM, DWORD>> keys; // the keys the container was offered, with modifiers
+    std::vector<WPARAM> presses;                // of those, the key presses
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
         if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IOleClientSite))
@@ -148,6 +195,9 @@ public:
     HRESULT STDMETHODCALLTYPE TransformCoords(POINTL*, POINTF*, DWORD) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE TranslateAccelerator(MSG* msg, DWORD modifiers) override {
         keys.emplace_back(msg->wParam, modifiers);
+        if (msg->message == WM_KEYDOWN) presses.push_back(msg->wParam);
+        if (takesNavigationOnly)
+            return msg->wParam == VK_TAB || (msg->wParam >= VK_LEFT && msg->wParam <= VK_DOWN) ? S_OK : S_FALSE;
         return takesKeys ? S_OK : S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE OnFocus(BOOL) override { return S_OK; }
@@ -691,6 +741,138 @@ TEST_F(ContainerSiteTest, WithoutATextBeingEditedTabGoesToTheContainer) {
     site.takesKeys = false;
     EXPECT_EQ(active->TranslateAccelerator(&tab), S_FALSE) << "a key the container does not take";
     active->Release();
+}
+
+// The user clicks with the text tool into the page and types, as in the program's window: the
+// letters go into the new caption, the arrow keys move within it and Tab moves the edit on to the
+// caption beside it, and none of those keys reaches the container's dialog navigation (whose site
+// takes Tab and the arrows). The window shows the captions being typed as a fresh paint does, and
+// Undo takes the typing back.
+TEST_F(ContainerSiteTest, KeysTypedIntoACaptionGoToTheTextBeingEdited) {
+    site.takesNavigationOnly = true;
+    ASSERT_EQ(Activate(OLEIVERB_UIACTIVATE), S_OK);
+    VARIANT none;
+    ASSERT_EQ(control.Get(L"SelectTool", none, {Long(10), Long(1)}), S_OK);
+    PumpFor(300);
+    HWND window = ControlWindow();
+    ASSERT_NE(window, nullptr);
+    IOleInPlaceActiveObject* active = As<IOleInPlaceActiveObject>(control.object, IID_IOleInPlaceActiveObject);
+    ASSERT_NE(active, nullptr);
+    const auto xml = [&] {
+        VARIANT v;
+        control.Get(L"Data", v, {Text("text/xml")});
+        const std::string text = AsText(v);
+        VariantClear(&v);
+        return text;
+    };
+
+    // Clear of the palettes, which float over the container's frame at its top left.
+    Hand::Clicks(window, POINT{330, 200}, 1);
+    EXPECT_EQ(GetFocus(), window) << "the control's window has the keyboard";
+    Keyboard::Type(active, {'C', 'D'});
+    Hand::Clicks(window, POINT{230, 200}, 1);
+    // Tab moves the edit on to the caption beside it.
+    Keyboard::Type(active, {'A', 'B', VK_LEFT, 'X', VK_END, 'Y', VK_TAB, 'Z'});
+    for (WPARAM key : site.presses)
+        EXPECT_TRUE(key != VK_LEFT && key != VK_END && key != VK_TAB) << "key " << key << " reached the container";
+
+    UpdateWindow(window);
+    const WindowPixels shot = Window_CapturePixels(window);
+    const RECT ink = InkBox(shot);
+    EXPECT_LT(ink.left, 240) << "the first caption shows where it was clicked";
+    EXPECT_GT(ink.right, 330) << "and the second";
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    EXPECT_EQ(shot.pixels, Window_CapturePixels(window).pixels) << "the window shows a fresh paint of the page";
+    SaveScreenShot(frame, "container_caption_typed");
+
+    // Reading the page ends the edit.
+    const std::string typed = xml();
+    EXPECT_NE(typed.find(">axby<"), std::string::npos) << typed;
+    // Tab took the edit to the other caption with its text selected, which the next letter replaced.
+    EXPECT_NE(typed.find(">z<"), std::string::npos) << typed;
+    EXPECT_EQ(typed.find(">cd<"), std::string::npos) << typed;
+
+    // Undo of the engine's menus takes the typing back.
+    Script application{control.Object(L"Application")};
+    Script bars{application.Object(L"MenuBars")};
+    Script bar{bars.Object(L"Item", {Long(1)})};
+    Script menus{bar.Object(L"Menus")};
+    Script edit{menus.Object(L"Item", {Long(2)})};
+    Script items{edit.Object(L"MenuItems")};
+    Script undo{items.Object(L"Item", {Long(1)})};
+    ASSERT_NE(undo.object, nullptr);
+    control.Get(L"UpdateMenus", none);
+    EXPECT_EQ(undo.Get(L"Execute", none), S_OK);
+    PumpFor(100);
+    const std::string undone = xml();
+    EXPECT_EQ(undone.find(">z<"), std::string::npos) << undone;
+    for (Script* s : {&undo, &items, &edit, &menus, &bar, &bars, &application})
+        s->object->Release();
+    active->Release();
+}
+
+// The longest run of dark pixels along one row of a capture.
+int DarkRun(const WindowPixels& shot, int row) {
+    int longest = 0, run = 0;
+    for (int x = 0; x < shot.width; ++x) {
+        const uint32_t c = shot.pixels[static_cast<size_t>(row) * shot.width + x];
+        run = ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 128 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// A selection shows in the control's window as in the program's own: the dotted frame around the
+// selected objects, the square resize handle at its bottom right; without a selection the frame
+// goes again.
+TEST_F(ContainerSiteTest, TheWindowShowsTheSelectionFrame) {
+    ASSERT_EQ(Activate(OLEIVERB_UIACTIVATE), S_OK);
+    ASSERT_EQ(PutMolfile("benzoic_acid.mol"), S_OK);
+    PumpFor(300);
+    HWND window = ControlWindow();
+    ASSERT_NE(window, nullptr);
+    UpdateWindow(window);
+    const WindowPixels plain = Window_CapturePixels(window);
+    const RECT molecule = InkBox(plain);
+    ASSERT_LT(molecule.left, molecule.right);
+
+    Script objects{control.Object(L"Objects")};
+    ASSERT_NE(objects.object, nullptr);
+    VARIANT none;
+    ASSERT_EQ(objects.Get(L"Select", none), S_OK);
+    PumpFor(300);
+    const WindowPixels selected = Window_CapturePixels(window);
+    const RECT framed = InkBox(selected);
+    EXPECT_LT(framed.left, molecule.left) << "the frame lies around the molecule";
+    EXPECT_LT(framed.top, molecule.top);
+    EXPECT_GT(framed.right, molecule.right);
+    EXPECT_GT(framed.bottom, molecule.bottom);
+    // The outline is dotted: along its top edge dark and light pixels alternate. Its top is
+    // the highest ink left of the molecule (the rotate handle rises above it at the right).
+    const auto isDark = [&](LONG x, LONG y) {
+        const uint32_t c = selected.pixels[static_cast<size_t>(y) * selected.width + x];
+        return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 128;
+    };
+    LONG top = framed.bottom;
+    for (LONG y = framed.top; y < framed.bottom && top == framed.bottom; ++y)
+        for (LONG x = framed.left; x < molecule.left; ++x)
+            if (isDark(x, y)) top = y;
+    int dark = 0, light = 0;
+    for (LONG x = framed.left + 4; x < molecule.right; ++x)
+        (isDark(x, top) ? dark : light)++;
+    EXPECT_GT(dark, 5);
+    EXPECT_GT(light, 5);
+    EXPECT_GE(DarkRun(selected, framed.bottom - 3), 5) << "the resize handle";
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    EXPECT_EQ(selected.pixels, Window_CapturePixels(window).pixels) << "the window shows a fresh paint of the page";
+    SaveScreenShot(frame, "container_selection_frame");
+
+    ASSERT_EQ(objects.Get(L"Unselect", none), S_OK);
+    PumpFor(300);
+    EXPECT_EQ(plain.pixels, Window_CapturePixels(window).pixels) << "without a selection the frame goes";
+    objects.object->Release();
 }
 
 TEST_F(ContainerSiteTest, AViewOnlyControlNeverShowsPalettes) {

@@ -21,6 +21,7 @@
 #include "shell/FileCommands.h"
 #include "shell/OlePasteContext.h"
 #include "shell/AutomationModel.h"
+#include "shell/AutomationSupport.h"
 #include "shell/OleServing.h"
 
 namespace {
@@ -601,6 +602,75 @@ TEST_F(ContextWindowTest, CopyGoesThroughTheOleClipboardAndPastesBack) {
     VwClipboard::Instance().FlushOleClipboard();
     EXPECT_EQ(VwClipboard::Instance().OleClipboardObject(), nullptr);
     EXPECT_TRUE(IsClipboardFormatAvailable(NativeFormat()));
+}
+
+// The invisible document a copy keeps for the clipboard takes the title of the user's next
+// untitled document, but it is none of the user's documents: automation's Documents neither counts
+// it nor finds it, by that title, by position or in its enumeration, and its window is none of the
+// frame's document windows that the Window menu lists. The user's document of that title is the
+// one found.
+TEST_F(ContextWindowTest, ACopysSnapshotIsNoneOfTheUsersDocuments) {
+    OleServing_Install();
+    Document* drawn = OneBond();
+    ASSERT_NE(drawn, nullptr);
+    Document_EditCommand(drawn, 54); // Select All
+    OleRef<ISkelvaneDocuments> documents;
+    *documents.Out() = Automation_DocumentsCollection();
+    ASSERT_TRUE(documents);
+    LONG before = 0;
+    ASSERT_EQ(documents->get_Count(&before), S_OK);
+    ASSERT_EQ(Document_EditCommand(drawn, 51), noErr); // Copy
+    Document* snapshot = nullptr;
+    for (Document* d = Document_First(); d; d = d->Next())
+        if (OleServing_IsSnapshotDocument(d)) snapshot = d;
+    ASSERT_NE(snapshot, nullptr) << "the clipboard's data object keeps a document";
+    const std::string title = snapshot->GetTitle();
+
+    LONG after = 0;
+    ASSERT_EQ(documents->get_Count(&after), S_OK);
+    EXPECT_EQ(after, before);
+    const auto item = [&](VARIANT index) {
+        OleRef<IDispatch> found;
+        const HRESULT hr = documents->Item(&index, found.Out());
+        VariantClear(&index);
+        return hr == S_OK ? Automation_DocumentOf(found.Get()) : nullptr;
+    };
+    const auto byTitle = [&] {
+        VARIANT v;
+        VariantInit(&v);
+        V_VT(&v) = VT_BSTR;
+        V_BSTR(&v) = SysAllocString(std::wstring(title.begin(), title.end()).c_str());
+        return item(v);
+    };
+    VARIANT first;
+    VariantInit(&first);
+    V_VT(&first) = VT_I4;
+    V_I4(&first) = 1;
+    EXPECT_EQ(item(first), drawn) << "the newest of the user's documents comes first";
+    EXPECT_EQ(byTitle(), nullptr) << "no user's document has the title yet";
+    OleRef<IUnknown> all;
+    ASSERT_EQ(documents->get__NewEnum(all.Out()), S_OK);
+    OleRef<IEnumVARIANT> each = all.As<IEnumVARIANT>(IID_IEnumVARIANT);
+    VARIANT v;
+    ULONG got = 0;
+    LONG listed = 0;
+    while (each->Next(1, &v, &got) == S_OK && got == 1) {
+        EXPECT_NE(Automation_DocumentOf(V_DISPATCH(&v)), snapshot);
+        ++listed;
+        VariantClear(&v);
+    }
+    EXPECT_EQ(listed, after);
+
+    Document* next = NewWindow();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetTitle(), title) << "the user's next untitled document takes the same number";
+    EXPECT_EQ(byTitle(), next);
+    // The Window menu lists the document windows of the frame's window area, where the snapshot's
+    // window is not.
+    HWND area = App_MdiClient();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(GetParent(next->Port()->window), area);
+    EXPECT_NE(GetParent(snapshot->Port()->window), area);
 }
 
 // The paste source over another program's data object: each type through its registered format,
