@@ -2,6 +2,7 @@
 // element or pseudo-element type, coordinates, charge, isotope, flags, label.
 #pragma once
 
+#include "core/kvBlockCache.h"
 #include "core/kvFlags.h"
 #include "core/kvObject.h"
 #include "core/kvPoint.h"
@@ -84,6 +85,9 @@ const char* kvExtSterName(int code);
 
 class kvAtom : public kvObject {
 public:
+    // Atoms and bonds come and go by the thousand; their memory is kept for the next ones.
+    KV_BLOCK_CACHED_CLASS
+
     kvAtom();
     kvAtom(int type, double x, double y);
     kvAtom(const kvAtom& other);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/kvAtom.h"
+#include "core/kvBlockCache.h"
 #include "core/kvFlags.h"
 #include "core/kvObject.h"
 
@@ -57,6 +58,8 @@ constexpr uint32_t ExtSterMask = 0x7;
 
 class kvBond : public kvObject {
 public:
+    KV_BLOCK_CACHED_CLASS
+
     kvBond();
     kvBond(int16_t atom1, int16_t atom2, int order);
     kvBond(const kvBond& other);

@@ -321,25 +321,6 @@ bool kvSet::IsFull() const
     return true;
 }
 
-int16_t kvSet::NextMember(int i) const
-{
-    if (i >= int(m_size) - 1)
-        return -1;
-    int p = std::max(i + 1, 0);
-    int w = p / 16;
-    if (w > m_topWord || p >= m_size)
-        return -1;
-    uint32_t bits = uint32_t(m_words[w]) >> (p % 16);
-    while (bits == 0) {
-        if (++w > m_topWord)
-            return -1;
-        bits = m_words[w];
-        p = 16 * w;
-    }
-    p += std::countr_zero(bits);
-    return p < m_size ? int16_t(p) : int16_t(-1);
-}
-
 int16_t kvSet::PrevMember(int i) const
 {
     if (i == -1)

@@ -5,6 +5,7 @@
 // one size; kvEmptySet the process-wide empty set of size 0.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -81,8 +82,25 @@ public:
 
     // Member queries answer -1 when there is nothing to return.
     int16_t FirstMember() const { return NextMember(-1); }
-    // The smallest member above i (-1: the first member).
-    int16_t NextMember(int i) const;
+    // The smallest member above i (-1: the first member). Inline: the layout's and the
+    // perception's loops over a set's members call it for every member.
+    int16_t NextMember(int i) const {
+        if (i >= int(m_size) - 1)
+            return -1;
+        int p = i + 1 > 0 ? i + 1 : 0;
+        int w = p / 16;
+        if (w > m_topWord || p >= m_size)
+            return -1;
+        uint32_t bits = uint32_t(m_words[w]) >> (p % 16);
+        while (bits == 0) {
+            if (++w > m_topWord)
+                return -1;
+            bits = m_words[w];
+            p = 16 * w;
+        }
+        p += std::countr_zero(bits);
+        return p < m_size ? int16_t(p) : int16_t(-1);
+    }
     int16_t LastMember() const;
     // The largest member below i (-1: the last member).
     int16_t PrevMember(int i) const;

@@ -49,7 +49,7 @@ bool BoxesApart(const kvPoint2& a1, const kvPoint2& a2, const kvPoint2& b1, cons
 
 // The squared distance from p to the segment s + t d when the foot of its
 // perpendicular lies on it; false otherwise.
-bool PerpendicularOnSegment(const kvPoint2& p, const kvPoint2& s, const kvPoint2& d, double& d2) {
+[[gnu::always_inline]] inline bool PerpendicularOnSegment(const kvPoint2& p, const kvPoint2& s, const kvPoint2& d, double& d2) {
     kvPoint2 foot;
     if (!kvFootOnSegment(p, s, d, &foot, nullptr, 0.0)) return false;
     d2 = Squared(p, foot);

@@ -200,6 +200,30 @@ int main()
         }
     });
 
+    // The labels themselves, outside the clock, for comparing two builds: one line per labelled molecule
+    // (its corpus line, the atoms' codes, the bonds' codes), and how many runs the budget cut short.
+    {
+        std::ofstream out(WorkFile("cip_labels.txt"), std::ios::binary);
+        int timedOut = 0;
+        for (size_t i = 0; i < molecules.size(); ++i) {
+            kvMolecule& mol = *molecules[i];
+            if (!HasConfigurations(mol))
+                continue;
+            const kvCIPLabeler labeler(&mol, false, false);
+            if (labeler.TimedOut())
+                ++timedOut;
+            out << i << " atoms";
+            for (int16_t a = 0; a < mol.GetNA(); ++a)
+                out << ' ' << labeler.AtomCode(a);
+            out << " bonds";
+            for (int16_t b = 0; b < mol.GetNB(); ++b)
+                out << ' ' << labeler.BondCode(b);
+            out << '\n';
+        }
+        std::printf("# corpus.cip: %lld molecules labelled, %d cut short by the budget (labels in cip_labels.txt)\n",
+                    labelled, timedOut);
+    }
+
     // Fresh 2-D layouts of molecules that have no coordinates yet. The peer lays out the molecules
     // it perceived above, so ours are perceived before the clock starts as well (that time is the
     // perception case's).
