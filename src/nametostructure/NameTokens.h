@@ -396,6 +396,7 @@ public:
     bool MatchPendingBonds();
     void FinishStructure();
     void OrientByAnchors();
+    void UncrossOpenCentres();
     void RemoveLocant(const std::string& text) { locants.erase(text); }
     int SuffixValenceCount() const;
     bool IsWithinValence();
