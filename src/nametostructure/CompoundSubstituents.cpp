@@ -144,6 +144,9 @@ void nomTree::BuildCompoundSubstituents() {
             // As many locants of the parent as there are groups place them
             // on the parent (2,6-dimethylsilyloxybenzene).
             if (written.empty() && !multiplied && q->count > 1 && LocantCountBefore(q) == q->count) break;
+            // A group without locants set off from the word by a hyphen is
+            // the parent's (chloro-chloromethylsulfanyl-methane, chloro-methoxy-ethane).
+            if (written.empty() && !kis && p->afterHyphen) break;
             int16_t target = omega;
             bool spread = false;
             if (written.empty()) {
@@ -186,6 +189,7 @@ void nomTree::BuildCompoundSubstituents() {
                 p->countGiven = q->countGiven;
             }
             if (blank == ' ') p->separator = ' ';
+            p->afterHyphen = written.empty() ? q->afterHyphen : written.front()->afterHyphen;
             for (LigandNode* l : written)
                 Remove(l);
             Remove(q);

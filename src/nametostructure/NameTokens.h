@@ -419,6 +419,9 @@ public:
     // The last word of a bracket group that stays a list of words
     // ((3-methyl-2-phenyl-oxiranyl)): the words after the bracket are not its.
     bool endsBracket = false;
+    // Written after a hyphen: a word of its own, not the start of the word
+    // before it (chloro-chloromethylsulfanyl).
+    bool afterHyphen = false;
 };
 
 // Fresh 2-D coordinates for a fragment through the structure layout (the

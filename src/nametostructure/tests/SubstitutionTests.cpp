@@ -401,6 +401,11 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"3-Aminomethyl-benzylamine", "[3-(aminomethyl)phenyl]methanamine"},
         {"3-Hydroxymethyl-benzylamine", "[3-(aminomethyl)phenyl]methanol"},
         {"Ethylmethylamine", "N-methylethanamine"},
+        // a group set off by a hyphen is the parent's, one written on the next word joins it
+        {"Chloro-chloromethylsulfanyl-methane", "chloro(chloromethylsulfanyl)methane"},
+        {"Chloro-methoxy-ethane", "1-chloro-1-methoxyethane"},
+        {"Chloro-bromomethylsulfanyl-ethane", "1-[(bromomethyl)sulfanyl]-1-chloroethane"},
+        {"chloromethoxyethane", "(chloromethoxy)ethane"},
         {"[4-(1H-Indol-3-yl)-phenyl]-dimethyl-amine", "4-(1H-indol-3-yl)-N,N-dimethylaniline"},
         // the nitrogens of a repeated amine ending are N, N', ...
         {"N,N'-Dimethyl-ethane-1,2-diamine", "N1,N2-dimethylethane-1,2-diamine"},
