@@ -89,16 +89,19 @@ bool StopsBefore(LigandNode* q, LigandNode* p, int16_t omega) {
 // that fill the chain's hydrogens spread over it (5-pentafluoroethyl). The
 // chain's last atom, with spread set for the second reading; -1 when the
 // words do not fit.
+// Without a locant, counted groups that fill all of the chain's hydrogens
+// spread over it too (triphenylvinyl, pentafluoroethyl).
 int16_t ChainEndAfterOneLocant(LigandNode* p, LigandNode* q, int copies, bool& spread) {
     spread = false;
-    if (LocantCountBefore(q) != 1 || p->AtomCount() < 2 || p->AtomCount() > 4 || p->freeValences.size() != 1 ||
+    const int locants = LocantCountBefore(q);
+    if (locants > 1 || p->AtomCount() < 2 || p->AtomCount() > 4 || p->freeValences.size() != 1 ||
         p->FirstFreeValenceAtom() != 0 || p->FirstFreeValenceOrder() != 1 || !p->sites.empty())
         return -1;
     for (int16_t a = 0; a < p->AtomCount(); ++a)
         if (p->AtomElement(a) != 6 || p->IsRingAtom(a)) return -1;
     const int16_t end = p->FindLocant(std::to_string(p->AtomCount()), false, false);
     if (end <= 0) return -1;
-    if (p->FreeHydrogens(end, false) >= copies) return end;
+    if (locants == 1 && p->FreeHydrogens(end, false) >= copies) return end;
     if (copies > 1 && p->TotalFreeHydrogens() == copies) {
         spread = true;
         return end;

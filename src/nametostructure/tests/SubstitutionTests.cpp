@@ -406,6 +406,10 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"Chloro-methoxy-ethane", "1-chloro-1-methoxyethane"},
         {"Chloro-bromomethylsulfanyl-ethane", "1-[(bromomethyl)sulfanyl]-1-chloroethane"},
         {"chloromethoxyethane", "(chloromethoxy)ethane"},
+        // counted groups that fill a short chain group's hydrogens are its own, without a locant too
+        {"Triphenylvinyl-benzene", "(triphenylethenyl)benzene"},
+        {"trifluorovinylbenzene", "(trifluoroethenyl)benzene"},
+        {"Trimethyl-vinyl-silane", "ethenyltrimethylsilane"},
         {"[4-(1H-Indol-3-yl)-phenyl]-dimethyl-amine", "4-(1H-indol-3-yl)-N,N-dimethylaniline"},
         // the nitrogens of a repeated amine ending are N, N', ...
         {"N,N'-Dimethyl-ethane-1,2-diamine", "N1,N2-dimethylethane-1,2-diamine"},
