@@ -257,6 +257,16 @@ void PrimeRingLocants(LigandNode* y) {
 
 void nomTree::AttachPrefixes() {
     LigandNode* parent = FirstPrefixParent(root);
+    // A bracket group that ends in a substituent whose yl suffix is still to
+    // come ((2,3-dimethyl-but-1-enylidene)) takes the prefixes before it at
+    // their locants; left as loose words, the outer name misplaced them.
+    if (!parent) {
+        LigandNode* last = root;
+        while (last && last->next) last = last->next;
+        if (last && last != root && IsParentOrInfix(last) && last->count == 1 &&
+            FindByTypeAndSubtype(last->suffixes, kTypeSuffix, kSubYl))
+            parent = last;
+    }
     if (!parent) return;
     LigandNode* before = parent->prev;
     if (IsLocant(before) && before->name != "d" && before->name != "l" && before->name != "dl" &&

@@ -410,6 +410,9 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"Triphenylvinyl-benzene", "(triphenylethenyl)benzene"},
         {"trifluorovinylbenzene", "(trifluoroethenyl)benzene"},
         {"Trimethyl-vinyl-silane", "ethenyltrimethylsilane"},
+        // the prefixes of a bracketed ylidene group with locants are its own
+        {"Butyl-(2,3-dimethyl-but-1-enylidene)-amine", "N-butyl-2,3-dimethylbut-1-en-1-imine"},
+        {"Butyl-propylidene-amine", "N-butylpropan-1-imine"},
         {"[4-(1H-Indol-3-yl)-phenyl]-dimethyl-amine", "4-(1H-indol-3-yl)-N,N-dimethylaniline"},
         // the nitrogens of a repeated amine ending are N, N', ...
         {"N,N'-Dimethyl-ethane-1,2-diamine", "N1,N2-dimethylethane-1,2-diamine"},
