@@ -410,9 +410,14 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"Triphenylvinyl-benzene", "(triphenylethenyl)benzene"},
         {"trifluorovinylbenzene", "(trifluoroethenyl)benzene"},
         {"Trimethyl-vinyl-silane", "ethenyltrimethylsilane"},
-        // the prefixes of a bracketed ylidene group with locants are its own
+        // the prefixes of a bracketed yl or ylidene group with locants are its own
         {"Butyl-(2,3-dimethyl-but-1-enylidene)-amine", "N-butyl-2,3-dimethylbut-1-en-1-imine"},
         {"Butyl-propylidene-amine", "N-butylpropan-1-imine"},
+        {"Butyl-(2-methyl-propylidene)-amine", "N-butyl-2-methylpropan-1-imine"},
+        {"(2-Propyl-pent-1-enyl)-benzene", "(2-propylpent-1-en-1-yl)benzene"},
+        {"3-(2-Propyl-pent-1-enyl)-isoxazole", "3-(2-propylpent-1-en-1-yl)-1,2-oxazole"},
+        {"[1-(1,1-Dichloro-ethyl)-but-3-enyl]-bis-(4-methoxy-but-2-ynyl)-amine",
+         "1-(1,1-dichloroethyl)-N,N-bis(4-methoxybut-2-yn-1-yl)but-3-en-1-amine"},
         {"[4-(1H-Indol-3-yl)-phenyl]-dimethyl-amine", "4-(1H-indol-3-yl)-N,N-dimethylaniline"},
         // the nitrogens of a repeated amine ending are N, N', ...
         {"N,N'-Dimethyl-ethane-1,2-diamine", "N1,N2-dimethylethane-1,2-diamine"},
