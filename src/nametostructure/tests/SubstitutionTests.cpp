@@ -419,6 +419,11 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"[1-(1,1-Dichloro-ethyl)-but-3-enyl]-bis-(4-methoxy-but-2-ynyl)-amine",
          "1-(1,1-dichloroethyl)-N,N-bis(4-methoxybut-2-yn-1-yl)but-3-en-1-amine"},
         {"[4-(1H-Indol-3-yl)-phenyl]-dimethyl-amine", "4-(1H-indol-3-yl)-N,N-dimethylaniline"},
+        // N and N' of hydrazine are its two nitrogens
+        {"N,N'-Dimethyl-hydrazine", "1,2-dimethylhydrazine"},
+        {"N,N-Dimethyl-hydrazine", "1,1-dimethylhydrazine"},
+        {"N-Ethylidene-N'-(4-methoxy-phenyl)-hydrazine", "1-ethylidene-2-(4-methoxyphenyl)hydrazine"},
+        {"N-Isopropylidene-N'-phenyl-hydrazine", "1-phenyl-2-(propan-2-ylidene)hydrazine"},
         // the nitrogens of a repeated amine ending are N, N', ...
         {"N,N'-Dimethyl-ethane-1,2-diamine", "N1,N2-dimethylethane-1,2-diamine"},
         {"N,N,N',N'-Tetramethyl-ethane-1,2-diamine", "tetramethylethylenediamine"},
