@@ -410,6 +410,9 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"Triphenylvinyl-benzene", "(triphenylethenyl)benzene"},
         {"trifluorovinylbenzene", "(trifluoroethenyl)benzene"},
         {"Trimethyl-vinyl-silane", "ethenyltrimethylsilane"},
+        {"pentafluoroethyloxy-benzene", "(pentafluoroethoxy)benzene"},
+        {"1,2,2-Trifluoro-1-pentafluoroethyloxy-ethene", "1,1,2-trifluoro-2-(pentafluoroethoxy)ethene"},
+        {"trifluoromethylsulfanyl-benzene", "[(trifluoromethyl)sulfanyl]benzene"},
         // the prefixes of a bracketed yl or ylidene group with locants are its own
         {"Butyl-(2,3-dimethyl-but-1-enylidene)-amine", "N-butyl-2,3-dimethylbut-1-en-1-imine"},
         {"Butyl-propylidene-amine", "N-butylpropan-1-imine"},
