@@ -390,8 +390,9 @@ static bool ReplacesCarbonylOxygen(LigandNode* r, LigandNode* s) {
 // next prefix's (3-phenylsulfonyl-2-methylpyridine).
 static LigandNode* LocantAfterSuffix(LigandNode* r, LigandNode* s) {
     LigandNode* after = r->next;
+    // The first of a list of locants is the list's (1-but-3-enyl-1,2-dihydro).
     if (!after || !IsLocant(after) || after->separator != 'a' || after->name == "d" || IsSuffix(after->next) ||
-        IsSubstituent(s) ||
+        IsSubstituent(s) || (r->subtype == kSubYl && IsLocant(after->next)) ||
         (after->next && IsChargeGiver(after->next)) ||
         s->FindLocant(after->name, false, false) < 0)
         return nullptr;
