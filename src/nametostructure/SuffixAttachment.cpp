@@ -390,9 +390,12 @@ static bool ReplacesCarbonylOxygen(LigandNode* r, LigandNode* s) {
 // next prefix's (3-phenylsulfonyl-2-methylpyridine).
 static LigandNode* LocantAfterSuffix(LigandNode* r, LigandNode* s) {
     LigandNode* after = r->next;
-    // The first of a list of locants is the list's (1-but-3-enyl-1,2-dihydro).
+    // After a yl the locant that starts a list or stands before a group is
+    // theirs (1-but-3-enyl-1,2-dihydro, 1-pent-4-enyl-3-phenyl).
+    const bool ownedAfterYl = r->subtype == kSubYl && after && after->next &&
+                              (IsLocant(after->next) || IsParentOrInfix(after->next) || IsMultiplier(after->next));
     if (!after || !IsLocant(after) || after->separator != 'a' || after->name == "d" || IsSuffix(after->next) ||
-        IsSubstituent(s) || (r->subtype == kSubYl && IsLocant(after->next)) ||
+        IsSubstituent(s) || ownedAfterYl ||
         (after->next && IsChargeGiver(after->next)) ||
         s->FindLocant(after->name, false, false) < 0)
         return nullptr;

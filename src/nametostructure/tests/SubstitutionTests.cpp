@@ -422,9 +422,11 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"[1-(1,1-Dichloro-ethyl)-but-3-enyl]-bis-(4-methoxy-but-2-ynyl)-amine",
          "1-(1,1-dichloroethyl)-N,N-bis(4-methoxybut-2-yn-1-yl)but-3-en-1-amine"},
         {"[4-(1H-Indol-3-yl)-phenyl]-dimethyl-amine", "4-(1H-indol-3-yl)-N,N-dimethylaniline"},
-        // a locant after an alkenyl group that starts a list is the list's
+        // a locant after an alkenyl group that starts a list or stands before a group is theirs
         {"1-But-3-enyl-1,2-dihydro-pyridin-2-one", "1-(but-3-en-1-yl)pyridin-2(1H)-one"},
         {"1-Pent-4-enyl-1,2-dihydro-pyrazin-2-one", "1-(pent-4-en-1-yl)pyrazin-2(1H)-one"},
+        {"5-Chloro-6-methyl-1-pent-4-enyl-3-phenyl-1,2-dihydro-pyrazin-2-one",
+         "5-chloro-6-methyl-1-(pent-4-en-1-yl)-3-phenylpyrazin-2(1H)-one"},
         // N and N' of hydrazine are its two nitrogens
         {"N,N'-Dimethyl-hydrazine", "1,2-dimethylhydrazine"},
         {"N,N-Dimethyl-hydrazine", "1,1-dimethylhydrazine"},
