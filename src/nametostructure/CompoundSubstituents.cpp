@@ -89,16 +89,25 @@ bool StopsBefore(LigandNode* q, LigandNode* p, int16_t omega) {
 // that fill the chain's hydrogens spread over it (5-pentafluoroethyl). The
 // chain's last atom, with spread set for the second reading; -1 when the
 // words do not fit.
+// Without a locant, counted groups that fill all of the chain's hydrogens
+// spread over it too (triphenylvinyl, pentafluoroethyl), also where the chain
+// bonds through an oxygen or sulfur (pentafluoroethyloxy).
 int16_t ChainEndAfterOneLocant(LigandNode* p, LigandNode* q, int copies, bool& spread) {
     spread = false;
-    if (LocantCountBefore(q) != 1 || p->AtomCount() < 2 || p->AtomCount() > 4 || p->freeValences.size() != 1 ||
-        p->FirstFreeValenceAtom() != 0 || p->FirstFreeValenceOrder() != 1 || !p->sites.empty())
+    const int locants = LocantCountBefore(q);
+    if (locants > 1 || p->AtomCount() < 2 || p->AtomCount() > 5 || p->freeValences.size() != 1 ||
+        p->FirstFreeValenceOrder() != 1 || !p->sites.empty())
         return -1;
+    const int16_t bonding = p->FirstFreeValenceAtom();
+    const bool chalcogen = p->fragment.IsValidAtomIndex(bonding) &&
+                           (p->AtomElement(bonding) == 8 || p->AtomElement(bonding) == 16);
+    if (bonding != 0 && !chalcogen) return -1;
     for (int16_t a = 0; a < p->AtomCount(); ++a)
-        if (p->AtomElement(a) != 6 || p->IsRingAtom(a)) return -1;
-    const int16_t end = p->FindLocant(std::to_string(p->AtomCount()), false, false);
-    if (end <= 0) return -1;
-    if (p->FreeHydrogens(end, false) >= copies) return end;
+        if ((a != bonding || !chalcogen) && (p->AtomElement(a) != 6 || p->IsRingAtom(a))) return -1;
+    if (!chalcogen && p->AtomCount() > 4) return -1;
+    const int16_t end = chalcogen ? bonding : p->FindLocant(std::to_string(p->AtomCount()), false, false);
+    if (!chalcogen && end <= 0) return -1;
+    if (locants == 1 && !chalcogen && p->FreeHydrogens(end, false) >= copies) return end;
     if (copies > 1 && p->TotalFreeHydrogens() == copies) {
         spread = true;
         return end;
@@ -144,6 +153,9 @@ void nomTree::BuildCompoundSubstituents() {
             // As many locants of the parent as there are groups place them
             // on the parent (2,6-dimethylsilyloxybenzene).
             if (written.empty() && !multiplied && q->count > 1 && LocantCountBefore(q) == q->count) break;
+            // A group without locants set off from the word by a hyphen is
+            // the parent's (chloro-chloromethylsulfanyl-methane, chloro-methoxy-ethane).
+            if (written.empty() && !kis && p->afterHyphen) break;
             int16_t target = omega;
             bool spread = false;
             if (written.empty()) {
@@ -186,6 +198,7 @@ void nomTree::BuildCompoundSubstituents() {
                 p->countGiven = q->countGiven;
             }
             if (blank == ' ') p->separator = ' ';
+            p->afterHyphen = written.empty() ? q->afterHyphen : written.front()->afterHyphen;
             for (LigandNode* l : written)
                 Remove(l);
             Remove(q);

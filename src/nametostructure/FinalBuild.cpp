@@ -27,6 +27,25 @@ kvCTab* TableOf(kvMolecule& fragment) {
     return fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr);
 }
 
+// Whether an atom's four plain bonds stand on the four arms of an upright
+// cross, the way a drawing reads as a Fischer projection: each neighbour lies
+// on one axis within a twentieth of its offset, one on each arm.
+bool StandsAsCross(const kvMolecule& fragment, const kvCTab& table, int16_t atom) {
+    if (table.NumNeighbours(atom) != 4) return false;
+    bool arms[4] = {false, false, false, false};
+    const kvPoint2 c = fragment.AtomPos(atom);
+    for (int j = 0; j < 4; ++j) {
+        if (fragment.GetBond(table.NeighbourBond(atom, j))->GetGStereo() != 0) return false;
+        const kvPoint2 p = fragment.AtomPos(table.NeighbourAtom(atom, j));
+        const double dx = p.x - c.x, dy = p.y - c.y, t = 0.05 * (std::fabs(dx) + std::fabs(dy));
+        if (std::fabs(dx) >= t && std::fabs(dy) >= t) return false;
+        const int arm = std::fabs(dx) >= t ? (dx > 0 ? 2 : 0) : std::fabs(dy) >= t ? (dy > 0 ? 3 : 1) : -1;
+        if (arm < 0 || arms[arm]) return false;
+        arms[arm] = true;
+    }
+    return true;
+}
+
 } // namespace
 
 namespace {
@@ -418,6 +437,7 @@ void LigandNode::FinishStructure() {
     }
 
     OrientByAnchors();
+    UncrossOpenCentres();
 
     if (subtype == kSubSteroid) {
         // Angular hydrogens of the ring fusion atoms, wedged; where the
@@ -457,6 +477,26 @@ void LigandNode::FinishStructure() {
             fragment.GetBond(chain)->GetGStereo() == 0)
             fragment.GetBond(chain)->SetGStereo(1, c17);
     }
+}
+
+// A centre that the name leaves open but the layout drew as an upright
+// cross would be read back as a Fischer projection with a configuration:
+// the centre is moved a little off the crossing, along a diagonal.
+void LigandNode::UncrossOpenCentres() {
+    const kvCTab* table = TableOf(fragment);
+    if (!table) return;
+    constexpr double kShift = 0.08 * kBondLength;
+    bool moved = false;
+    for (int16_t a = 0; a < fragment.GetNA(); ++a) {
+        if (HasStereoParity(a) || !StandsAsCross(fragment, *table, a)) continue;
+        const kvPoint2 at = fragment.AtomPos(a);
+        for (const double dx : {kShift, -kShift}) {
+            fragment.SetAtomPos(a, kvPoint2{at.x + dx, at.y + kShift});
+            if (!StandsAsCross(fragment, *table, a)) break;
+        }
+        moved = true;
+    }
+    if (moved) fragment.DiscardPerception();
 }
 
 void LigandNode::OrientByAnchors() {

@@ -67,7 +67,7 @@ LigandNode::LigandNode(const std::string& name, int type, int subtype, const std
 
 LigandNode::LigandNode(const LigandNode& other)
     : nomToken(other), separator(other.separator), mark(other.mark), pending(other.pending),
-      endsBracket(other.endsBracket) {
+      endsBracket(other.endsBracket), afterHyphen(other.afterHyphen) {
     prefixes = CopyList(other.prefixes);
     suffixes = CopyList(other.suffixes);
 }

@@ -396,6 +396,7 @@ public:
     bool MatchPendingBonds();
     void FinishStructure();
     void OrientByAnchors();
+    void UncrossOpenCentres();
     void RemoveLocant(const std::string& text) { locants.erase(text); }
     int SuffixValenceCount() const;
     bool IsWithinValence();
@@ -418,6 +419,9 @@ public:
     // The last word of a bracket group that stays a list of words
     // ((3-methyl-2-phenyl-oxiranyl)): the words after the bracket are not its.
     bool endsBracket = false;
+    // Written after a hyphen: a word of its own, not the start of the word
+    // before it (chloro-chloromethylsulfanyl).
+    bool afterHyphen = false;
 };
 
 // Fresh 2-D coordinates for a fragment through the structure layout (the

@@ -257,6 +257,14 @@ void PrimeRingLocants(LigandNode* y) {
 
 void nomTree::AttachPrefixes() {
     LigandNode* parent = FirstPrefixParent(root);
+    // A bracket group that ends in a substituent whose yl suffix is still to
+    // come ((2,3-dimethyl-but-1-enylidene), (2-methyl-propylidene)) takes the
+    // prefixes before it at their locants, also when a locant stands before
+    // the first of them; left as loose words, the outer name misplaced them.
+    LigandNode* last = Last();
+    if ((!parent || (IsLocant(parent->prev) && IsSubstituent(parent))) && last && last != root &&
+        IsParentOrInfix(last) && last->count == 1 && FindByTypeAndSubtype(last->suffixes, kTypeSuffix, kSubYl))
+        parent = last;
     if (!parent) return;
     LigandNode* before = parent->prev;
     if (IsLocant(before) && before->name != "d" && before->name != "l" && before->name != "dl" &&

@@ -390,8 +390,12 @@ static bool ReplacesCarbonylOxygen(LigandNode* r, LigandNode* s) {
 // next prefix's (3-phenylsulfonyl-2-methylpyridine).
 static LigandNode* LocantAfterSuffix(LigandNode* r, LigandNode* s) {
     LigandNode* after = r->next;
+    // After a yl the locant that starts a list or stands before a group is
+    // theirs (1-but-3-enyl-1,2-dihydro, 1-pent-4-enyl-3-phenyl).
+    const bool ownedAfterYl = r->subtype == kSubYl && after && after->next &&
+                              (IsLocant(after->next) || IsParentOrInfix(after->next) || IsMultiplier(after->next));
     if (!after || !IsLocant(after) || after->separator != 'a' || after->name == "d" || IsSuffix(after->next) ||
-        IsSubstituent(s) ||
+        IsSubstituent(s) || ownedAfterYl ||
         (after->next && IsChargeGiver(after->next)) ||
         s->FindLocant(after->name, false, false) < 0)
         return nullptr;

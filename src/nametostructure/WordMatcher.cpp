@@ -276,6 +276,7 @@ nomTree nomConverter::TokeniseSegment(const std::string& text) {
             if (at >= text.size()) break;
         }
         const char separator = SeparatorAt(text, at);
+        const bool afterHyphen = at > 0 && text[at - 1] == '-';
         const nomToken* w = matcher.At(at);
         if (w && HasType(last, kTypeUnknown) && (IsRoman(w) || (IsSugarEnder(w) && w->subtype == kSubAr))) w = nullptr;
         LigandNode* made = nullptr;
@@ -311,6 +312,7 @@ nomTree nomConverter::TokeniseSegment(const std::string& text) {
                 ++at;
             }
         }
+        made->afterHyphen = afterHyphen;
         tree.Append(made);
         last = made;
         // Words after an infix, a multiplier or "tert" join them across a space.

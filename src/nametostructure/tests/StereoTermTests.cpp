@@ -486,3 +486,31 @@ TEST(StereoRules, UnlocantedTermTakesTheTopRankedCentre) {
     EXPECT_FALSE(node->HasStereoParity(other));
     EXPECT_EQ(kvCIPLabeler(&node->fragment, false, false).AtomCode(top), 2);
 }
+
+// A quaternary centre the name leaves open is drawn off an upright cross, so
+// that the structure is not read back as a Fischer projection with an R or S;
+// a centre the name configures keeps its descriptor.
+TEST(StereoRules, OpenQuaternaryCentresAreNotDrawnAsCrosses) {
+    const struct {
+        const char* name;
+        int labelled;
+    } cases[] = {
+        {"Cyano-ethoxy-methyl-acetic acid methyl ester", 0},
+        {"2-Fluoro-2-methoxy-malonic acid monoethyl ester", 0},
+        {"3-Oxo-butyric acid (1-cyano-1-methyl-propyl) ester", 0},
+        {"4-Phenyl-2-phenylsulfonylamino-2-trifluoromethyl-pent-4-enoic acid methyl ester", 0},
+        {"2,2-dimethylbutane", 0},
+        {"(R)-2-cyano-2-ethoxypropanoic acid", 1},
+        {"(S)-2-fluoro-2-methoxybutane", 1},
+    };
+    for (const auto& c : cases) {
+        std::string message;
+        auto m = Converter().ConvertName(c.name, message, true, true, true);
+        ASSERT_TRUE(m) << c.name << ": " << message;
+        kvCIPLabeler labeler(m.get(), false, false);
+        int labelled = 0;
+        for (int16_t i = 0; i < m->GetNA(); ++i)
+            labelled += labeler.AtomCode(i) >= 2 && labeler.AtomCode(i) <= 5;
+        EXPECT_EQ(labelled, c.labelled) << c.name;
+    }
+}

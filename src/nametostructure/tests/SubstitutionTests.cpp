@@ -401,7 +401,37 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"3-Aminomethyl-benzylamine", "[3-(aminomethyl)phenyl]methanamine"},
         {"3-Hydroxymethyl-benzylamine", "[3-(aminomethyl)phenyl]methanol"},
         {"Ethylmethylamine", "N-methylethanamine"},
+        // a group set off by a hyphen is the parent's, one written on the next word joins it
+        {"Chloro-chloromethylsulfanyl-methane", "chloro(chloromethylsulfanyl)methane"},
+        {"Chloro-methoxy-ethane", "1-chloro-1-methoxyethane"},
+        {"Chloro-bromomethylsulfanyl-ethane", "1-[(bromomethyl)sulfanyl]-1-chloroethane"},
+        {"chloromethoxyethane", "(chloromethoxy)ethane"},
+        // counted groups that fill a short chain group's hydrogens are its own, without a locant too
+        {"Triphenylvinyl-benzene", "(triphenylethenyl)benzene"},
+        {"trifluorovinylbenzene", "(trifluoroethenyl)benzene"},
+        {"Trimethyl-vinyl-silane", "ethenyltrimethylsilane"},
+        {"pentafluoroethyloxy-benzene", "(pentafluoroethoxy)benzene"},
+        {"1,2,2-Trifluoro-1-pentafluoroethyloxy-ethene", "1,1,2-trifluoro-2-(pentafluoroethoxy)ethene"},
+        {"trifluoromethylsulfanyl-benzene", "[(trifluoromethyl)sulfanyl]benzene"},
+        // the prefixes of a bracketed yl or ylidene group with locants are its own
+        {"Butyl-(2,3-dimethyl-but-1-enylidene)-amine", "N-butyl-2,3-dimethylbut-1-en-1-imine"},
+        {"Butyl-propylidene-amine", "N-butylpropan-1-imine"},
+        {"Butyl-(2-methyl-propylidene)-amine", "N-butyl-2-methylpropan-1-imine"},
+        {"(2-Propyl-pent-1-enyl)-benzene", "(2-propylpent-1-en-1-yl)benzene"},
+        {"3-(2-Propyl-pent-1-enyl)-isoxazole", "3-(2-propylpent-1-en-1-yl)-1,2-oxazole"},
+        {"[1-(1,1-Dichloro-ethyl)-but-3-enyl]-bis-(4-methoxy-but-2-ynyl)-amine",
+         "1-(1,1-dichloroethyl)-N,N-bis(4-methoxybut-2-yn-1-yl)but-3-en-1-amine"},
         {"[4-(1H-Indol-3-yl)-phenyl]-dimethyl-amine", "4-(1H-indol-3-yl)-N,N-dimethylaniline"},
+        // a locant after an alkenyl group that starts a list or stands before a group is theirs
+        {"1-But-3-enyl-1,2-dihydro-pyridin-2-one", "1-(but-3-en-1-yl)pyridin-2(1H)-one"},
+        {"1-Pent-4-enyl-1,2-dihydro-pyrazin-2-one", "1-(pent-4-en-1-yl)pyrazin-2(1H)-one"},
+        {"5-Chloro-6-methyl-1-pent-4-enyl-3-phenyl-1,2-dihydro-pyrazin-2-one",
+         "5-chloro-6-methyl-1-(pent-4-en-1-yl)-3-phenylpyrazin-2(1H)-one"},
+        // N and N' of hydrazine are its two nitrogens
+        {"N,N'-Dimethyl-hydrazine", "1,2-dimethylhydrazine"},
+        {"N,N-Dimethyl-hydrazine", "1,1-dimethylhydrazine"},
+        {"N-Ethylidene-N'-(4-methoxy-phenyl)-hydrazine", "1-ethylidene-2-(4-methoxyphenyl)hydrazine"},
+        {"N-Isopropylidene-N'-phenyl-hydrazine", "1-phenyl-2-(propan-2-ylidene)hydrazine"},
         // the nitrogens of a repeated amine ending are N, N', ...
         {"N,N'-Dimethyl-ethane-1,2-diamine", "N1,N2-dimethylethane-1,2-diamine"},
         {"N,N,N',N'-Tetramethyl-ethane-1,2-diamine", "tetramethylethylenediamine"},
