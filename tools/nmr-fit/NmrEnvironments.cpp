@@ -446,10 +446,10 @@ void MeasureFold(const std::vector<const MeasuredMolecule*>& fold, const std::st
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fprintf(
-            stderr,
-            "usage: nmr_environments h1|c13 <data/nmr folder> <measured .sdf> <held-out list> "
-            "[--write] [--spheres N] [--lowest N] [--least N] [--anchors <folder>] [--fold [--list PPM]] [--rough PPM] [--aromatic FROM TO]\n");
+        std::fprintf(stderr,
+                     "usage: nmr_environments h1|c13 <data/nmr folder> <measured .sdf> <held-out list> "
+                     "[--write] [--spheres N] [--lowest N] [--least N] [--anchors <folder>] [--fold [--list "
+                     "PPM]] [--rough PPM] [--aromatic FROM TO]\n");
         return 2;
     }
     const std::string suffix = argv[1];
