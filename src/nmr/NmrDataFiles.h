@@ -102,6 +102,10 @@ struct NmrDataSet {
         bool made = false;
         std::vector<size_t> others;
         std::vector<EnvironmentGroup> groups; // sorted by form
+        // Per definition, for the environments: the sorted forms of the
+        // atoms other than "R" two bonds from the observed one.
+        std::vector<std::vector<int32_t>> second;
+        std::vector<uint8_t> environment; // per definition: whether it is one
     };
     mutable EnvironmentIndex environmentIndex;
 

@@ -40,7 +40,9 @@ bool IsEnvironment(const NmrSubstructure& def) {
 bool EnvironmentRow(const NmrRun& run, int16_t row) {
     if (!run.HasRow(row)) return false;
     const int16_t d = run.rows[size_t(row)].definition;
-    return d >= 0 && IsEnvironment(run.data->definitions[size_t(d)]);
+    if (d < 0) return false;
+    const std::vector<uint8_t>& known = run.data->environmentIndex.environment;
+    return size_t(d) < known.size() ? known[size_t(d)] != 0 : IsEnvironment(run.data->definitions[size_t(d)]);
 }
 
 // An atom's element, class and hydrogens, with the bond that leads to it.
@@ -55,10 +57,18 @@ struct AtomForms {
     std::vector<std::pair<int32_t, int16_t>> byForm; // sorted
     std::vector<std::vector<int32_t>> neighbours;
 
-    explicit AtomForms(const NmrGraph& graph) : neighbours(size_t(graph.AtomCount())) {
+    // Every atom's forms of the atoms one and two bonds away, sorted: a
+    // definition atom two bonds from the observed one lies one or two bonds
+    // from the molecule atom it is mapped to.
+    std::vector<std::vector<int32_t>> near;
+
+    explicit AtomForms(const NmrGraph& graph)
+        : neighbours(size_t(graph.AtomCount())), near(size_t(graph.AtomCount())) {
+        std::vector<int32_t> own(size_t(graph.AtomCount()));
         for (int16_t m = 0; m < graph.AtomCount(); ++m) {
             const NmrGraphAtom& a = graph.atoms[size_t(m)];
-            byForm.push_back({Packed(0, a.code, a.conjugation, a.hydrogens), m});
+            own[size_t(m)] = Packed(0, a.code, a.conjugation, a.hydrogens);
+            byForm.push_back({own[size_t(m)], m});
             for (int j = 0; j < a.neighbourCount; ++j) {
                 const NmrGraphAtom& n = graph.atoms[size_t(a.neighbours[j])];
                 neighbours[size_t(m)].push_back(Packed(a.orders[j], n.code, n.conjugation, n.hydrogens));
@@ -66,12 +76,34 @@ struct AtomForms {
             std::sort(neighbours[size_t(m)].begin(), neighbours[size_t(m)].end());
         }
         std::sort(byForm.begin(), byForm.end());
+        std::vector<int16_t> seen(size_t(graph.AtomCount()), -1);
+        for (int16_t m = 0; m < graph.AtomCount(); ++m) {
+            std::vector<int32_t>& out = near[size_t(m)];
+            seen[size_t(m)] = m;
+            const NmrGraphAtom& a = graph.atoms[size_t(m)];
+            for (int j = 0; j < a.neighbourCount; ++j) {
+                const int16_t n = a.neighbours[j];
+                if (seen[size_t(n)] != m) {
+                    seen[size_t(n)] = m;
+                    out.push_back(own[size_t(n)]);
+                }
+                const NmrGraphAtom& na = graph.atoms[size_t(n)];
+                for (int k = 0; k < na.neighbourCount; ++k) {
+                    const int16_t f = na.neighbours[k];
+                    if (seen[size_t(f)] == m) continue;
+                    seen[size_t(f)] = m;
+                    out.push_back(own[size_t(f)]);
+                }
+            }
+            std::sort(out.begin(), out.end());
+        }
     }
 
-    // The atoms without a value that an environment definition's first atom
-    // and its direct neighbours other than "R" fit (into out, when given);
-    // whether there is one.
-    bool Candidates(const NmrGraph& graph, const NmrSubstructure& def, std::vector<int16_t>* out) const {
+    // The atoms without a value that an environment definition's first atom,
+    // its direct neighbours other than "R" and (when given) the forms of its
+    // atoms two bonds away fit (into out, when given); whether there is one.
+    bool Candidates(const NmrGraph& graph, const NmrSubstructure& def, std::vector<int16_t>* out,
+                    const std::vector<int32_t>* second = nullptr) const {
         if (out) out->clear();
         const NmrSubstructureAtom& centre = def.atoms[0];
         const int32_t form = Packed(0, centre.code, centre.conjugation, centre.valence);
@@ -91,6 +123,9 @@ struct AtomForms {
             const std::vector<int32_t>& have = neighbours[size_t(it->second)];
             if (graph.atoms[size_t(it->second)].baseMatch != 0 ||
                 !std::includes(have.begin(), have.end(), wanted, wanted + count))
+                continue;
+            if (second && !std::includes(near[size_t(it->second)].begin(), near[size_t(it->second)].end(),
+                                         second->begin(), second->end()))
                 continue;
             any = true;
             if (!out) return true;
@@ -114,6 +149,29 @@ std::pair<int32_t, std::vector<int32_t>> CentreForms(const NmrSubstructure& def)
     return {Packed(0, centre.code, centre.conjugation, centre.valence), std::move(wanted)};
 }
 
+// The forms of an environment definition's atoms other than "R" two bonds
+// from its observed atom, sorted.
+std::vector<int32_t> SecondForms(const NmrSubstructure& def) {
+    std::vector<int> distance(def.atoms.size(), -1);
+    distance[0] = 0;
+    std::vector<int32_t> out;
+    for (int pass = 1; pass <= 2; ++pass)
+        for (size_t i = 0; i < def.atoms.size(); ++i) {
+            if (distance[i] != pass - 1) continue;
+            const NmrSubstructureAtom& a = def.atoms[i];
+            for (int j = 0; j < a.neighbourCount && j < kNmrMaxNeighbours; ++j) {
+                const int16_t n = a.neighbours[j];
+                if (n < 0 || size_t(n) >= def.atoms.size() || distance[size_t(n)] >= 0) continue;
+                distance[size_t(n)] = pass;
+                const NmrSubstructureAtom& na = def.atoms[size_t(n)];
+                if (pass == 2 && na.code != kNmrCodeAny)
+                    out.push_back(Packed(0, na.code, na.conjugation, na.valence));
+            }
+        }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 // The definitions to try on a molecule, in list order from start: every one
 // but the environments, and of these only those whose observed atom and its
 // neighbours the molecule has (there are thousands of environments, and a
@@ -130,6 +188,12 @@ std::vector<size_t> DefinitionsToTry(const NmrDataSet& data, const AtomForms& fo
             else
                 environments.push_back({CentreForms(def), d});
         }
+        index.environment.assign(data.definitions.size(), 0);
+        for (const auto& [key, d] : environments)
+            index.environment[d] = 1;
+        index.second.assign(data.definitions.size(), {});
+        for (const auto& [key, d] : environments)
+            index.second[d] = SecondForms(data.definitions[d]);
         std::sort(environments.begin(), environments.end());
         for (auto& [key, d] : environments) {
             if (index.groups.empty() || index.groups.back().form != key.first ||
@@ -185,7 +249,8 @@ public:
 
     bool QuickTest(const AtomForms& forms) {
         if (m_environment) {
-            return forms.Candidates(m_graph, m_def, &m_candidates);
+            return forms.Candidates(m_graph, m_def, &m_candidates,
+                                    &m_run.data->environmentIndex.second[size_t(m_index)]);
         }
         for (const NmrSubstructureAtom& da : m_def.atoms) {
             if (da.code == kNmrCodeAny) continue;
@@ -243,9 +308,12 @@ private:
         }
         // The protons of a small ring are left to the ring definitions (the
         // chair cyclohexane among them) by an environment seen in chains,
-        // whose spheres do not reach the ring's closure.
+        // whose spheres do not reach the ring's closure. The environments
+        // after every other definition are last resorts: the ring
+        // definitions have had their turn, and a proton that none estimated
+        // takes what they give.
         if (m_environment && i == 0 && m_run.data->nucleus == kNmrNucleusH1 &&
-            m_def.atoms[0].ringCount == 0 && ma.smallestRing > 0 && ma.smallestRing <= 6)
+            m_def.atoms[0].ringCount == 0 && ma.smallestRing > 0 && ma.smallestRing <= 6 && !LastResort())
             return false;
         if (da.code == kNmrCodeAny) return true;
         if (m_around) {
@@ -264,6 +332,11 @@ private:
         if (da.ringCount > 0 && (ma.smallestRing > da.smallestRing || ma.ringCount < da.ringCount))
             return false;
         return true;
+    }
+
+    bool LastResort() const {
+        const std::vector<size_t>& others = m_run.data->environmentIndex.others;
+        return others.empty() || size_t(m_index) > others.back();
     }
 
     bool Mapped(int16_t m, size_t upTo) const {
@@ -286,7 +359,8 @@ private:
         const NmrGraphAtom& anchor = m_graph.atoms[size_t(m_map[size_t(da.neighbours[anchorSlot])])];
         for (int j = 0; j < anchor.neighbourCount; ++j) {
             const int16_t m = anchor.neighbours[j];
-            if (!Usable(i, m) || Mapped(m, i) || anchor.orders[j] != da.orders[anchorSlot] || !PairFits(i, m))
+            if (!Usable(i, m) || Mapped(m, i) || anchor.orders[j] != da.orders[anchorSlot] ||
+                !PairFits(i, m) || !BondsToEarlierAgree(i, m))
                 continue;
             m_map[i] = m;
             if (Extend(i + 1)) return true;
@@ -294,6 +368,20 @@ private:
             m_map[i] = -1;
         }
         return false;
+    }
+
+    // Whether atom m has the bonds of definition atom i to the atoms mapped
+    // before it (the ring closures among them), so that a wrong turn ends
+    // early.
+    bool BondsToEarlierAgree(size_t i, int16_t m) const {
+        const NmrSubstructureAtom& da = m_def.atoms[i];
+        const NmrGraphAtom& ma = m_graph.atoms[size_t(m)];
+        for (int j = 0; j < da.neighbourCount; ++j) {
+            const int16_t other = da.neighbours[j];
+            if (other >= 0 && size_t(other) < i && OrderBetween(ma, m_map[size_t(other)]) != da.orders[j])
+                return false;
+        }
+        return true;
     }
 
     bool BondsAgree() const {
@@ -579,13 +667,16 @@ int16_t NMR_FindSubstructures(NmrRun& run) {
     for (const size_t d : DefinitionsToTry(data, forms, start)) {
         const NmrSubstructure& def = data.definitions[d];
         if (def.atoms.empty() || def.AtomCount() > graph.AtomCount()) continue;
-        const bool environment = IsEnvironment(def);
-        if (environment && !forms.Candidates(graph, def, nullptr)) continue; // the common case, quickly
+        const bool environment = data.environmentIndex.environment[d] != 0;
+        if (environment && !forms.Candidates(graph, def, nullptr, &data.environmentIndex.second[d]))
+            continue; // the common case, quickly
         run.budget = 0;
         while (true) {
             DefinitionMatcher matcher(run, def, int16_t(d), nullptr);
             matcher.usable.assign(size_t(graph.AtomCount()), 0);
-            for (int m = 0; m < graph.AtomCount(); ++m) {
+            // An environment's observed atom comes from its candidates,
+            // its context atoms may be any.
+            for (int m = 0; m < graph.AtomCount() && !environment; ++m) {
                 const NmrGraphAtom& a = graph.atoms[size_t(m)];
                 // Atoms that environments gave values stay usable for the
                 // definitions that follow, so that these still find whole

@@ -17,11 +17,11 @@
 //                    [--spheres N] [--lowest N] [--least N] [--anchors <literature fixtures>]
 //                    [--fold [--list PPM]] [--rough PPM] [--aromatic FROM TO]
 //
-// Which atoms get definitions is said by Described; with --aromatic, the
-// carbon-13 of benzene rings get environments of FROM to TO spheres too (on
-// the fold, 5 to 3 took the benzene MAE from 2.49 to 2.43 ppm, but gave
-// para-disubstituted benzenes such as p-cresol errors of 14 to 22 ppm, so
-// they are not written by default); definitions of one sphere
+// Which atoms get definitions is said by Described; the carbon-13 of
+// benzene rings get environments of FROM to TO spheres (--aromatic; 5 to 3
+// by default, 0 0 for none), whose outer aromatic atoms bring their
+// substituents (on the fold, 5 to 3 take the benzene MAE from 2.49 to 2.34
+// ppm; 4 to 3 give 2.36, 5 to 2 give 2.38); definitions of one sphere
 // are written only where one sphere tells enough (OneSphereWill). With
 // --anchors, the calibration molecules of the literature fixtures join the
 // training atoms, each shift counted as twenty.
@@ -125,8 +125,10 @@ int IndexOf(const std::vector<int16_t>& nodes, int16_t node) {
 
 // The atoms within spheres bonds of the centre, and beyond the outer sphere
 // the partners of its carbons' highest-order bonds (which decide their
-// classes) and, when asked, the neighbours of its heteroatoms.
-Environment Collect(const NmrGraph& graph, int16_t centre, int spheres, bool tellHeteroatoms) {
+// classes) and, when asked, the neighbours of its heteroatoms and of its
+// aromatic atoms.
+Environment Collect(const NmrGraph& graph, int16_t centre, int spheres, bool tellHeteroatoms,
+                    bool tellAromatic) {
     Environment env;
     env.nodes.push_back(centre);
     env.sphere.push_back(0);
@@ -154,14 +156,18 @@ Environment Collect(const NmrGraph& graph, int16_t centre, int spheres, bool tel
         for (int j = 0; j < a.neighbourCount; ++j)
             highest = std::max(highest, int(a.orders[j]));
         // A heteroatom is told by all its neighbours (an amide nitrogen from
-        // an amine's, an ester oxygen from an ether's).
+        // an amine's, an ester oxygen from an ether's); so is an aromatic
+        // atom, whose substituent acts through the ring on the observed atom
+        // (the para group of a benzene carbon three bonds away: without it,
+        // the methyl-bearing carbon of p-cresol passed for a tosyl group's).
         const bool hetero = tellHeteroatoms && (a.code < 7 || a.code > 9);
+        const bool aromatic = tellAromatic && a.conjugation == 400;
         if (highest < 2 && !hetero) continue;
         for (int j = 0; j < a.neighbourCount; ++j)
-            if ((hetero || a.orders[j] == highest) && IndexOf(env.nodes, a.neighbours[j]) < 0) {
+            if ((hetero || aromatic || a.orders[j] == highest) && IndexOf(env.nodes, a.neighbours[j]) < 0) {
                 env.nodes.push_back(a.neighbours[j]);
                 env.sphere.push_back(spheres + 1);
-                env.telling.push_back(hetero);
+                env.telling.push_back(hetero || aromatic);
             }
     }
     // The carbons that tell a heteroatom's kind bring the partners of their
@@ -440,17 +446,17 @@ void MeasureFold(const std::vector<const MeasuredMolecule*>& fold, const std::st
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fprintf(
-            stderr,
-            "usage: nmr_environments h1|c13 <data/nmr folder> <measured .sdf> <held-out list> "
-            "[--write] [--spheres N] [--lowest N] [--least N] [--anchors <folder>] [--fold [--list PPM]]\n");
+        std::fprintf(stderr,
+                     "usage: nmr_environments h1|c13 <data/nmr folder> <measured .sdf> <held-out list> "
+                     "[--write] [--spheres N] [--lowest N] [--least N] [--anchors <folder>] [--fold [--list "
+                     "PPM]] [--rough PPM] [--aromatic FROM TO]\n");
         return 2;
     }
     const std::string suffix = argv[1];
     const std::string folder = argv[2];
     bool write = false, fold = false;
     double listFrom = -1;
-    int aromaticFrom = 0, aromaticTo = 0; // spheres of the carbon-13 benzene environments; 0 none
+    int aromaticFrom = 5, aromaticTo = 3; // spheres of the carbon-13 benzene environments; 0 none
     double rough = -1;                    // ppm; below 0 the nucleus's default
     int spheres = 3, lowest = 1, least = 2;
     std::string anchorFolder;
@@ -510,8 +516,8 @@ int main(int argc, char** argv) {
         for (const PredictedShift& s : p->shifts) {
             if (s.atom >= int(graph.graphIndex.size()) || graph.graphIndex[size_t(s.atom)] < 0) continue;
             const int16_t node = graph.graphIndex[size_t(s.atom)];
-            // Carbon-13 of benzene rings, when asked: only wide
-            // environments, which see the para substituent and beyond.
+            // Carbon-13 of benzene rings: only wide environments, which
+            // see the para substituent and beyond.
             const bool benzene =
                 aromaticFrom > 0 && data.nucleus == kNmrNucleusC13 && s.shiftClass == ShiftClass::Aromatic;
             // Every carbon also joins its bare environment, the
@@ -538,7 +544,7 @@ int main(int argc, char** argv) {
                 trainingAtoms.push_back({s.measured, s.estimated ? s.predicted : std::nan("")});
             for (int k = benzene ? aromaticFrom : spheres; k >= (benzene ? aromaticTo : lowest); --k) {
                 if (k == 1 && !OneSphereWill(graph, node, s.shiftClass, data.nucleus)) continue;
-                Environment env = Collect(graph, node, k, tellHeteroatoms);
+                Environment env = Collect(graph, node, k, tellHeteroatoms, benzene);
                 const std::string key = std::to_string(k) + "|" + env.key;
                 auto [it, fresh] = groups.try_emplace(key);
                 Group& g = it->second;

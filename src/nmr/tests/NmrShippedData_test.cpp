@@ -85,6 +85,7 @@ struct AtomError {
     std::string where;
     double predicted, measured;
     bool calibration;
+    std::string protocol;
     double Error() const { return std::fabs(predicted - measured); }
 };
 
@@ -157,7 +158,8 @@ TEST_F(NmrShippedData, PredictionsAgreeWithMeasuredShifts) {
                     std::sort(measured.begin(), measured.end());
                 }
                 for (size_t k = 0; k < measured.size(); ++k)
-                    errors.push_back({where, predicted[k], measured[k], f.calibration});
+                    errors.push_back({where, predicted[k], measured[k], f.calibration,
+                                      p->molecule.atoms[size_t(atom - 1)].protocol});
             }
         }
         ASSERT_FALSE(errors.empty());
@@ -169,8 +171,9 @@ TEST_F(NmrShippedData, PredictionsAgreeWithMeasuredShifts) {
                 heldOut += e.Error();
                 ++heldOutCount;
             }
-            EXPECT_LE(e.Error(), c.bound)
-                << c.suffix << " " << e.where << ": predicted " << e.predicted << ", measured " << e.measured;
+            EXPECT_LE(e.Error(), c.bound) << c.suffix << " " << e.where << ": predicted " << e.predicted
+                                          << ", measured " << e.measured << "\n"
+                                          << e.protocol;
         }
         const double mean = total / double(errors.size());
         ASSERT_GT(heldOutCount, 0u);
@@ -186,6 +189,37 @@ TEST_F(NmrShippedData, PredictionsAgreeWithMeasuredShifts) {
                         errors[k].predicted, errors[k].measured);
         EXPECT_LE(mean, c.meanGoal) << c.suffix;
         EXPECT_LE(heldOutMean, c.meanGoal) << c.suffix << " held out";
+    }
+}
+
+// The substituted carbons of para-disubstituted benzenes are told by both
+// groups: an environment of the ring that knows only that the para carbon
+// carries something gave the methyl-bearing carbon of p-cresol a tosyl
+// group's 144 ppm (measured 130.0) and the nitro-bearing carbon of
+// 4-nitroanisole 163.5 ppm (141.5).
+TEST_F(NmrShippedData, ParaSubstituentsReachTheIpsoCarbon) {
+    const NmrDataSet data =
+        ReadData(ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.c13"),
+                 ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.c13"), kNmrNucleusC13);
+    struct Case {
+        const char* name;
+        int atom; // 1-based, as in the fixtures
+        double measured;
+    };
+    const std::vector<Fixture> fixtures = ReadFixtures();
+    for (const Case& c :
+         {Case{"p-cresol", 2, 130.0}, Case{"p-cresol", 5, 153.2}, Case{"4-methylanisole", 2, 129.9},
+          Case{"4-methylanisole", 5, 157.6}, Case{"4-nitroanisole", 3, 164.6},
+          Case{"4-nitroanisole", 6, 141.5}, Case{"4-nitrotoluene", 2, 145.9},
+          Case{"4-nitrotoluene", 5, 146.2}, Case{"p-xylene", 2, 134.7}}) {
+        const auto f = std::find_if(fixtures.begin(), fixtures.end(),
+                                    [&](const Fixture& x) { return x.name == c.name; });
+        ASSERT_NE(f, fixtures.end()) << c.name;
+        auto p = PredictWith(f->molfile, data);
+        const std::vector<double> estimates = Estimates(*p, c.atom - 1, 10.0);
+        ASSERT_EQ(estimates.size(), 1u) << c.name << " atom " << c.atom;
+        EXPECT_NEAR(estimates[0], c.measured, 4.0) << c.name << " atom " << c.atom << "\n"
+                                                   << p->molecule.atoms[size_t(c.atom - 1)].protocol;
     }
 }
 
@@ -256,6 +290,38 @@ TEST_F(NmrShippedData, EveryCarbonGetsAnEstimate) {
         EXPECT_GE(a.shift, c.low) << c.name << "\n" << a.protocol;
         EXPECT_LE(a.shift, c.high) << c.name << "\n" << a.protocol;
         EXPECT_EQ(a.quality, 2) << c.name << "\n" << a.protocol;
+    }
+}
+
+// The C-H protons of rings that no ring definition describes (an imidazole
+// on a longer chain than a methyl, a 1,2,4-triazole on nitrogen) get an
+// estimate from the last definitions, which know only the atom and its
+// bonds, and the quality class calls it rough; before, the rule that leaves
+// ring protons to the ring definitions kept those last ones away too.
+TEST_F(NmrShippedData, RingProtonsWithoutRingDefinitionGetAnEstimate) {
+    const NmrDataSet data =
+        ReadData(ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.h1"),
+                 ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.h1"), kNmrNucleusH1);
+    struct Case {
+        const char* name;
+        std::string molfile;
+        std::vector<int> atoms; // 0-based ring carbons with a hydrogen
+    };
+    for (const Case& c : {Case{"1-propylimidazole",
+                               FixtureMolfile("C C C N C N C C", "1-2 2-3 3-4 4-5 5=6 6-7 7=8 8-4"),
+                               {4, 6, 7}},
+                          Case{"1-propyl-1,2,4-triazole",
+                               FixtureMolfile("C C C N C N C N", "1-2 2-3 3-4 4-5 5=6 6-7 7=8 8-4"),
+                               {4, 6}}}) {
+        auto p = PredictWith(c.molfile, data);
+        ASSERT_TRUE(p->status == kNmrOk || p->status == 2) << c.name << ": " << p->molecule.message;
+        for (int atom : c.atoms) {
+            const NmrAtom& a = p->molecule.atoms[size_t(atom)];
+            const std::vector<double> estimates = Estimates(*p, atom, 100.0);
+            ASSERT_EQ(estimates.size(), 1u) << c.name << " atom " << atom + 1 << "\n" << a.protocol;
+            EXPECT_GT(estimates[0], 6.5) << c.name << " atom " << atom + 1 << "\n" << a.protocol;
+            EXPECT_LT(estimates[0], 9.5) << c.name << " atom " << atom + 1 << "\n" << a.protocol;
+        }
     }
 }
 
