@@ -1208,6 +1208,9 @@ OSErr CloseCommand(Document* document) {
 IUnknown* MakeServedDrawing() {
     Document* document = nullptr;
     if (Doc_New(&document, 2) != noErr || !document) return nullptr;
+    // A new drawing is yet to be saved into the container's storage: a container that saves only
+    // changed objects would otherwise keep a storage without contents, which no Load can read.
+    document->SetModified();
     auto* served = new ServedDrawing(document);
     served->AddRef();
     return static_cast<VwOleUnknown*>(served);

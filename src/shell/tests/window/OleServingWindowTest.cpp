@@ -211,6 +211,7 @@ TEST_F(ContextWindowTest, ServedDrawingTakesInterchangeDataWholeOrNotAtAll) {
                                            storage.Out()),
               S_OK);
     ASSERT_EQ(persist->InitNew(storage.Get()), S_OK);
+    EXPECT_EQ(persist->IsDirty(), S_OK) << "a new drawing is yet to be saved";
     const std::string empty = NativeData(data.Get());
 
     // The container's data advice hears of each change that took.
@@ -725,7 +726,11 @@ TEST_F(ContextWindowTest, CloseSavesAChangedDrawingAsTheContainerAsks) {
         ASSERT_EQ(object->SetHostNames(L"Container", wide.c_str()), S_OK);
         Document* served = DocumentTitled("Container - " + name);
         ASSERT_NE(served, nullptr);
-        if (c.modified) served->SetModified();
+        // A new drawing is yet to be saved: the clean case is one the container has saved.
+        if (c.modified)
+            served->SetModified();
+        else
+            served->ClearModified();
         if (c.answer) recorder.answers.push_back(c.answer);
         const size_t before = recorder.Count(UiEvent::kMessageBox);
         EXPECT_EQ(object->Close(c.option), c.result);
