@@ -88,15 +88,15 @@ InPlaceMenuPlan ObjectMenuPlan(Document* document) {
     return plan;
 }
 
-// The Align copy shows the pictures of the program's Align menu (its items are drawn by the
-// program, so the copy took no texts: clearing gives them back before the pictures are set).
+// The container's window shows the drawing's menus and gets their measuring and drawing
+// messages, which it cannot answer: their pictures (the Align copy's) and colour swatches are
+// bitmaps beside their texts that the system draws. Owner-drawn, they showed as empty slivers.
 void SetAlignPictures(const InPlaceWindows& windows) {
     for (const InPlaceMenu& copy : windows.InPlaceMenus()) {
+        Menu_SetDrawnBySystem(copy.menu, true);
         if (copy.menuId != kMenuAlign) continue;
-        for (uint16_t item = 176; item <= 181; ++item) {
-            Menu_SetItemPicture(copy.menu, item, 0);
+        for (uint16_t item = 176; item <= 181; ++item)
             Menu_SetItemPicture(copy.menu, item, static_cast<int16_t>(257 + (item - 176)));
-        }
     }
 }
 
@@ -384,7 +384,10 @@ bool InPlaceActivation::ActivateUI(IOleInPlaceSite* site) {
 
 void InPlaceActivation::RemoveWindows() {
     Document* document = served_->ServedDocument();
-    if (windows_) windows_->Restore();
+    if (windows_) {
+        windows_->Restore();
+        for (const InPlaceMenu& copy : windows_->InPlaceMenus()) Menu_SetDrawnBySystem(copy.menu, false);
+    }
     if (document && document->Port() && document->Port()->windowKind != kWindowInvisible)
         DocWindow_ChangeKind(document, kWindowInvisible, document->GetTitle().c_str());
     windows_.reset();

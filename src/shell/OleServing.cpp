@@ -191,6 +191,9 @@ public:
         else if (state_ == kHandsOff)
             return E_UNEXPECTED;
         state_ = kNormal;
+        // The container's advise sinks learn that the object was saved, whoever asked for it.
+        ++savesCompleted_;
+        Notify(0);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE HandsOffStorage() override {
@@ -526,7 +529,8 @@ public:
     }
     // The size a container gives is kept as the drawing's size in place.
     HRESULT STDMETHODCALLTYPE SetExtent(DWORD aspect, SIZEL* size) override {
-        if (aspect == DVASPECT_CONTENT && size && Live()) inPlace_->SetExtent(*size);
+        if (!(aspect & DVASPECT_CONTENT)) return E_FAIL;
+        if (size && Live()) inPlace_->SetExtent(*size);
         return S_OK;
     }
     // HIMETRIC; an empty drawing is 2.5 inches square.
@@ -733,9 +737,11 @@ public:
     const std::string& ContainerObjectName() const { return hostObject_; }
     // Save while embedded: the drawing goes to the container instead of into a file.
     void UpdateContainer() {
+        const int32_t completed = savesCompleted_;
         Notify(3);
         Notify(4);
-        Notify(0);
+        // Once: a container that saved the object through SaveCompleted has told its sinks.
+        if (savesCompleted_ == completed) Notify(0);
     }
     // The window closed while embedded: the container gets the changed drawing, learns that its
     // window went and that the object closed.
@@ -766,8 +772,16 @@ private:
         if (!Live() || !document_->Port() || document_->Port()->windowKind == kWindowInvisible) return;
         DocWindow_ChangeKind(document_, kWindowInvisible, document_->GetTitle().c_str());
         if (site_ && tell) site_->OnShowWindow(FALSE);
-        if (!OleServer::Instance().UserControl())
+        // The frame goes with the last window shown: another drawing a container opened keeps it.
+        if (!OleServer::Instance().UserControl() && !AnyDocumentShown())
             if (VwPort* frame = App_FramePort()) Wind_ShowHide(frame, false);
+    }
+    static bool AnyDocumentShown() {
+        for (Document* document = Document_First(); document; document = document->Next())
+            if (VwPort* port = document->Port(); port && port->windowKind == kWindowDocument && port->window &&
+                                                 IsWindowVisible(port->window))
+                return true;
+        return false;
     }
 
     // What the in-place activation asks of the drawing.
@@ -1075,6 +1089,7 @@ private:
     bool hasRevert_ = false;
     std::vector<FORMATETC> formats_[2];
     int32_t state_ = kUninitialised;
+    int32_t savesCompleted_ = 0;
     IStorage* storage_ = nullptr;
     CLSID classId_{};
     bool convertPending_ = false;
@@ -1196,6 +1211,9 @@ OSErr CloseCommand(Document* document) {
 IUnknown* MakeServedDrawing() {
     Document* document = nullptr;
     if (Doc_New(&document, 2) != noErr || !document) return nullptr;
+    // A new drawing is yet to be saved into the container's storage: a container that saves only
+    // changed objects would otherwise keep a storage without contents, which no Load can read.
+    document->SetModified();
     auto* served = new ServedDrawing(document);
     served->AddRef();
     return static_cast<VwOleUnknown*>(served);

@@ -6,9 +6,11 @@
 #include "framework/FontManager.h"
 #include "framework/Port.h"
 #include "framework/portable/Status.h"
+#include "shell/MenuSet.h"
 #include "shell/Menus.h"
 
 #include <cstdio>
+#include <set>
 #include <vector>
 
 namespace {
@@ -31,6 +33,7 @@ enum : int16_t {
     kSiteCount = 3383,
     kSiteItemText = 3402,
     kSiteIconText = 3428,
+    kSiteItemBitmap = 3431,
 };
 
 constexpr const char* kForeground = " Foreground";
@@ -42,6 +45,90 @@ struct MarkBitmap {
 std::vector<MarkBitmap>& MarkCache() {
     static std::vector<MarkBitmap> cache;
     return cache;
+}
+
+// The menus whose items the system draws, and the bitmaps their pictures and swatches became
+// (made once for each picture and colour, kept until the program ends).
+std::set<HMENU>& SystemDrawn() {
+    static std::set<HMENU> menus;
+    return menus;
+}
+bool DrawnBySystem(const Menu* menu) {
+    return menu && menu->handle && SystemDrawn().count(menu->handle) != 0;
+}
+struct ItemBitmap {
+    int16_t iconId; // 0 for a swatch
+    COLORREF color;
+    HBITMAP bitmap;
+};
+std::vector<ItemBitmap>& ItemBitmaps() {
+    static std::vector<ItemBitmap> bitmaps;
+    return bitmaps;
+}
+
+// A bitmap of the size on the menu's background, drawn by the routine; none when it cannot be made.
+template <class Draw> HBITMAP MenuBitmap(int width, int height, Draw draw) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = dc ? CreateCompatibleBitmap(screen, width, height) : nullptr;
+    ReleaseDC(nullptr, screen);
+    if (bitmap) {
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        RECT all{0, 0, width, height};
+        FillRect(dc, &all, GetSysColorBrush(COLOR_MENU));
+        draw(dc);
+        SelectObject(dc, old);
+    }
+    if (dc) DeleteDC(dc);
+    return bitmap;
+}
+
+HBITMAP PictureBitmap(int16_t iconId, HICON icon) {
+    for (const ItemBitmap& entry : ItemBitmaps())
+        if (entry.iconId == iconId) return entry.bitmap;
+    HBITMAP bitmap = MenuBitmap(32, 32, [&](HDC dc) {
+        if (icon) DrawIconEx(dc, 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
+    });
+    if (bitmap) ItemBitmaps().push_back(ItemBitmap{iconId, 0, bitmap});
+    return bitmap;
+}
+
+HBITMAP SwatchBitmap(COLORREF color) {
+    for (const ItemBitmap& entry : ItemBitmaps())
+        if (entry.iconId == 0 && entry.color == color) return entry.bitmap;
+    HBITMAP bitmap = MenuBitmap(28, 14, [&](HDC dc) {
+        RECT box{1, 1, 27, 13};
+        HBRUSH swatch = CreateSolidBrush(color);
+        FillRect(dc, &box, swatch);
+        FrameRect(dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        DeleteObject(swatch);
+    });
+    if (bitmap) ItemBitmaps().push_back(ItemBitmap{0, color, bitmap});
+    return bitmap;
+}
+
+// The item as a plain text item with the bitmap beside its text (none: the text alone).
+void ShowWithBitmap(Menu* menu, uint16_t commandId, const std::string& text, HBITMAP bitmap) {
+    const int32_t position = Menu_FindItemByCommand(menu, commandId);
+    if (position == 0) return;
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_STRING | MIIM_BITMAP | MIIM_DATA;
+    info.fType = MFT_STRING;
+    info.dwTypeData = const_cast<char*>(text.c_str());
+    info.hbmpItem = bitmap;
+    info.dwItemData = 0;
+    if (!SetMenuItemInfoA(menu->handle, static_cast<UINT>(position - 1), TRUE, &info))
+        OSErr_FromLastError(kSiteItemBitmap);
+}
+
+// The text a colour item shows: the first is the foreground, the others are numbered.
+std::string ColorItemLabel(const Menu* menu, uint16_t commandId) {
+    const int32_t position = Menu_FindItemByCommand(menu, commandId);
+    if (position <= 1) return " Foreground";
+    char text[32];
+    std::snprintf(text, sizeof text, " Other # %d", static_cast<int>(position - 1));
+    return text;
 }
 
 HFONT InterfaceFont() {
@@ -151,6 +238,10 @@ void Menu_SetItemColor(Menu* menu, uint16_t commandId, const RGBColor& color) {
     MenuItemRecord* record = MenuRecord_FindOrMake(menu, commandId);
     if (record->text.empty()) OSErr_RecordSystemError(ERROR_INVALID_DATA, kSiteColorText);
     record->color = PALETTERGB(color.red >> 8, color.green >> 8, color.blue >> 8);
+    if (DrawnBySystem(menu)) {
+        ShowWithBitmap(menu, commandId, ColorItemLabel(menu, commandId), SwatchBitmap(record->color & 0xFFFFFF));
+        return;
+    }
     menu->drawRoutine = Menu_DrawColorItem;
     menu->ownerDrawKind = 2;
     MakeOwnerDrawn(menu, commandId, record, kSiteOwnerDraw);
@@ -168,6 +259,22 @@ RGBColor Menu_GetItemColor(const Menu* menu, uint16_t commandId) {
 void Menu_SetItemPicture(Menu* menu, uint16_t commandId, int16_t iconId) {
     if (!menu || Menu_FindItemByCommand(menu, commandId) == 0) return;
     MenuItemRecord* record = MenuRecord_Find(menu->menuId, commandId);
+    if (DrawnBySystem(menu)) {
+        // The record is the program's own menu's: this menu changes only its item.
+        std::string text = menu->ItemText(Menu_FindItemByCommand(menu, commandId));
+        if (text.empty() && record) text = record->text;
+        HBITMAP bitmap = nullptr;
+        if (iconId != 0) {
+            HICON icon = record && record->iconId == iconId ? record->icon : nullptr;
+            HICON loaded = icon ? nullptr
+                                : static_cast<HICON>(LoadImageA(App_Instance(), MAKEINTRESOURCEA(iconId), IMAGE_ICON,
+                                                                32, 32, LR_DEFAULTCOLOR));
+            bitmap = PictureBitmap(iconId, icon ? icon : loaded);
+            if (loaded) DestroyIcon(loaded);
+        }
+        ShowWithBitmap(menu, commandId, text, bitmap);
+        return;
+    }
     if (iconId != 0) {
         if (record && record->iconId == iconId) return;
         menu->drawRoutine = Menu_DrawPictureItem;
@@ -284,6 +391,30 @@ void OwnerDrawn_DisposeMarkBitmaps() {
     for (const MarkBitmap& entry : MarkCache())
         if (entry.bitmap && !DeleteObject(entry.bitmap)) OSErr_FromLastError(kSiteDeleteMark);
     MarkCache().clear();
+    for (const ItemBitmap& entry : ItemBitmaps())
+        if (entry.bitmap && !DeleteObject(entry.bitmap)) OSErr_FromLastError(kSiteDeleteMark);
+    ItemBitmaps().clear();
+}
+
+void Menu_SetDrawnBySystem(Menu* menu, bool bySystem) {
+    if (!menu || !menu->handle) return;
+    if (!bySystem) {
+        SystemDrawn().erase(menu->handle);
+        return;
+    }
+    SystemDrawn().insert(menu->handle);
+    const Menu* own = Menus_Get(menu->menuId);
+    for (int i = 0; i < GetMenuItemCount(menu->handle); ++i) {
+        const UINT command = GetMenuItemID(menu->handle, i);
+        if (command == 0 || command == static_cast<UINT>(-1)) continue;
+        const MenuItemRecord* record = MenuRecord_Find(menu->menuId, static_cast<uint16_t>(command));
+        if (!record) continue;
+        if (record->iconId != 0)
+            Menu_SetItemPicture(menu, static_cast<uint16_t>(command), record->iconId);
+        else if (own && own->ownerDrawKind == 2)
+            ShowWithBitmap(menu, static_cast<uint16_t>(command), ColorItemLabel(menu, static_cast<uint16_t>(command)),
+                           SwatchBitmap(record->color & 0xFFFFFF));
+    }
 }
 
 void Menu_DrawColorItem(const DRAWITEMSTRUCT& item) {

@@ -128,6 +128,11 @@ DWORD WINAPI MovePointer(void* parameter) {
 void DragWithThePointer(HWND fromWindow, POINT from, HWND toWindow, POINT to) {
     ClientToScreen(fromWindow, &from);
     ClientToScreen(toWindow, &to);
+    // The system's drag loop drops on the window under the pointer: a document window shown
+    // later may cover part of the one aimed at (showing a window sizes it for its paper), and a
+    // drop there goes to that window, or misses its drop area on its scroll bar.
+    HWND under = WindowFromPoint(to);
+    ASSERT_TRUE(under == toWindow || IsChild(toWindow, under)) << "the drop point is on another window";
     PointerPath path;
     for (int i = 0; i <= 16; ++i)
         path.points.push_back(POINT{from.x + (to.x - from.x) * i / 16, from.y + (to.y - from.y) * i / 16});

@@ -7,6 +7,7 @@
 #include <ole2.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -719,14 +720,20 @@ TEST_F(InPlaceWindowTest, PalettesFloatOverTheContainerAndTheInPlaceMenusFollowT
     embedded.document->UnselectAllQuietly();
     open();
     EXPECT_TRUE(grey(50)) << "Cut once the selection is gone";
-    // The Align copy shows the Align menu's pictures: its items are drawn by the program.
+    // The Align copy shows the Align menu's pictures as bitmaps the system draws beside the
+    // texts: the container's window, which gets the menu's drawing messages, draws nothing.
     HMENU object = GetSubMenu(frame->installed, 3);
     ASSERT_NE(object, nullptr);
-    bool alignDrawn = false;
+    bool alignPictured = false;
     for (int i = 0; i < GetMenuItemCount(object); ++i)
-        if (HMENU sub = GetSubMenu(object, i); sub && GetMenuState(sub, 176, MF_BYCOMMAND) != static_cast<UINT>(-1))
-            alignDrawn = (GetMenuState(sub, 176, MF_BYCOMMAND) & MF_OWNERDRAW) != 0;
-    EXPECT_TRUE(alignDrawn) << "the Align copy's items are drawn with their pictures";
+        if (HMENU sub = GetSubMenu(object, i); sub && GetMenuState(sub, 176, MF_BYCOMMAND) != static_cast<UINT>(-1)) {
+            MENUITEMINFOA info{};
+            info.cbSize = sizeof info;
+            info.fMask = MIIM_FTYPE | MIIM_BITMAP;
+            ASSERT_TRUE(GetMenuItemInfoA(sub, 176, FALSE, &info));
+            alignPictured = !(info.fType & MFT_OWNERDRAW) && info.hbmpItem != nullptr;
+        }
+    EXPECT_TRUE(alignPictured) << "the Align copy's items show their pictures";
 
     docwin::Pump();
     RedrawWindow(container, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -1005,5 +1012,203 @@ TEST_F(InPlaceWindowTest, LoneCrossReferenceFollowsItselfThroughTheWordProcessor
     SvLassoedOnly* selection = Document_Selection(embedded.document);
     selection->ForgetCaches();
     EXPECT_TRUE(selection->Contains(reference)) << "the marker is selected";
+    ASSERT_EQ(site->inPlace->InPlaceDeactivate(), S_OK);
+}
+
+namespace {
+
+// What the user sees of a popup of the container's menu bar: its items' rectangles on screen and
+// its pixels.
+struct OpenedPopup {
+    std::vector<RECT> items;
+    RECT window{};
+    WindowPixels pixels;
+    bool seen = false;
+};
+
+// The visible menu windows, first opened first.
+std::vector<HWND> MenuWindows() {
+    std::vector<HWND> found;
+    for (HWND w = FindWindowExA(nullptr, nullptr, "#32768", nullptr); w; w = FindWindowExA(nullptr, w, "#32768", nullptr))
+        if (IsWindowVisible(w)) found.push_back(w);
+    return found;
+}
+
+OpenedPopup Seen(HWND window, HMENU menu) {
+    OpenedPopup popup;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        RECT r{};
+        GetMenuItemRect(nullptr, menu, static_cast<UINT>(i), &r);
+        popup.items.push_back(r);
+    }
+    // The screen's pixels where the popup is.
+    GetWindowRect(window, &popup.window);
+    HDC screen = GetDC(nullptr);
+    popup.pixels = Window_CaptureArea(screen, popup.window.left, popup.window.top,
+                                      popup.window.right - popup.window.left, popup.window.bottom - popup.window.top);
+    ReleaseDC(nullptr, screen);
+    popup.seen = true;
+    return popup;
+}
+
+// Pixels of an area of a shot that stand out from its top left one, the background (text,
+// greyed text, pictures).
+int Ink(const WindowPixels& shot, const RECT& area) {
+    auto at = [&](LONG x, LONG y) { return shot.pixels[static_cast<size_t>(y) * shot.width + x]; };
+    auto brightness = [](uint32_t c) { return int(c & 0xFF) + int((c >> 8) & 0xFF) + int((c >> 16) & 0xFF); };
+    const LONG left = std::max<LONG>(area.left, 0), top = std::max<LONG>(area.top, 0);
+    const LONG right = std::min<LONG>(area.right, shot.width), bottom = std::min<LONG>(area.bottom, shot.height);
+    if (left >= right || top >= bottom) return 0;
+    const int background = brightness(at(left, top));
+    int ink = 0;
+    for (LONG y = top; y < bottom; ++y)
+        for (LONG x = left; x < right; ++x)
+            if (std::abs(brightness(at(x, y)) - background) > 150) ++ink;
+    return ink;
+}
+
+} // namespace
+
+// The user opens the drawing's Object menu in the container's menu bar with the mouse and points
+// at Align: the Align copy shows its six items with their pictures and texts at the size of the
+// program's own Align menu, although the container's frame, which receives the menu's
+// measurements, knows nothing of the drawing's items. In a word processor that the link can work
+// with, the Edit copy has the four word-processor commands before Get 3D Model or Insert Graphic.
+TEST_F(InPlaceWindowTest, TheUserOpensTheDrawingsMenusInTheContainersMenuBar) {
+    Embed(BondData(), L"Microsoft Word");
+    OneObjectWordLink link;
+    WordObject wordObject(embedded.object.Get());
+    link.object = &wordObject;
+    WordLink_SetInstance(&link);
+    ASSERT_EQ(Activate(), S_OK);
+    WordLink_SetInstance(nullptr);
+    HMENU shared = frame->installed;
+    ASSERT_NE(shared, nullptr);
+    ASSERT_EQ(MenuText(shared, 1), "Edit");
+    ASSERT_EQ(MenuText(shared, 3), "Object");
+
+    // The word-processor commands, after a separator, stand just before Get 3D Model (or Insert
+    // Graphic where the Edit menu has no Get 3D Model).
+    HMENU edit = GetSubMenu(shared, 1);
+    ASSERT_NE(edit, nullptr);
+    int before = -1;
+    for (int i = 0; i < GetMenuItemCount(edit); ++i) {
+        const UINT id = GetMenuItemID(edit, i);
+        if (id == 58 || (id == 63 && before < 0)) before = i;
+    }
+    ASSERT_GE(before, 5) << "Get 3D Model or Insert Graphic in the Edit copy";
+    const UINT word[] = {0, 59, 60, 61, 62};
+    const char* texts[] = {"", "Insert Sequence Number", "Insert Cross Reference", "Go Back", "Go Forward"};
+    for (int k = 0; k < 5; ++k) {
+        const int at = before - 5 + k;
+        if (word[k] == 0) {
+            EXPECT_NE(GetMenuState(edit, static_cast<UINT>(at), MF_BYPOSITION) & MF_SEPARATOR, 0u) << at;
+        } else {
+            EXPECT_EQ(GetMenuItemID(edit, at), word[k]) << at;
+            EXPECT_EQ(MenuText(edit, at), texts[k]);
+        }
+    }
+
+    HMENU object = GetSubMenu(shared, 3);
+    ASSERT_NE(object, nullptr);
+    int alignAt = -1;
+    for (int i = 0; i < GetMenuItemCount(object); ++i)
+        if (HMENU sub = GetSubMenu(object, i); sub && GetMenuState(sub, 176, MF_BYCOMMAND) != static_cast<UINT>(-1))
+            alignAt = i;
+    ASSERT_GE(alignAt, 0) << "Align in the Object copy";
+    HMENU align = GetSubMenu(object, alignAt);
+
+    // The user clicks Object in the container's menu bar, then points at Align. A timer of the
+    // thread looks at the screen from inside the menu's loop and ends the menu.
+    static HMENU s_object, s_align;
+    static HWND s_objectWindow;
+    static int s_alignAt, s_stage, s_ticks;
+    static OpenedPopup s_objectSeen, s_alignSeen;
+    s_object = object;
+    s_align = align;
+    s_alignAt = alignAt;
+    s_stage = s_ticks = 0;
+    s_objectSeen = s_alignSeen = OpenedPopup{};
+    SetForegroundWindow(container);
+    docwin::Pump();
+    RECT bar{};
+    ASSERT_TRUE(GetMenuItemRect(container, shared, 3, &bar));
+    const UINT_PTR timer = SetTimer(nullptr, 0, 150, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (++s_ticks > 60) s_stage = 4;
+        const std::vector<HWND> menus = MenuWindows();
+        if (s_stage == 0 && menus.size() == 1) {
+            s_objectWindow = menus[0];
+            UpdateWindow(menus[0]);
+            s_objectSeen = Seen(menus[0], s_object);
+            RECT r{};
+            GetMenuItemRect(nullptr, s_object, static_cast<UINT>(s_alignAt), &r);
+            ctxwin::SendMouse(0, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+            s_stage = 1;
+        } else if (s_stage == 1 && menus.size() == 2) {
+            s_stage = 2; // looked at once it has painted
+        } else if (s_stage == 2 && menus.size() == 2) {
+            HWND opened = menus[0] == s_objectWindow ? menus[1] : menus[0];
+            UpdateWindow(opened);
+            s_alignSeen = Seen(opened, s_align);
+            EXPECT_TRUE(Window_SaveShot(GetDesktopWindow(), SKELVANE_SHELL_SHOTS, "in-place-align-menu"));
+            s_stage = 3;
+        }
+        if (s_stage >= 3) {
+            s_stage = 4;
+            EndMenu();
+        }
+    });
+    const POINT click{(bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2};
+    ctxwin::SendMouse(0, click);
+    ctxwin::SendMouse(MOUSEEVENTF_LEFTDOWN, click);
+    ctxwin::SendMouse(MOUSEEVENTF_LEFTUP, click);
+    for (const DWORD until = GetTickCount() + 12000; s_stage < 4 && GetTickCount() < until;) {
+        docwin::Pump();
+        Sleep(20);
+    }
+    KillTimer(nullptr, timer);
+    EndMenu();
+    docwin::Pump();
+    ASSERT_TRUE(s_objectSeen.seen) << "the Object popup opened";
+    ASSERT_TRUE(s_alignSeen.seen) << "the Align popup opened";
+
+    // The Align copy's items are as high as the program's pictures and as wide as a picture and
+    // a text, and each shows its text.
+    const RECT at = s_alignSeen.window;
+    int pictured = 0;
+    for (size_t i = 0; i < s_alignSeen.items.size(); ++i) {
+        if (GetMenuState(align, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) continue;
+        ++pictured;
+        const RECT& r = s_alignSeen.items[i];
+        EXPECT_GE(r.bottom - r.top, 32) << "item " << i << " is as high as its picture";
+        EXPECT_GE(r.right - r.left, 80) << "item " << i << " is as wide as its picture and text";
+        RECT local{r.left - at.left + 2, r.top - at.top + 2, r.right - at.left - 2, r.bottom - at.top - 2};
+        EXPECT_GT(Ink(s_alignSeen.pixels, local), 40) << "item " << i << " shows its text ";
+    }
+    EXPECT_EQ(pictured, 6) << "the six Align commands";
+    // The Color copy, once brought up to date as its opening does, names its items beside their
+    // swatches (owner-drawn, they had no text the container's window could show).
+    Doc_UpdateInPlaceMenus(embedded.document);
+    ASSERT_EQ(MenuText(shared, 7), "Color");
+    HMENU color = GetSubMenu(shared, 7);
+    ASSERT_NE(color, nullptr);
+    int swatches = 0;
+    for (int i = 0; i < GetMenuItemCount(color); ++i) {
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_BITMAP;
+        ASSERT_TRUE(GetMenuItemInfoA(color, static_cast<UINT>(i), TRUE, &info));
+        if (info.fType & MFT_SEPARATOR) continue;
+        EXPECT_FALSE(info.fType & MFT_OWNERDRAW) << i;
+        EXPECT_FALSE(MenuText(color, i).empty()) << i;
+        if (info.hbmpItem) ++swatches;
+    }
+    EXPECT_GT(swatches, 0) << "the colours show as swatches";
+    // The Object copy's items are as the program's own Object menu's: text items of a line each.
+    for (size_t i = 0; i < s_objectSeen.items.size(); ++i) {
+        if (!(GetMenuState(object, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR)) {
+            EXPECT_GE(s_objectSeen.items[i].bottom - s_objectSeen.items[i].top, 12) << i;
+        }
+    }
     ASSERT_EQ(site->inPlace->InPlaceDeactivate(), S_OK);
 }

@@ -109,6 +109,7 @@ private:
 // A container's data advice: how often it heard that the data changed.
 struct DataSink : IAdviseSink {
     int changes = 0;
+    int saves = 0;
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (iid == IID_IUnknown || iid == IID_IAdviseSink) {
             *out = this;
@@ -122,7 +123,7 @@ struct DataSink : IAdviseSink {
     void STDMETHODCALLTYPE OnDataChange(FORMATETC*, STGMEDIUM*) override { ++changes; }
     void STDMETHODCALLTYPE OnViewChange(DWORD, LONG) override {}
     void STDMETHODCALLTYPE OnRename(IMoniker*) override {}
-    void STDMETHODCALLTYPE OnSave() override {}
+    void STDMETHODCALLTYPE OnSave() override { ++saves; }
     void STDMETHODCALLTYPE OnClose() override {}
 };
 
@@ -211,6 +212,7 @@ TEST_F(ContextWindowTest, ServedDrawingTakesInterchangeDataWholeOrNotAtAll) {
                                            storage.Out()),
               S_OK);
     ASSERT_EQ(persist->InitNew(storage.Get()), S_OK);
+    EXPECT_EQ(persist->IsDirty(), S_OK) << "a new drawing is yet to be saved";
     const std::string empty = NativeData(data.Get());
 
     // The container's data advice hears of each change that took.
@@ -794,7 +796,11 @@ TEST_F(ContextWindowTest, CloseSavesAChangedDrawingAsTheContainerAsks) {
         ASSERT_EQ(object->SetHostNames(L"Container", wide.c_str()), S_OK);
         Document* served = DocumentTitled("Container - " + name);
         ASSERT_NE(served, nullptr);
-        if (c.modified) served->SetModified();
+        // A new drawing is yet to be saved: the clean case is one the container has saved.
+        if (c.modified)
+            served->SetModified();
+        else
+            served->ClearModified();
         if (c.answer) recorder.answers.push_back(c.answer);
         const size_t before = recorder.Count(UiEvent::kMessageBox);
         EXPECT_EQ(object->Close(c.option), c.result);
@@ -851,4 +857,64 @@ TEST_F(ContextWindowTest, OpeningADrawingWithOneSelectedCrossReferenceFollowsIt)
     }
     object->SetClientSite(nullptr);
     object->Close(OLECLOSE_NOSAVE);
+}
+
+// A container opens two drawings in their own windows and hides one: the other keeps its window
+// and the program's frame (hiding one hid the frame and with it the other drawing); hiding the
+// last one hides the frame too, as nobody but the container started the program. A save the
+// container makes itself (Save, then SaveCompleted) is told to its sinks once; an extent of
+// another aspect than the content is refused.
+TEST_F(ContextWindowTest, HidingOneOpenedDrawingKeepsTheOtherAndTheFrame) {
+    QuietSite site;
+    OleRef<IUnknown> first = NewServedDrawing(), second = NewServedDrawing();
+    OleRef<IOleObject> a = first.As<IOleObject>(IID_IOleObject), b = second.As<IOleObject>(IID_IOleObject);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->SetClientSite(&site), S_OK);
+    ASSERT_EQ(b->SetClientSite(&site), S_OK);
+    ASSERT_EQ(a->SetHostNames(L"Container", L"Hide A"), S_OK);
+    ASSERT_EQ(b->SetHostNames(L"Container", L"Hide B"), S_OK);
+    Document* shownA = DocumentTitled("Container - Hide A");
+    Document* shownB = DocumentTitled("Container - Hide B");
+    ASSERT_TRUE(shownA && shownB);
+    ASSERT_EQ(a->DoVerb(OLEIVERB_OPEN, nullptr, &site, 0, nullptr, nullptr), S_OK);
+    ASSERT_EQ(b->DoVerb(OLEIVERB_OPEN, nullptr, &site, 0, nullptr, nullptr), S_OK);
+    docwin::Pump();
+    ASSERT_TRUE(IsWindowVisible(Frame()));
+    ASSERT_TRUE(IsWindowVisible(shownA->Port()->window));
+    ASSERT_TRUE(IsWindowVisible(shownB->Port()->window));
+    ASSERT_EQ(a->DoVerb(OLEIVERB_HIDE, nullptr, &site, 0, nullptr, nullptr), S_OK);
+    docwin::Pump();
+    EXPECT_FALSE(IsWindowVisible(shownA->Port()->window));
+    EXPECT_TRUE(IsWindowVisible(shownB->Port()->window));
+    EXPECT_TRUE(IsWindowVisible(Frame())) << "the other opened drawing keeps the frame";
+    ASSERT_EQ(b->DoVerb(OLEIVERB_HIDE, nullptr, &site, 0, nullptr, nullptr), S_OK);
+    docwin::Pump();
+    EXPECT_FALSE(IsWindowVisible(Frame())) << "the last drawing shown takes the frame with it";
+
+    SIZEL size{2540, 2540};
+    EXPECT_EQ(a->SetExtent(DVASPECT_ICON, &size), E_FAIL);
+    EXPECT_EQ(a->SetExtent(DVASPECT_CONTENT, &size), S_OK);
+    DataSink sink;
+    DWORD connection = 0;
+    ASSERT_EQ(a->Advise(&sink, &connection), S_OK);
+    OleRef<IPersistStorage> persist = first.As<IPersistStorage>(IID_IPersistStorage);
+    ASSERT_TRUE(persist);
+    OleRef<ILockBytes> bytes;
+    OleRef<IStorage> storage;
+    ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.Out()), S_OK);
+    ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes.Get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                                           storage.Out()),
+              S_OK);
+    ASSERT_EQ(persist->InitNew(storage.Get()), S_OK);
+    ASSERT_EQ(persist->Save(storage.Get(), TRUE), S_OK);
+    EXPECT_EQ(sink.saves, 0) << "saved, not yet completed";
+    ASSERT_EQ(persist->SaveCompleted(nullptr), S_OK);
+    EXPECT_EQ(sink.saves, 1) << "the container's sinks heard of its save";
+    a->Unadvise(connection);
+    a->Close(OLECLOSE_NOSAVE);
+    b->Close(OLECLOSE_NOSAVE);
+    a->SetClientSite(nullptr);
+    b->SetClientSite(nullptr);
+    ShowWindow(Frame(), SW_SHOW);
+    docwin::Pump();
 }
