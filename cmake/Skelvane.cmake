@@ -147,7 +147,7 @@ endfunction()
 option(SKELVANE_UNITY "Compile the folders' libraries in batches of their sources" ON)
 set(SKELVANE_UNITY_BATCH 8 CACHE STRING "Sources in one batch of a unity build")
 set(SKELVANE_UNITY_NOT_YET
-    sv_analysis_portable sv_analysis sv_app sv_clipboard_portable sv_clipboard sv_control_portable
+    sv_analysis_portable sv_analysis sv_clipboard_portable sv_clipboard sv_control_portable
     sv_control sv_docio_portable sv_docio sv_editing sv_layout sv_nametostructure sv_naming sv_nmr
     sv_hotkeys_portable sv_templates_portable sv_palettes sv_propengine sv_propinterface
     sv_settings_portable sv_settings sv_shell_portable sv_shell)
