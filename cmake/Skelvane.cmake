@@ -139,12 +139,26 @@ function(_skelvane_win32_target out name)
     endif()
 endfunction()
 
+# Unity builds: a folder's library is compiled in batches of its sources, each batch one
+# translation unit, so that the headers the sources share are parsed once a batch. Every source
+# of such a library must then compile beside the others: helpers in anonymous namespaces or
+# declared static need names of their own within the folder. A library not yet clean is named in
+# SKELVANE_UNITY_NOT_YET and compiled source by source.
+option(SKELVANE_UNITY "Compile the folders' libraries in batches of their sources" ON)
+set(SKELVANE_UNITY_BATCH 8 CACHE STRING "Sources in one batch of a unity build")
+set(SKELVANE_UNITY_NOT_YET
+    sv_layout sv_nametostructure sv_naming sv_nmr)
+
 # skelvane_library(<name> SOURCES ... [LIBS ...])
 # One static library per folder, named sv_<folder>.
 function(skelvane_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_link_libraries(${name} PUBLIC skelvane_options ${ARG_LIBS})
+    if(SKELVANE_UNITY AND NOT name IN_LIST SKELVANE_UNITY_NOT_YET)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON
+            UNITY_BUILD_BATCH_SIZE ${SKELVANE_UNITY_BATCH})
+    endif()
     if(SKELVANE_WINDOWS)
         _skelvane_win32_target(win32 ${name})
         if(win32)

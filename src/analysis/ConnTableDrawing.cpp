@@ -103,7 +103,7 @@ bool IsCumulatedCentre(const SVAtom* atom) {
 }
 
 // Gives a created atom the label its values call for; false when a label cannot be made.
-bool LabelAtom(SVAtom* atom) {
+bool CanLabelAtom(SVAtom* atom) {
     std::string s = atom->Label() ? atom->Label()->Text() : std::string();
     const bool exposed = s.empty() && (atom->bonds.empty() || IsCumulatedCentre(atom));
     const bool marked = atom->charge != 0 || atom->isotope != 0 || atom->radical != 0 || atom->hydrogenMode < 0;
@@ -192,7 +192,7 @@ int16_t ConnTable_AddToDrawing(SVDrawing& drawing, const ConnTable& table, SVAto
 
     for (SVObject* object : SVObjectSet(created)) {
         auto* atom = dynamic_cast<SVAtom*>(object);
-        if (atom && !LabelAtom(atom)) return memFullErr;
+        if (atom && !CanLabelAtom(atom)) return memFullErr;
     }
     return noErr;
 }

@@ -21,7 +21,7 @@ const SVObject* OutermostGroup(const SVObject* object) {
     return const_cast<SVObject*>(object)->GetFlaggedGroup();
 }
 
-DPoint MidPoint(const SVBond& bond) {
+DPoint BondMidPoint(const SVBond& bond) {
     return DPoint{(bond.atom1->position.y + bond.atom2->position.y) / 2,
                   (bond.atom1->position.x + bond.atom2->position.x) / 2};
 }
@@ -61,7 +61,7 @@ int32_t CollectCurveBonds(SVSpline& curve, SvSelection& selection, SVObjectSet& 
         double e1 = 0, e2 = 0;
         bond->GetLineExtents(e1, e2);
         const double d = (e1 + e2) / 2 + 2 * LargestSpacing(*bond);
-        const DPoint m = MidPoint(*bond);
+        const DPoint m = BondMidPoint(*bond);
         for (const DPoint& p : outline) {
             const double pm = DistanceSquared(p, m);
             if (pm < d * d && DistanceSquared(a1, p) >= pm && DistanceSquared(a2, p) >= pm) {
@@ -99,7 +99,7 @@ int32_t Graphic_CollectRingBonds(SVArrow& graphic, SvSelection& selection, SVObj
     for (SVObject* object : selection.SelectedBonds()) {
         auto* bond = static_cast<SVBond*>(object);
         if (!HasBothAtoms(bond) || OutermostGroup(bond) != group) continue;
-        const double d = Geom_Distance(MidPoint(*bond), c);
+        const double d = Geom_Distance(BondMidPoint(*bond), c);
         if (d > r0 && d < 2 * r0 && Geom_Distance(bond->atom1->position, c) > d &&
             Geom_Distance(bond->atom2->position, c) > d)
             candidates.emplace_back(bond, d);

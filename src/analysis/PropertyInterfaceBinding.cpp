@@ -20,13 +20,13 @@ struct Binding {
     std::unique_ptr<std::string> testFolder;
 };
 
-Binding& State() {
+Binding& BindingState() {
     static Binding binding;
     return binding;
 }
 
-std::string ProgramFolder() {
-    if (State().testFolder) return *State().testFolder;
+std::string InterfaceProgramFolder() {
+    if (BindingState().testFolder) return *BindingState().testFolder;
     char path[MAX_PATH];
     const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
     if (n == 0 || n >= MAX_PATH) return std::string();
@@ -55,14 +55,14 @@ bool ResolveAll(void* module, PropertyInterfaceEntries& e) {
 } // namespace
 
 void* BindPropertyInterface() {
-    Binding& state = State();
+    Binding& state = BindingState();
     if (state.module) return state.module;
     std::string folderName, libraryName, estimationName;
     Rsrc_GetString(folderName, kStringInterfaceFolder);
     Rsrc_GetString(libraryName, kStringInterfaceLibrary);
     Rsrc_GetString(estimationName, kStringEstimationLibrary);
     if (folderName.empty() || libraryName.empty() || estimationName.empty()) return nullptr;
-    std::string folder = ProgramFolder();
+    std::string folder = InterfaceProgramFolder();
     if (folder.empty()) return nullptr;
     folder += folderName + "\\";
     const std::string library = folder + libraryName;
@@ -83,7 +83,7 @@ void* BindPropertyInterface() {
 }
 
 bool EnsurePropertyInterface() {
-    Binding& state = State();
+    Binding& state = BindingState();
     if (state.module) return true;
     if (!BindPropertyInterface()) return false;
     // Without its database the estimation library still answers estimates; the status is not
@@ -93,15 +93,15 @@ bool EnsurePropertyInterface() {
 }
 
 const PropertyInterfaceEntries* PropertyInterface_Entries() {
-    return State().module ? &State().entries : nullptr;
+    return BindingState().module ? &BindingState().entries : nullptr;
 }
 
 const std::string& PropertyLibraryPath() {
-    return State().libraryPath;
+    return BindingState().libraryPath;
 }
 
 void PropertyInterface_Release() {
-    Binding& state = State();
+    Binding& state = BindingState();
     if (!state.module) return;
     state.entries.close();
     host::FreeDynamicLibrary(state.module);
@@ -112,5 +112,5 @@ void PropertyInterface_Release() {
 
 void PropertyInterface_SetProgramFolderForTests(const std::string* folder) {
     PropertyInterface_Release();
-    State().testFolder.reset(folder ? new std::string(*folder) : nullptr);
+    BindingState().testFolder.reset(folder ? new std::string(*folder) : nullptr);
 }

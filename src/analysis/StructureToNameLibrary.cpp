@@ -129,7 +129,7 @@ private:
     uint32_t shownAt_ = 0;
 };
 
-std::string ProgramFolder() {
+std::string NamingProgramFolder() {
     char path[MAX_PATH];
     const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
     if (n == 0 || n >= MAX_PATH) return std::string();
@@ -146,7 +146,7 @@ bool RegisteredFolder(std::string& folder) {
     return true;
 }
 
-bool FileExists(const std::string& path) {
+bool NamingFileExists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
@@ -163,11 +163,11 @@ const NamingLocation& Locate() {
         hasRegistered = library.testFolders->hasRegisteredFolder;
         registered = library.testFolders->registeredFolder;
     } else {
-        program = ProgramFolder();
+        program = NamingProgramFolder();
         items = Prefs_ItemsFolder();
         hasRegistered = RegisteredFolder(registered);
     }
-    library.location = Naming_Locate(program, items, hasRegistered ? &registered : nullptr, FileExists);
+    library.location = Naming_Locate(program, items, hasRegistered ? &registered : nullptr, NamingFileExists);
     return library.location;
 }
 

@@ -41,7 +41,7 @@ int16_t TableStringId(OSErr status) {
     return kMsgUnexpectedError;
 }
 
-std::string LoadString(int16_t id) {
+std::string LoadMessageString(int16_t id) {
     std::string text;
     return Rsrc_GetString(text, id);
 }
@@ -78,11 +78,11 @@ std::string Printable(std::string text) {
 } // namespace
 
 std::string Err_ReasonText(OSErr status) {
-    return ReasonText(status < 1 ? Err_GetMessageText(status) : LoadString(status));
+    return ReasonText(status < 1 ? Err_GetMessageText(status) : LoadMessageString(status));
 }
 
 std::string Err_UnexpectedErrorReason(const std::string& detail) {
-    std::string text = ReasonText(LoadString(kMsgUnexpectedError));
+    std::string text = ReasonText(LoadMessageString(kMsgUnexpectedError));
     const size_t hash = text.rfind('#');
     if (hash == std::string::npos) return text;
     if (!detail.empty()) return text.replace(hash, 1, detail);
@@ -97,7 +97,7 @@ OSErr Err_DocumentNotSaved(const std::string& path, OSErr status) {
     if (status >= noErr || status == userCanceledErr) return status;
     std::string reason;
     for (const MessageRow& row : kNotSavedReasons)
-        if (row.status == status) reason = LoadString(row.stringId);
+        if (row.status == status) reason = LoadMessageString(row.stringId);
     if (reason.empty()) reason = Err_ReasonText(status);
     std::string text;
     Rsrc_GetString(text, kMsgNotSaved, path, reason, "", "");
@@ -126,8 +126,8 @@ OSErr Err_OfCaughtFailure(const std::string& actionName) {
 
 std::string Err_GetMessageText(OSErr status) {
     if (status == kMsgStored) return gStoredMessage;
-    if (IsMessageId(status)) return LoadString(status);
-    std::string text = LoadString(TableStringId(status));
+    if (IsMessageId(status)) return LoadMessageString(status);
+    std::string text = LoadMessageString(TableStringId(status));
     const size_t hash = text.rfind('#');
     if (hash != std::string::npos) text.insert(hash + 1, std::to_string(status));
     return text;
@@ -181,7 +181,7 @@ OSErr Err_FileOperationFailedForPath(const std::string& path, int16_t verbString
         if (!path.empty() && gStoredMessage.find(path) == std::string::npos) gStoredMessage += "\r\n" + path;
         return kMsgStored;
     }
-    const std::string verb = LoadString(verbStringId);
+    const std::string verb = LoadMessageString(verbStringId);
     const std::string reason = Err_ReasonText(status);
     std::string text;
     Rsrc_GetString(text, kMsgFileOperationFailed, path, verb, reason, "");
@@ -210,10 +210,10 @@ void Alert_DataFileLineError(int16_t fileNameStringId, int32_t lineNumber, const
     for (char& c : line)
         if (c == kAlertSeparator) c = ' ';
     // ^0 stays empty: its marker goes rather than showing in the alert.
-    std::string text = LoadString(kMsgDataFileLine);
+    std::string text = LoadMessageString(kMsgDataFileLine);
     for (size_t at = text.find("^0"); at != std::string::npos; at = text.find("^0", at))
         text.erase(at, 2);
-    Alert_Show(kAlertStop, Rsrc_ReplaceArguments(text, "", line, LoadString(fileNameStringId),
+    Alert_Show(kAlertStop, Rsrc_ReplaceArguments(text, "", line, LoadMessageString(fileNameStringId),
                                                  std::to_string(lineNumber)));
 }
 

@@ -54,7 +54,7 @@ private:
     Point placement_{};
 };
 
-std::unique_ptr<StatusBar>& Current() {
+std::unique_ptr<StatusBar>& CurrentStatusBar() {
     static std::unique_ptr<StatusBar> current;
     return current;
 }
@@ -181,33 +181,33 @@ void StatusBar::Finish() {
 
 OSErr Progress_Begin(const std::string& text, int32_t total, int32_t mode) {
     if (SuppressCount() > 0) return noErr;
-    if (Current()) {
-        Current()->AddToTotal(total);
+    if (CurrentStatusBar()) {
+        CurrentStatusBar()->AddToTotal(total);
         return noErr;
     }
     auto bar = std::make_unique<StatusBar>(text, total, mode);
     // A window that cannot be made leaves no current window; steps then do nothing.
-    if (bar->Window()) Current() = std::move(bar);
+    if (bar->Window()) CurrentStatusBar() = std::move(bar);
     return noErr;
 }
 
 OSErr Progress_Step(int32_t amount) {
-    return Current() ? Current()->Step(amount) : noErr;
+    return CurrentStatusBar() ? CurrentStatusBar()->Step(amount) : noErr;
 }
 
 OSErr Progress_End(OSErr status) {
-    if (!Current()) return status;
-    if (SuppressCount() == 0) Current()->Finish();
-    Current().reset();
+    if (!CurrentStatusBar()) return status;
+    if (SuppressCount() == 0) CurrentStatusBar()->Finish();
+    CurrentStatusBar().reset();
     return status;
 }
 
 void Progress_SetTotal(int32_t total) {
-    if (Current()) Current()->SetTotal(total);
+    if (CurrentStatusBar()) CurrentStatusBar()->SetTotal(total);
 }
 
 void Progress_ForceUpdate() {
-    if (Current()) Current()->ForceUpdate();
+    if (CurrentStatusBar()) CurrentStatusBar()->ForceUpdate();
 }
 
 void Progress_Suppress(bool on) {
@@ -215,9 +215,9 @@ void Progress_Suppress(bool on) {
 }
 
 void Progress_SetPlacement(Point topLeft) {
-    if (Current()) Current()->SetPlacement(topLeft);
+    if (CurrentStatusBar()) CurrentStatusBar()->SetPlacement(topLeft);
 }
 
 HWND Progress_Window() {
-    return Current() ? Current()->Window() : nullptr;
+    return CurrentStatusBar() ? CurrentStatusBar()->Window() : nullptr;
 }

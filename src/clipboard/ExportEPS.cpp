@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr TypeCode kEpsBinary = TypeCode_Make("EPSF");
-constexpr TypeCode kEpsBinaryIfDrawn = TypeCode_Make("EPSP");
+constexpr TypeCode kExportEpsBinary = TypeCode_Make("EPSF");
+constexpr TypeCode kExportEpsBinaryIfDrawn = TypeCode_Make("EPSP");
 constexpr uint32_t kHeaderLength = 32;
 
 // The comment lines of the header, each followed by the export's line ending.
@@ -185,7 +185,7 @@ OSErr Export_WriteEPS(TypeCode code, SvSelection& selection, double resolution, 
         drawn = error.Status();
     }
     // The text gathered so far is written even when drawing failed; the failure is the result.
-    const bool binary = code == kEpsBinary || (code == kEpsBinaryIfDrawn && drawn == noErr);
+    const bool binary = code == kExportEpsBinary || (code == kExportEpsBinaryIfDrawn && drawn == noErr);
     if (!binary) {
         const OSErr written = text.empty() ? noErr : out.Write(text.data(), static_cast<uint32_t>(text.size()));
         return written != noErr ? written : drawn;

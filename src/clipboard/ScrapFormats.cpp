@@ -41,7 +41,7 @@ constexpr int16_t kStrPasting = 25;
 const char kClipboardName[] = "<clipboard>";
 constexpr int16_t kStrSourceDocument = 38;
 // The status of a name no converter can read.
-constexpr OSErr kNotUnderstood = 536;
+constexpr OSErr kScrapNotUnderstood = 536;
 
 std::string SourceDocumentText() {
     std::string text;
@@ -447,7 +447,7 @@ bool SvTextScrapData::Insert(SVDrawing* drawing, int16_t) {
             if (auto convert = Docio_ReaderHost().nameToStructure)
                 status = convert(drawing, text_, false);
             else
-                status = kNotUnderstood;
+                status = kScrapNotUnderstood;
             break;
         default: {
             // The style runs travel on a text object of no drawing's that lends them to the caption.

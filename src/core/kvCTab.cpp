@@ -29,7 +29,7 @@ constexpr int kMaxImportedHydrogens = 32767;
 constexpr int kWaitSteps = 10;
 constexpr int kWaitMilliseconds = 200;
 
-const kvPeriodicTable& Table() {
+const kvPeriodicTable& PeriodicTable() {
     return kvPeriodicTable::Instance();
 }
 
@@ -44,8 +44,8 @@ bool InElementRange(int t) {
 // The allowed valence of an element for a demand; codes the table does not
 // hold have no valences.
 int AllowedValence(int element, int demand) {
-    if (!Table().IsValid(element)) return 0;
-    return Table().ValenceFor(element, demand);
+    if (!PeriodicTable().IsValid(element)) return 0;
+    return PeriodicTable().ValenceFor(element, demand);
 }
 
 int StandardValence(int element) {
@@ -54,8 +54,8 @@ int StandardValence(int element) {
 }
 
 double AtomicMass(int element) {
-    if (!Table().IsValid(element)) return 0.0;
-    return Table().MassOf(element).Value();
+    if (!PeriodicTable().IsValid(element)) return 0.0;
+    return PeriodicTable().MassOf(element).Value();
 }
 
 // Element codes (type minus charge) whose first aromatic bond adds one more
@@ -226,7 +226,7 @@ bool kvCTab::CheckAtomType(int16_t i, kvErrDisposition fatalErr) {
     const int type = atom->GetType();
     // The core's own pseudo-element codes are valid atom types even though
     // the periodic table holds no element for them.
-    if (Table().IsValid(type) || kvIsCorePseudoType(type)) return true;
+    if (PeriodicTable().IsValid(type) || kvIsCorePseudoType(type)) return true;
     if (!m_repair) return kvErr_Deliver(fatalErr, new kvErr(2014, static_cast<int>(i), type));
     const int answer = DecideTypeRepair(new kvErr(2015, static_cast<int>(i), type));
     if (answer != kvReport_Ignore) return kvErr_Deliver(fatalErr, new kvErr(2014, static_cast<int>(i), type));

@@ -19,7 +19,7 @@ kvHostLayoutFn kvHost_Layout = nullptr;
 namespace {
 const char kExpandError[] = "Error expanding superatom";
 constexpr double kUsableLength = 2e-50;
-constexpr double kTinyLength = 1e-50;
+constexpr double kTinyFragmentLength = 1e-50;
 constexpr double kScatterStep = 100.0;
 constexpr int kWavyCut = 9;
 
@@ -116,7 +116,7 @@ void kvSuperatom::PlaceFragment(kvMolecule& outer) {
         }
         fragLen = kScatterStep;
     }
-    if (!(molLen > kTinyLength && fragLen > kTinyLength)) return;
+    if (!(molLen > kTinyFragmentLength && fragLen > kTinyFragmentLength)) return;
     m_fragment.ScaleAtoms(molLen / fragLen);
     if (m_links.empty()) return;
     const kvSuperatomLink& link = m_links.front();

@@ -122,7 +122,7 @@ struct ColorTableHolder {
 OSErr ReadDrawingSettings(const CSVXObject& node, SVSettingsMap& settings, const SVObject* object) {
     using namespace SVSettingId;
     ReadFontStyle(node, SVXProp::CaptionStyle, {CaptionFont, CaptionFace, CaptionSize}, settings, object);
-    ReadFontStyle(node, SVXProp::LabelStyle, {LabelFont, LabelFace, LabelSize}, settings, object);
+    ReadFontStyle(node, SVXProp::LabelStyle, {LabelFont, SVSettingId::LabelFace, LabelSize}, settings, object);
     ReadChainAngle(node, settings, object);
     ReadBondSpacing(node, settings, object);
     ReadLength(node, SVXProp::BondLength, settings, object, true);

@@ -26,8 +26,8 @@ constexpr TypeCode kTEXT = TypeCode_Make("TEXT");
 constexpr TypeCode kSKLS = TypeCode_Make("SKLS");
 constexpr TypeCode kSK35 = TypeCode_Make("SK35");
 constexpr TypeCode kWMFL = TypeCode_Make("WMFL");
-constexpr OSErr kNotUnderstood = 536;
-constexpr int16_t kVerbRead = 533;
+constexpr OSErr kOpenNotUnderstood = 536;
+constexpr int16_t kOpenVerbRead = 533;
 constexpr OSErr kNotAVersionCodedDocument = 526;
 constexpr int16_t kMsgOpening = 24; // "Opening "^0"..."
 constexpr uint32_t kHeaderRetry = 126; // with the 2 bytes the version-coded reader consumed: 128
@@ -226,7 +226,7 @@ OSErr SniffAndOpen(SVDrawing* drawing, VwFileSpec& spec) {
             status = SniffContent(drawing, bytes, spec.GetFullPath());
         }
     }
-    if (drawing->CountObjects() == before) return kNotUnderstood;
+    if (drawing->CountObjects() == before) return kOpenNotUnderstood;
     if (status == noErr) document.ClearModified();
     return status;
 }
@@ -279,17 +279,17 @@ OSErr Document_OpenFile(Document* document, const VwFileSpec& given, bool keepTi
             document->SetFileSpec(nullptr);
             status = noErr;
         }
-        status = Err_FileOperationFailed(spec, kVerbRead, status);
+        status = Err_FileOperationFailed(spec, kOpenVerbRead, status);
     } else if (type == kWMFL) {
         auto openMetafile = Docio_ReaderHost().openMetafile;
-        status = openMetafile ? openMetafile(*drawing, spec) : kNotUnderstood;
-        if (status == kNotUnderstood) status = Err_FileOperationFailed(spec, kVerbRead, kNotUnderstood);
+        status = openMetafile ? openMetafile(*drawing, spec) : kOpenNotUnderstood;
+        if (status == kOpenNotUnderstood) status = Err_FileOperationFailed(spec, kOpenVerbRead, kOpenNotUnderstood);
         fit = true;
     } else if (!sniff) {
-        status = Err_FileOperationFailed(spec, kVerbRead, kNotUnderstood);
+        status = Err_FileOperationFailed(spec, kOpenVerbRead, kOpenNotUnderstood);
     } else {
         status = SniffAndOpen(drawing, spec);
-        if (status != noErr) status = Err_FileOperationFailed(spec, kVerbRead, kNotUnderstood);
+        if (status != noErr) status = Err_FileOperationFailed(spec, kOpenVerbRead, kOpenNotUnderstood);
         fit = true;
     }
     if (status == noErr) {

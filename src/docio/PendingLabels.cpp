@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int32_t kElementNode = 1;
-constexpr int32_t kLinkNode = 13;
+constexpr int32_t kPendingLinkNode = 13;
 constexpr int32_t kCarbon = 6;
 constexpr int32_t kHydrogen = 1;
 constexpr int32_t kDoubletRadical = 2; // the file's radical codes: 1 singlet, 2 doublet, 3 triplet
@@ -125,7 +125,7 @@ void ParseInFragment(SVAtom& atom, const SVXPendingLabel& pending) {
 
 // True when the atom was given a label.
 bool Finish(const SVXPendingLabel& pending, bool pageHoldsChemistry, const BondValences& fromFile) {
-    if (pending.nodeType != kElementNode && pending.nodeType != kLinkNode) return false;
+    if (pending.nodeType != kElementNode && pending.nodeType != kPendingLinkNode) return false;
     SVAtom& atom = *pending.atom;
     if (pageHoldsChemistry && pending.element == kCarbon && atom.isotope == 0) return false;
     if (!NeedsLabel(pending, fromFile)) return false;

@@ -18,13 +18,13 @@
 
 namespace {
 
-constexpr double kFixedToTwips = 20.0 / 65536.0;
+constexpr double kPageFixedToTwips = 20.0 / 65536.0;
 constexpr double kDefaultHeaderPosition = 720.0;
 constexpr int32_t kChemistrySymbolGraphic = 7;
 
 double FixedOr(const CSVXObject& page, uint16_t tag, double fallback) {
     if (!page.HasProperty(tag)) return fallback;
-    return static_cast<int32_t>(page.GetPropertyValue(tag)) * kFixedToTwips;
+    return static_cast<int32_t>(page.GetPropertyValue(tag)) * kPageFixedToTwips;
 }
 
 int16_t ShortOr(const CSVXObject& page, uint16_t tag, int16_t fallback) {

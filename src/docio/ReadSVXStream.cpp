@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr double kFixedToTwips = 20.0 / 65536.0;
+constexpr double kStreamFixedToTwips = 20.0 / 65536.0;
 constexpr int16_t kMinMagnification = 100, kMaxMagnification = 10000, kDefaultMagnification = 1000;
 constexpr double kDefaultCellSize = 7200.0;
 // Template grids beyond these are damaged data: every cell becomes a drawing.
@@ -127,7 +127,7 @@ Rect PlaceInsertedObjects(SVXReadContext& context, SVDrawing& drawing, const CSV
     Rect pixels;
     if (box && box->Values().size() == 4) {
         const auto& v = box->Values();
-        const DRect stored{v[0] * kFixedToTwips, v[1] * kFixedToTwips, v[2] * kFixedToTwips, v[3] * kFixedToTwips};
+        const DRect stored{v[0] * kStreamFixedToTwips, v[1] * kStreamFixedToTwips, v[2] * kStreamFixedToTwips, v[3] * kStreamFixedToTwips};
         Transform_MapRect(context.positionTransform, placed, stored);
         pixels = view.DocRectToPixels(placed);
         if (context.positionIsIdentity && !dropped && !IsEmpty(Intersection(pixels, area))) keepPosition = true;
@@ -139,7 +139,7 @@ Rect PlaceInsertedObjects(SVXReadContext& context, SVDrawing& drawing, const CSV
     }
     if (box && box->Values().size() == 4) {
         const auto& v = box->Values();
-        const DRect stored{v[0] * kFixedToTwips, v[1] * kFixedToTwips, v[2] * kFixedToTwips, v[3] * kFixedToTwips};
+        const DRect stored{v[0] * kStreamFixedToTwips, v[1] * kStreamFixedToTwips, v[2] * kStreamFixedToTwips, v[3] * kStreamFixedToTwips};
         Transform_MapRect(context.positionTransform, placed, stored);
     }
     if (!keepPosition) {
@@ -186,7 +186,7 @@ void ApplyOpenSettings(Document& document, SVDrawing& drawing, const DocumentSet
 }
 
 double Fixed(const CSVXObject& record, uint16_t tag) {
-    return static_cast<int32_t>(record.GetPropertyValue(tag)) * kFixedToTwips;
+    return static_cast<int32_t>(record.GetPropertyValue(tag)) * kStreamFixedToTwips;
 }
 
 // A grid size of the stream in pixels: truncated to a whole number and kept to its low 16 bits.
@@ -212,8 +212,8 @@ void ReadTemplateGrid(Document& document, SVDrawing& drawing, const CSVXObject& 
     layout.cellWidth = layout.cellHeight = ToGridPixels(kDefaultCellSize);
     // The extent is stored height first, as every point of the stream is.
     if (const auto* extent = grid.FindPropertyAs<CSVXPoint>(SVXProp::extent)) {
-        layout.cellHeight = ToGridPixels(extent->Values()[0] * kFixedToTwips);
-        layout.cellWidth = ToGridPixels(extent->Values()[1] * kFixedToTwips);
+        layout.cellHeight = ToGridPixels(extent->Values()[0] * kStreamFixedToTwips);
+        layout.cellWidth = ToGridPixels(extent->Values()[1] * kStreamFixedToTwips);
     }
     for (int32_t i = 1; i < rows * columns; ++i) {
         auto cellDrawing = std::make_unique<SVDrawing>(&document, nullptr);
@@ -263,8 +263,8 @@ OSErr ReadStream(SVDrawing* drawing, int mode, int flags) {
     int32_t extentY = 0, extentX = 0;
     if (PointProperty(*root, SVXProp::FixInPlaceExtent, ReadStorage().Swap(), extentY, extentX)) {
         result.hasFixInPlaceExtent = true;
-        result.fixInPlaceExtent[0] = extentY * kFixedToTwips;
-        result.fixInPlaceExtent[1] = extentX * kFixedToTwips;
+        result.fixInPlaceExtent[0] = extentY * kStreamFixedToTwips;
+        result.fixInPlaceExtent[1] = extentX * kStreamFixedToTwips;
         if (!intoExisting) document.SetFixInPlaceExtent(result.fixInPlaceExtent[0], result.fixInPlaceExtent[1]);
     }
     Rect placed;

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double kFixedToTwips = 20.0 / 65536.0;
+constexpr double kContextFixedToTwips = 20.0 / 65536.0;
 
 // Node types of interchange nodes that the fragment converter finishes.
 enum : int16_t { kMultiAttachment = 10, kVariableAttachment = 11 };
@@ -80,7 +80,7 @@ void SVXReadContext::NoteDrawingOrder(SVObject* object, int32_t position) {
 }
 
 DPoint SVXReadContext::MapFixedPoint(int32_t y, int32_t x, const VwTransform& transform, bool identity) {
-    const DPoint raw{y * kFixedToTwips, x * kFixedToTwips};
+    const DPoint raw{y * kContextFixedToTwips, x * kContextFixedToTwips};
     if (identity) return raw;
     DPoint mapped;
     return Transform_MapPoint(transform, mapped, raw);
@@ -92,7 +92,7 @@ DPoint SVXReadContext::MapPosition(const CSVXPoint& point) const {
 
 DRect SVXReadContext::MapRect(const CSVXRect& rect) const {
     const std::vector<int32_t>& v = rect.Values();
-    const DRect raw{v[0] * kFixedToTwips, v[1] * kFixedToTwips, v[2] * kFixedToTwips, v[3] * kFixedToTwips};
+    const DRect raw{v[0] * kContextFixedToTwips, v[1] * kContextFixedToTwips, v[2] * kContextFixedToTwips, v[3] * kContextFixedToTwips};
     if (positionIsIdentity) return raw;
     DRect mapped;
     return Transform_MapRect(positionTransform, mapped, raw);

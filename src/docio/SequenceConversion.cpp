@@ -10,7 +10,7 @@
 
 namespace {
 
-bool IsBlank(const std::string& text) {
+bool IsBlankSequence(const std::string& text) {
     return text.find_first_not_of(" \r\n") == std::string::npos;
 }
 
@@ -25,7 +25,7 @@ bool SVXReadContext::ConvertTextInto(const CSVXObject& record, SVText* text, SVD
         ConvertText(*texts.begin()->second, drawing, false);
     }
     JoinTopContainer(text);
-    if (!IsBlank(text->Characters())) return true;
+    if (!IsBlankSequence(text->Characters())) return true;
     text->Delete();
     return false;
 }

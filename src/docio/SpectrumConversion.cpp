@@ -18,7 +18,7 @@ void NoteRefused(const std::string& problem) {
     if (result.refusedSpectra++ == 0) result.spectrumProblem = problem;
 }
 
-DRect Normalised(const DRect& r) {
+DRect NormalisedSpectrumRect(const DRect& r) {
     return DRect{std::min(r.top, r.bottom), std::min(r.left, r.right), std::max(r.top, r.bottom),
                  std::max(r.left, r.right)};
 }
@@ -38,7 +38,7 @@ void SVXReadContext::ConvertSpectrum(const CSVXObject& record, SVDrawing& drawin
     if (!spectrum) throw static_cast<OSErr>(memFullErr);
     JoinTopContainer(spectrum);
     spectrum->SetSpectrum(std::move(model));
-    spectrum->SetFrame(Normalised(MapRect(*box)));
+    spectrum->SetFrame(NormalisedSpectrumRect(MapRect(*box)));
     if (record.HasProperty(SVXProp::color))
         spectrum->SetColor(MapColor(static_cast<int16_t>(record.GetPropertyValue(SVXProp::color))));
     if (record.HasProperty(SVXProp::Z))

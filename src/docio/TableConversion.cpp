@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kFixedToTwips = 20.0 / 65536.0;
+constexpr double kTableFixedToTwips = 20.0 / 65536.0;
 
 // The distinct values in ascending order, as offsets from the first; a grid line of one unit when
 // the cells span no height or width (a stream whose cells carry no bounds).
@@ -53,7 +53,7 @@ void SVXReadContext::ConvertTable(const CSVXObject& record, SVDrawing& drawing) 
         const auto* box = page->FindPropertyAs<CSVXRect>(SVXProp::BoundsInParent);
         if (box && box->Values().size() == 4) {
             const std::vector<int32_t>& v = box->Values();
-            cell->SetExtent(DRect{v[0] * kFixedToTwips, v[1] * kFixedToTwips, v[2] * kFixedToTwips, v[3] * kFixedToTwips});
+            cell->SetExtent(DRect{v[0] * kTableFixedToTwips, v[1] * kTableFixedToTwips, v[2] * kTableFixedToTwips, v[3] * kTableFixedToTwips});
         }
         // The writer keeps a cell's fill colour; it is read back so that a save and an open keep it.
         if (page->HasProperty(SVXProp::bgcolor))
@@ -88,7 +88,7 @@ void SVXReadContext::ConvertBorder(const CSVXObject& record, SVDrawing& drawing)
         border.colorIndex = MapColor(static_cast<int16_t>(record.GetPropertyValue(SVXProp::color)));
     if (record.HasProperty(SVXProp::LineType)) border.lineType = (record.GetPropertyValue(SVXProp::LineType) & 0x01) ? 0 : 1;
     if (record.HasProperty(SVXProp::LineWidth))
-        border.width = static_cast<int32_t>(record.GetPropertyValue(SVXProp::LineWidth)) * kFixedToTwips;
+        border.width = static_cast<int32_t>(record.GetPropertyValue(SVXProp::LineWidth)) * kTableFixedToTwips;
     // Sides in the stream: 1 top, 2 left, 3 bottom, 4 right.
     static constexpr int32_t kSides[] = {-1, kCellTop, kCellLeft, kCellBottom, kCellRight};
     if (!record.HasProperty(SVXProp::Side)) return;

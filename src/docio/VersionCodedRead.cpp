@@ -39,14 +39,14 @@
 namespace {
 
 constexpr int16_t kMsgPreparing = 5; // "Preparing to use "^0"..."
-constexpr int16_t kMsgOpening = 24;  // "Opening "^0"..."
+constexpr int16_t kVersionMsgOpening = 24;  // "Opening "^0"..."
 constexpr int16_t kMsgConverting20 = 57;
 constexpr int16_t kMsgConverting21 = 58;
 constexpr int16_t kMsgConvertingBeta = 59;
 constexpr int16_t kMsgLostCharacters = 524;
 constexpr int32_t kChargeMarkCode = 46;
 constexpr double kSplitDistance = 240.0;
-constexpr int16_t kMinMagnification = 2, kMaxMagnification = 200; // twentieths of the screen scale
+constexpr int16_t kVersionMinMagnification = 2, kVersionMaxMagnification = 200; // twentieths of the screen scale
 constexpr OSErr kCharacterMissing = -232;
 constexpr int16_t kCautionAlert = 2;
 constexpr uint32_t kLongWindowState = 16, kShortWindowState = 8;
@@ -77,7 +77,7 @@ std::string ProgressText(const Document& document, int16_t version, bool prepari
         return Rsrc_GetString(text, kMsgConverting21, name);
     case VersionCode('Y'):
     case VersionCode('a'):
-        return Rsrc_GetString(text, kMsgOpening, name);
+        return Rsrc_GetString(text, kVersionMsgOpening, name);
     default: {
         const std::string code{static_cast<char>(version >> 8), static_cast<char>(version & 0xFF)};
         return Rsrc_GetString(text, kMsgConvertingBeta, name, code);
@@ -432,7 +432,7 @@ OSErr ReadSettings(SvStorage& storage, Document& document, SVDrawing& drawing,
     if (!From(read, 'X')) return noErr;
     int16_t magnification = 0;
     if (storage.ReadShort(magnification) != noErr) return noErr;
-    if (magnification >= kMinMagnification && magnification <= kMaxMagnification)
+    if (magnification >= kVersionMinMagnification && magnification <= kVersionMaxMagnification)
         drawing.SetScale(magnification * twips / 20.0);
     return noErr;
 }
@@ -449,9 +449,9 @@ void MakeGrid(Document& document, SVDrawing& drawing, const VersionCodedDocument
     }
 }
 
-class ColorTableScope {
+class VersionColorTableScope {
 public:
-    ~ColorTableScope() {
+    ~VersionColorTableScope() {
         if (table) ColorTable_Dispose(table);
     }
     VwColorTable table = nullptr;
@@ -482,7 +482,7 @@ OSErr Build(Document& document, SVDrawing& drawing, SvStorage& storage, const Ve
     }
 
     OSErr status = storage.Stream()->SetPosition(static_cast<int32_t>(read.tailOffset), 0);
-    ColorTableScope colors;
+    VersionColorTableScope colors;
     int32_t count = 0;
     if (status == noErr) status = ReadColorTable(read.version, colors.table, count, storage);
     if (status) return status;

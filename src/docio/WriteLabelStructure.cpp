@@ -21,7 +21,7 @@
 
 namespace {
 
-enum : int32_t { kGenericNicknameNode = 7, kNamedAlternativeGroupNode = 9, kExternalConnectionPoint = 12 };
+enum : int32_t { kGenericNicknameNode = 7, kNamedAlternativeGroupNode = 9, kLabelExternalConnectionPoint = 12 };
 enum : int16_t { kGenericNicknameItem = 110, kNamedAlternativeGroupItem = 111 };
 constexpr size_t kMostDerivedItems = 256;
 
@@ -184,7 +184,7 @@ void SVXDocumentWriter::WriteLabelExpansion(SVAtom& atom, const LabelFragment& i
             begin = TakeNextID();
             connections.push_back(begin);
             records_.BeginObject(SVXObj::Node, static_cast<uint32_t>(begin));
-            records_.WriteInt16(SVXProp::NodeType, kExternalConnectionPoint);
+            records_.WriteInt16(SVXProp::NodeType, kLabelExternalConnectionPoint);
             records_.EndObject();
             real = LeavingBond(atom, leaving++);
         }

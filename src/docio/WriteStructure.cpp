@@ -19,20 +19,20 @@ namespace {
 
 // Node types of the interchange format.
 enum : int32_t {
-    kUnspecified = 0, kElement = 1, kElementList = 2, kNickname = 4, kFragment = 5, kMultiAttachment = 10,
-    kNamedAlternativeGroup = 9, kVariableAttachment = 11, kExternalConnectionPoint = 12
+    kWrittenUnspecified = 0, kWrittenElement = 1, kWrittenElementList = 2, kWrittenNickname = 4, kWrittenFragment = 5, kWrittenMultiAttachment = 10,
+    kWrittenNamedAlternativeGroup = 9, kWrittenVariableAttachment = 11, kWrittenExternalConnectionPoint = 12
 };
 
 // A label that stands for a structure: a nickname or a fragment (abbreviations, formulas).
 bool StandsForStructure(int32_t nodeType) {
-    return nodeType == kUnspecified || nodeType == kNickname || nodeType == kFragment;
+    return nodeType == kWrittenUnspecified || nodeType == kWrittenNickname || nodeType == kWrittenFragment;
 }
 
-void Step() {
+void WriteStep() {
     if (Docio_WriterHost().progressStep) Docio_WriterHost().progressStep();
 }
 
-bool BySerial(const SVObject* a, const SVObject* b) {
+bool ByWrittenSerial(const SVObject* a, const SVObject* b) {
     const int32_t sa = SVObject::GetSerial(a), sb = SVObject::GetSerial(b);
     return sa != sb ? sa < sb : a->ID() < b->ID();
 }
@@ -67,11 +67,11 @@ bool DefaultLabelNode(SVAtom& atom, int32_t& nodeType, SVXLabelElement& element)
     if ((status != 0 && status != 1) || parser->SingleGroup() != 1) {
         // The text layer's parsers say what the label stands for; other kinds stay unspecified.
         auto* classified = dynamic_cast<LabelParser*>(parser);
-        const int32_t kind = classified ? classified->Classify() : kUnspecified;
-        nodeType = kind == kNickname || kind == kFragment ? kind : kUnspecified;
+        const int32_t kind = classified ? classified->Classify() : kWrittenUnspecified;
+        nodeType = kind == kWrittenNickname || kind == kWrittenFragment ? kind : kWrittenUnspecified;
         return true;
     }
-    nodeType = kElement;
+    nodeType = kWrittenElement;
     // The element record is the parser's first item when it has items ("OH": oxygen with one
     // hydrogen), else the group the parser answers for.
     auto* textParser = dynamic_cast<LabelParser*>(parser);
@@ -93,7 +93,7 @@ bool DefaultLabelNode(SVAtom& atom, int32_t& nodeType, SVXLabelElement& element)
     return true;
 }
 
-std::vector<int32_t> IDsOf(const std::vector<SVBond*>& bonds) {
+std::vector<int32_t> BondIDsOf(const std::vector<SVBond*>& bonds) {
     std::vector<int32_t> ids;
     for (const SVBond* bond : bonds) ids.push_back(bond ? bond->ID() : 0);
     return ids;
@@ -112,7 +112,7 @@ void SVXDocumentWriter::WriteObject(SVObject& object) {
     case SVObjectKind::Group:
         break; // written by the object set around their members
     default:
-        Step();
+        WriteStep();
         if (object.Kind() == SVObjectKind::Text && WriteTextObject(object)) break;
         if (WriteGraphicObject(object)) break;
         if (WriteSpectrumObject(object)) break;
@@ -127,7 +127,7 @@ void SVXDocumentWriter::WriteObject(SVObject& object) {
 
 void SVXDocumentWriter::WriteFragment(const std::vector<SVObject*>& objects, int32_t id) {
     std::vector<SVObject*> s = objects;
-    std::stable_sort(s.begin(), s.end(), BySerial);
+    std::stable_sort(s.begin(), s.end(), ByWrittenSerial);
     records_.BeginObject(SVXObj::Fragment, static_cast<uint32_t>(id));
     DRect all;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -153,12 +153,12 @@ void SVXDocumentWriter::WriteFragment(const std::vector<SVObject*>& objects, int
 
 void SVXDocumentWriter::WriteAtom(SVAtom& atom) {
     const SVXWriterHost& host = Docio_WriterHost();
-    Step();
+    WriteStep();
     records_.BeginObject(SVXObj::Node, static_cast<uint32_t>(atom.ID()));
     WriteDrawingOrder(atom);
     records_.WritePosition(SVXProp::p, atom.position);
 
-    int32_t t = kElement;
+    int32_t t = kWrittenElement;
     bool parsed = false;
     SVXLabelElement element;
     std::vector<int32_t> attachments;
@@ -168,28 +168,28 @@ void SVXDocumentWriter::WriteAtom(SVAtom& atom) {
         else
             WriteLabelText(atom);
         parsed = (host.labelNode ? host.labelNode : DefaultLabelNode)(atom, t, element);
-        if (atom.altGroup) t = kNamedAlternativeGroup, parsed = false;
+        if (atom.altGroup) t = kWrittenNamedAlternativeGroup, parsed = false;
         if (atom.nodeType != NodeType::LabelAuto) records_.WriteInt8(SVXProp::LabelDisplay, LabelDisplay(atom.nodeType));
     } else if (atom.nodeType == NodeType::HydrogenDot) {
         records_.WriteFlag(SVXProp::HDot);
     } else if (atom.nodeType == NodeType::HydrogenDash) {
         records_.WriteFlag(SVXProp::HDash);
     } else if (atom.nodeType == NodeType::ConnectionPoint) {
-        t = kExternalConnectionPoint;
+        t = kWrittenExternalConnectionPoint;
     } else if (atom.nodeType == NodeType::AttachmentPoint && atom.attachment) {
         std::vector<SVAtom*> kept;
         for (SVAtom* a : atom.attachment->atoms)
             if (a && selection_->Contains(a)) kept.push_back(a);
-        std::stable_sort(kept.begin(), kept.end(), BySerial);
+        std::stable_sort(kept.begin(), kept.end(), ByWrittenSerial);
         for (SVAtom* a : kept) attachments.push_back(a->ID());
-        if (kept.size() > 1) t = atom.attachment->variable ? kVariableAttachment : kMultiAttachment;
+        if (kept.size() > 1) t = atom.attachment->variable ? kWrittenVariableAttachment : kWrittenMultiAttachment;
     }
-    if (t != kElement) records_.WriteInt16(SVXProp::NodeType, t);
+    if (t != kWrittenElement) records_.WriteInt16(SVXProp::NodeType, t);
     if (atom.GetColor() != 3) records_.WriteInt16(SVXProp::color, atom.GetColor());
     records_.WriteInt8(SVXProp::AS, atom.stereoDescriptor);
     records_.WriteString(SVXProp::AtomNumber, atom.numberText);
 
-    const bool plain = t == kElement && !parsed;
+    const bool plain = t == kWrittenElement && !parsed;
     if (plain) {
         // The element values an unlabelled atom keeps itself.
         if (atom.isotope != 0) records_.WriteInt16(SVXProp::Isotope, atom.isotope);
@@ -197,25 +197,25 @@ void SVXDocumentWriter::WriteAtom(SVAtom& atom) {
         if (atom.radical != 0) records_.WriteInt8(SVXProp::Radical, atom.radical);
         WriteAtomGeometry(atom);
         WriteAtomQuery(atom);
-    } else if (t == kElement) {
+    } else if (t == kWrittenElement) {
         WriteElementProperties(element);
         WriteAtomGeometry(atom);
         WriteAtomQuery(atom);
     } else if (StandsForStructure(t)) {
-        if (t == kUnspecified) {
+        if (t == kWrittenUnspecified) {
             WriteAtomGeometry(atom);
             WriteAtomQuery(atom);
         }
         if (host.writeLabelStructure) host.writeLabelStructure(*this, atom);
         else if (atom.Label()) WriteLabelStructure(atom);
-    } else if (t == kNamedAlternativeGroup) {
+    } else if (t == kWrittenNamedAlternativeGroup) {
         records_.WriteInt32(SVXProp::AltGroupID, PageID(atom.altGroup));
         if (atom.bonds.size() >= 2) {
             std::vector<SVBond*> bonds(atom.bonds.begin(), atom.bonds.end());
-            std::stable_sort(bonds.begin(), bonds.end(), BySerial);
-            records_.WriteIDs(SVXProp::BondOrdering, IDsOf(bonds));
+            std::stable_sort(bonds.begin(), bonds.end(), ByWrittenSerial);
+            records_.WriteIDs(SVXProp::BondOrdering, BondIDsOf(bonds));
         }
-    } else if (t == kMultiAttachment || t == kVariableAttachment) {
+    } else if (t == kWrittenMultiAttachment || t == kWrittenVariableAttachment) {
         SvStorage& s = records_.Scratch();
         OSErr_Check(s.WriteShort(static_cast<int16_t>(attachments.size())));
         for (int32_t id : attachments) OSErr_Check(s.WriteLong(id));
@@ -279,7 +279,7 @@ void SVXDocumentWriter::WriteAtomGeometry(SVAtom& atom) {
     const int32_t code = SVAtom::ComputeStereoOrdering(&atom, ordered);
     if (code == 0) return;
     records_.WriteInt8(SVXProp::Geometry, code);
-    records_.WriteIDs(SVXProp::BondOrdering, IDsOf(ordered));
+    records_.WriteIDs(SVXProp::BondOrdering, BondIDsOf(ordered));
 }
 
 void SVXDocumentWriter::WriteAtomQuery(SVAtom& atom) {
@@ -297,7 +297,7 @@ void SVXDocumentWriter::WriteAtomQuery(SVAtom& atom) {
 
 void SVXDocumentWriter::WriteBond(SVBond& bond) {
     const SVXWriterHost& host = Docio_WriterHost();
-    Step();
+    WriteStep();
     records_.BeginObject(SVXObj::Bond, static_cast<uint32_t>(bond.ID()));
     WriteDrawingOrder(bond);
     const bool delocalised = host.isDelocalised && host.isDelocalised(bond);
@@ -316,7 +316,7 @@ void SVXDocumentWriter::WriteBond(SVBond& bond) {
     if (bond.reactionParticipation != 0) records_.WriteInt8(SVXProp::RxnParticipation, bond.reactionParticipation);
     records_.WriteInt8(SVXProp::BS, bond.stereoDescriptor);
     std::vector<SVBond*> circular;
-    if (SVBond::ComputeCircularOrdering(&bond, circular)) records_.WriteIDs(SVXProp::BondCircularOrdering, IDsOf(circular));
+    if (SVBond::ComputeCircularOrdering(&bond, circular)) records_.WriteIDs(SVXProp::BondCircularOrdering, BondIDsOf(circular));
     WriteCommonProperties(bond);
     records_.EndObject();
 }

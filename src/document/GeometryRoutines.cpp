@@ -5,8 +5,8 @@
 #include "document/AtomGeometry.h"
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kPi = 3.141592653589793;
+constexpr double kGeometryTwoPi = 6.283185307179586;
+constexpr double kGeometryPi = 3.141592653589793;
 constexpr double kNearTie = 0.05235987755982988; // 3 degrees
 } // namespace
 
@@ -110,18 +110,18 @@ namespace {
 
 bool PreferredInside(const std::vector<double>& preferred, double lo, double hi) {
     for (double q : preferred) {
-        double o = q + kPi;
-        if (o > kTwoPi) o -= kTwoPi;
+        double o = q + kGeometryPi;
+        if (o > kGeometryTwoPi) o -= kGeometryTwoPi;
         if (lo < o && o < hi) return true;
     }
     return false;
 }
 
 bool PointsUpRatherThan(double lo, double hi, double chosenLo, double chosenHi) {
-    const double beta = (lo + hi) / 2 + kTwoPi;
-    const double chosen = (chosenLo + chosenHi) / 2 + kTwoPi;
-    const long long k = static_cast<long long>(std::floor(beta / kPi));
-    const long long kc = static_cast<long long>(std::floor(chosen / kPi));
+    const double beta = (lo + hi) / 2 + kGeometryTwoPi;
+    const double chosen = (chosenLo + chosenHi) / 2 + kGeometryTwoPi;
+    const long long k = static_cast<long long>(std::floor(beta / kGeometryPi));
+    const long long kc = static_cast<long long>(std::floor(chosen / kGeometryPi));
     return (k % 2 != 0) && (kc % 2 == 0) && std::fabs(std::sin(chosen)) > 0.0001;
 }
 
@@ -130,7 +130,7 @@ bool PointsUpRatherThan(double lo, double hi, double chosenLo, double chosenHi) 
 double Angles_LargestGap(double* gap, std::vector<double>& angles, const std::vector<double>* preferred) {
     if (angles.empty()) return 0.0;
     std::sort(angles.begin(), angles.end());
-    angles.push_back(angles.front() + kTwoPi);
+    angles.push_back(angles.front() + kGeometryTwoPi);
     const bool havePreferred = preferred && !preferred->empty();
     size_t chosen = 0;
     bool any = false;
@@ -153,8 +153,8 @@ double Angles_LargestGap(double* gap, std::vector<double>& angles, const std::ve
         }
     }
     double result = (angles[chosen] + angles[chosen + 1]) / 2;
-    if (result >= kTwoPi) result -= kTwoPi;
-    if (result < 0) result += kTwoPi;
+    if (result >= kGeometryTwoPi) result -= kGeometryTwoPi;
+    if (result < 0) result += kGeometryTwoPi;
     if (gap) *gap = g;
     return result;
 }

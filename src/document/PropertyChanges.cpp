@@ -382,7 +382,7 @@ bool IsRightAlignedFormula(const SVAtomLabel& label) {
     return false;
 }
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kChangesPi = 3.141592653589793;
 
 int32_t SectorAlignment(int32_t k) {
     static constexpr int32_t kBySector[8] = {7, 7, 14, 9, 9, 9, 13, 7};
@@ -407,24 +407,24 @@ int32_t SVAtom::ChooseLabelAlignment() {
         const SVAtom* n = bonds[0]->OtherAtom(this);
         double dx = n ? n->position.x - position.x : 0.0;
         if (rotation != 0 && n) {
-            const double r = rotation * kPi / 180;
+            const double r = rotation * kChangesPi / 180;
             dx = std::cos(r) * (n->position.x - position.x) + std::sin(r) * (n->position.y - position.y);
         }
         dx = std::trunc(dx);
         result = dx > SVViewTransform::DefaultScale() / 2 ? NodeType::LabelRight : NodeType::LabelLeft;
     } else {
         double g = 0.0;
-        double theta = FindFreeDirection(&g) - rotation * kPi / 180;
+        double theta = FindFreeDirection(&g) - rotation * kChangesPi / 180;
         while (theta < 0)
-            theta += 2 * kPi;
-        while (theta >= 2 * kPi)
-            theta -= 2 * kPi;
-        const int32_t k = static_cast<int32_t>((theta + kPi / 8) * 4 / kPi);
+            theta += 2 * kChangesPi;
+        while (theta >= 2 * kChangesPi)
+            theta -= 2 * kChangesPi;
+        const int32_t k = static_cast<int32_t>((theta + kChangesPi / 8) * 4 / kChangesPi);
         result = SectorAlignment(k);
         if (label) {
             const std::string& text = label->Text();
             const std::vector<SVLabelRun> runs = label->Runs();
-            if (text.size() == 2 && g < kPi) {
+            if (text.size() == 2 && g < kChangesPi) {
                 const bool letters = std::isalpha(static_cast<unsigned char>(text[0])) &&
                                      std::isalpha(static_cast<unsigned char>(text[1]));
                 result = letters ? NodeType::LabelCentre : NodeType::LabelLeft;

@@ -9,10 +9,10 @@
 #include "document/SVBond.h"
 #include "document/Undo.h"
 
-// Action code of the atom property steps ("Atom Properties") and of bond removal ("Remove").
+// Action code of the atom property steps ("Atom Properties"); bond removal ("Remove") is one of
+// the shared codes.
 namespace UndoCode {
 constexpr int32_t AtomProperties = 213;
-constexpr int32_t Remove = 244;
 constexpr int32_t ColorChangeOfObject = 222;
 } // namespace UndoCode
 

@@ -198,24 +198,24 @@ void SVAtom::ClampBondEnds(int32_t length) {
 // --- Invalidation ----------------------------------------------------------------------------
 
 // Where the object is drawn: marks, line widths and shown tags included.
-static DRect BoundsOf(const SVObject* object) {
+static DRect AtomBoundsOf(const SVObject* object) {
     DRect r;
     if (object) object->GetDrawnBounds(r);
     return r;
 }
 
 void SVAtom::InvalidateNeighbourhood(const SVBond* except) {
-    DRect area = BoundsOf(this);
+    DRect area = AtomBoundsOf(this);
     for (SVBond* bond : bonds) {
         if (bond == except) continue;
-        area = DRect_Union(area, BoundsOf(bond));
+        area = DRect_Union(area, AtomBoundsOf(bond));
         SVAtom* other = bond->OtherAtom(this);
         if (!other) continue;
-        area = DRect_Union(area, BoundsOf(other));
+        area = DRect_Union(area, AtomBoundsOf(other));
         for (SVBond* farAtom : other->bonds) {
             if (farAtom == bond || farAtom->IsPlainSingle()) continue;
-            area = DRect_Union(area, BoundsOf(farAtom));
-            area = DRect_Union(area, BoundsOf(farAtom->OtherAtom(other)));
+            area = DRect_Union(area, AtomBoundsOf(farAtom));
+            area = DRect_Union(area, AtomBoundsOf(farAtom->OtherAtom(other)));
         }
     }
     const double m = GetMarginWidth();
@@ -229,7 +229,7 @@ void SVAtom::InvalidateMovedArea() {
     if (auto dependents = SVDrawing::Dependents()) moving = dependents(this);
     DRect area;
     for (SVObject* object : moving)
-        area = DRect_Union(area, BoundsOf(object));
+        area = DRect_Union(area, AtomBoundsOf(object));
     Document* document = GetDocument();
     if (document && View()) document->InvalidateRect(View()->DocRectToPixels(area));
 }

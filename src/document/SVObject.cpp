@@ -14,7 +14,7 @@
 
 namespace {
 
-int32_t RoundHalfAway(double x) { return static_cast<int32_t>(x >= 0 ? x + 0.5 : x - 0.5); }
+int32_t RoundObjectHalfAway(double x) { return static_cast<int32_t>(x >= 0 ? x + 0.5 : x - 0.5); }
 
 constexpr OSErr kNotHandled = -128;
 
@@ -345,8 +345,8 @@ namespace {
 Rect ToPixels(const SVViewTransform* view, const DRect& bounds) {
     Rect r;
     if (!view) {
-        r = Rect{RoundHalfAway(bounds.top), RoundHalfAway(bounds.left), RoundHalfAway(bounds.bottom),
-                 RoundHalfAway(bounds.right)};
+        r = Rect{RoundObjectHalfAway(bounds.top), RoundObjectHalfAway(bounds.left), RoundObjectHalfAway(bounds.bottom),
+                 RoundObjectHalfAway(bounds.right)};
     } else {
         r = view->DocRectToPixels(bounds);
     }

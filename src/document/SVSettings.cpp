@@ -12,7 +12,7 @@
 
 namespace {
 
-int32_t RoundHalfAway(double x) {
+int32_t RoundSettingHalfAway(double x) {
     return static_cast<int32_t>(x >= 0 ? x + 0.5 : x - 0.5);
 }
 
@@ -110,7 +110,7 @@ void SVSettingValue::SetInt(int32_t n) {
 
 void SVSettingValue::SetDouble(double x) {
     doubleValue = x;
-    intValue = RoundHalfAway(x);
+    intValue = RoundSettingHalfAway(x);
     text.clear();
     textValid = 0;
     isString = 0;

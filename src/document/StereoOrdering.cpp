@@ -39,7 +39,7 @@ int32_t BondType_Toggle(int32_t code) {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kStereoTwoPi = 6.283185307179586;
 
 struct Scan {
     int32_t v = -1, h = -1, g = -1;
@@ -125,8 +125,8 @@ int32_t Stereo_OrderNeighbours(const DPoint& centre, int32_t nodeType,
     if (IsZero(d1) || IsZero(d2) || IsZero(d3)) return 0;
     const double t1 = std::atan2(d1.y, d1.x);
     double t2 = std::atan2(d2.y, d2.x), t3 = std::atan2(d3.y, d3.x);
-    if (t2 < t1) t2 += kTwoPi;
-    if (t3 < t1) t3 += kTwoPi;
+    if (t2 < t1) t2 += kStereoTwoPi;
+    if (t3 < t1) t3 += kStereoTwoPi;
     if (t2 > t3) e = -e;
     if (e < 0) std::swap(out[2], out[3]);
     return kStereoTetrahedral;

@@ -34,6 +34,7 @@ constexpr int32_t Typing = 210;
 constexpr int32_t StyleChange = 211;
 constexpr int32_t Grouping = 214;
 constexpr int32_t Rotate = 219;
+constexpr int32_t Remove = 244; // bond removal, and an object put back into its drawing
 constexpr int32_t ColorChange = 222;
 constexpr int32_t SettingsChange = 225;
 constexpr int32_t VisibilityChange = 250;

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int32_t kBitClear = 3;
+constexpr int32_t kBondBitClear = 3;
 
 double Scale(const SVBond& bond) { return bond.View() ? bond.View()->scale : 1.0; }
 
@@ -231,7 +231,7 @@ void Bond_DrawAttachedToPort(SVBond& bond, VwPort* port, int32_t mask) {
 void Bond_EraseFromPort(SVBond& bond, VwPort* port) {
     if (Objects_DependentUpdateSuspension() > 0 || !port) return;
     VwSavedPortState saved(port);
-    Port_PenMode(port, kBitClear);
+    Port_PenMode(port, kBondBitClear);
     bond.Update();
     Bond_DrawToPort(bond, port, 0);
     Bond_DrawAttachedToPort(bond, port, 0);

@@ -36,7 +36,7 @@ struct HitCache {
     int32_t answerID = 0;
 };
 
-HitCache& Cache() {
+HitCache& HitTestCache() {
     static HitCache cache;
     return cache;
 }
@@ -89,7 +89,7 @@ SVObject* Drawing_FindObjectAt(const SVDrawing& drawing, const DPoint& point, co
 }
 
 SVObject* Drawing_FindNextObjectAt(const SVDrawing& drawing, const DPoint& point, const SVObject* skip) {
-    HitCache& c = Cache();
+    HitCache& c = HitTestCache();
     if (CacheAnswers(c, drawing, point, skip)) return c.answer;
     SVObject* answer = nullptr;
     const SVDrawOrderSet& objects = drawing.Objects();
@@ -101,4 +101,4 @@ SVObject* Drawing_FindNextObjectAt(const SVDrawing& drawing, const DPoint& point
     return answer;
 }
 
-void HitCache_ForgetDocument() { Cache().valid = false; }
+void HitCache_ForgetDocument() { HitTestCache().valid = false; }

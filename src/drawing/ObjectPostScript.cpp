@@ -29,7 +29,7 @@ constexpr uint16_t kArrowAtEnd = 8 | 32;
 
 constexpr int16_t kOpTextBlock = 28; // "ts"
 constexpr int16_t kOpFillText = 46;  // "dT"
-constexpr int32_t kFractionalWidths = 2061;
+constexpr int32_t kPostScriptFractionalWidths = 2061;
 constexpr uint8_t kScriptBits = 32 | 64;
 
 // The font manager's flags as a number label is written: fractional widths as the drawing says,
@@ -38,7 +38,7 @@ class NumberFontFlags {
 public:
     explicit NumberFontFlags(const SVDrawing& drawing)
         : a_(Font_GetFlagA()), b_(Font_GetFlagB()), c_(Font_GetFlagC()) {
-        Font_SetFlagC(drawing.Setting(kFractionalWidths).intValue != 0 ? 1 : 0);
+        Font_SetFlagC(drawing.Setting(kPostScriptFractionalWidths).intValue != 0 ? 1 : 0);
         Font_SetFlagA(1);
         Font_SetFlagB(1);
     }

@@ -19,7 +19,7 @@ int32_t PaneHeight(const Document& document) {
     return const_cast<Document&>(document).Template().paneHeight;
 }
 
-std::map<const Document*, std::unique_ptr<DocWindowFields>>& Records() {
+std::map<const Document*, std::unique_ptr<DocWindowFields>>& FieldRecords() {
     static std::map<const Document*, std::unique_ptr<DocWindowFields>> records;
     return records;
 }
@@ -28,13 +28,13 @@ std::map<const Document*, std::unique_ptr<DocWindowFields>>& Records() {
 
 DocWindowFields* Document_WindowFields(const Document* document) {
     if (!document) return nullptr;
-    std::unique_ptr<DocWindowFields>& record = Records()[document];
+    std::unique_ptr<DocWindowFields>& record = FieldRecords()[document];
     if (!record) record = std::make_unique<DocWindowFields>();
     return record.get();
 }
 
 void Document_ForgetWindowFields(const Document* document) {
-    Records().erase(document);
+    FieldRecords().erase(document);
 }
 
 uint8_t& Drawing_OffscreenRendered() {

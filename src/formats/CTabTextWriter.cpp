@@ -28,7 +28,7 @@ constexpr double kWrittenBondLength = 1.5;
 // The working maps of one build.
 using TextBuild = AbbreviationEnds;
 
-std::string LabelOf(const SVXNode& node) {
+std::string TextLabelOf(const SVXNode& node) {
     const SVXChildRange texts = node.FindChildrenByTag(SVXObj::Text);
     if (texts.size() != 1) return std::string();
     return static_cast<const SVXText*>(texts.begin()->second.get())->Text.str;
@@ -86,7 +86,7 @@ void AddFragment(ffTextStructure& table, const SVXFragment& fragment, TextBuild&
         ffTextAtom atom;
         atom.number = int32_t(table.atoms.size()) + 1;
         atom.symbol = Elements_GetByNumber(node.Element).Symbol();
-        const std::string label = LabelOf(node);
+        const std::string label = TextLabelOf(node);
         switch (node.NodeType) {
         case 0:
         case 4:

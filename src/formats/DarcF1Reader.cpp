@@ -10,7 +10,7 @@
 namespace {
 
 constexpr size_t kHeaderBytes = 36;
-const std::string kTrailer = "$$$$";
+const std::string kDarcTrailer = "$$$$";
 const char kNotF1[] = "This does not appear to be a DARC-F1 file.";
 
 struct TextPair {
@@ -174,7 +174,7 @@ void F1File::ReadTail(std::istream& in)
     if (structureCount != 0) {
         ReadBytes(in, 4);
         next = ReadBytes(in, 2);
-    } else if (!(main.atoms.empty() && next == kTrailer.substr(0, 2))) {
+    } else if (!(main.atoms.empty() && next == kDarcTrailer.substr(0, 2))) {
         std::istringstream countWord(next);
         const int32_t count = F1_ReadWord(countWord);
         for (int32_t i = 0; i < count; ++i) {
@@ -183,7 +183,7 @@ void F1File::ReadTail(std::istream& in)
         }
         next = ReadBytes(in, 2);
     }
-    if (next + ReadBytes(in, 2) != kTrailer) throw ffBinaryError(kNotF1);
+    if (next + ReadBytes(in, 2) != kDarcTrailer) throw ffBinaryError(kNotF1);
 }
 
 void F1File::ReadRecords(std::istream& in)

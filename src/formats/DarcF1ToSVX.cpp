@@ -22,7 +22,7 @@
 namespace {
 
 // Interchange enumeration values used here.
-constexpr int32_t kNodeUnspecified = 0, kNodeElement = 1, kNodeGenericNickname = 7,
+constexpr int32_t kDarcNodeUnspecified = 0, kDarcNodeElement = 1, kNodeGenericNickname = 7,
                   kNodeNamedAlternativeGroup = 9, kNodeVariableAttachment = 11,
                   kNodeExternalConnectionPoint = 12;
 constexpr int32_t kRadicalDoublet = 2;
@@ -31,22 +31,22 @@ constexpr int32_t kTopologyUnspecified = 0, kTopologyRing = 1, kTopologyChain = 
 constexpr int32_t kDisplaySolid = 0, kDisplayDash = 1, kDisplayWedgedHashBegin = 3, kDisplayWedgedHashEnd = 4,
                   kDisplayWedgeBegin = 6, kDisplayWedgeEnd = 7, kDisplayWavy = 8;
 constexpr int32_t kGraphicSymbol = 7, kSymbolRacemic = 10;
-constexpr int32_t kOrderSingle = 1, kOrderDouble = 2, kOrderTriple = 4, kOrderAromatic = 128;
+constexpr int32_t kOrderSingle = 1, kDarcOrderDouble = 2, kOrderTriple = 4, kDarcOrderAromatic = 128;
 constexpr int32_t kChargeUnit = 16777216;
 constexpr int32_t kPoint = 65536;
 
-struct OrderRow {
+struct DarcOrderRow {
     int32_t code, order, display;
 };
 
-const OrderRow kOrders[] = {
+const DarcOrderRow kOrders[] = {
     {F1Code::Single, kOrderSingle, kDisplaySolid},
     {F1Code::Any, SVXBond::kAnyOrder, kDisplaySolid},
-    {F1Code::Aromatic, kOrderAromatic, kDisplayDash},
-    {F1Code::SingleOrAromatic, kOrderSingle | kOrderAromatic, kDisplaySolid},
-    {F1Code::Double, kOrderDouble, kDisplaySolid},
-    {F1Code::SingleOrDouble, kOrderSingle | kOrderDouble, kDisplaySolid},
-    {F1Code::DoubleOrAromatic, kOrderDouble | kOrderAromatic, kDisplaySolid},
+    {F1Code::Aromatic, kDarcOrderAromatic, kDisplayDash},
+    {F1Code::SingleOrAromatic, kOrderSingle | kDarcOrderAromatic, kDisplaySolid},
+    {F1Code::Double, kDarcOrderDouble, kDisplaySolid},
+    {F1Code::SingleOrDouble, kOrderSingle | kDarcOrderDouble, kDisplaySolid},
+    {F1Code::DoubleOrAromatic, kDarcOrderDouble | kDarcOrderAromatic, kDisplaySolid},
     {F1Code::Triple, kOrderTriple, kDisplaySolid},
     {F1Code::AnyBits, SVXBond::kAnyOrder, kDisplaySolid},
     {F1Code::PairedFirst, kOrderSingle, kDisplaySolid},
@@ -339,7 +339,7 @@ SVXNode* F1SVXBuilder::ConvertAtom(const F1Structure& s, const F1Atom& atom, SVX
 void F1SVXBuilder::SetLabel(const F1Structure& s, const F1Atom& atom, SVXNode& node)
 {
     if (atom.element != 0) {
-        node.NodeType = kNodeElement;
+        node.NodeType = kDarcNodeElement;
         std::string text = atom.symbolText;
         if (atom.hydrogenIsotopes != 0 && text.empty()) text = IsotopeLabel(atom);
         if (!text.empty()) node.AddChild(std::make_unique<SVXText>(NextID(), text));
@@ -364,7 +364,7 @@ void F1SVXBuilder::SetLabel(const F1Structure& s, const F1Atom& atom, SVXNode& n
             node.SetDetail(&SVXNodeDetails::AltGroupID, s.index);
             return;
         }
-    node.NodeType = atom.qualifiers != 0 ? kNodeGenericNickname : kNodeUnspecified;
+    node.NodeType = atom.qualifiers != 0 ? kNodeGenericNickname : kDarcNodeUnspecified;
 }
 
 void F1SVXBuilder::SetProperties(const F1Atom& atom, SVXNode& node) const
@@ -414,7 +414,7 @@ void F1SVXBuilder::ConvertBonds(const F1Structure& s, const F1Atom& atom, SVXFra
         bond->Connect(begin, end);
         m_bonds.push_back(bond);
         bond->Order = kOrderSingle;
-        for (const OrderRow& row : kOrders)
+        for (const DarcOrderRow& row : kOrders)
             if (row.code == entry.code) {
                 bond->Order = row.order;
                 bond->SetDetail(&SVXBondDetails::Display, row.display);

@@ -18,13 +18,13 @@
 
 namespace {
 
-constexpr int32_t kNodeElement = 1;
-constexpr int32_t kNodeElementList = 2;
-constexpr int32_t kNodeFragment = 5;
-constexpr int32_t kNodeExternalConnectionPoint = 12;
+constexpr int32_t kMolfileNodeElement = 1;
+constexpr int32_t kMolfileNodeElementList = 2;
+constexpr int32_t kMolfileNodeFragment = 5;
+constexpr int32_t kMolfileNodeExternalConnectionPoint = 12;
 constexpr int32_t kNodeLinkNode = 13;
 constexpr int32_t kGraphicBracket = 6;
-constexpr int32_t kGraphicSymbol = 7;
+constexpr int32_t kMolfileGraphicSymbol = 7;
 constexpr int32_t kSymbolAbsolute = 11;
 constexpr int32_t kBracketSquare = 3;
 constexpr int32_t kBracketRound = 5;
@@ -64,7 +64,7 @@ const IntPair kBracketUsages[] = {
 const IntPair kCopolymerUsages[] = {{kSstCOP, 6}, {kSstALT, 7}, {kSstRAN, 8}, {kSstBLO, 9}};
 const IntPair kRepeatPatterns[] = {{0, 1}, {1, 0}, {2, 2}};
 
-int32_t ToFixed(double value)
+int32_t MolfileToFixed(double value)
 {
     if (!(value > -2147483647.0)) return -2147483647;
     if (value > 2147483647.0) return 2147483647;
@@ -148,7 +148,7 @@ void MDLMolFile::ConvertRGroups(MolfileToSVX& conversion) const
 
 SVXPoint MolfileToSVX::Frame::Map(double x, double y) const
 {
-    return SVXPoint{ToFixed((x - minX) * scale * 65536.0), ToFixed((maxY - y) * scale * 65536.0)};
+    return SVXPoint{MolfileToFixed((x - minX) * scale * 65536.0), MolfileToFixed((maxY - y) * scale * 65536.0)};
 }
 
 MolfileToSVX::Frame MolfileToSVX::FrameOf(const MDLConnTab& table)
@@ -191,13 +191,13 @@ void MolfileToSVX::ConvertTable(TableContext& c, const MDLConnTab& table, SVXObj
         ConvertBond(c, i);
     if (!root) return;
     for (SVXNode* node : c.nodes)
-        if (node && node->NodeType == kNodeFragment && node->bonds.size() > 1 &&
+        if (node && node->NodeType == kMolfileNodeFragment && node->bonds.size() > 1 &&
             node->Details().BondOrdering.empty())
             for (const SVXBond* bond : node->bonds)
                 node->MutableDetails().BondOrdering.push_back(int32_t(bond->GetObjectID()));
     if (table.chiral) {
         auto symbol = std::make_unique<SVXGraphic>(NextID());
-        symbol->GraphicType = kGraphicSymbol;
+        symbol->GraphicType = kMolfileGraphicSymbol;
         symbol->SymbolType = kSymbolAbsolute;
         const SVXPoint corner = c.frame.Map(c.frame.maxX, c.frame.maxY);
         symbol->SetBounds(SVXRect{corner.y, corner.x, corner.y, corner.x});
@@ -254,7 +254,7 @@ void SetStatedHydrogens(const MDLConnTab& table, int32_t number, SVXNode& node, 
 void MolfileToSVX::SetAtomProperties(TableContext& c, SVXNode& node, const MDLAtom& atom)
 {
     node.Charge = std::clamp(atom.charge, -127, 127) * 16777216;
-    node.NodeType = kNodeElement;
+    node.NodeType = kMolfileNodeElement;
     char matched = 0;
     node.Element =
         int16_t(Elements_LookupSymbol(atom.symbol.c_str(), int(atom.symbol.size()), &matched, true));
@@ -279,7 +279,7 @@ void MolfileToSVX::SetAtomProperties(TableContext& c, SVXNode& node, const MDLAt
         text->Text = StyledLabel(label);
     }
     if (!atom.atomList.empty()) {
-        node.NodeType = kNodeElementList;
+        node.NodeType = kMolfileNodeElementList;
         node.SetDetail(&SVXNodeDetails::ElementListExcludes, atom.listExcludes);
         for (int32_t element : atom.atomList)
             node.MutableDetails().ElementList.push_back(int16_t(element));
@@ -349,7 +349,7 @@ void MolfileToSVX::ConvertSuperatom(TableContext& c, const MDLSGroup& group)
         return Contains(atoms, b.atom1) ? b.atom1 : b.atom2;
     };
     SVXNode* superatom = static_cast<SVXNode*>(c.fragment->AddChild(std::make_unique<SVXNode>(NextID())));
-    superatom->NodeType = kNodeFragment;
+    superatom->NodeType = kMolfileNodeFragment;
     const MDLAtom& anchor = table.Atom(crossing.empty() ? atoms.front() : innerAtomOf(crossing.front()));
     const SVXPoint position = c.frame.Map(anchor.x, anchor.y);
     superatom->SetPosition(position.x, position.y);
@@ -365,7 +365,7 @@ void MolfileToSVX::ConvertSuperatom(TableContext& c, const MDLSGroup& group)
         const int32_t inner = innerAtomOf(bond);
         const MDLBond& b = table.Bond(bond);
         SVXNode* point = static_cast<SVXNode*>(c.fragment->AddChild(std::make_unique<SVXNode>(NextID())));
-        point->NodeType = kNodeExternalConnectionPoint;
+        point->NodeType = kMolfileNodeExternalConnectionPoint;
         AddBond(*c.fragment, point, c.nodes[size_t(inner - 1)]);
         externalByOuterAtom.emplace(b.atom1 == inner ? b.atom2 : b.atom1, int32_t(point->GetObjectID()));
     }
@@ -436,7 +436,7 @@ void MolfileToSVX::AddAttachmentPoints(TableContext& member)
         if (number == 0 || !member.table->ValidAtom(number) || !member.nodes[size_t(number - 1)]) continue;
         SVXNode* point =
             static_cast<SVXNode*>(member.fragment->AddChild(std::make_unique<SVXNode>(NextID())));
-        point->NodeType = kNodeExternalConnectionPoint;
+        point->NodeType = kMolfileNodeExternalConnectionPoint;
         AddBond(*member.fragment, point, member.nodes[size_t(number - 1)]);
     }
 }

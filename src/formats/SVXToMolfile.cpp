@@ -40,20 +40,20 @@ enum NodeTypes : int32_t {
 constexpr int32_t kDativeOrder = 4096;
 constexpr size_t kLongElementList = 6;
 
-struct IntPair {
+struct MolfileIntPair {
     int32_t from, to;
 };
 
-template <size_t N> int32_t Lookup(const IntPair (&table)[N], int32_t from, int32_t otherwise)
+template <size_t N> int32_t MolfileLookup(const MolfileIntPair (&table)[N], int32_t from, int32_t otherwise)
 {
-    for (const IntPair& row : table)
+    for (const MolfileIntPair& row : table)
         if (row.from == from) return row.to;
     return otherwise;
 }
 
-const IntPair kBondTypes[] = {{2, 2}, {3, 5}, {4, 3}, {256, 3}, {128, 4}, {129, 6}, {130, 7}, {-1, 8}};
-const IntPair kRingBondCounts[] = {{0, -1}, {1, -2}, {2, 2}, {3, 3}, {4, 4}};
-const IntPair kReactingCentres[] = {{1, 1}, {2, 4}, {3, 8}, {4, 12}, {5, 15}, {6, 2}};
+const MolfileIntPair kBondTypes[] = {{2, 2}, {3, 5}, {4, 3}, {256, 3}, {128, 4}, {129, 6}, {130, 7}, {-1, 8}};
+const MolfileIntPair kMolfileRingBondCounts[] = {{0, -1}, {1, -2}, {2, 2}, {3, 3}, {4, 4}};
+const MolfileIntPair kMolfileReactingCentres[] = {{1, 1}, {2, 4}, {3, 8}, {4, 12}, {5, 15}, {6, 2}};
 
 struct UsageType {
     int32_t usage, type, subtype;
@@ -108,13 +108,13 @@ std::string FormatNumber(double value)
     return buffer;
 }
 
-std::string TwoDigits(int32_t value)
+std::string MolfileTwoDigits(int32_t value)
 {
     const int32_t v = ((value % 100) + 100) % 100;
     return std::string(1, char('0' + v / 10)) + char('0' + v % 10);
 }
 
-double SquaredDistance(double x1, double y1, double x2, double y2)
+double MolfileSquaredDistance(double x1, double y1, double x2, double y2)
 {
     return (x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2);
 }
@@ -326,7 +326,7 @@ void MolfileBuilder::SetElementFields(const SVXNode& node, MDLAtom& atom)
     if (node.Details().AbnormalValence) atom.valence = SVXNode_ValenceSum(node, true);
     atom.unsaturated = node.Details().UnsaturatedBonds == 2;
     atom.h0Designator = node.Details().ImplicitHydrogens;
-    atom.ringBondCount = Lookup(kRingBondCounts, node.Details().RingBondCount, 0);
+    atom.ringBondCount = MolfileLookup(kMolfileRingBondCounts, node.Details().RingBondCount, 0);
     const int32_t n = node.Details().SubstituentCount;
     if (node.Details().SubstituentKind == SVXProp::FreeSites)
         atom.substitutionCount = n != 0 ? n - int32_t(node.Neighbors().size()) : -2;
@@ -438,7 +438,7 @@ void MolfileBuilder::AddMappedBond(TableBuild& b, const SVXBond& bond, int32_t b
 {
     MDLConnTab& t = *b.table;
     MDLBond record;
-    record.type = Lookup(kBondTypes, bond.Order, 1);
+    record.type = MolfileLookup(kBondTypes, bond.Order, 1);
     if (bond.Details().Display == 4 || bond.Details().Display == 7 || bond.Details().Display == 10 ||
         bond.Details().Display == 12)
         std::swap(begin, end);
@@ -447,7 +447,7 @@ void MolfileBuilder::AddMappedBond(TableBuild& b, const SVXBond& bond, int32_t b
     record.stereo = StereoOfDisplay(bond.Details().Display, record.type);
     record.topology =
         bond.Details().Topology == 1 || bond.Details().Topology == 2 ? bond.Details().Topology : 0;
-    record.reactingCentre = Lookup(kReactingCentres, bond.Details().RxnParticipation, 0);
+    record.reactingCentre = MolfileLookup(kMolfileReactingCentres, bond.Details().RxnParticipation, 0);
     int32_t number = 0;
     if (adding) {
         if (bond.Order == kDativeOrder) ApplyDative(t, record);
@@ -586,8 +586,8 @@ void MolfileBuilder::ConvertBracketedGroup(TableBuild& b, const SVXBracketedGrou
         const std::vector<int32_t>& c = s.crossingBonds;
         auto nearest = [&](int32_t bond, double x, double y) {
             const MDLBond& r = t.Bond(bond);
-            return std::min(SquaredDistance(x, y, t.Atom(r.atom1).x, t.Atom(r.atom1).y),
-                            SquaredDistance(x, y, t.Atom(r.atom2).x, t.Atom(r.atom2).y));
+            return std::min(MolfileSquaredDistance(x, y, t.Atom(r.atom1).x, t.Atom(r.atom1).y),
+                            MolfileSquaredDistance(x, y, t.Atom(r.atom2).x, t.Atom(r.atom2).y));
         };
         const std::vector<double>& d = s.displayCoords;
         const double dA = nearest(c[0], d[0], d[1]), dB = nearest(c[1], d[0], d[1]),
@@ -655,7 +655,7 @@ void Normalise(MDLMolFile& molfile, double bondLength)
     });
 }
 
-const SVXPage* FirstPage(const SVXDocument& document)
+const SVXPage* FirstMolfilePage(const SVXDocument& document)
 {
     const SVXChildRange pages = document.FindChildrenByTag(SVXObj::Page);
     return pages.empty() ? nullptr : static_cast<const SVXPage*>(pages.begin()->second.get());
@@ -665,8 +665,8 @@ std::string ProgramLine()
 {
     DateRecord date;
     Date_Now(date);
-    return "  Skelvane" + TwoDigits(date.month) + TwoDigits(date.day) + TwoDigits(date.year) +
-           TwoDigits(date.hour) + TwoDigits(date.minute) + "2D";
+    return "  Skelvane" + MolfileTwoDigits(date.month) + MolfileTwoDigits(date.day) + MolfileTwoDigits(date.year) +
+           MolfileTwoDigits(date.hour) + MolfileTwoDigits(date.minute) + "2D";
 }
 
 } // namespace
@@ -676,7 +676,7 @@ MDLMolFile Molfile_FromSVX(const SVXDocument& document)
     MDLMolFile molfile;
     molfile.nameLine = document.name.str;
     molfile.programLine = ProgramLine();
-    const SVXPage* page = FirstPage(document);
+    const SVXPage* page = FirstMolfilePage(document);
     if (!page) return molfile;
     MolfileBuilder builder(*page, molfile.rgroups);
     TableBuild root;
@@ -701,7 +701,7 @@ MDLMolFile Molfile_FromSVX(const SVXDocument& document)
 MDLRxnFile Rxnfile_FromSVX(const SVXDocument& document)
 {
     MDLRxnFile rxn;
-    const SVXPage* page = FirstPage(document);
+    const SVXPage* page = FirstMolfilePage(document);
     if (!page) return rxn;
     std::set<int32_t> reactants, products;
     std::map<int32_t, int32_t> mapping; // node ID -> mapping number

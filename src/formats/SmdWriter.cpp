@@ -33,7 +33,7 @@ int32_t IsotopeDifference(const ffTextAtom& atom) {
     return int32_t(std::floor(atom.isotope - Elements_MainIsotopeMass(number) + 0.5));
 }
 
-std::string BondType(const ffTextBond& bond) {
+std::string SmdBondType(const ffTextBond& bond) {
     if (bond.WritesAsSingle()) {
         switch (bond.display) {
         case 5:
@@ -96,7 +96,7 @@ std::string ffTextStructure_WriteSMD(const ffTextStructure& table, const DateRec
     }
     for (const ffTextBond& b : table.bonds) {
         const bool swap = Exchanged(b.display);
-        text += Right(swap ? b.atom2 : b.atom1, 4) + Right(swap ? b.atom1 : b.atom2, 4) + BondType(b) + eol;
+        text += Right(swap ? b.atom2 : b.atom1, 4) + Right(swap ? b.atom1 : b.atom2, 4) + SmdBondType(b) + eol;
     }
     text += ">CO   Points" + Right(atoms + 1, 10) + eol;
     text += "4 (2I8)" + eol;

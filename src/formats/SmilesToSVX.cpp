@@ -25,7 +25,7 @@ struct BondTypeRow {
 };
 
 // Bond type code to the interchange Order (and Display).
-constexpr BondTypeRow kBondTypes[] = {
+constexpr BondTypeRow kSmilesBondTypes[] = {
     {LinearBond::kSingle, 1, 0},
     {LinearBond::kDouble, 2, 0},
     {LinearBond::kTriple, 4, 0},
@@ -42,9 +42,9 @@ constexpr BondTypeRow kBondTypes[] = {
 };
 
 const BondTypeRow& BondTypeFor(int32_t type) {
-    for (const BondTypeRow& row : kBondTypes)
+    for (const BondTypeRow& row : kSmilesBondTypes)
         if (row.type == type) return row;
-    return kBondTypes[0];
+    return kSmilesBondTypes[0];
 }
 
 class SVXBuilder {

@@ -10,11 +10,11 @@
 
 namespace {
 
-const char kUnexpectedEnd[] = "Unexpected end of file.";
-const char kBondAtomRange[] = "Atom number in bond record is out of range.";
-const char kBadCount[] = "Number of atoms or bonds must be at least 1 but less than 10000.";
+const char kTextUnexpectedEnd[] = "Unexpected end of file.";
+const char kTextBondAtomRange[] = "Atom number in bond record is out of range.";
+const char kTextBadCount[] = "Number of atoms or bonds must be at least 1 but less than 10000.";
 const char kBadPower[] = "The coordinate scale power must not be negative.";
-constexpr int64_t kMaxCount = 10000;
+constexpr int64_t kTextMaxCount = 10000;
 
 struct ChemNoteBondType {
     int32_t type, order, display;
@@ -51,7 +51,7 @@ void ReadCounts(ffLineReader& r, const std::string& text, int32_t& atoms, int32_
     std::istringstream fields(text);
     int64_t a = 0, b = 0;
     fields >> a >> b;
-    if (a < 0 || b < 0 || a >= kMaxCount || b >= kMaxCount) r.Fail(kBadCount);
+    if (a < 0 || b < 0 || a >= kTextMaxCount || b >= kTextMaxCount) r.Fail(kTextBadCount);
     atoms = int32_t(a);
     bonds = int32_t(b);
 }
@@ -141,7 +141,7 @@ ffTextBond& ffTextStructure::NewBond()
 void ffTextStructure::ReadChemNote(ffLineReader& r)
 {
     do {
-        if (!r.ReadLine()) r.Fail(kUnexpectedEnd);
+        if (!r.ReadLine()) r.Fail(kTextUnexpectedEnd);
     } while (!(r.Line().size() >= 7 && StartsWith(r.Line(), "* Atom#")));
     while (r.ReadLine() && !StartsWith(r.Line(), "*")) {
         ffTextAtom& atom = NewAtom();
@@ -193,7 +193,7 @@ void ffTextStructure::ReadConnTabText(ffLineReader& r)
             std::istringstream fields(r.Line());
             fields >> atom.x >> atom.y >> atom.z >> atom.symbol;
         }
-        if (atom.symbol.empty()) throw ffTextError(kUnexpectedEnd, -1, r.Line());
+        if (atom.symbol.empty()) throw ffTextError(kTextUnexpectedEnd, -1, r.Line());
         while (atom.symbol.size() > 1 && atom.symbol.back() == '+') {
             atom.symbol.pop_back();
             ++atom.charge;
@@ -207,7 +207,7 @@ void ffTextStructure::ReadConnTabText(ffLineReader& r)
     for (int32_t i = 0; i < declaredBonds; ++i) {
         if (r.AtEnd()) {
             r.ReadLine();
-            r.Fail(kUnexpectedEnd);
+            r.Fail(kTextUnexpectedEnd);
         }
         r.ReadLine();
         ffTextBond& bond = NewBond();
@@ -216,7 +216,7 @@ void ffTextStructure::ReadConnTabText(ffLineReader& r)
         fields >> bond.atom1 >> bond.atom2 >> type >> flags;
         if (bond.atom1 < 1 || bond.atom1 > r.expectedCount || bond.atom2 < 1 ||
             bond.atom2 > r.expectedCount || bond.atom1 == bond.atom2)
-            r.Fail(kBondAtomRange);
+            r.Fail(kTextBondAtomRange);
         ApplyConnTabBondType(bond, type, flags);
     }
 }
@@ -252,7 +252,7 @@ void ffTextStructure::ReadSMDTable(ffLineReader& r, int32_t offset)
     for (int32_t i = 0; i < declaredBonds; ++i) {
         if (r.AtEnd()) {
             r.ReadLine();
-            r.Fail(kUnexpectedEnd);
+            r.Fail(kTextUnexpectedEnd);
         }
         r.ReadLine();
         ffTextBond& bond = NewBond();

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr TypeCode kFolderType = TypeCode_Make("FLDR");
-constexpr TypeCode kTextType = TypeCode_Make("TEXT");
+constexpr TypeCode kFoldersFolderType = TypeCode_Make("FLDR");
+constexpr TypeCode kFoldersTextType = TypeCode_Make("TEXT");
 constexpr int16_t kSiteEndWalk = 1295;
 constexpr int16_t kSiteWalkDone = 1316;
 constexpr uint32_t kMaxTextFileSize = 16u << 20; // far beyond any table of the items folder
@@ -30,12 +30,12 @@ std::string WithBackslash(std::string path) {
     return path;
 }
 
-std::string WithoutBackslash(std::string path) {
+std::string FolderWithoutBackslash(std::string path) {
     if (!path.empty() && path.back() == '\\') path.pop_back();
     return path;
 }
 
-bool IsFolder(const std::string& path) {
+bool IsFolderPath(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
@@ -81,17 +81,17 @@ void Folders_Init() {
     const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
     s.program.Clear();
     s.program.SetPath(std::string(path, n < MAX_PATH ? n : 0));
-    s.program.SetTypeCode(kFolderType);
+    s.program.SetTypeCode(kFoldersFolderType);
     char current[MAX_PATH + 1] = {};
     const DWORD c = GetCurrentDirectoryA(MAX_PATH, current);
     s.startup.Clear();
     s.startup.SetFolder(WithBackslash(std::string(current, c < MAX_PATH ? c : 0)));
-    s.startup.SetTypeCode(kFolderType);
+    s.startup.SetTypeCode(kFoldersFolderType);
     char windows[MAX_PATH + 1] = {};
     const UINT w = GetWindowsDirectoryA(windows, MAX_PATH);
     s.windows.Clear();
     s.windows.SetFolder(WithBackslash(std::string(windows, w < MAX_PATH ? w : 0)));
-    s.windows.SetTypeCode(kFolderType);
+    s.windows.SetTypeCode(kFoldersFolderType);
     s.made = true;
 }
 
@@ -122,27 +122,27 @@ OSErr VwFileSpec::SetSpecialFolder(int16_t folderStringId) {
                                        ? WithBackslash(chosen)
                                        : preference.GetFolder() + name + '\\';
         SetFolder(folder);
-        if (!IsFolder(folder)) return Err_FileOperationFailed(*this, kFileVerbOpenedStringId, fnfErr);
+        if (!IsFolderPath(folder)) return Err_FileOperationFailed(*this, kFileVerbOpenedStringId, fnfErr);
         return noErr;
     }
     if (name.empty() || name.front() != '\\') name.insert(name.begin(), '\\');
     const std::string appData = sources.appData ? sources.appData() : SystemAppData();
     if (!appData.empty()) {
-        const std::string candidate = WithoutBackslash(appData) + "\\Vornhalt\\Skelvane\\7.0";
-        if (IsFolder(candidate)) {
+        const std::string candidate = FolderWithoutBackslash(appData) + "\\Vornhalt\\Skelvane\\7.0";
+        if (IsFolderPath(candidate)) {
             SetFolder(candidate + '\\');
             return noErr;
         }
     }
-    std::string candidate = WithoutBackslash(Folders_WindowsFolderSpec().GetFolder()) + name;
-    if (IsFolder(candidate)) {
+    std::string candidate = FolderWithoutBackslash(Folders_WindowsFolderSpec().GetFolder()) + name;
+    if (IsFolderPath(candidate)) {
         SetFolder(candidate + '\\');
         return noErr;
     }
     SetFolder(candidate);
     const OSErr missing = Err_FileOperationFailed(*this, kFileVerbOpenedStringId, fnfErr);
-    candidate = WithoutBackslash(Folders_ProgramSpec().GetFolder()) + name;
-    if (IsFolder(candidate)) {
+    candidate = FolderWithoutBackslash(Folders_ProgramSpec().GetFolder()) + name;
+    if (IsFolderPath(candidate)) {
         SetFolder(candidate + '\\');
         return noErr;
     }
@@ -180,7 +180,7 @@ OSErr FileSpec_FromName(int16_t nameStringId, bool writeAccess, TypeCode type, F
 OSErr FileSpec_ReadTextIfNewer(int16_t nameStringId, bool& force, uint64_t& time, std::string& text) {
     FileSpecHolder holder;
     try {
-        if (const OSErr status = FileSpec_FromName(nameStringId, false, kTextType, holder)) return status;
+        if (const OSErr status = FileSpec_FromName(nameStringId, false, kFoldersTextType, holder)) return status;
         VwFileSpec& file = *holder.spec;
         if (const OSErr status = file.Open()) return Err_FileOperationFailed(file, kFileVerbOpenedStringId, status);
         uint64_t written = 0;

@@ -42,12 +42,12 @@ struct FontState {
     std::set<int16_t> metThisPass;
 };
 
-FontState& State() {
+FontState& FontManagerState() {
     static FontState state;
     return state;
 }
 
-void Record(int16_t site) {
+void RecordFontFault(int16_t site) {
     OSErr_FromFailedCall(site);
 }
 
@@ -62,14 +62,14 @@ uint8_t StyleOfDescription(const LOGFONTA& lf) {
 FontFamily FamilyOfStockFont(int stockObject, DWORD fontType) {
     FontFamily family;
     family.fontType = fontType;
-    if (!GetObjectA(GetStockObject(stockObject), sizeof family.description, &family.description)) Record(1301);
+    if (!GetObjectA(GetStockObject(stockObject), sizeof family.description, &family.description)) RecordFontFault(1301);
     family.style = StyleOfDescription(family.description);
     return family;
 }
 
 bool Exists(int16_t number) {
-    auto found = State().families.find(number);
-    return found != State().families.end() && found->second.description.lfHeight != 0;
+    auto found = FontManagerState().families.find(number);
+    return found != FontManagerState().families.end() && found->second.description.lfHeight != 0;
 }
 
 bool IsTrueType(const FontFamily& family) {
@@ -89,7 +89,7 @@ int16_t NumberForFace(const char* face) {
     for (const FixedFamily& fixed : kFixedFamilies)
         if (std::strcmp(face, fixed.face) == 0) return fixed.number;
     Font_NameMapAdd(face, face);
-    auto& numbers = State().enumeratedNumbers;
+    auto& numbers = FontManagerState().enumeratedNumbers;
     auto found = numbers.find(face);
     if (found != numbers.end()) return found->second;
     const int16_t number = static_cast<int16_t>(numbers.size() + kFirstEnumeratedFont);
@@ -99,7 +99,7 @@ int16_t NumberForFace(const char* face) {
 
 void ConsiderCandidate(int16_t number, const FontFamily& family) {
     if (!IsTrueType(family)) return;
-    FontState& s = State();
+    FontState& s = FontManagerState();
     const bool swiss = (family.description.lfPitchAndFamily & 0xF0) == FF_SWISS;
     const bool candidateSwiss = (s.candidate.description.lfPitchAndFamily & 0xF0) == FF_SWISS;
     if (!s.candidateFound || (swiss && !candidateSwiss) || number == kFontArial) {
@@ -112,7 +112,7 @@ void ConsiderCandidate(int16_t number, const FontFamily& family) {
 // its Western character set when it has one, else of the first set met.
 int CALLBACK Font_EnumFamily(const LOGFONTA* lf, const TEXTMETRICA*, DWORD fontType, LPARAM) {
     const int16_t number = NumberForFace(lf->lfFaceName);
-    FontState& s = State();
+    FontState& s = FontManagerState();
     FontFamily family;
     family.fontType = fontType;
     family.description = *lf;
@@ -141,7 +141,7 @@ OSErr EnumerateDisplay() {
 }
 
 void ApplyFallbacks() {
-    FamilyMap& f = State().families;
+    FamilyMap& f = FontManagerState().families;
     if (Exists(kFontSansSerif)) {
         if (!Exists(kFontArial)) f[kFontArial] = f[kFontSansSerif];
     } else {
@@ -150,7 +150,7 @@ void ApplyFallbacks() {
     }
     if (!Exists(kFontTimes)) f[kFontTimes] = f[kFontArial];
     for (int16_t number : {kFontArial, kFontSansSerif, kFontTimes})
-        if (!IsTrueType(f[number]) && State().candidateFound) f[number] = State().candidate;
+        if (!IsTrueType(f[number]) && FontManagerState().candidateFound) f[number] = FontManagerState().candidate;
 }
 
 // A context of the main frame window for measuring, else of the screen.
@@ -170,7 +170,7 @@ private:
 };
 
 HFONT CreateRecordFont(const VwFontRecord& record) {
-    LOGFONTA lf = State().families[record.number].description;
+    LOGFONTA lf = FontManagerState().families[record.number].description;
     lf.lfHeight = -static_cast<LONG>(std::trunc(record.size / (0.05 * App_TwipsPerPixel())));
     lf.lfWidth = 0;
     lf.lfEscapement = lf.lfOrientation = record.escapement;
@@ -178,7 +178,7 @@ HFONT CreateRecordFont(const VwFontRecord& record) {
     lf.lfItalic = (record.style & kStyleItalic) ? 1 : 0;
     lf.lfUnderline = (record.style & kStyleUnderline) ? 1 : 0;
     HFONT font = CreateFontIndirectA(&lf);
-    if (!font) Record(1303);
+    if (!font) RecordFontFault(1303);
     return font;
 }
 
@@ -190,7 +190,7 @@ bool InUseByPort(const VwFontRecord* record) {
 }
 
 void TouchLive(VwFontRecord* record) {
-    auto& live = State().liveFonts;
+    auto& live = FontManagerState().liveFonts;
     live.remove(record);
     live.push_front(record);
     if (live.size() <= kLiveFontLimit) return;
@@ -222,7 +222,7 @@ uint32_t ResolveCodePage(int16_t number) {
 // --- Families ---------------------------------------------------------------------------------
 
 OSErr Font_Init() {
-    FontState& s = State();
+    FontState& s = FontManagerState();
     App_AddExitProc(Font_ReleaseAll);
     Font_NameMapReset();
     Port_SetFontQuery(QueryFont);
@@ -243,18 +243,18 @@ OSErr Font_Init() {
 }
 
 bool Font_HasFamily(int16_t number) {
-    return State().families.count(number) != 0;
+    return FontManagerState().families.count(number) != 0;
 }
 
 std::vector<int16_t> Font_FamilyNumbers() {
     std::vector<int16_t> numbers;
-    for (const auto& entry : State().families)
+    for (const auto& entry : FontManagerState().families)
         numbers.push_back(entry.first);
     return numbers;
 }
 
 int16_t Font_GetFontNumber(const std::string& name, int16_t preferred) {
-    const FamilyMap& families = State().families;
+    const FamilyMap& families = FontManagerState().families;
     auto wanted = families.find(preferred);
     if (wanted != families.end() && name == wanted->second.description.lfFaceName) return preferred;
     for (const auto& [number, family] : families)
@@ -263,21 +263,21 @@ int16_t Font_GetFontNumber(const std::string& name, int16_t preferred) {
 }
 
 std::string& Font_GetFontName(std::string& out, int16_t number) {
-    auto found = State().families.find(number);
-    if (found == State().families.end()) {
+    auto found = FontManagerState().families.find(number);
+    if (found == FontManagerState().families.end()) {
         out.assign(1, '\x05');
-        State().error = kFontErrUnknownNumber;
+        FontManagerState().error = kFontErrUnknownNumber;
         return out;
     }
     out = found->second.description.lfFaceName;
-    State().error = kFontErrNone;
+    FontManagerState().error = kFontErrNone;
     return out;
 }
 
 // --- Records ------------------------------------------------------------------------------------
 
 VwFontRecord* Font_Lookup(int16_t number, double size, uint8_t style, int16_t escapement) {
-    FontState& s = State();
+    FontState& s = FontManagerState();
     if (!s.families.count(number)) number = kFontSystem;
     for (const auto& record : s.cache)
         if (record->number == number && record->size == size && record->style == style &&
@@ -295,7 +295,7 @@ VwFontRecord* Font_Lookup(int16_t number, double size, uint8_t style, int16_t es
     {
         MeasuringDC dc;
         HGDIOBJ old = SelectObject(dc.Get(), record->font);
-        if (!GetTextMetricsA(dc.Get(), &record->metrics)) Record(1304);
+        if (!GetTextMetricsA(dc.Get(), &record->metrics)) RecordFontFault(1304);
         SelectObject(dc.Get(), old);
     }
     s.cache.push_back(std::move(record));
@@ -329,12 +329,12 @@ VwFontRecord* Font_GetDialogFont() {
 }
 
 VwFontRecord* Font_GetStockSystemFont() {
-    const FontFamily& family = State().families[kFontSystem];
+    const FontFamily& family = FontManagerState().families[kFontSystem];
     return Font_Get(kFontSystem, family.description.lfHeight, family.style);
 }
 
 void Font_ReleaseAll() {
-    FontState& s = State();
+    FontState& s = FontManagerState();
     for (const auto& record : s.cache) {
         if (record->font) DeleteObject(record->font);
         record->font = nullptr;
@@ -343,11 +343,11 @@ void Font_ReleaseAll() {
 }
 
 size_t Font_CacheSize() {
-    return State().cache.size();
+    return FontManagerState().cache.size();
 }
 
 size_t Font_LiveFontCount() {
-    return State().liveFonts.size();
+    return FontManagerState().liveFonts.size();
 }
 
 // --- Metrics --------------------------------------------------------------------------------------
@@ -355,7 +355,7 @@ size_t Font_LiveFontCount() {
 namespace {
 double MetricOrError(const VwFontRecord* record, LONG TEXTMETRICA::*field) {
     if (!record) {
-        State().error = kFontErrBadPortOrRecord;
+        FontManagerState().error = kFontErrBadPortOrRecord;
         return -1;
     }
     return record->metrics.*field;
@@ -379,7 +379,7 @@ double Font_GetCapHeight(const VwFontRecord* record) {
 int32_t Font_TextWidth(HDC dc, const char* text, int32_t length) {
     SIZE extent{};
     if (!dc || !text || length < 0 || !GetTextExtentPoint32A(dc, text, length, &extent)) {
-        State().error = kFontErrBadPortOrRecord;
+        FontManagerState().error = kFontErrBadPortOrRecord;
         return -1;
     }
     return extent.cx;
@@ -388,7 +388,7 @@ int32_t Font_TextWidth(HDC dc, const char* text, int32_t length) {
 int32_t Font_MeasureText(VwFontRecord* record, const char* text, int32_t start, int32_t count) {
     HFONT font = Font_HandleOf(record);
     if (!font || !text || start < 0 || count < 0) {
-        State().error = kFontErrBadPortOrRecord;
+        FontManagerState().error = kFontErrBadPortOrRecord;
         return -1;
     }
     MeasuringDC dc;
@@ -403,32 +403,32 @@ int32_t Font_CharWidth(VwFontRecord* record, char character) {
 }
 
 int32_t Font_Error() {
-    return State().error;
+    return FontManagerState().error;
 }
 void Font_SetError(int32_t error) {
-    State().error = error;
+    FontManagerState().error = error;
 }
 
 uint8_t Font_GetFlagA() {
-    return State().flags[0];
+    return FontManagerState().flags[0];
 }
 uint8_t Font_GetFlagB() {
-    return State().flags[1];
+    return FontManagerState().flags[1];
 }
 uint8_t Font_GetFlagC() {
-    return State().flags[2];
+    return FontManagerState().flags[2];
 }
 void Font_SetFlagA(uint8_t value) {
-    State().flags[0] = value;
-    State().error = kFontErrNone;
+    FontManagerState().flags[0] = value;
+    FontManagerState().error = kFontErrNone;
 }
 void Font_SetFlagB(uint8_t value) {
-    State().flags[1] = value;
-    State().error = kFontErrNone;
+    FontManagerState().flags[1] = value;
+    FontManagerState().error = kFontErrNone;
 }
 void Font_SetFlagC(uint8_t value) {
-    State().flags[2] = value;
-    State().error = kFontErrNone;
+    FontManagerState().flags[2] = value;
+    FontManagerState().error = kFontErrNone;
 }
 
 bool Font_IsTrueTypeEnabled() {

@@ -24,7 +24,7 @@ void FallbackFree(uint16_t id) {
     FallbackIdsInUse().erase(id);
 }
 
-FontMenuHost& Host() {
+FontMenuHost& FontMenuHostOf() {
     static FontMenuHost host{FallbackAlloc, FallbackFree, nullptr, nullptr};
     return host;
 }
@@ -47,8 +47,8 @@ int FirstRemovedItem(HMENU menu, int count) {
 void RemoveItem(HMENU menu, int position) {
     const UINT id = GetMenuItemID(menu, position);
     if (id != static_cast<UINT>(-1) && id != 0) {
-        if (Host().unbindCommand) Host().unbindCommand(static_cast<uint16_t>(id));
-        if (Host().freeCommandId) Host().freeCommandId(static_cast<uint16_t>(id));
+        if (FontMenuHostOf().unbindCommand) FontMenuHostOf().unbindCommand(static_cast<uint16_t>(id));
+        if (FontMenuHostOf().freeCommandId) FontMenuHostOf().freeCommandId(static_cast<uint16_t>(id));
     }
     if (!DeleteMenu(menu, position, MF_BYPOSITION)) OSErr_FromFailedCall(1456);
 }
@@ -64,7 +64,7 @@ std::set<std::string> FaceNames() {
 } // namespace
 
 void Font_SetMenuHost(const FontMenuHost& host) {
-    Host() = host;
+    FontMenuHostOf() = host;
 }
 
 void Font_BuildMenu(HMENU menu) {
@@ -75,9 +75,9 @@ void Font_BuildMenu(HMENU menu) {
         RemoveItem(menu, position);
     const std::set<std::string> names = FaceNames();
     for (auto name = names.rbegin(); name != names.rend(); ++name) {
-        const uint16_t id = Host().allocCommandId ? Host().allocCommandId() : 0;
+        const uint16_t id = FontMenuHostOf().allocCommandId ? FontMenuHostOf().allocCommandId() : 0;
         if (id == 0) break;
-        if (Host().bindCommand) Host().bindCommand(id);
+        if (FontMenuHostOf().bindCommand) FontMenuHostOf().bindCommand(id);
         if (!InsertMenuA(menu, 0, MF_BYPOSITION | MF_STRING, id, name->c_str())) OSErr_FromFailedCall(1433);
     }
 }

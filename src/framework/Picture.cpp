@@ -7,21 +7,21 @@
 
 namespace {
 
-void Record(int16_t site) {
+void RecordPictureFault(int16_t site) {
     OSErr_FromFailedCall(site);
 }
 
-int32_t Width(const Rect& r) {
+int32_t PictureWidth(const Rect& r) {
     return r.right - r.left;
 }
-int32_t Height(const Rect& r) {
+int32_t PictureHeight(const Rect& r) {
     return r.bottom - r.top;
 }
 
 HMETAFILE CopyMetafile(HMETAFILE metafile, int16_t site) {
     if (!metafile) return nullptr;
     HMETAFILE copy = CopyMetaFileW(metafile, nullptr);
-    if (!copy) Record(site);
+    if (!copy) RecordPictureFault(site);
     return copy;
 }
 
@@ -38,11 +38,11 @@ OSErr DrawBitmap(const VwPict* picture, HDC dc, const Rect& destination) {
     HGDIOBJ old = SelectObject(memory, picture->bitmap);
     if (!old)
         status = OSErr_FromFailedCall(532);
-    else if (!StretchBlt(dc, destination.left, destination.top, Width(destination), Height(destination),
-                         memory, 0, 0, Width(picture->frame), Height(picture->frame), SRCCOPY))
+    else if (!StretchBlt(dc, destination.left, destination.top, PictureWidth(destination), PictureHeight(destination),
+                         memory, 0, 0, PictureWidth(picture->frame), PictureHeight(picture->frame), SRCCOPY))
         status = OSErr_FromFailedCall(544);
     if (old) SelectObject(memory, old);
-    if (!DeleteDC(memory)) Record(549);
+    if (!DeleteDC(memory)) RecordPictureFault(549);
     if (previous) {
         SelectPalette(dc, previous, FALSE);
         RealizePalette(dc);
@@ -60,7 +60,7 @@ OSErr PlayMapped(const VwPict* picture, VwPort* port, HDC dc, const Rect& destin
         y -= port->origin.v;
     }
     OSErr status = Picture_SetFrameMapping(picture, dc);
-    if (!SetViewportExtEx(dc, Width(destination), Height(destination), nullptr))
+    if (!SetViewportExtEx(dc, PictureWidth(destination), PictureHeight(destination), nullptr))
         status = OSErr_FromFailedCall(497);
     if (!SetViewportOrgEx(dc, x, y, nullptr)) status = OSErr_FromFailedCall(500);
     SetTextAlign(dc, TA_LEFT);
@@ -88,11 +88,11 @@ void ApplyNestedMapping(NestedMapping& m) {
               vy = m.viewportExtent.y ? m.viewportExtent.y : 1;
     const int x = m.windowOrigin.x + MulDiv(m.outer.left - m.viewportOrigin.x, m.windowExtent.x, vx);
     const int y = m.windowOrigin.y + MulDiv(m.outer.top - m.viewportOrigin.y, m.windowExtent.y, vy);
-    const int w = MulDiv(Width(m.outer), m.windowExtent.x, vx),
-              h = MulDiv(Height(m.outer), m.windowExtent.y, vy);
-    if (m.modePending && !SetMapMode(m.context, m.mapMode)) Record(315);
-    if (m.originPending && !SetWindowOrgEx(m.context, x, y, nullptr)) Record(317);
-    if (m.extentPending && !SetWindowExtEx(m.context, w, h, nullptr)) Record(319);
+    const int w = MulDiv(PictureWidth(m.outer), m.windowExtent.x, vx),
+              h = MulDiv(PictureHeight(m.outer), m.windowExtent.y, vy);
+    if (m.modePending && !SetMapMode(m.context, m.mapMode)) RecordPictureFault(315);
+    if (m.originPending && !SetWindowOrgEx(m.context, x, y, nullptr)) RecordPictureFault(317);
+    if (m.extentPending && !SetWindowExtEx(m.context, w, h, nullptr)) RecordPictureFault(319);
     m.modePending = m.originPending = m.extentPending = false;
 }
 
@@ -152,7 +152,7 @@ OSErr Picture_SetFrameMapping(const VwPict* picture, HDC context) {
     if (!context || !picture) return paramErr;
     OSErr status = noErr;
     if (!SetMapMode(context, MM_ANISOTROPIC)) status = OSErr_FromFailedCall(788);
-    if (!SetWindowExtEx(context, Width(picture->frame), Height(picture->frame), nullptr))
+    if (!SetWindowExtEx(context, PictureWidth(picture->frame), PictureHeight(picture->frame), nullptr))
         status = OSErr_FromFailedCall(792);
     if (!SetWindowOrgEx(context, picture->frame.left, picture->frame.top, nullptr))
         status = OSErr_FromFailedCall(798);
@@ -188,8 +188,8 @@ VwPict* Picture_Open(VwPict* picture, VwPort* port, const Rect& frame, double sc
     if (port->fontRecord) {
         if (HFONT font = Port_FontOf(port->fontRecord);
             font && !SelectObject(picture->recordingContext, font))
-            Record(279);
-        if (SetTextAlign(picture->recordingContext, TA_BASELINE | TA_UPDATECP) == GDI_ERROR) Record(281);
+            RecordPictureFault(279);
+        if (SetTextAlign(picture->recordingContext, TA_BASELINE | TA_UPDATECP) == GDI_ERROR) RecordPictureFault(281);
     }
     return picture;
 }
@@ -200,7 +200,7 @@ HMETAFILE Picture_Close(VwPort* port) {
     if (picture) {
         Port_ReleaseGdiObjects(picture->recordingContext);
         picture->metafile = picture->recordingContext ? CloseMetaFile(picture->recordingContext) : nullptr;
-        if (!picture->metafile) Record(613);
+        if (!picture->metafile) RecordPictureFault(613);
         picture->recordingContext = nullptr;
     }
     port->dc = port->savedDC;
@@ -244,9 +244,9 @@ OSErr Picture_PlayInto(HDC context, const VwPict* picture, const Rect& outer, co
     m.context = context;
     m.outer = outer;
     m.windowOrigin = POINT{frame.left, frame.top};
-    m.windowExtent = POINT{Width(frame), Height(frame)};
+    m.windowExtent = POINT{PictureWidth(frame), PictureHeight(frame)};
     m.viewportOrigin = POINT{destination.left, destination.top};
-    m.viewportExtent = POINT{Width(destination), Height(destination)};
+    m.viewportExtent = POINT{PictureWidth(destination), PictureHeight(destination)};
     HGDIOBJ pen = SelectObject(context, GetStockObject(NULL_PEN));
     HGDIOBJ brush = SelectObject(context, GetStockObject(NULL_BRUSH));
     const BOOL played =
@@ -274,7 +274,7 @@ OSErr Picture_SetBits(VwPict* picture, const std::string& bits, const Rect& fram
     if (picture->metafile) DeleteMetaFile(picture->metafile);
     picture->metafile =
         SetMetaFileBitsEx(static_cast<UINT>(bits.size()), reinterpret_cast<const BYTE*>(bits.data()));
-    if (!picture->metafile) Record(836);
+    if (!picture->metafile) RecordPictureFault(836);
     picture->frame = frame;
     return noErr;
 }

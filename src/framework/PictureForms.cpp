@@ -8,10 +8,10 @@
 
 namespace {
 
-int32_t Width(const Rect& r) {
+int32_t FormWidth(const Rect& r) {
     return r.right - r.left;
 }
-int32_t Height(const Rect& r) {
+int32_t FormHeight(const Rect& r) {
     return r.bottom - r.top;
 }
 
@@ -24,8 +24,8 @@ void BlockExtents(const VwPict* picture, int32_t& x, int32_t& y) {
         return;
     }
     const double ppi = Screen_PixelsPerInch();
-    x = static_cast<int32_t>(std::lround(Width(picture->frame) * 2540.0 / ppi) / picture->scaleH);
-    y = static_cast<int32_t>(std::lround(Height(picture->frame) * 2540.0 / ppi) / picture->scaleV);
+    x = static_cast<int32_t>(std::lround(FormWidth(picture->frame) * 2540.0 / ppi) / picture->scaleH);
+    y = static_cast<int32_t>(std::lround(FormHeight(picture->frame) * 2540.0 / ppi) / picture->scaleV);
 }
 
 } // namespace
@@ -72,8 +72,8 @@ HENHMETAFILE Picture_ToEnhMetaFile(const VwPict* picture) {
         record.yExt = static_cast<LONG>((e[2] - e[0]) * 2540 / 1440);
     } else {
         const double twips = Screen_TwipsPerPixel();
-        record.xExt = static_cast<LONG>(Width(picture->frame) / picture->scaleH * twips * 2540 / 1440);
-        record.yExt = static_cast<LONG>(Height(picture->frame) / picture->scaleV * twips * 2540 / 1440);
+        record.xExt = static_cast<LONG>(FormWidth(picture->frame) / picture->scaleH * twips * 2540 / 1440);
+        record.yExt = static_cast<LONG>(FormHeight(picture->frame) / picture->scaleV * twips * 2540 / 1440);
     }
     record.xExt = std::abs(record.xExt);
     record.yExt = std::abs(record.yExt);

@@ -22,7 +22,7 @@ std::set<VwPort*>& PortSet() {
     return *ports;
 }
 
-void Record(int16_t site) {
+void RecordPortFault(int16_t site) {
     OSErr_FromFailedCall(site);
 }
 
@@ -42,19 +42,19 @@ void SelectPortPen(VwPort* port) {
     if (HPEN pen = Port_CreatePen(port->penRecord))
         Gdi_SelectReplacing(port->dc, pen);
     else
-        Record(101);
+        RecordPortFault(101);
 }
 
 void SelectPortBrush(VwPort* port) {
     if (HBRUSH brush = BrushFromDescription(port->penBrush, port->foreColor))
         Gdi_SelectReplacing(port->dc, brush);
     else
-        Record(102);
+        RecordPortFault(102);
 }
 
 // Window origin of the context and the clip region follow the port's origin.
 void ApplyOrigin(VwPort* port) {
-    if (!SetWindowOrgEx(port->dc, port->origin.h, port->origin.v, nullptr)) Record(103);
+    if (!SetWindowOrgEx(port->dc, port->origin.h, port->origin.v, nullptr)) RecordPortFault(103);
 }
 
 void ApplyTextDefaults(HDC dc) {
@@ -67,7 +67,7 @@ void ApplyTextDefaults(HDC dc) {
 void ReleaseFetched(VwPort* port) {
     if (port->kind != kPortWindow || port->recording || port->borrowed || !port->fetched || !port->dc) return;
     Port_ReleaseGdiObjects(port->dc);
-    if (!ReleaseDC(port->window, port->dc)) Record(104);
+    if (!ReleaseDC(port->window, port->dc)) RecordPortFault(104);
     port->fetched = 0;
     port->dc = nullptr;
 }
@@ -83,7 +83,7 @@ int16_t DepthOfDevice(HDC dc) {
 int16_t DepthOfBitmap(HBITMAP bitmap) {
     BITMAP bm{};
     if (!GetObjectA(bitmap, sizeof bm, &bm)) {
-        Record(105);
+        RecordPortFault(105);
         return 1;
     }
     return static_cast<int16_t>(bm.bmBitsPixel * bm.bmPlanes);
@@ -201,7 +201,7 @@ HDC Port_GetDC(VwPort* port) {
     port->fetched = 1;
     port->dc = GetDC(port->window);
     if (!port->dc) {
-        Record(110);
+        RecordPortFault(110);
         port->fetched = 0;
         return nullptr;
     }
@@ -213,8 +213,8 @@ OSErr Port_SetupDC(VwPort* port) {
     if (!port || !port->dc) return noErr;
     Port_SetPalette(port, port->palette, 0);
     Port_RealizePalette(port);
-    if (SetTextColor(port->dc, port->foreColor) == CLR_INVALID) Record(111);
-    if (SetBkColor(port->dc, port->backColor) == CLR_INVALID) Record(112);
+    if (SetTextColor(port->dc, port->foreColor) == CLR_INVALID) RecordPortFault(111);
+    if (SetBkColor(port->dc, port->backColor) == CLR_INVALID) RecordPortFault(112);
     if (port->origin.h != 0 || port->origin.v != 0) ApplyOrigin(port);
     SelectPortPen(port);
     SelectPortBrush(port);
@@ -266,7 +266,7 @@ bool Gdi_IsStockObject(HGDIOBJ object) {
 void Gdi_SelectReplacing(HDC dc, HGDIOBJ object) {
     HGDIOBJ old = SelectObject(dc, object);
     if (!old || old == HGDI_ERROR) {
-        Record(120);
+        RecordPortFault(120);
         return;
     }
     if (old != object && !Gdi_IsStockObject(old)) DeleteObject(old);
@@ -333,7 +333,7 @@ void Port_PenMode(VwPort* port, int32_t mode) {
     }
     port->penMode = mode;
     port->rasterOp = rop;
-    if (port->dc && !SetROP2(port->dc, lineMode)) Record(130);
+    if (port->dc && !SetROP2(port->dc, lineMode)) RecordPortFault(130);
 }
 
 void Port_PenModeOnBackground(VwPort* port, int32_t mode) {
@@ -369,7 +369,7 @@ void Port_PenPat(VwPort* port, VwPattern pattern) {
         brush = CreatePatternBrush(pattern);
     VwPortDC scope(port);
     if (!brush || !port->dc) {
-        Record(140);
+        RecordPortFault(140);
         if (brush && !Gdi_IsStockObject(brush)) DeleteObject(brush);
         return;
     }
@@ -383,7 +383,7 @@ void Port_PenPat(VwPort* port, VwPattern pattern) {
     else
         pen =
             CreatePen(solid ? PS_SOLID : PS_DOT, static_cast<int>(port->penRecord.elpWidth), port->foreColor);
-    if (!pen) return Record(141);
+    if (!pen) return RecordPortFault(141);
     EXTLOGPEN described{};
     if (GetObjectA(pen, sizeof described, &described) >= static_cast<int>(sizeof(LOGPEN)))
         port->penRecord = described;
@@ -403,7 +403,7 @@ void Port_SetForeColor(VwPort* port, ColorRef color) {
         port->deferredFlag = 1;
         return;
     }
-    if (GetTextColor(port->dc) != color && SetTextColor(port->dc, color) == CLR_INVALID) Record(150);
+    if (GetTextColor(port->dc) != color && SetTextColor(port->dc, color) == CLR_INVALID) RecordPortFault(150);
     if (color == port->foreColor) return;
     port->penBrush.lbColor = color;
     port->foreColor = color;
@@ -425,7 +425,7 @@ void VwPort::SetForeIndex(int32_t index) {
 void Port_SetBackColor(VwPort* port, ColorRef color) {
     if (!port) return;
     port->backColor = color;
-    if (port->dc && SetBkColor(port->dc, color) == CLR_INVALID) Record(151);
+    if (port->dc && SetBkColor(port->dc, color) == CLR_INVALID) RecordPortFault(151);
 }
 
 void Port_SetBackColorIndex(VwPort* port, int32_t index) {
@@ -501,22 +501,22 @@ void VwSavedClip::Restore() {
 
 void VwPort::MoveTo(int32_t h, int32_t v) {
     penLocation = Point{v, h};
-    if (dc && !MoveToEx(dc, h, v, nullptr)) Record(160);
+    if (dc && !MoveToEx(dc, h, v, nullptr)) RecordPortFault(160);
 }
 
 void VwPort::Move(int32_t dh, int32_t dv) {
     penLocation = Point{penLocation.v + dv, penLocation.h + dh};
-    if (!MoveToEx(dc, penLocation.h, penLocation.v, nullptr)) Record(161);
+    if (!MoveToEx(dc, penLocation.h, penLocation.v, nullptr)) RecordPortFault(161);
 }
 
 void VwPort::LineTo(int32_t h, int32_t v) {
     penLocation = Point{v, h};
-    if (!::LineTo(dc, h, v)) Record(162);
+    if (!::LineTo(dc, h, v)) RecordPortFault(162);
 }
 
 void VwPort::Line(int32_t dh, int32_t dv) {
     penLocation = Point{penLocation.v + dv, penLocation.h + dh};
-    if (!::LineTo(dc, penLocation.h, penLocation.v)) Record(163);
+    if (!::LineTo(dc, penLocation.h, penLocation.v)) RecordPortFault(163);
 }
 
 // --- Depth, rectangle, origin, conversions ---------------------------------------------------------
@@ -585,7 +585,7 @@ ShortPoint& Port_LocalToGlobal(const VwPort* port, ShortPoint& out, const Point&
         return out;
     }
     POINT p{in.h - port->origin.h, in.v - port->origin.v};
-    if (port->kind == kPortWindow && port->window && !ClientToScreen(port->window, &p)) Record(170);
+    if (port->kind == kPortWindow && port->window && !ClientToScreen(port->window, &p)) RecordPortFault(170);
     out = ShortPoint{static_cast<int16_t>(p.y), static_cast<int16_t>(p.x)};
     return out;
 }
@@ -593,7 +593,7 @@ ShortPoint& Port_LocalToGlobal(const VwPort* port, ShortPoint& out, const Point&
 Point& Port_GlobalToLocal(const VwPort* port, Point& out, const ShortPoint& in) {
     POINT p{in.h, in.v};
     if (port && port->window && IsWindow(port->window)) {
-        if (!ScreenToClient(port->window, &p)) Record(171);
+        if (!ScreenToClient(port->window, &p)) RecordPortFault(171);
         out = Point{p.y + port->origin.v, p.x + port->origin.h};
     } else {
         out = Point{in.v, in.h};
@@ -624,7 +624,7 @@ OSErr Port_ApplyClip(VwPort* port, HRGN region) {
     if (!port->clipRegion && !region) return noErr;
     if (!port->clipRegion) port->clipRegion = CreateRectRgn(0, 0, 0, 0);
     if (!port->clipRegion) return OSErr_FromFailedCall(180);
-    if (region && CombineRgn(port->clipRegion, region, nullptr, RGN_COPY) == ERROR) Record(181);
+    if (region && CombineRgn(port->clipRegion, region, nullptr, RGN_COPY) == ERROR) RecordPortFault(181);
     OSErr status = noErr;
     const int dx = -port->origin.h, dy = -port->origin.v;
     OffsetRgn(port->clipRegion, dx, dy);
@@ -655,7 +655,7 @@ void Port_SetClip(VwPort* port, HRGN region) {
 void Port_ClipRect(VwPort* port, const Rect& r) {
     if (!port) return;
     HRGN rgn = CreateRectRgn(r.left, r.top, r.right, r.bottom);
-    if (!rgn) return Record(183);
+    if (!rgn) return RecordPortFault(183);
     Port_ApplyClip(port, rgn);
     DeleteObject(rgn);
 }
@@ -672,7 +672,7 @@ void Port_ClearClip(VwPort* port) {
 HRGN Port_GetClip(const VwPort* port) {
     if (!port || !port->clipRegion) return nullptr;
     HRGN copy = CreateRectRgn(0, 0, 0, 0);
-    if (copy && CombineRgn(copy, port->clipRegion, nullptr, RGN_COPY) == ERROR) Record(184);
+    if (copy && CombineRgn(copy, port->clipRegion, nullptr, RGN_COPY) == ERROR) RecordPortFault(184);
     return copy;
 }
 

@@ -15,7 +15,7 @@ std::set<VwToolBar*>& Registry() {
     return live;
 }
 
-ToolBarHost& Host() {
+ToolBarHost& ToolBarHostOf() {
     static ToolBarHost host;
     return host;
 }
@@ -28,16 +28,16 @@ std::string PlacementSection(const std::string& title, const char* name) {
 }
 
 int32_t ReadInt(const std::string& section, const char* value, int32_t fallback) {
-    return Host().readInt ? Host().readInt(value, fallback, section.c_str()) : fallback;
+    return ToolBarHostOf().readInt ? ToolBarHostOf().readInt(value, fallback, section.c_str()) : fallback;
 }
 bool ReadBool(const std::string& section, const char* value, bool fallback) {
-    return Host().readBool ? Host().readBool(value, fallback, section.c_str()) : fallback;
+    return ToolBarHostOf().readBool ? ToolBarHostOf().readBool(value, fallback, section.c_str()) : fallback;
 }
 void WriteInt(const std::string& section, const char* value, int32_t v) {
-    if (Host().writeInt) Host().writeInt(value, v, section.c_str());
+    if (ToolBarHostOf().writeInt) ToolBarHostOf().writeInt(value, v, section.c_str());
 }
 void WriteBool(const std::string& section, const char* value, bool v) {
-    if (Host().writeBool) Host().writeBool(value, v, section.c_str());
+    if (ToolBarHostOf().writeBool) ToolBarHostOf().writeBool(value, v, section.c_str());
 }
 
 // The value names of a placement.
@@ -53,7 +53,7 @@ constexpr const char* kSubpaletteItem = "Subpalette Item";
 } // namespace
 
 void ToolBar_SetHost(const ToolBarHost& host) {
-    Host() = host;
+    ToolBarHostOf() = host;
 }
 
 int32_t Palette_GetCaptionHeight() {

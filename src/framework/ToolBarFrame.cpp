@@ -9,8 +9,8 @@
 namespace {
 
 constexpr char kFrameClass[] = "DialogParentClass";
-constexpr DWORD kFrameStyle = WS_POPUP | WS_DLGFRAME;
-constexpr DWORD kFrameExStyle = WS_EX_PALETTEWINDOW;
+constexpr DWORD kToolBarFrameStyle = WS_POPUP | WS_DLGFRAME;
+constexpr DWORD kToolBarFrameExStyle = WS_EX_PALETTEWINDOW;
 constexpr int32_t kRollUpButton = 0, kCloseButton = 1;
 
 // The one drag of the process.
@@ -105,7 +105,7 @@ bool Palette_DragInProgress() {
 
 HWND VwToolBar::GetParentWindow(int32_t) {
     RegisterFrameClass();
-    frame_ = CreateWindowExA(kFrameExStyle, kFrameClass, title_.c_str(), kFrameStyle, 50, 50, 200, 200, mainArea_,
+    frame_ = CreateWindowExA(kToolBarFrameExStyle, kFrameClass, title_.c_str(), kToolBarFrameStyle, 50, 50, 200, 200, mainArea_,
                              nullptr, App_Instance(), nullptr);
     if (!frame_) return nullptr;
     SetWindowPos(frame_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -289,7 +289,7 @@ void VwToolBar::BeginDrag() {
         GetWindowRect(frame_, &d.outer);
     } else {
         GetWindowRect(window_, &d.outer);
-        AdjustWindowRectEx(&d.outer, kFrameStyle, FALSE, kFrameExStyle);
+        AdjustWindowRectEx(&d.outer, kToolBarFrameStyle, FALSE, kToolBarFrameExStyle);
     }
     GetClientRect(window_, &d.client);
     MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&d.client), 2);

@@ -28,7 +28,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kSixDegrees = 0.10471975511965977;
 constexpr double kRoundPairShift = 0.13397459621556135; // one minus the cosine of 30 degrees
-constexpr int16_t kSymbolFont = 7;
+constexpr int16_t kIndicatorSymbolFont = 7;
 constexpr double kStarGrowth = 6.0;
 const char* const kUsageKind = "bracketusage";
 const char* const kRepeatKind = "polymerrepeat";
@@ -135,7 +135,7 @@ void CountSideNeighbours(const SVBond& bond, int32_t& plus, int32_t& minus) {
         }
 }
 
-DRect AtomBox(const SVAtom& atom) {
+DRect IndicatorAtomBox(const SVAtom& atom) {
     DRect box{atom.position.y, atom.position.x, atom.position.y, atom.position.x};
     if (SVObject* label = SVAtom::HasLabelText(&atom) ? atom.LabelObject() : nullptr) label->GetBounds(box);
     return box;
@@ -193,7 +193,7 @@ DRect PlaceTag(SVObject& owner, double width, const double* angle, const std::ve
     }
     DRect box;
     if (atom)
-        box = AtomBox(*atom);
+        box = IndicatorAtomBox(*atom);
     else if (bond)
         box = BondBox(*bond, toFirst);
     else
@@ -278,7 +278,7 @@ void UpdateAtomQueryTag(SVAtom& atom) {
             if (run.start < static_cast<int32_t>(at)) runs.push_back(run);
     TextStyleRun star = first;
     star.start = static_cast<int16_t>(at);
-    star.font = kSymbolFont;
+    star.font = kIndicatorSymbolFont;
     star.size = first.size + kStarGrowth * App_TwipsPerPixel(); // six points larger
     runs.push_back(star);
     if (at + 1 < tag->Characters().size()) {

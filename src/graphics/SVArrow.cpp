@@ -33,7 +33,7 @@ constexpr int32_t kArrowChange = 208;
 constexpr int32_t kBracketChange = 254;
 constexpr int32_t kGraphicsTool = 1;
 constexpr int32_t kEraserTool = 5;
-constexpr int32_t kSelectionTool = 6;
+constexpr int32_t kArrowSelectionTool = 6;
 
 double ScaleOf(const SVObject& object) {
     const double s = object.View() ? object.View()->scale : 1.0;
@@ -382,7 +382,7 @@ void SVArrow::HighlightBracketed(ObjectHighlighter& highlighter) {
 }
 
 bool SVArrow::AcceptsTool(int32_t toolType) const {
-    if (toolType == kEraserTool || toolType == kSelectionTool) return true;
+    if (toolType == kEraserTool || toolType == kArrowSelectionTool) return true;
     if (toolType == kGraphicsTool) return IsBracket(code) && IsBracket(Objects_ToolState().variant);
     return false;
 }

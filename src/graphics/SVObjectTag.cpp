@@ -87,7 +87,7 @@ void SVObjectTag::NoteMoved() {
 }
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kTagPi = 3.14159265358979323846;
 } // namespace
 
 void SVObjectTag::TransformPositioning(const VwTransform& t) {
@@ -109,7 +109,7 @@ void SVObjectTag::FlipPositioning(bool vertical) {
     if (positioningType_ != kPlaceAngle && positioningType_ != kPlaceOffset) return;
     PostUndo(std::make_unique<UndoChangeTag>(*this));
     if (positioningType_ == kPlaceAngle)
-        positioningAngle_ = vertical ? -positioningAngle_ : kPi - positioningAngle_;
+        positioningAngle_ = vertical ? -positioningAngle_ : kTagPi - positioningAngle_;
     else if (vertical)
         positioningOffset_.y = -positioningOffset_.y;
     else

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int32_t kSelectionTools = 6;
+constexpr int32_t kPictSelectionTools = 6;
 constexpr int32_t kImageMemoryBudget = 0x200000;
 constexpr int32_t kFallbackResolution = 300;
 
@@ -181,7 +181,7 @@ void UndoDeletePictLikeThing::Undo() {
     if (auto record = SVDrawing::CreationRecord()) Post(record(object));
     object->ClearDeleted();
     drawing_->AddObject(object);
-    object->SetSelected(Objects_ToolState().type == kSelectionTools);
+    object->SetSelected(Objects_ToolState().type == kPictSelectionTools);
     if (Document* document = object->GetDocument()) document->AddToNewSelection(object);
     object->MarkChanged();
     object->InvalidateView();

@@ -23,15 +23,15 @@
 
 namespace {
 
-constexpr int32_t kPenTool = 8;
+constexpr int32_t kSplinePenTool = 8;
 const RGBColor kHandleColor{0, 0, 65535};
 
-double ScaleOf(const SVObject& object) {
+double SplineScaleOf(const SVObject& object) {
     const double s = object.View() ? object.View()->scale : 1.0;
     return s != 0 ? s : 1.0;
 }
 
-bool Inside(const std::vector<DPoint>& polygon, const DPoint& p) {
+bool InsideSpline(const std::vector<DPoint>& polygon, const DPoint& p) {
     bool inside = false;
     for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
         const DPoint& a = polygon[i];
@@ -127,7 +127,7 @@ void SVSpline::Flatten() {
     const std::vector<DPoint> points = UsedPoints();
     if (points.empty() || !View()) return;
     std::vector<DPoint> path;
-    Bezier_Flatten(points, style & CurveStyle::Closed, 20 * ScaleOf(*this), path);
+    Bezier_Flatten(points, style & CurveStyle::Closed, 20 * SplineScaleOf(*this), path);
     if (path.empty()) return;
     polyline.push_back(Point{View_DocToPixelY(*View(), path[0].y), View_DocToPixelX(*View(), path[0].x)});
     for (size_t i = 1; i < path.size(); ++i) AppendPixelPoint(path[i]);
@@ -144,7 +144,7 @@ bool SVSpline::Recompute() {
             bounds = DRect{std::min(bounds.top, y), std::min(bounds.left, x), std::max(bounds.bottom, y),
                            std::max(bounds.right, x)};
         }
-        double e = ((style & CurveStyle::Bold) ? GetBoldWidth() : GetLineWidth()) / 2 + ScaleOf(*this);
+        double e = ((style & CurveStyle::Bold) ? GetBoldWidth() : GetLineWidth()) / 2 + SplineScaleOf(*this);
         if (style & CurveStyle::Doubled) e += GetBoldWidth();
         bounds = DRect{bounds.top - e, bounds.left - e, bounds.bottom + e, bounds.right + e};
         for (bool atEnd : {false, true}) {
@@ -231,7 +231,7 @@ std::vector<DPoint> SVSpline::ArrowheadPolygon(bool atEnd) const {
     const std::vector<DPoint> points = UsedPoints();
     if (points.size() < 3) return {};
     const bool half = style & (atEnd ? CurveStyle::HalfArrowAtEnd : CurveStyle::HalfArrowAtStart);
-    const double scale = ScaleOf(*this);
+    const double scale = SplineScaleOf(*this);
     const double width = (style & CurveStyle::Bold) ? GetBoldWidth() : GetLineWidth();
     const double length = std::max(8 * width, 8 * scale);
     const DPoint a = atEnd ? points[points.size() - 2] : points[1];
@@ -292,7 +292,7 @@ void SVSpline::DrawDoubled(VwPort* port) {
             continue;
         }
         if (inside && (style & CurveStyle::Shaded)) {
-            const double size = std::max(bounds.right - bounds.left, bounds.bottom - bounds.top) / ScaleOf(*this);
+            const double size = std::max(bounds.right - bounds.left, bounds.bottom - bounds.top) / SplineScaleOf(*this);
             Port_PaintShadedPoly(polygon, port, size);
         }
         Port_FramePoly(port, &polygon);
@@ -328,14 +328,14 @@ void SVSpline::DrawCurve(VwPort* port) {
     // Filled and shaded curves are outlined one pixel wide unless bold.
     const bool fills = style & (CurveStyle::Filled | CurveStyle::Shaded);
     const int32_t dash = (style & CurveStyle::Dashed) && !fills
-                             ? Curve_DashLength(GetHashSpacing(), ScaleOf(*this), style & CurveStyle::Bold,
+                             ? Curve_DashLength(GetHashSpacing(), SplineScaleOf(*this), style & CurveStyle::Bold,
                                                 GetBoldWidth(), GetLineWidth())
                              : 0;
     if (dash > 50)
         DrawDashed(port, dash);
     else
         Drawing_DrawCurvePath(*this, port, UsedPoints(), style & (CurveStyle::Closed | CurveStyle::Bold),
-                              fills ? ScaleOf(*this) : 0);
+                              fills ? SplineScaleOf(*this) : 0);
     if (!(style & (CurveStyle::Closed | CurveStyle::Doubled)))
         for (bool atEnd : {false, true}) {
             if (!HasArrowhead(atEnd)) continue;
@@ -348,7 +348,7 @@ void SVSpline::DrawCurve(VwPort* port) {
     VwPolygon outline;
     for (const Point& p : polyline) outline.points.push_back(DPoint{double(p.v), double(p.h)});
     if (style & CurveStyle::Shaded) {
-        const double size = std::max(bounds.right - bounds.left, bounds.bottom - bounds.top) / ScaleOf(*this);
+        const double size = std::max(bounds.right - bounds.left, bounds.bottom - bounds.top) / SplineScaleOf(*this);
         Port_PaintShadedPoly(outline, port, size);
         outline.points.push_back(outline.points.front());
         Port_FramePoly(port, &outline);
@@ -433,7 +433,7 @@ bool SVSpline::HitsDoubled(const DPoint& p, double t) const {
     const bool closed = style & CurveStyle::Closed;
     if (closed && edges.size() == 2 && (style & (CurveStyle::Filled | CurveStyle::Shaded))) {
         const bool firstInside = PointList_BoundsWidth(edges[0]) < PointList_BoundsWidth(edges[1]);
-        if (Inside(edges[firstInside ? 0 : 1], p)) return true;
+        if (InsideSpline(edges[firstInside ? 0 : 1], p)) return true;
     }
     for (const std::vector<DPoint>& edge : edges)
         for (size_t i = 0; i < edge.size(); ++i) {
@@ -453,7 +453,7 @@ bool SVSpline::HitTest(const DPoint& p) const {
     const_cast<SVSpline*>(this)->AppendPolyline(path);
     if (path.empty()) return false;
     if (style & CurveStyle::Doubled) return HitsDoubled(p, t);
-    if (style & (CurveStyle::Filled | CurveStyle::Shaded)) return Inside(path, p);
+    if (style & (CurveStyle::Filled | CurveStyle::Shaded)) return InsideSpline(path, p);
     if (path.size() == 1) return Geom_Distance(p, path[0]) < t;
     for (size_t i = 1; i < path.size(); ++i)
         if (Geom_PointSegmentDistance(p, path[i - 1], path[i]) < t) return true;
@@ -476,7 +476,7 @@ void SVSpline::SetColor(int16_t index) {
 }
 
 void SVSpline::NoteToolKind() {
-    Objects_ToolState().type = kPenTool;
+    Objects_ToolState().type = kSplinePenTool;
     Objects_ToolState().variant = 0;
 }
 

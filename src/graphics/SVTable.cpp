@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr int32_t kEraserTool = 5;
-constexpr int32_t kSelectionTool = 6;
+constexpr int32_t kTableEraserTool = 5;
+constexpr int32_t kTableSelectionTool = 6;
 constexpr int16_t kDefaultColor = 3;
 constexpr int16_t kSolidLine = 58;
 constexpr int16_t kDashedLine = 60;
@@ -435,7 +435,7 @@ bool SVTable::HitTest(const DPoint& p) const {
 }
 
 bool SVTable::AcceptsTool(int32_t toolType) const {
-    return toolType == kEraserTool || toolType == kSelectionTool || toolType == kTableTool;
+    return toolType == kTableEraserTool || toolType == kTableSelectionTool || toolType == kTableTool;
 }
 
 void SVTable::GetToolVariant(int32_t& out, int32_t toolType) {

@@ -6,7 +6,7 @@
 #include "graphics/SVTable.h"
 
 namespace {
-constexpr int32_t kSelectionTool = 6;
+constexpr int32_t kUndoSelectionTool = 6;
 }
 
 UndoTransformTable::UndoTransformTable(SVTable* table, int32_t code)
@@ -35,7 +35,7 @@ void UndoDeleteSVTable::Undo() {
     if (auto record = SVDrawing::CreationRecord()) Post(record(table));
     table->ClearDeleted();
     drawing_->AddObject(table);
-    if (Objects_ToolState().type == kSelectionTool) table->SetSelected(true);
+    if (Objects_ToolState().type == kUndoSelectionTool) table->SetSelected(true);
     if (Document* document = GetDocument()) document->AddToNewSelection(table);
     table->Invalidate();
     table->InvalidateView();

@@ -33,13 +33,13 @@ LinkState& State() {
     return state;
 }
 
-void Check(HRESULT result) {
+void CheckWordCall(HRESULT result) {
     if (FAILED(result)) throw WordLinkError(result);
 }
 
 std::string Variable(IWordLink& link, const std::string& name) {
     char* value = nullptr;
-    Check(link.GetVariable(name.c_str(), &value));
+    CheckWordCall(link.GetVariable(name.c_str(), &value));
     std::string text = value ? value : "";
     CoTaskMemFree(value);
     return text;
@@ -67,7 +67,7 @@ std::string Narrow(const BSTR wide) {
 // The program's document that the component's object at the index is; none for anything else.
 Document* DocumentAt(IWordLink& link, LONG index) {
     OleRef<IDispatch> object;
-    Check(link.GetObject(index, object.Out()));
+    CheckWordCall(link.GetObject(index, object.Out()));
     const WordLinkHost& host = WordLink_Host();
     return object && host.documentOf ? host.documentOf(object.Get()) : nullptr;
 }
@@ -109,7 +109,7 @@ IWordLink* WordLink_AttachFor(Document* document) {
     IWordLink* link = WordLink_Instance();
     if (!link) return nullptr;
     const HRESULT attached = link->Attach(application.c_str(), name.c_str(), 0);
-    Check(attached);
+    CheckWordCall(attached);
     return attached == S_OK ? link : nullptr;
 }
 
@@ -122,7 +122,7 @@ std::vector<Document*> WordLink_CollectDocuments(Document* document) {
     IWordLink* link = WordLink_AttachFor(document);
     if (!link) return documents;
     LONG count = 0;
-    Check(link->GetObjectCount(&count));
+    CheckWordCall(link->GetObjectCount(&count));
     for (LONG i = 0; i < count; ++i)
         if (Document* found = DocumentAt(*link, i)) documents.push_back(found);
     return documents;
@@ -136,7 +136,7 @@ int32_t WordLink_GetCount(IWordLink& link, const std::string& name) {
 }
 
 void WordLink_SetCount(IWordLink& link, const std::string& name, int32_t n) {
-    Check(link.SetVariable(name.c_str(), Sequence_FormatNumbered("", n).c_str()));
+    CheckWordCall(link.SetVariable(name.c_str(), Sequence_FormatNumbered("", n).c_str()));
 }
 
 void WordLink_GoToReference(SVCrossReference& reference) {
@@ -147,11 +147,11 @@ void WordLink_GoToReference(SVCrossReference& reference) {
     ReadPlace(*link, n, b);
     const int32_t d = n - b;
     for (int32_t i = d; i < n; ++i) {
-        Check(link->DeleteVariable(Entry(kIdentifierEntry, i).c_str()));
-        Check(link->DeleteVariable(Entry(kSequenceEntry, i).c_str()));
+        CheckWordCall(link->DeleteVariable(Entry(kIdentifierEntry, i).c_str()));
+        CheckWordCall(link->DeleteVariable(Entry(kSequenceEntry, i).c_str()));
     }
-    Check(link->SetVariable(Entry(kIdentifierEntry, d).c_str(), reference.CrossReferenceIdentifier().c_str()));
-    Check(link->SetVariable(Entry(kSequenceEntry, d).c_str(), reference.CrossReferenceSequence().c_str()));
+    CheckWordCall(link->SetVariable(Entry(kIdentifierEntry, d).c_str(), reference.CrossReferenceIdentifier().c_str()));
+    CheckWordCall(link->SetVariable(Entry(kSequenceEntry, d).c_str(), reference.CrossReferenceSequence().c_str()));
     WordLink_SetCount(*link, kBackCount, 0);
     WordLink_SetCount(*link, kIdentifierCount, d + 1);
     WordLink_GoToMarker(drawing, reference.CrossReferenceSequence());
@@ -185,7 +185,7 @@ bool WordLink_GoToMarker(SVDrawing* drawing, const std::string& key) {
     IWordLink* link = WordLink_AttachFor(drawing ? drawing->GetDocument() : nullptr);
     if (!link) return false;
     LONG count = 0;
-    Check(link->GetObjectCount(&count));
+    CheckWordCall(link->GetObjectCount(&count));
     for (LONG i = 0; i < count; ++i) {
         Document* document = DocumentAt(*link, i);
         SVText* marker = document ? Sequences_FindMarker(document, key) : nullptr;
@@ -193,7 +193,7 @@ bool WordLink_GoToMarker(SVDrawing* drawing, const std::string& key) {
         document->SetLinkActivation(true);
         const HRESULT activated = link->ActivateObject(i);
         if (Document_IsOpen(document)) document->SetLinkActivation(false);
-        Check(activated);
+        CheckWordCall(activated);
         document->UnselectAllQuietly();
         marker->SetSelected(true);
         return true;
@@ -206,7 +206,7 @@ void WordLink_UpdateAll(IUnknown* object) {
     OleRef<IWordLink> link;
     if (FAILED(object->QueryInterface(IID_IWordLink, link.OutVoid())) || !link) return;
     LONG count = 0;
-    Check(link->GetObjectCount(&count));
+    CheckWordCall(link->GetObjectCount(&count));
     std::vector<Document*> documents;
     std::vector<std::string> fonts;
     std::vector<double> sizes;
@@ -220,7 +220,7 @@ void WordLink_UpdateAll(IUnknown* object) {
         const HRESULT styled = link->GetObjectStyle(i, &font, &size, &face, &unused);
         const std::string name = Narrow(font);
         SysFreeString(font);
-        Check(styled);
+        CheckWordCall(styled);
         documents.push_back(document);
         fonts.push_back(name);
         sizes.push_back(size);

@@ -22,7 +22,7 @@ void PutLength32(SVXDataSink& sink, uint16_t tag, const std::optional<int32_t>& 
         sink.PutINT32(tag, *value);
 }
 
-void WritePoints(std::ostream& out, uint16_t tag, const std::optional<int32_t>& value)
+void WritePagePoints(std::ostream& out, uint16_t tag, const std::optional<int32_t>& value)
 {
     if (value)
         SVXWriteFixedAttribute(out, tag, *value);
@@ -128,11 +128,11 @@ void SVXPage::WriteXMLAttributes(std::ostream& out) const
         SVXWriteRectAttribute(out, P::BoundingBox, *Bounds);
     if (BackgroundColor)
         SVXWriteIntAttribute(out, P::bgcolor, *BackgroundColor);
-    WritePoints(out, P::Width, Width);
-    WritePoints(out, P::Height, Height);
-    WritePoints(out, P::HeaderPosition, HeaderPosition);
-    WritePoints(out, P::FooterPosition, FooterPosition);
-    WritePoints(out, P::PageOverlap, PageOverlap);
+    WritePagePoints(out, P::Width, Width);
+    WritePagePoints(out, P::Height, Height);
+    WritePagePoints(out, P::HeaderPosition, HeaderPosition);
+    WritePagePoints(out, P::FooterPosition, FooterPosition);
+    WritePagePoints(out, P::PageOverlap, PageOverlap);
     if (PrintTrimMarks.value_or(false))
         SVXWriteFlagAttribute(out, P::PrintTrimMarks);
     if (HeightPages)

@@ -38,7 +38,7 @@ std::string FormatPrecise(double value)
     return std::string(buffer, end);
 }
 
-bool IsBlank(char c)
+bool IsSpectrumBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
@@ -196,7 +196,7 @@ void SVXSpectrum::ReadXMLAttribute(uint16_t tag, const std::string& text)
 void SVXSpectrum::ReadXMLCharacterData(const std::string& text)
 {
     pending_ += text;
-    auto last = std::find_if(pending_.rbegin(), pending_.rend(), IsBlank);
+    auto last = std::find_if(pending_.rbegin(), pending_.rend(), IsSpectrumBlank);
     if (last == pending_.rend())
         return;
     size_t cut = static_cast<size_t>(pending_.rend() - last) - 1;  // index of the last blank

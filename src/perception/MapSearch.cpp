@@ -10,7 +10,7 @@ namespace {
 constexpr int kCarbon = 6;
 constexpr int kLeafPairWeight = 3;
 
-template <typename F> void ForMembers(const kvSet& set, F&& visit) {
+template <typename F> void ForSearchMembers(const kvSet& set, F&& visit) {
     for (int16_t m = set.FirstMember(); m != -1; m = set.NextMember(m))
         visit(m);
 }
@@ -117,7 +117,7 @@ struct AtomShells {
 
 TypeCounts CountTypes(const kvMolecule& mol, const kvSet& shell) {
     std::map<int, int> counts;
-    ForMembers(shell, [&](int16_t a) {
+    ForSearchMembers(shell, [&](int16_t a) {
         const int type = mol.GetAtom(a)->GetType();
         if (type != kCarbon) ++counts[type];
     });
@@ -129,7 +129,7 @@ std::vector<AtomShells> ShellsOf(const kvMolecule& mol, const kvCTab& table) {
     for (int16_t a = 0; a < mol.GetNA(); ++a) {
         AtomShells& s = shells[size_t(a)];
         const kvSet& first = table.NeighbourAtomSet(a);
-        ForMembers(first, [&](int16_t n) { s.neighbours.push_back(n); });
+        ForSearchMembers(first, [&](int16_t n) { s.neighbours.push_back(n); });
         kvSet visited = first;
         visited.Add(a);
         kvSet shell = first;
@@ -167,7 +167,7 @@ void MapSearch::BuildScoreMatrix() {
     const std::vector<AtomShells> ps = ShellsOf(*m_product, *m_productTable);
     const kvSetArray& candidates = m_mapper->Candidates();
     for (int16_t i = 0; i < m_nr; ++i) {
-        ForMembers(candidates.At(i), [&](int16_t j) {
+        ForSearchMembers(candidates.At(i), [&](int16_t j) {
             const int score = FirstShellScore(i, j, rs[size_t(i)].neighbours, ps[size_t(j)].neighbours) +
                               PairedTypes(rs[size_t(i)].second, ps[size_t(j)].second) +
                               PairedTypes(rs[size_t(i)].third, ps[size_t(j)].third);
@@ -243,7 +243,7 @@ void MapSearch::SeedOne(const kvSet& atoms) {
     }
     const SavedState saved = Save();
     const kvSet seeds = atoms - m_current.mappedReactants;
-    ForMembers(seeds, [&](int16_t e) {
+    ForSearchMembers(seeds, [&](int16_t e) {
         if (e >= m_nr) return;
         int16_t bestAtom = -1;
         uint8_t bestScore = 0;

@@ -12,7 +12,7 @@ using namespace kvDekekBits;
 using namespace kvDekekMode;
 
 namespace {
-constexpr int kCarbon = 6;
+constexpr int kSearchCarbon = 6;
 constexpr uint32_t kHeteroConfined = kConfineChargesToHeteroatoms | kConfineRadicalsToHeteroatoms;
 } // namespace
 
@@ -118,7 +118,7 @@ uint32_t kvDekekEngine::Needs(int16_t atom) const {
     if (doubles >= 1) needs |= kHasInternalDoubleBond;
     if (doubles >= 2) needs |= kHasTwoInternalDoubleBonds;
     if (ctab->NumNeighbours(atom) > 2) needs |= kHasExternalBond;
-    const bool carbon = molecule->GetAtom(atom)->GetType() == kCarbon;
+    const bool carbon = molecule->GetAtom(atom)->GetType() == kSearchCarbon;
     if ((current.residRad == 0 && (passFlags & kDoNotCreateRadicals)) ||
         ((passFlags & kConfineRadicalsToHeteroatoms) && carbon))
         needs |= kDoesNotHaveRadical;
@@ -165,7 +165,7 @@ int32_t kvDekekEngine::ChoicePenalty(int32_t esvd, int16_t atom) const {
     if (s.charge != 0) {
         if ((s.charge > 0 && current.residChrg < 0) || (s.charge < 0 && current.residChrg > 0)) return kNever;
         if (current.residChrg == 0) penalty += 2;
-        if (molecule->GetAtom(atom)->GetType() == kCarbon) penalty += 1;
+        if (molecule->GetAtom(atom)->GetType() == kSearchCarbon) penalty += 1;
     }
     if (s.bond2 != 2) penalty += 1;
     return penalty;

@@ -14,7 +14,7 @@
 #include <numeric>
 
 namespace {
-constexpr int kCarbon = 6;
+constexpr int kSetupCarbon = 6;
 
 int16_t OtherEnd(const kvBond& bond, int16_t atom) {
     return bond.GetAtom1() == atom ? bond.GetAtom2() : bond.GetAtom1();
@@ -99,7 +99,7 @@ bool kvDekekEngine::MeasureExternalBonds(kvErrDisposition err) {
         // so that the hydrogen-bearing atom takes a state that has room for it.
         const int importedHs = molecule->GetAtom(a)->GetNumImportedHs();
         if (importedHs > 0) extOrder[size_t(a)] = int16_t(extOrder[size_t(a)] + importedHs);
-        if (exo && molecule->GetAtom(a)->GetType() == kCarbon) {
+        if (exo && molecule->GetAtom(a)->GetType() == kSetupCarbon) {
             exoCarbons.Add(a);
             for (int16_t b : atomSystemBonds[size_t(a)])
                 exoCarbonBonds.Add(b);

@@ -22,7 +22,7 @@ constexpr uint8_t kRxnExternalStatuses = 0x20;
 constexpr int kOriginComputed = 1;
 constexpr int kOriginRefined = 2;
 
-template <typename F> void ForMembers(const kvSet& set, F&& visit) {
+template <typename F> void ForReactionMembers(const kvSet& set, F&& visit) {
     for (int16_t m = set.FirstMember(); m != -1; m = set.NextMember(m))
         visit(m);
 }
@@ -249,7 +249,7 @@ void kvReaction::DeriveMapData() {
         m_mapData.mappedAtoms.Add(a);
         m_mapData.mappedAtoms.Add(p);
     }
-    ForMembers(m_mapData.mappedAtoms, [&](int16_t w) {
+    ForReactionMembers(m_mapData.mappedAtoms, [&](int16_t w) {
         if (w >= n) return;
         for (int k = 0; k < table.NumNeighbours(w); ++k) {
             const int16_t nb = table.NeighbourAtom(w, k);
@@ -303,7 +303,7 @@ void kvReaction::RecomputeReactionCenter(uint16_t options) {
     const kvSet looseBonds = m_mapData.unmappedBonds - hb;
 
     kvSet changed(GetNB());
-    ForMembers(m_mapData.mappedBonds, [&](int16_t x) {
+    ForReactionMembers(m_mapData.mappedBonds, [&](int16_t x) {
         const int16_t y = m_mapData.bondPartners[size_t(x)];
         if (y < x) return;
         const bool same = SameBondOrder(x, y);
@@ -314,7 +314,7 @@ void kvReaction::RecomputeReactionCenter(uint16_t options) {
         status[size_t(x)] = status[size_t(y)] = same ? kvRxnCtr_None : kvRxnCtr_Changed;
     });
     kvSet changedAtoms(GetNA());
-    ForMembers(mappedAtoms, [&](int16_t a) {
+    ForReactionMembers(mappedAtoms, [&](int16_t a) {
         const int16_t p = m_mapData.atomPartners[size_t(a)];
         if (p < 0) return;
         const kvAtom& x = *GetAtom(a);
@@ -326,7 +326,7 @@ void kvReaction::RecomputeReactionCenter(uint16_t options) {
     });
     const kvSet touched = table.AtomsOfBonds(changed | looseBonds) & mappedAtoms;
     kvSet partners(GetNA());
-    ForMembers(touched, [&](int16_t a) { partners.Add(m_mapData.atomPartners[size_t(a)]); });
+    ForReactionMembers(touched, [&](int16_t a) { partners.Add(m_mapData.atomPartners[size_t(a)]); });
     m_rcAtoms = changedAtoms | touched | partners;
     m_rcAtoms.Resize(GetNA());
     m_rcBonds = changed;
@@ -339,16 +339,16 @@ void kvReaction::RecomputeReactionCenter(uint16_t options) {
         kvSet outAtoms(GetNA());
         kvSet outBonds(GetNB());
         ExtendReactionCenter(outAtoms, outBonds, m_rcAtoms, m_rcBonds);
-        ForMembers(m_rcBonds - changed, [&](int16_t b) {
+        ForReactionMembers(m_rcBonds - changed, [&](int16_t b) {
             status[size_t(b)] = looseBonds.Contains(b) ? kvRxnCtr_MadeBroken : kvRxnCtr_Involved;
         });
-        ForMembers(hb, [&](int16_t b) { status[size_t(b)] = kvRxnCtr_None; });
+        ForReactionMembers(hb, [&](int16_t b) { status[size_t(b)] = kvRxnCtr_None; });
     } else {
         const kvSet touching = looseBonds & table.BondsOfAtoms(mappedAtoms);
         m_rcAtoms.Union(table.AtomsOfBonds(touching));
         m_rcBonds.Union(touching);
-        ForMembers(m_mapData.unmappedBonds, [&](int16_t b) { status[size_t(b)] = kvRxnCtr_Unmapped; });
-        ForMembers(touching, [&](int16_t b) { status[size_t(b)] = kvRxnCtr_MadeBroken; });
+        ForReactionMembers(m_mapData.unmappedBonds, [&](int16_t b) { status[size_t(b)] = kvRxnCtr_Unmapped; });
+        ForReactionMembers(touching, [&](int16_t b) { status[size_t(b)] = kvRxnCtr_MadeBroken; });
     }
     for (int16_t b = int16_t(GetNB() - 1); b >= 0; --b) {
         if (GetBond(b)) GetBond(b)->SetRxnCtrStatus(status[size_t(b)]);
@@ -364,7 +364,7 @@ void kvReaction::RecomputeReactionCenter(uint16_t options) {
 void kvReaction::AccountHydrogens(const kvSet& hydrogens, kvSet& atoms, kvSet& bonds) {
     if (hydrogens.IsEmpty()) return;
     const kvCTab& table = *GetCTab(kvErr_Throw);
-    ForMembers(table.NeighbourAtomsOf(hydrogens), [&](int16_t a) {
+    ForReactionMembers(table.NeighbourAtomsOf(hydrogens), [&](int16_t a) {
         const int16_t p = m_mapData.atomPartners[size_t(a)];
         if (p < 0) return;
         int k = table.NumImplicitHydrogens(p) - table.NumImplicitHydrogens(a);
@@ -406,7 +406,7 @@ void kvReaction::ReactionCenterFromStatuses() {
         if (GetBond(b) && IsRCStatus(GetBond(b)->GetRxnCtrStatus())) bonds.Add(b);
     }
     kvSet atoms = table.AtomsOfBonds(bonds);
-    ForMembers(table.AtomsOfBonds(bonds), [&](int16_t a) {
+    ForReactionMembers(table.AtomsOfBonds(bonds), [&](int16_t a) {
         const int16_t partner = MappedAtomOf(a);
         if (partner != 0) atoms.Add(partner - 1);
     });

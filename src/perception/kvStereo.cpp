@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kCarbon = 6, kNitrogen = 7, kPhosphorus = 15, kSulfur = 16, kArsenic = 33;
+constexpr int kStereoCarbon = 6, kNitrogen = 7, kPhosphorus = 15, kSulfur = 16, kArsenic = 33;
 
 int Flipped(int code) {
     return code == 1 ? 2 : 1;
@@ -194,7 +194,7 @@ void kvStereo_sp3::Perceive() {
         if (g == 1 || g == 2 || (g >= 4 && g <= 7)) hasStereoBond = true;
     }
     const int type = molecule->GetAtom(index)->GetType();
-    if (hasMultiple && (type == kCarbon || type == kNitrogen)) return;
+    if (hasMultiple && (type == kStereoCarbon || type == kNitrogen)) return;
     code = 3;
     if (!molecule->HasZCoords() && !hasStereoBond) return;
     if (!PassesElementRules(hasMultiple)) return;
@@ -223,7 +223,7 @@ bool kvStereo_sp3::PassesElementRules(bool hasMultiple) {
     } else {
         if (hasMultiple) return false;
         const int charge = atom->GetCharge();
-        if (type != kCarbon && !kvGlobals::Instance().PseudoElements.Contains(type) && charge != 4095 &&
+        if (type != kStereoCarbon && !kvGlobals::Instance().PseudoElements.Contains(type) && charge != 4095 &&
             charge != 4094)
             return false;
     }

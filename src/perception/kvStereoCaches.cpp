@@ -12,7 +12,7 @@
 
 namespace {
 
-bool IsPlainHydrogen(const kvAtom* a) {
+bool IsCachedPlainHydrogen(const kvAtom* a) {
     return a->GetType() == 1 && a->GetMass() == 0 && a->GetCharge() == 0 && a->GetRadical() == 0;
 }
 
@@ -144,7 +144,7 @@ kvStereoResult::kvStereoResult(kvMolecule* mol, const kvStereoCandidates& cand)
             std::vector<int32_t> orbits;
             for (int j = 0; j < ctab->NumNeighbours(a); ++j) {
                 const int16_t w = ctab->NeighbourAtom(a, j);
-                if (IsPlainHydrogen(mol->GetAtom(w))) {
+                if (IsCachedPlainHydrogen(mol->GetAtom(w))) {
                     ++plainH;
                     continue;
                 }

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int16_t kSingleCode = 5;
 
-bool IsPlainHydrogen(const kvAtom* a) {
+bool IsSymmetryPlainHydrogen(const kvAtom* a) {
     return a->GetType() == 1 && a->GetMass() == 0 && a->GetCharge() == 0 && a->GetRadical() == 0;
 }
 
@@ -181,7 +181,7 @@ void kvSymmetry::FindStereoCandidates() {
                     ++n;
                     const kvAtom* a = molecule->GetAtom(w);
                     if (a->GetType() != 1) ++heavy;
-                    if (!IsPlainHydrogen(a)) ++notPlainH;
+                    if (!IsSymmetryPlainHydrogen(a)) ++notPlainH;
                 }
                 if (heavy < 3 && (n < 3 || notPlainH < 3)) continue;
                 candidateCentres.Add(c);

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::vector<int16_t> Members(const kvSet& set) {
+std::vector<int16_t> OrbitMembers(const kvSet& set) {
     std::vector<int16_t> out;
     for (int16_t i = set.FirstMember(); i >= 0; i = set.NextMember(i))
         out.push_back(i);
@@ -48,7 +48,7 @@ void kvSymmetry::FindOrbits() {
         mvas_Orbits.Resize(index + 1);
         mvas_Orbits.At(index) = orbit;
         AllEquivalentAtoms.Union(orbit);
-        for (int16_t m : Members(orbit))
+        for (int16_t m : OrbitMembers(orbit))
             atomOrbit[size_t(m)] = index;
     }
     const kvSet removed = perception->hydrogenAtoms - atoms;
@@ -56,7 +56,7 @@ void kvSymmetry::FindOrbits() {
     std::vector<kvSet> hydrogenOrbits;
     for (int o = 0; o < heavyOrbits; ++o) {
         kvSet S(atomCount);
-        for (int16_t h : Members(removed))
+        for (int16_t h : OrbitMembers(removed))
             if (ctab->NumNeighbours(h) == 1 && mvas_Orbits.At(o).Contains(ctab->NeighbourAtom(h, 0)))
                 S.Add(h);
         if (S.IsEmpty()) continue;
@@ -68,7 +68,7 @@ void kvSymmetry::FindOrbits() {
         mvas_Orbits.Resize(index + 1);
         mvas_Orbits.At(index) = S;
         AllEquivalentAtoms.Union(S);
-        for (int16_t m : Members(S))
+        for (int16_t m : OrbitMembers(S))
             atomOrbit[size_t(m)] = index;
         hydrogenOrbits.push_back(S);
     }
@@ -76,7 +76,7 @@ void kvSymmetry::FindOrbits() {
     int32_t next = mvas_Orbits.Count();
     for (int16_t a : atomList)
         if (atomOrbit[size_t(a)] < 0) atomOrbit[size_t(a)] = next++;
-    for (int16_t h : Members(removed))
+    for (int16_t h : OrbitMembers(removed))
         if (atomOrbit[size_t(h)] < 0 && !maskedHydrogens.Contains(h)) atomOrbit[size_t(h)] = next++;
     FindBondOrbits(hydrogenOrbits);
 }
@@ -113,7 +113,7 @@ void kvSymmetry::FindBondOrbits(const std::vector<kvSet>& hydrogenOrbits) {
         mvbs_Orbits.Resize(index + 1);
         mvbs_Orbits.At(index) = orbit;
         AllEquivalentBonds.Union(orbit);
-        for (int16_t m : Members(orbit))
+        for (int16_t m : OrbitMembers(orbit))
             bondOrbit[size_t(m)] = index;
     };
     auto sameGroup = [](const Record& p, const Record& q) {
@@ -138,7 +138,7 @@ void kvSymmetry::FindBondOrbits(const std::vector<kvSet>& hydrogenOrbits) {
     for (int16_t b : bondList)
         if (bondOrbit[size_t(b)] < 0) bondOrbit[size_t(b)] = next++;
     const kvSet removed = perception->hydrogenAtoms - atoms - maskedHydrogens;
-    for (int16_t b : Members(ctab->BondsOfAtoms(removed) - maskedHydrogenBonds))
+    for (int16_t b : OrbitMembers(ctab->BondsOfAtoms(removed) - maskedHydrogenBonds))
         if (bondOrbit[size_t(b)] < 0) bondOrbit[size_t(b)] = next++;
 }
 

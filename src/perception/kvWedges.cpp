@@ -17,7 +17,7 @@ int ElementWeight(const kvMolecule* m, int16_t a) {
     return type == 6 ? 99 : type;
 }
 
-std::vector<int16_t> Members(const kvSet& set) {
+std::vector<int16_t> WedgeMembers(const kvSet& set) {
     std::vector<int16_t> out;
     for (int16_t i = set.FirstMember(); i >= 0; i = set.NextMember(i))
         out.push_back(i);
@@ -51,7 +51,7 @@ public:
         SetTargets();
         ScoreCandidates();
         ReviewDrawnWedges();
-        order = Members(candidates);
+        order = WedgeMembers(candidates);
         std::stable_sort(order.begin(), order.end(),
                          [&](int16_t a, int16_t b) { return scores[size_t(a)] < scores[size_t(b)]; });
         PlaceFirstPass();
@@ -60,7 +60,7 @@ public:
 
 private:
     void SetTargets() {
-        for (int16_t b : Members(centres)) {
+        for (int16_t b : WedgeMembers(centres)) {
             const int rc = result->AtomStereo(b);
             int t = 0;
             if (rc != 0) {
@@ -87,7 +87,7 @@ private:
 
     void ScoreCandidates() {
         const kvSet fusion = rings->FusionBonds();
-        for (int16_t e : Members(centres)) {
+        for (int16_t e : WedgeMembers(centres)) {
             const int t = targets[size_t(e)];
             if (t == 0) {
                 centres.Remove(e);
@@ -122,7 +122,7 @@ private:
                 if (rings->RingAtoms().Contains(e) && !rings->RingAtoms().Contains(h)) exocyclic.Add(l);
             }
         }
-        for (int16_t l : Members(upFromLower & downFromLower))
+        for (int16_t l : WedgeMembers(upFromLower & downFromLower))
             scores[size_t(l)] += 100000;
     }
 
@@ -135,7 +135,7 @@ private:
 
     void ReviewDrawnWedges() {
         const kvSet conflicting = upFromLower & downFromLower;
-        for (int16_t b : Members(candidates)) {
+        for (int16_t b : WedgeMembers(candidates)) {
             kvBond* bond = molecule->GetBond(b);
             const int code = bond->GetGStereo();
             if (code != 1 && code != 2) continue;

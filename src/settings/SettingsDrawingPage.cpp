@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int32_t kPercent = 309, kAbsolute = 310;
-constexpr int32_t kUnitsList = 21;
+constexpr int32_t kDrawingUnitsList = 21;
 constexpr int32_t kFlagIds[5] = {SVSettingId::ShowAtomQuery, SVSettingId::ShowAtomStereo, SVSettingId::ShowAtomNumber,
                                  SVSettingId::ShowBondQuery, SVSettingId::ShowBondStereo};
 constexpr int32_t kFlagItems[5] = {325, 326, 327, 328, 329};
@@ -89,7 +89,7 @@ SettingsDrawingDialog::SettingsDrawingDialog(bool isObjectVariant, Document* doc
     }
     BindRadioGroup(kPercent + itemOffset_, kAbsolute + itemOffset_, &spacingChoice_);
     VwStringList units;
-    Rsrc_GetStringList(units, kUnitsList);
+    Rsrc_GetStringList(units, kDrawingUnitsList);
     for (const std::string& name : units)
         AddListItem(324 + itemOffset_, name);
 }

@@ -22,7 +22,7 @@ int32_t ValueOf(const MDLSketchObj* record, int32_t fallback = 0)
     return fallback;
 }
 
-int32_t Truncated(double value)
+int32_t TruncatedCoordinate(double value)
 {
     if (!(value > -2147483648.0)) return std::isnan(value) ? 0 : INT32_MIN;
     if (value > 2147483647.0) return INT32_MAX;
@@ -136,7 +136,7 @@ std::unique_ptr<SVXGraphic> SketchToSVXConverter::ConvertGraphic(const MDLSketch
             };
             double u = angle(m) - angle(p1);
             while (u < -180) u += 360;
-            int32_t a = Truncated(u * 10);
+            int32_t a = TruncatedCoordinate(u * 10);
             int32_t size = -((2 * a) % 3600);
             SVXPoint s = p1;
             if (arrowDir) {
@@ -231,7 +231,7 @@ std::unique_ptr<SVXCurve> SketchToSVXConverter::ConvertCurve(const MDLSketchObj&
                     std::vector<SVXPoint>& p = curve->CurvePoints;
                     const double k = 0.55197;
                     auto shift = [&](size_t target, size_t from, double ex, double ey, int sign) {
-                        p[target] = {Truncated(p[from].x + sign * ex), Truncated(p[from].y + sign * ey)};
+                        p[target] = {TruncatedCoordinate(p[from].x + sign * ex), TruncatedCoordinate(p[from].y + sign * ey)};
                     };
                     double ex = static_cast<int32_t>((static_cast<int64_t>(p[7].x) - p[1].x) / 2) * k;
                     double ey = static_cast<int32_t>((static_cast<int64_t>(p[7].y) - p[1].y) / 2) * k;
@@ -253,8 +253,8 @@ std::unique_ptr<SVXCurve> SketchToSVXConverter::ConvertCurve(const MDLSketchObj&
                 SVXRect r = rect->ToSVXRect();
                 int32_t cx = static_cast<int32_t>((static_cast<int64_t>(r.left) + r.right) / 2);
                 int32_t cy = static_cast<int32_t>((static_cast<int64_t>(r.top) + r.bottom) / 2);
-                int32_t kx = Truncated((static_cast<double>(r.right) - r.left) * 0.275985);
-                int32_t ky = Truncated((static_cast<double>(r.bottom) - r.top) * 0.275985);
+                int32_t kx = TruncatedCoordinate((static_cast<double>(r.right) - r.left) * 0.275985);
+                int32_t ky = TruncatedCoordinate((static_cast<double>(r.bottom) - r.top) * 0.275985);
                 curve->CurvePoints = {{r.left, cy + ky},  {r.left, cy},   {r.left, cy - ky},   {cx - kx, r.top},
                                       {cx, r.top},        {cx + kx, r.top}, {r.right, cy - ky}, {r.right, cy},
                                       {r.right, cy + ky}, {cx + kx, r.bottom}, {cx, r.bottom},  {cx - kx, r.bottom}};

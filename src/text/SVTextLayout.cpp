@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr double kDegreesToRadians = 0.0174532925;
+constexpr double kLayoutDegreesToRadians = 0.0174532925;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsLayoutSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsLeadByte(uint8_t c) { return IsDBCSLeadByte(c) != 0; }
 
 } // namespace
@@ -40,8 +40,8 @@ SVTextLayout::SVTextLayout(SVText* text) : text_(text) {}
 
 void SVTextLayout::SetAngle(int16_t degrees) {
     angle_ = degrees;
-    cosine_ = std::cos(degrees * kDegreesToRadians);
-    sine_ = std::sin(degrees * kDegreesToRadians);
+    cosine_ = std::cos(degrees * kLayoutDegreesToRadians);
+    sine_ = std::sin(degrees * kLayoutDegreesToRadians);
 }
 
 TextLayoutInput SVTextLayout::Input() {
@@ -164,8 +164,8 @@ double SVTextLayout::AlignedCharacterOffset(bool backwards, double& capHeight, u
     const bool digits = DigitMode();
     auto skipped = [&](int32_t i) {
         const char c = characters_[static_cast<size_t>(i)];
-        if (digits) return (c >= '0' && c <= '9') || c == '+' || IsDash(static_cast<uint8_t>(c)) || IsBlank(c) || c == '(' || c == ')';
-        return IsBlank(c) || classes_[static_cast<size_t>(i)] == CharClass::Superscript;
+        if (digits) return (c >= '0' && c <= '9') || c == '+' || IsDash(static_cast<uint8_t>(c)) || IsLayoutSpace(c) || c == '(' || c == ')';
+        return IsLayoutSpace(c) || classes_[static_cast<size_t>(i)] == CharClass::Superscript;
     };
     int32_t i = 0, step = 1, stop = lineEnd - 1;
     if (backwards) {

@@ -22,7 +22,7 @@
 
 namespace {
 
-uint8_t StyleOf(uint8_t face) { return face & (kStyleBold | kStyleItalic | kStyleUnderline); }
+uint8_t DrawnStyleOf(uint8_t face) { return face & (kStyleBold | kStyleItalic | kStyleUnderline); }
 
 // Points of a font that is the given number of pixels high on the screen.
 double PointsForPixels(double pixels) { return pixels * 0.05 * App_TwipsPerPixel(); }
@@ -37,7 +37,7 @@ double SelectFont(VwPort* port, const TextStyleRun& run, uint8_t cls, double vie
     double size = run.size;
     if (cls != 0) size = Text_ScriptSize(static_cast<int32_t>(run.size), App_TwipsPerPixel());
     const double pixels = viewScale > 0 ? size / viewScale : size;
-    VwFontRecord* record = Font_Lookup(run.font, PointsForPixels(pixels), StyleOf(run.face),
+    VwFontRecord* record = Font_Lookup(run.font, PointsForPixels(pixels), DrawnStyleOf(run.face),
                                        static_cast<int16_t>(-10 * angle));
     if (record) Port_SetFontRecord(port, record);
     return pixels;

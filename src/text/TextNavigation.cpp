@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int32_t kBeepTicks = 5;
+constexpr int32_t kNavigationBeepTicks = 5;
 
 std::vector<SVText*> Candidates(SVDrawing* drawing) {
     std::vector<SVText*> out;
@@ -32,7 +32,7 @@ Rect Area(SVDrawing* drawing) {
     return document ? document->GetDrawingAreaInWindow() : Rect{};
 }
 
-int32_t RoundAway(double v) { return static_cast<int32_t>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
+int32_t RoundNavigationAway(double v) { return static_cast<int32_t>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 
 void Edit(SVText* text) { Text_BeginEdit(text); }
 
@@ -157,7 +157,7 @@ void EditNextTextRight(SVDrawing* drawing) {
         return EditNewCaption(drawing, c, DPoint{p.y, view->PixelRectToDoc(Rect{0, b.right + 20, 0, b.right + 20}).left});
     SVText* l = Drawing_FindTextLeft(drawing, nullptr, b);
     if (!l) {
-        Sound_SysBeep(kBeepTicks);
+        Sound_SysBeep(kNavigationBeepTicks);
         return;
     }
     int32_t bottom = l->GetPixelBounds().bottom;
@@ -173,7 +173,7 @@ void EditNextTextRight(SVDrawing* drawing) {
         in.twipsPerPixel = App_TwipsPerPixel();
         Text_RunMetrics(in, l->StyleRuns()[0], height, ascent);
     }
-    const double lineHeightPixels = RoundAway(height / scale);
+    const double lineHeightPixels = RoundNavigationAway(height / scale);
     double y = (view ? view->PixelRectToDoc(Rect{bottom, 0, bottom, 0}).top : 0) +
                2 * lineHeightPixels * App_TwipsPerPixel();
     if (SVText* a = Drawing_FindTextAbove(drawing, l, l->GetPixelBounds()))
@@ -192,7 +192,7 @@ void EditNextTextDown(SVDrawing* drawing) {
     const SVViewTransform* view = drawing->View();
     if (c && view && view->DocToPixelY(document->DrawingArea().bottom) >= b.bottom + 40)
         return EditNewCaption(drawing, c, DPoint{view->PixelRectToDoc(Rect{b.bottom + 20, 0, b.bottom + 20, 0}).top + (p.y - view->PixelRectToDoc(Rect{b.top, 0, b.top, 0}).top), p.x});
-    Sound_SysBeep(kBeepTicks);
+    Sound_SysBeep(kNavigationBeepTicks);
 }
 
 } // namespace
@@ -212,7 +212,7 @@ void Drawing_MoveEditToNeighbour(SVDrawing* drawing, int32_t key) {
         if (next)
             Edit(next);
         else
-            Sound_SysBeep(kBeepTicks);
+            Sound_SysBeep(kNavigationBeepTicks);
         return;
     }
     case kTerRight: EditNextTextRight(drawing); return;

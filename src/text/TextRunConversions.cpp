@@ -13,7 +13,7 @@
 
 namespace {
 
-int32_t RoundAway(double x) { return static_cast<int32_t>(x >= 0 ? x + 0.5 : x - 0.5); }
+int32_t RoundRunAway(double x) { return static_cast<int32_t>(x >= 0 ? x + 0.5 : x - 0.5); }
 
 // The palette of a port that shows colours (deeper than 1 bit), or none.
 VwPalette* ColourPalette(VwPort* port) { return port && port->GetDepth() > 1 ? port->palette : nullptr; }
@@ -37,8 +37,8 @@ std::vector<EditorStyleRun> Text_EditorRunsFromText(SVDrawing* drawing, const st
             in.twipsPerPixel = App_TwipsPerPixel();
             Text_RunMetrics(in, runs[i], height, ascent);
         }
-        run.lineHeight = RoundAway(scale != 0 ? height / scale : height);
-        run.ascent = RoundAway(scale != 0 ? ascent / scale : ascent);
+        run.lineHeight = RoundRunAway(scale != 0 ? height / scale : height);
+        run.ascent = RoundRunAway(scale != 0 ? ascent / scale : ascent);
         out.push_back(run);
     }
     return out;

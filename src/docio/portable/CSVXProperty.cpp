@@ -5,7 +5,7 @@
 
 namespace {
 
-void Check(OSErr status) {
+void CheckProperty(OSErr status) {
     if (status != noErr) throw status;
 }
 
@@ -37,7 +37,7 @@ void CSVXProperty::ReadRaw(SvStorage& storage, uint32_t count) {
     bytes_.reset();
     if (count == 0) return;
     bytes_ = std::make_unique<std::vector<uint8_t>>(count, 0);
-    Check(storage.ReadBytes(bytes_->data(), count));
+    CheckProperty(storage.ReadBytes(bytes_->data(), count));
 }
 
 void CSVXSmallProperty::ReadPayload(SvStorage& storage) {
@@ -47,19 +47,19 @@ void CSVXSmallProperty::ReadPayload(SvStorage& storage) {
         break;
     case 1: {
         uint8_t byte = 0;
-        Check(storage.ReadBytes(&byte, 1));
+        CheckProperty(storage.ReadBytes(&byte, 1));
         value_ = byte;
         break;
     }
     case 2: {
         int16_t v = 0;
-        Check(storage.ReadShort(v));
+        CheckProperty(storage.ReadShort(v));
         value_ = static_cast<uint16_t>(v);
         break;
     }
     case 4: {
         int32_t v = 0;
-        Check(storage.ReadLong(v));
+        CheckProperty(storage.ReadLong(v));
         value_ = static_cast<uint32_t>(v);
         break;
     }
@@ -71,13 +71,13 @@ void CSVXSmallProperty::ReadPayload(SvStorage& storage) {
 
 void CSVXINT32Array::ReadValues(SvStorage& storage, uint32_t count) {
     values_.assign(count, 0);
-    Check(storage.ReadLongs(values_.data(), count));
+    CheckProperty(storage.ReadLongs(values_.data(), count));
 }
 
 void CSVXINT32Array::ReadPayload(SvStorage& storage) {
     const uint32_t n = PayloadLength(length_);
     ReadValues(storage, n / 4);
-    Check(storage.Skip(n % 4));
+    CheckProperty(storage.Skip(n % 4));
 }
 
 void CSVXPoint::ReadPayload(SvStorage& storage) {
@@ -93,22 +93,22 @@ void CSVXRect::ReadPayload(SvStorage& storage) {
 void CSVXTextLineStarts::ReadPayload(SvStorage& storage) {
     const uint32_t n = PayloadLength(length_);
     values_.assign(n / 2, 0);
-    Check(storage.ReadShorts(values_.data(), n / 2));
-    Check(storage.Skip(n % 2));
+    CheckProperty(storage.ReadShorts(values_.data(), n / 2));
+    CheckProperty(storage.Skip(n % 2));
 }
 
 void CSVXListWithCounts::ReadCounted(SvStorage& storage, uint32_t valuesPerItem) {
     const uint32_t n = PayloadLength(length_);
     if (n < 2) throw paramErr;
     int16_t rawCount = 0;
-    Check(storage.ReadShort(rawCount));
+    CheckProperty(storage.ReadShort(rawCount));
     const uint64_t count = static_cast<uint16_t>(rawCount);
     const uint64_t needed = 2 + 4 * valuesPerItem * count;
     // The count comes from the file: it must fit the payload it sits in.
     if (needed > n) throw paramErr;
     values_.assign(static_cast<size_t>(count * valuesPerItem), 0);
-    Check(storage.ReadLongs(values_.data(), static_cast<uint32_t>(values_.size())));
-    Check(storage.Skip(static_cast<uint32_t>(n - needed)));
+    CheckProperty(storage.ReadLongs(values_.data(), static_cast<uint32_t>(values_.size())));
+    CheckProperty(storage.Skip(static_cast<uint32_t>(n - needed)));
 }
 
 void CSVXListWithCounts::ReadPayload(SvStorage& storage) {
@@ -126,7 +126,7 @@ void CSVXFontTable::ReadPayload(SvStorage& storage) {
     SvReadFontMap* map = CurrentReadFontMap();
     if (!map) return;
     SvInStoragePtr payload(Bytes().data(), static_cast<uint32_t>(Bytes().size()), storage.Swap());
-    Check(map->Read(payload));
+    CheckProperty(map->Read(payload));
 }
 
 SvReadFontMap*& CurrentReadFontMap() {

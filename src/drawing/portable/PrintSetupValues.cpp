@@ -9,7 +9,7 @@ namespace {
 
 // A scaled coordinate: truncated toward zero and kept in 32 bits (a 2400 dpi sheet is wider than
 // 16 bits hold; the stored record clamps where it writes its 16-bit words).
-int32_t Scaled(int32_t value, double factor) {
+int32_t ScaledToPrinter(int32_t value, double factor) {
     const double scaled = std::trunc(value * factor);
     if (!(scaled == scaled)) return 0;
     return static_cast<int32_t>(std::clamp(scaled, double(INT32_MIN), double(INT32_MAX)));
@@ -24,7 +24,7 @@ Rect ScaledRect(PrintSetupValues& values, int32_t top, int32_t left, int32_t bot
     if (values.verticalResolution < 2) values.verticalResolution = std::max(v, 1);
     const double fy = v >= 1 ? static_cast<double>(values.verticalResolution) / v : 1.0;
     const double fx = h >= 1 ? static_cast<double>(values.horizontalResolution) / h : 1.0;
-    return Rect{Scaled(top, fy), Scaled(left, fx), Scaled(bottom, fy), Scaled(right, fx)};
+    return Rect{ScaledToPrinter(top, fy), ScaledToPrinter(left, fx), ScaledToPrinter(bottom, fy), ScaledToPrinter(right, fx)};
 }
 
 int32_t AtLeastOne(int32_t resolution) {

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kFlipPi = 3.14159265358979323846;
 constexpr int32_t kAlignLeft = 7, kAlignRight = 9;
 constexpr int32_t kJustifyLeft = 0, kJustifyRight = -1;
 constexpr int32_t kUndoResizeAltGroup = 205;
@@ -97,7 +97,7 @@ void FlipCurve(SVSpline* curve, bool vertical, double sum) {
 void TurnArcStart(SVArrow* arc) {
     const double r = std::hypot(arc->first.y - arc->second.y, arc->first.x - arc->second.x);
     const double a = std::atan2(arc->first.y - arc->second.y, arc->first.x - arc->second.x) -
-                     arc->GetArcSweep() * kPi / 180.0;
+                     arc->GetArcSweep() * kFlipPi / 180.0;
     arc->SetPoints(DPoint{arc->second.y + r * std::sin(a), arc->second.x + r * std::cos(a)}, arc->second);
 }
 

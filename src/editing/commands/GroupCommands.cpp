@@ -20,7 +20,7 @@ namespace {
 constexpr int32_t kUndoUngrouping = 215;
 constexpr OSErr kNoGroup = -108;
 
-bool IsMarked(const SVObject* object) { return !object->SelectedParts().IsEmpty(); }
+bool IsMarkedForGrouping(const SVObject* object) { return !object->SelectedParts().IsEmpty(); }
 
 void RedrawDrawing(SVDrawing* drawing) {
     Document* document = drawing ? drawing->GetDocument() : nullptr;
@@ -93,7 +93,7 @@ SVObjectSet Selection_TopItems(SvSelection& selection) {
     SVObjectSet items;
     for (SVObject* member : selection.Members()) {
         SVObject* x = member;
-        for (int guard = 0; x->Parent() && IsMarked(x->Parent()) && guard < 1000; ++guard)
+        for (int guard = 0; x->Parent() && IsMarkedForGrouping(x->Parent()) && guard < 1000; ++guard)
             x = x->Parent();
         SVObject* parent = x->Parent();
         const bool itself = x->IsGroup() || x->IsFragment() || !parent || x->GetParentGroup();

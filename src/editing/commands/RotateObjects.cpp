@@ -23,7 +23,7 @@ namespace {
 constexpr int32_t kRepeatRotate = 707;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
-bool IsMarked(const SVObject* object) { return !object->SelectedParts().IsEmpty(); }
+bool IsMarkedForRotation(const SVObject* object) { return !object->SelectedParts().IsEmpty(); }
 
 DPoint CentreOf(const DRect& r) { return DPoint{(r.top + r.bottom) / 2, (r.left + r.right) / 2}; }
 
@@ -33,7 +33,7 @@ SVAtom* LoneAttachment(SvSelection& selection) {
     for (SVObject* object : selection.SelectedAtoms()) {
         auto* atom = static_cast<SVAtom*>(object);
         for (const SVBond* bond : atom->bonds)
-            if (!IsMarked(bond)) {
+            if (!IsMarkedForRotation(bond)) {
                 if (found) return nullptr;
                 found = atom;
                 break;

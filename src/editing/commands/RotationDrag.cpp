@@ -41,7 +41,7 @@ constexpr int32_t kControlKey = 18;
 constexpr int16_t kOutlineColor = 0, kAngleTextColor = 3;
 constexpr char kDegreeSign = static_cast<char>(176);
 
-bool IsMarked(const SVObject* object) { return !object->SelectedParts().IsEmpty(); }
+bool IsMarkedForDrag(const SVObject* object) { return !object->SelectedParts().IsEmpty(); }
 
 Rect Unite(Rect a, const Rect& b) {
     Drag_WidenRect(a, b);
@@ -53,7 +53,7 @@ SVAtom* SharedEnd(const SVObjectSet& attachments) {
     SVAtom* shared = nullptr;
     for (SVObject* object : attachments) {
         const auto* bond = static_cast<const SVBond*>(object);
-        SVAtom* end = IsMarked(bond->atom1) ? bond->atom1 : bond->atom2;
+        SVAtom* end = IsMarkedForDrag(bond->atom1) ? bond->atom1 : bond->atom2;
         if (shared && end != shared) return nullptr;
         shared = end;
     }
@@ -344,7 +344,7 @@ void RotationTracker::Restore() {
     buffer_->Draw(false);
     Rect r = drawing_->SelectionFrame();
     for (SVObject* bond : movingBonds_)
-        if (!IsMarked(bond)) Drag_WidenRect(r, bond->GetPixelBounds());
+        if (!IsMarkedForDrag(bond)) Drag_WidenRect(r, bond->GetPixelBounds());
     Drag_WidenRect(r, shown_);
     buffer_->Show(Drag_DrawingRect(*document_));
     document_->InvalidateRect(r);

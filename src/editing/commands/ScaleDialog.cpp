@@ -21,7 +21,7 @@ namespace {
 
 constexpr int32_t kDialogScale = 273;
 constexpr int32_t kItemScale = 1, kItemMedianLength = 3, kItemPercent = 4, kItemFixed = 5, kItemMedian = 6,
-                  kItemBy = 7, kItemLabels = 8, kItemFixedLabel = 10;
+                  kItemBy = 7, kScaleItemLabels = 8, kItemFixedLabel = 10;
 constexpr int16_t kAlertOutOfWindow = 672, kAlertInvalidUnits = 633;
 constexpr int32_t kRepeatResize = 706;
 
@@ -51,8 +51,8 @@ public:
         medianText_ = NumberText_Format(median_);
         ParamText(NumberText_Format(fixed_));
         BindDouble(kItemPercent, &percent_);
-        BindCheck(kItemLabels, &scaleLabels_);
-        BindEnabled(kItemLabels, &labelsPresent_);
+        BindCheck(kScaleItemLabels, &scaleLabels_);
+        BindEnabled(kScaleItemLabels, &labelsPresent_);
         BindRadioGroup(kItemFixed, kItemBy, &choice_);
     }
 

@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr int32_t kAltKey = 11;
-constexpr int32_t kShiftKey = 19;
+constexpr int32_t kAtomDragAltKey = 11;
+constexpr int32_t kAtomDragShiftKey = 19;
 
 void WidenDoc(DRect& area, const DRect& more, bool& any) {
     if (!any) {
@@ -153,7 +153,7 @@ void Tool_DragAtom(SVDrawing* drawing, SVAtom* atom, const DPoint& point) {
         const bool scrolled = Drag_MousePoint(pixel, limit, selection);
         Rect update = scrolled ? Drag_DrawingRect(*document) : atom->GetPixelBounds();
         j = DPoint{View_PixelToDocY(view, pixel.v), View_PixelToDocX(view, pixel.h)};
-        constraints.FollowAltKey(Event_IsKeyDown(kAltKey));
+        constraints.FollowAltKey(Event_IsKeyDown(kAtomDragAltKey));
         const bool constrained = Tool_FixedLengths() || Tool_FixedAngles();
         cursor.Hide(!constrained);
         target = TargetAt(*drawing, j, atom);
@@ -333,7 +333,7 @@ void Tool_DragCrossHair(SVDrawing* drawing, Point where) {
     while (Event_StillDown()) {
         Point pixel;
         const bool scrolled = Drag_MousePoint(pixel, limit, selection);
-        if (Event_IsKeyDown(kShiftKey)) pixel = CrossHair_Constrain(pixel, where);
+        if (Event_IsKeyDown(kAtomDragShiftKey)) pixel = CrossHair_Constrain(pixel, where);
         if (!scrolled && pixel.v == fields->crossHairCentre.v && pixel.h == fields->crossHairCentre.h) continue;
         fields->crossHairCentre = pixel;
         buffer.Draw(false);

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kBondClickPi = 3.14159265358979323846;
 constexpr int16_t kAlertBondTypeNotAppropriate = 607;
 
 int32_t& NoChangeClicks() {
@@ -114,7 +114,7 @@ ClickBondPlace Tool_PlaceClickBond(SVDrawing* drawing, const DPoint& point) {
             Undo_RollBackPending(*document, mark);
             return place;
         }
-        const double angle = (90.0 - drawing->Setting(SVSettingId::ChainAngle).doubleValue / 2) * kPi / 180;
+        const double angle = (90.0 - drawing->Setting(SVSettingId::ChainAngle).doubleValue / 2) * kBondClickPi / 180;
         end = DPoint{point.y - bondLength * std::sin(angle), point.x + bondLength * std::cos(angle)};
     }
     SVAtom* second = AtomAt(drawing, end);

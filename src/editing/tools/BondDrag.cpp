@@ -28,7 +28,7 @@ namespace {
 
 bool IsConnection(const SVAtom* atom) { return atom && atom->nodeType == NodeType::ConnectionPoint; }
 
-double Distance2(const DPoint& a, const DPoint& b) {
+double BondDragDistance2(const DPoint& a, const DPoint& b) {
     return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
 }
 
@@ -133,7 +133,7 @@ void Tool_DragBondAttachment(SVBond* bond, const DPoint& point) {
     if (!bond || !bond->atom1 || !bond->atom2) return;
     bond->Invalidate();
     bond->Update();
-    const bool first = Distance2(point, bond->end2) > Distance2(point, bond->end1);
+    const bool first = BondDragDistance2(point, bond->end2) > BondDragDistance2(point, bond->end1);
     SVAtom* atom = first ? bond->atom1 : bond->atom2;
     int8_t& index = first ? bond->labelIndex1 : bond->labelIndex2;
     const int8_t startIndex = index;

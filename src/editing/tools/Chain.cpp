@@ -29,16 +29,16 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kStep15 = kPi / 12;
-constexpr int32_t kAltKey = 11;
-constexpr int32_t kControlKey = 18;
+constexpr double kChainPi = 3.14159265358979323846;
+constexpr double kStep15 = kChainPi / 12;
+constexpr int32_t kChainAltKey = 11;
+constexpr int32_t kChainControlKey = 18;
 constexpr int16_t kDialogAddChain = 274;
 constexpr int16_t kDialogAttachChain = 275;
 constexpr int32_t kItemAdd = 1;
 constexpr int32_t kItemLength = 3;
 
-SVAtom* AtomAt(SVDrawing* drawing, const DPoint& point, const SVObject* skip = nullptr) {
+SVAtom* ChainAtomAt(SVDrawing* drawing, const DPoint& point, const SVObject* skip = nullptr) {
     return static_cast<SVAtom*>(Drawing_FindObjectAt(*drawing, point, skip));
 }
 
@@ -46,12 +46,12 @@ double Distance(const DPoint& a, const DPoint& b) { return std::hypot(a.x - b.x,
 
 // An angle brought into -pi .. pi.
 double Normalized(double a) {
-    while (a > kPi) a -= 2 * kPi;
-    while (a < -kPi) a += 2 * kPi;
+    while (a > kChainPi) a -= 2 * kChainPi;
+    while (a < -kChainPi) a += 2 * kChainPi;
     return a;
 }
 
-double HalfTurn(const SVObject* object) { return (180.0 - object->GetChainAngle()) * kPi / 360.0; }
+double HalfTurn(const SVObject* object) { return (180.0 - object->GetChainAngle()) * kChainPi / 360.0; }
 
 class AddChainDialog : public VwDialog {
 public:
@@ -97,13 +97,13 @@ Rect DrawCount(VwPort* port, int32_t count, Point end, double direction, int32_t
     if (c < 1) c = 12;
     const int32_t t = tolerance;
     int32_t base = 0, start = 0;
-    if (direction < -3 * kPi / 4 || direction > 3 * kPi / 4) {
+    if (direction < -3 * kChainPi / 4 || direction > 3 * kChainPi / 4) {
         base = end.v + c / 2;
         start = end.h - t - w;
-    } else if (direction > kPi / 4) {
+    } else if (direction > kChainPi / 4) {
         base = end.v + c + t;
         start = end.h - w / 2;
-    } else if (direction > -kPi / 4) {
+    } else if (direction > -kChainPi / 4) {
         base = end.v + c / 2;
         start = end.h + t;
     } else {
@@ -165,10 +165,10 @@ ChainShape Chain_Shape(double dx, double dy, double tolerance, double halfTurn, 
     } else {
         bool vertical = std::fabs(dy) > std::fabs(dx);
         double main = vertical ? dy : dx, cross = vertical ? dx : dy;
-        shape.direction = vertical ? kPi / 2 : 0.0;
+        shape.direction = vertical ? kChainPi / 2 : 0.0;
         if (main < 0) {
             main = -main;
-            shape.direction += kPi;
+            shape.direction += kChainPi;
             cross = -cross;
         }
         shape.side = cross < 0;
@@ -231,11 +231,11 @@ void Tool_TrackChain(SVAtom* atom, const DPoint& point, bool created) {
         first = false;
         Rect area = scrolled ? limit : atom->GetPixelBounds();
         const DPoint p{View_PixelToDocY(view, pixel.v), View_PixelToDocX(view, pixel.h)};
-        const bool lengths = Event_IsKeyDown(kAltKey) ? !savedLengths : savedLengths;
+        const bool lengths = Event_IsKeyDown(kChainAltKey) ? !savedLengths : savedLengths;
         Tool_SetFixedLengths(lengths);
         const bool angles = Tool_FixedAngles();
         const double dx = p.x - e.x, dy = p.y - e.y;
-        const bool path = lengths && angles && Event_IsKeyDown(kControlKey) && points.size() >= 2;
+        const bool path = lengths && angles && Event_IsKeyDown(kChainControlKey) && points.size() >= 2;
         ChainShape shape = Chain_Shape(dx, dy, tolerance, h, bondLength, lengths, angles);
         double l = shape.direction, m = shape.length;
         int32_t n = shape.count;
@@ -246,8 +246,8 @@ void Tool_TrackChain(SVAtom* atom, const DPoint& point, bool created) {
         } else if (!path) {
             if (lengths) {
                 const double r = std::atan2(dy, dx);
-                while (lastRaw < r - kPi) lastRaw += 2 * kPi;
-                while (lastRaw > r + kPi) lastRaw -= 2 * kPi;
+                while (lastRaw < r - kChainPi) lastRaw += 2 * kChainPi;
+                while (lastRaw > r + kChainPi) lastRaw -= 2 * kChainPi;
                 k = r >= lastRaw;
                 lastRaw = r;
                 const int32_t mv = pixel.v - recorded.v, mh = pixel.h - recorded.h;
@@ -256,7 +256,7 @@ void Tool_TrackChain(SVAtom* atom, const DPoint& point, bool created) {
                     if (angles) l = drawnL;
                 } else {
                     const double along = std::fabs(Normalized(std::atan2(double(mv), double(mh)) - r));
-                    if (along > 3 * kPi / 4 || along < kPi / 4) {
+                    if (along > 3 * kChainPi / 4 || along < kChainPi / 4) {
                         k = true;
                         if (angles && std::fabs(Normalized(r - drawnL)) < kStep15) l = drawnL;
                     }
@@ -319,7 +319,7 @@ void Tool_TrackChain(SVAtom* atom, const DPoint& point, bool created) {
             port->SetForeIndex(0);
             Drag_WidenRect(area, DrawCount(port, created ? n + 1 : n, toPixel(points.back()), l, tolerancePixels));
             for (size_t i = 1; i < points.size(); ++i)
-                if (SVAtom* at = AtomAt(drawing, points[i], atom)) {
+                if (SVAtom* at = ChainAtomAt(drawing, points[i], atom)) {
                     Atom_Highlight(at, port, -1);
                     Drag_WidenRect(area, Atom_HighlightRect(at, -1));
                 }
@@ -342,7 +342,7 @@ void Tool_TrackChain(SVAtom* atom, const DPoint& point, bool created) {
     int8_t previousChar = startChar;
     VwPort* window = document->Port();
     for (size_t i = 1; i < points.size(); ++i) {
-        SVAtom* next = AtomAt(drawing, points[i], previous);
+        SVAtom* next = ChainAtomAt(drawing, points[i], previous);
         int8_t nextChar = -1;
         if (next) {
             if (SVAtom::HasLabelText(next)) next->LabelCharAtPoint(points[i], nextChar, nullptr);
@@ -378,7 +378,7 @@ void Tool_ClickChain(SVDrawing* drawing, const DPoint& point, bool option) {
         Tool_AddChain(drawing, point);
         return;
     }
-    auto* dialog = new AddChainDialog(AtomAt(drawing, point) ? kDialogAttachChain : kDialogAddChain, drawing, point);
+    auto* dialog = new AddChainDialog(ChainAtomAt(drawing, point) ? kDialogAttachChain : kDialogAddChain, drawing, point);
     dialog->RunModal(true, 0);
 }
 
@@ -389,7 +389,7 @@ void Tool_AddChain(SVDrawing* drawing, const DPoint& point) {
     if (n < 1) return;
     if (n > kChainLengthMax) n = kChainLengthMax;
     VwPort* port = drawing->Port();
-    if (!AtomAt(drawing, point)) {
+    if (!ChainAtomAt(drawing, point)) {
         if (n == 1) {
             // A chain of one atom is that atom alone.
             if (SVAtom* only = drawing->CreateAtom(point, nullptr, -1)) {
@@ -407,7 +407,7 @@ void Tool_AddChain(SVDrawing* drawing, const DPoint& point) {
         return c != -1 && SVAtom::HasLabelText(atom) ? atom->GetAttachPoint(c) : atom->position;
     };
     const DPoint ra = reference(place.first, place.firstChar), rb = reference(place.second, place.secondChar);
-    const double h = (180.0 - drawing->Setting(SVSettingId::ChainAngle).doubleValue) * kPi / 360.0;
+    const double h = (180.0 - drawing->Setting(SVSettingId::ChainAngle).doubleValue) * kChainPi / 360.0;
     const double length = drawing->Setting(SVSettingId::BondLength).doubleValue;
     const double c = length * std::cos(h), s = length * std::sin(h);
     const double dx = rb.x - ra.x, dy = rb.y - ra.y;
@@ -436,7 +436,7 @@ void Tool_AddChain(SVDrawing* drawing, const DPoint& point) {
         else
             stepY = -stepY;
         const DPoint at{cur->position.y + stepY, cur->position.x + stepX};
-        next = AtomAt(drawing, at);
+        next = ChainAtomAt(drawing, at);
         nextChar = -1;
         if (next && next != cur) {
             if (SVAtom::HasLabelText(next)) next->LabelCharAtPoint(at, nextChar, nullptr);

@@ -42,10 +42,10 @@ namespace {
 
 namespace F = GraphicFlag;
 
-constexpr int32_t kAltKey = 11;
-constexpr int32_t kShiftKey = 19;
-constexpr int32_t kBeepTicks = 5;
-constexpr double kPi = 3.14159265358979323846;
+constexpr int32_t kGraphicToolAltKey = 11;
+constexpr int32_t kGraphicToolShiftKey = 19;
+constexpr int32_t kGraphicToolBeepTicks = 5;
+constexpr double kGraphicToolPi = 3.14159265358979323846;
 constexpr double kEighthPi = 0.39269908169872414;
 constexpr double kOrbitalLift = 0.30000000000000004; // the double one step above 0.3
 
@@ -56,7 +56,7 @@ int32_t& ShiftMisses() {
 
 double Setting(const SVObject& object, int32_t id) { return object.GetSetting(id).doubleValue; }
 
-bool Same(const DPoint& a, const DPoint& b) { return a.x == b.x && a.y == b.y; }
+bool SameGraphicPoint(const DPoint& a, const DPoint& b) { return a.x == b.x && a.y == b.y; }
 
 DPoint Minus(const DPoint& a, const DPoint& b) { return DPoint{a.y - b.y, a.x - b.x}; }
 
@@ -131,8 +131,8 @@ Orbit PlaceSymbolAtAtom(SVArrow& g, SVAtom& atom, const DPoint& pressed) {
             const SVAtom* other = bond->atom1 == &atom ? bond->atom2 : bond->atom1;
             if (!other || other->position.y >= atom.position.y) continue;
             double a = std::atan2(other->position.y - atom.position.y, other->position.x - atom.position.x);
-            if (a < 0) a += 2 * kPi;
-            if (std::fabs(a - 3 * kPi / 2) <= kEighthPi) {
+            if (a < 0) a += 2 * kGraphicToolPi;
+            if (std::fabs(a - 3 * kGraphicToolPi / 2) <= kEighthPi) {
                 up = true;
                 break;
             }
@@ -143,8 +143,8 @@ Orbit PlaceSymbolAtAtom(SVArrow& g, SVAtom& atom, const DPoint& pressed) {
             const DPoint c = DRect_Centre(b);
             atom.NextBondPoint(c, reach, none, end, 1);
             double a = std::atan2(end.y - c.y, end.x - c.x);
-            if (a < 0) a += 2 * kPi;
-            up = std::fabs(a - kPi / 2) <= kEighthPi;
+            if (a < 0) a += 2 * kGraphicToolPi;
+            up = std::fabs(a - kGraphicToolPi / 2) <= kEighthPi;
         }
         if (up) d = DPoint{-1, 0};
     } else {
@@ -329,7 +329,7 @@ void Tool_ArrowPress(SVDrawing* drawing, const DPoint& press, SVObject* hit, boo
     } else {
         if (!hit) {
             if (++ShiftMisses() <= 2)
-                Sound_SysBeep(kBeepTicks);
+                Sound_SysBeep(kGraphicToolBeepTicks);
             else
                 Alert_ShowString(0, kAlertShiftNeedsGraphic, "", "", "", "");
             return;
@@ -455,9 +455,9 @@ bool Tool_DragGraphicPoint(SVArrow* g, SVAtom* startAtom, bool moveSecond) {
         Point pixel;
         const bool scrolled = Drag_MousePoint(pixel, limit, selection);
         p = DPoint{View_PixelToDocY(view, pixel.v), View_PixelToDocX(view, pixel.h)};
-        if (!scrolled && Same(p, last)) continue;
+        if (!scrolled && SameGraphicPoint(p, last)) continue;
         last = p;
-        const bool alt = Event_IsKeyDown(kAltKey);
+        const bool alt = Event_IsKeyDown(kGraphicToolAltKey);
         const bool freed = !(fixedLengths || fixedAngles);
         if (flags & F::Directed) Tool_SetFixedAngles(alt ? freed : fixedAngles);
         if (flags & F::Orbital) Tool_SetFixedLengths(alt ? freed : fixedLengths);
@@ -487,7 +487,7 @@ bool Tool_DragGraphicPoint(SVArrow* g, SVAtom* startAtom, bool moveSecond) {
         } else if (!target && ((flags & F::Electron) || Tool_FixedAngles() || Tool_FixedLengths())) {
             Geom_ConstrainPoint(p, fixed, k);
             constrained = true;
-        } else if ((flags & F::Rectangle) && Event_IsKeyDown(kShiftKey)) {
+        } else if ((flags & F::Rectangle) && Event_IsKeyDown(kGraphicToolShiftKey)) {
             const double dy = p.y - fixed.y, dx = p.x - fixed.x;
             if (existed) {
                 const double d0 = Geom_Distance(startMoving, fixed);
@@ -500,14 +500,14 @@ bool Tool_DragGraphicPoint(SVArrow* g, SVAtom* startAtom, bool moveSecond) {
             }
             constrained = true;
         }
-        if ((flags & (F::Electron | F::Sign)) == F::Electron && Same(p, fixed)) p.x = fixed.x + k;
+        if ((flags & (F::Electron | F::Sign)) == F::Electron && SameGraphicPoint(p, fixed)) p.x = fixed.x + k;
         cursor.Hide(!constrained);
-        if (!scrolled && Same(p, moving())) continue;
+        if (!scrolled && SameGraphicPoint(p, moving())) continue;
         ToolInfo_ShowGeometry(fixed, p);
 
         // Store the point and show the graphic.
         if (orbit.on) {
-            const double theta = std::atan2(p.y - orbit.centre.y, p.x - orbit.centre.x) + kPi / 2;
+            const double theta = std::atan2(p.y - orbit.centre.y, p.x - orbit.centre.x) + kGraphicToolPi / 2;
             const double l = Geom_Distance(g->first, g->second) / 2;
             const DPoint v{l * std::sin(theta), l * std::cos(theta)};
             g->SetPoints(DPoint{p.y + v.y, p.x + v.x}, DPoint{p.y - v.y, p.x - v.x});
@@ -533,7 +533,7 @@ bool Tool_DragGraphicPoint(SVArrow* g, SVAtom* startAtom, bool moveSecond) {
     constraints.Restore();
     SVObject::PickTolerance() = savedTolerance;
 
-    if (Same(moving(), fixed) && !(flags & F::Sign)) return FinishDegenerate(*g, existed, fixed, oldArea);
+    if (SameGraphicPoint(moving(), fixed) && !(flags & F::Sign)) return FinishDegenerate(*g, existed, fixed, oldArea);
     Rect done = g->GetPixelBounds();
     if (existed) Drag_WidenRect(done, oldArea);
     document->InvalidateRect(done);

@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int32_t kBeepTicks = 5;
+constexpr int32_t kMouseDownBeepTicks = 5;
 
 int16_t& MissCount() {
     static int16_t count = 0;
@@ -245,7 +245,7 @@ void Tool_SetMissCount(int16_t count) { MissCount() = count; }
 void Tool_Miss(int16_t message) {
     if (MissCount() < INT16_MAX) ++MissCount();
     if (MissCount() <= 2)
-        Sound_SysBeep(kBeepTicks);
+        Sound_SysBeep(kMouseDownBeepTicks);
     else
         Alert_ShowString(1, message, "", "", "", "");
 }
@@ -319,7 +319,7 @@ void Tool_MouseDown(Document* document, Point where, int32_t clickCount, bool st
         // The drawing area is the page's: a press in a cell is judged by where it is on the page.
         if (!InsideDrawingArea(*document, DPoint{View_PixelToDocY(*page->View(), where.v),
                                                  View_PixelToDocX(*page->View(), where.h)})) {
-            Sound_SysBeep(kBeepTicks);
+            Sound_SysBeep(kMouseDownBeepTicks);
             return;
         }
         // A click of the text tool on a tag is the tag's: a number tag takes the next number.
@@ -333,7 +333,7 @@ void Tool_MouseDown(Document* document, Point where, int32_t clickCount, bool st
         const bool structureTool =
             type == TypeToolBond || type == TypeToolChain || type == TypeToolRing || type == TypeToolTemplate;
         if (structureTool && clickCount != 0 && hit.atom && !IsAttachmentNode(hit.atom)) {
-            if (!LabelAtAtom(*hit.atom, p, clickCount == 2) && clickCount == 2) Sound_SysBeep(kBeepTicks);
+            if (!LabelAtAtom(*hit.atom, p, clickCount == 2) && clickCount == 2) Sound_SysBeep(kMouseDownBeepTicks);
             Tool_ResetBondClickCount();
             return;
         }
@@ -384,7 +384,7 @@ void Tool_MouseDown(Document* document, Point where, int32_t clickCount, bool st
             if (services.tablePress) services.tablePress(*drawing, p, shift);
             break;
         default:
-            Sound_SysBeep(kBeepTicks);
+            Sound_SysBeep(kMouseDownBeepTicks);
             break;
         }
     } catch (...) {

@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int32_t kAltKey = 11;
+constexpr int32_t kNewBondAltKey = 11;
 
 enum State { kOnStart = 0, kFreeEnd = 1, kJoining = 2, kExisting = 3 };
 
@@ -169,7 +169,7 @@ void Tool_TrackNewBond(SVAtom* start, const DPoint& press) {
         const bool scrolled = Drag_MousePoint(pixel, limit, selection);
         Rect area = scrolled ? limit : start->GetPixelBounds();
         DPoint p{View_PixelToDocY(view, pixel.v), View_PixelToDocX(view, pixel.h)};
-        constraints.FollowAltKey(Event_IsKeyDown(kAltKey));
+        constraints.FollowAltKey(Event_IsKeyDown(kNewBondAltKey));
         cursor.Hide(!Tool_FixedLengths() && !Tool_FixedAngles());
 
         SVAtom* found = static_cast<SVAtom*>(Drawing_FindObjectAt(*drawing, p, temp));

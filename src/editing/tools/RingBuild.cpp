@@ -18,7 +18,7 @@
 
 namespace {
 
-SVAtom* AtomAt(SVDrawing* drawing, const DPoint& point) {
+SVAtom* RingBuildAtomAt(SVDrawing* drawing, const DPoint& point) {
     return static_cast<SVAtom*>(Drawing_FindObjectAt(*drawing, point, nullptr));
 }
 
@@ -80,7 +80,7 @@ int16_t Ring_Build(SVDrawing* drawing, VwPort* port, const DPoint& a, const DPoi
 
     for (int32_t i = 0; i < n; ++i) {
         if (i == 2) Ring_Points(kind, points, flip);
-        SVAtom* atom = AtomAt(drawing, points[i]);
+        SVAtom* atom = RingBuildAtomAt(drawing, points[i]);
         if (atom && std::find(atoms.begin(), atoms.begin() + i, atom) != atoms.begin() + i) atom = nullptr;
         if (!atom) {
             atom = drawing->CreateAtom(points[i], nullptr, -1);

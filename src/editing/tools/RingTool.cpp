@@ -28,15 +28,15 @@
 
 namespace {
 
-constexpr int32_t kAltKey = 11;
-constexpr int32_t kControlKey = 18;
-constexpr int32_t kShiftKey = 19;
+constexpr int32_t kRingAltKey = 11;
+constexpr int32_t kRingControlKey = 18;
+constexpr int32_t kRingShiftKey = 19;
 
-SVAtom* AtomAt(SVDrawing* drawing, const DPoint& point) {
+SVAtom* RingToolAtomAt(SVDrawing* drawing, const DPoint& point) {
     return static_cast<SVAtom*>(Drawing_FindObjectAt(*drawing, point, nullptr));
 }
 
-double Distance2(const DPoint& a, const DPoint& b) {
+double RingDistance2(const DPoint& a, const DPoint& b) {
     return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
 }
 
@@ -105,9 +105,9 @@ OSErr Tool_TrackRing(SVAtom* atom, const DPoint& point, bool shift, bool control
         const bool scrolled = Drag_MousePoint(pixel, limit, selection);
         if (scrolled) lastArea = limit;
         DPoint p{View_PixelToDocY(view, pixel.v), View_PixelToDocX(view, pixel.h)};
-        flip = Event_IsKeyDown(kShiftKey);
-        circle = Event_IsKeyDown(kControlKey) && CircleAllowed(kind);
-        const bool option = Event_IsKeyDown(kAltKey);
+        flip = Event_IsKeyDown(kRingShiftKey);
+        circle = Event_IsKeyDown(kRingControlKey) && CircleAllowed(kind);
+        const bool option = Event_IsKeyDown(kRingAltKey);
         constraints.FollowAltKey(option);
 
         DPoint end = p;
@@ -116,10 +116,10 @@ OSErr Tool_TrackRing(SVAtom* atom, const DPoint& point, bool shift, bool control
             target = atom;
             end = p0;
         } else {
-            target = AtomAt(drawing, p);
+            target = RingToolAtomAt(drawing, p);
             if (!target && (Tool_FixedAngles() || Tool_FixedLengths())) {
                 Geom_ConstrainPoint(p, p0, length);
-                target = AtomAt(drawing, p);
+                target = RingToolAtomAt(drawing, p);
                 end = p;
                 endPixel = Point{View_DocToPixelY(view, p.y), View_DocToPixelX(view, p.x)};
             }
@@ -181,7 +181,7 @@ OSErr Tool_TrackRing(SVAtom* atom, const DPoint& point, bool shift, bool control
         Drag_WidenRect(area, Atom_HighlightRect(atom, -1));
         if (target != atom) {
             for (size_t i = 1; i < points.size(); ++i) {
-                if (SVAtom* at = AtomAt(drawing, points[i])) {
+                if (SVAtom* at = RingToolAtomAt(drawing, points[i])) {
                     Atom_Highlight(at, port, -1);
                     Drag_WidenRect(area, Atom_HighlightRect(at, -1));
                 } else {
@@ -218,23 +218,23 @@ int32_t Tool_RingSideCount(SVDrawing* drawing, const DPoint& point0, const DPoin
     if (!drawing) return 0;
     std::vector<DPoint> points{point0, point1};
     Ring_Points(ToolState().ringSize, points, flip);
-    SVAtom* a0 = AtomAt(drawing, point0);
-    SVAtom* a1 = AtomAt(drawing, point1);
+    SVAtom* a0 = RingToolAtomAt(drawing, point0);
+    SVAtom* a1 = RingToolAtomAt(drawing, point1);
     if (!a0 || !a1) return 0;
     const DPoint& last = points.back();
     const DPoint& second = points[2];
     int32_t count = 0;
-    const double d0 = Distance2(a0->position, last);
+    const double d0 = RingDistance2(a0->position, last);
     for (const SVBond* bond : a0->bonds) {
         const SVAtom* e = bond->OtherAtom(a0);
         if (e == a1) continue;
-        if (Distance2(e->position, a0->position) + d0 > Distance2(e->position, last)) ++count;
+        if (RingDistance2(e->position, a0->position) + d0 > RingDistance2(e->position, last)) ++count;
     }
-    const double d1 = Distance2(a1->position, second);
+    const double d1 = RingDistance2(a1->position, second);
     for (const SVBond* bond : a1->bonds) {
         const SVAtom* e = bond->OtherAtom(a1);
         if (e == a0) continue;
-        if (Distance2(e->position, a1->position) + d1 > Distance2(e->position, second)) ++count;
+        if (RingDistance2(e->position, a1->position) + d1 > RingDistance2(e->position, second)) ++count;
     }
     return count;
 }
@@ -271,7 +271,7 @@ OSErr Tool_ClickRing(SVDrawing* drawing, const DPoint& point, bool shift, bool c
     const double length = drawing->Setting(SVSettingId::BondLength).doubleValue;
     VwPort* port = drawing->Port();
     std::vector<DPoint> points(2);
-    if (SVAtom* atom = AtomAt(drawing, point)) {
+    if (SVAtom* atom = RingToolAtomAt(drawing, point)) {
         int8_t c = -1;
         if (SVAtom::HasLabelText(atom)) atom->LabelCharAtPoint(point, c, nullptr);
         points[0] = atom->GetAttachPoint(c);

@@ -26,7 +26,7 @@
 
 namespace {
 
-bool IsMarked(const SVObject* object) {
+bool IsMarkedAtPress(const SVObject* object) {
     return object && (!object->SelectedParts().IsEmpty() || object->SelectedPartCount() > 0);
 }
 
@@ -50,7 +50,7 @@ void UnselectAllQuietly(Document& document) {
 
 bool AnySelected(SVDrawing* drawing, bool (*can)(const SVObject&)) {
     for (SVObject* object : drawing->Objects())
-        if (IsMarked(object) && can(*object)) return true;
+        if (IsMarkedAtPress(object) && can(*object)) return true;
     return false;
 }
 
@@ -88,7 +88,7 @@ std::vector<SVObject*> RelatedObjects(SVObject* object) {
 bool PartlyMarked(const std::vector<SVObject*>& objects) {
     bool some = false, all = true;
     for (const SVObject* object : objects) {
-        const bool marked = IsMarked(object);
+        const bool marked = IsMarkedAtPress(object);
         some = some || marked;
         all = all && marked;
     }
@@ -165,11 +165,11 @@ void Tool_SelectInRegion(SVDrawing* drawing, const SelectionRegion& region, bool
     if (!drawing || region.empty) return;
     const SVViewTransform& view = *drawing->View();
     const auto choose = [shift](SVObject* object) {
-        object->SetSelected(shift ? !IsMarked(object) : true);
+        object->SetSelected(shift ? !IsMarkedAtPress(object) : true);
     };
     std::set<SVBond*> bondsBefore;
     for (SVObject* object : drawing->KindList(SVObjectKind::Bond))
-        if (IsMarked(object)) bondsBefore.insert(static_cast<SVBond*>(object));
+        if (IsMarkedAtPress(object)) bondsBefore.insert(static_cast<SVBond*>(object));
     std::set<SVAtom*> chosen;
     for (SVObject* object : std::vector<SVObject*>(drawing->KindList(SVObjectKind::Atom))) {
         auto* atom = static_cast<SVAtom*>(object);
@@ -327,9 +327,9 @@ void Tool_SelectionPress(SVDrawing* drawing, Point where, int32_t clickCount, bo
     } else if (object) {
         object->HotParts().Clear();
     }
-    bool selected = IsMarked(object);
+    bool selected = IsMarkedAtPress(object);
     if (object && !selected)
-        if (SVAttachedTag* tag = object->AsTag()) selected = IsMarked(tag->TagOwner());
+        if (SVAttachedTag* tag = object->AsTag()) selected = IsMarkedAtPress(tag->TagOwner());
 
     const bool anySelected = !document->SelectedObjects().empty();
     const Rect frame = drawing->SelectionFrame();
@@ -375,7 +375,7 @@ void Tool_SelectionPress(SVDrawing* drawing, Point where, int32_t clickCount, bo
             UpdateWindow(*document);
         } else {
             SVObject* owner = object->AsTag() && object->AsTag()->TagOwner() ? object->AsTag()->TagOwner() : object;
-            if ((IsMarked(object) || IsMarked(owner)) && services.dragSelection)
+            if ((IsMarkedAtPress(object) || IsMarkedAtPress(owner)) && services.dragSelection)
                 services.dragSelection(*drawing, where, control);
         }
         return;

@@ -34,8 +34,8 @@
 
 namespace {
 
-constexpr int32_t kAltKey = 11;
-constexpr int32_t kControlKey = 18;
+constexpr int32_t kTemplateAltKey = 11;
+constexpr int32_t kTemplateControlKey = 18;
 
 struct CurrentTemplate {
     Document* document = nullptr;
@@ -49,11 +49,11 @@ CurrentTemplate& Current() {
     return current;
 }
 
-double Distance(const DPoint& a, const DPoint& b) {
+double TemplateDistance(const DPoint& a, const DPoint& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-SVAtom* AtomAt(SVDrawing* drawing, const DPoint& point) {
+SVAtom* TemplateAtomAt(SVDrawing* drawing, const DPoint& point) {
     return static_cast<SVAtom*>(Drawing_FindObjectAt(*drawing, point, nullptr));
 }
 
@@ -82,7 +82,7 @@ DPoint NeighbourDirection(const SVAtom* atom) {
     DPoint sum{0, 0};
     for (const SVBond* bond : atom->bonds) {
         const SVAtom* other = bond->OtherAtom(atom);
-        const double d = Distance(other->position, atom->position);
+        const double d = TemplateDistance(other->position, atom->position);
         if (!other || d == 0) continue;
         sum.x += (other->position.x - atom->position.x) / d;
         sum.y += (other->position.y - atom->position.y) / d;
@@ -90,7 +90,7 @@ DPoint NeighbourDirection(const SVAtom* atom) {
     return sum;
 }
 
-Rect PixelOf(const SVViewTransform& view, const DPoint& p) {
+Rect TemplatePixelOf(const SVViewTransform& view, const DPoint& p) {
     const int32_t v = View_DocToPixelY(view, p.y), h = View_DocToPixelX(view, p.x);
     return Rect{v, h, v + 1, h + 1};
 }
@@ -101,11 +101,11 @@ void PreviewTemplate(SVDrawing* target, SVDrawing* templateDrawing, const VwTran
     for (SVObject* object : AtomsOf(templateDrawing)) {
         DPoint p;
         Transform_MapPoint(t, p, static_cast<SVAtom*>(object)->position);
-        if (SVAtom* existing = AtomAt(target, p)) {
+        if (SVAtom* existing = TemplateAtomAt(target, p)) {
             Atom_Highlight(existing, port, -1);
             Drag_WidenRect(area, Atom_HighlightRect(existing, -1));
         } else {
-            Drag_WidenRect(area, PixelOf(view, p));
+            Drag_WidenRect(area, TemplatePixelOf(view, p));
         }
     }
     for (SVObject* object : templateDrawing->KindList(SVObjectKind::Bond)) {
@@ -115,8 +115,8 @@ void PreviewTemplate(SVDrawing* target, SVDrawing* templateDrawing, const VwTran
         Transform_MapPoint(t, p, bond->atom1->position);
         Transform_MapPoint(t, q, bond->atom2->position);
         target->DrawPolyline(port, {p, q});
-        Drag_WidenRect(area, PixelOf(view, p));
-        Drag_WidenRect(area, PixelOf(view, q));
+        Drag_WidenRect(area, TemplatePixelOf(view, p));
+        Drag_WidenRect(area, TemplatePixelOf(view, q));
     }
 }
 
@@ -324,7 +324,7 @@ void Tool_ClickTemplate(SVDrawing* drawing, const DPoint& point, bool control) {
     const double scale = reference > 0 ? BondLengthOf(drawing) / reference : 1.0;
     VwTransform t;
     Transform_SetIdentity(t);
-    if (SVAtom* atom = AtomAt(drawing, point)) {
+    if (SVAtom* atom = TemplateAtomAt(drawing, point)) {
         SVAtom* anchor = Template_AnchorAtom(templateDrawing);
         if (!anchor) {
             Alert_ShowString(1, kAlertTemplateWithoutBonds);
@@ -362,7 +362,7 @@ void Tool_TrackTemplate(SVAtom* atom) {
     const Point startPixel{View_DocToPixelY(view, s.y), View_DocToPixelX(view, s.x)};
     const double reference = Template_ReferenceBondLength(templateDrawing);
     const double length =
-        reference > 0 ? Distance(a, b) * atom->GetSetting(SVSettingId::BondLength).doubleValue / reference : 0;
+        reference > 0 ? TemplateDistance(a, b) * atom->GetSetting(SVSettingId::BondLength).doubleValue / reference : 0;
 
     Atom_Highlight(atom, document->Port(), -1);
     SVDragBuffer buffer(document);
@@ -388,8 +388,8 @@ void Tool_TrackTemplate(SVAtom* atom) {
         const bool scrolled = Drag_MousePoint(pixel, limit, selection);
         if (scrolled) lastArea = limit;
         const DPoint p{View_PixelToDocY(view, pixel.v), View_PixelToDocX(view, pixel.h)};
-        control = Event_IsKeyDown(kControlKey);
-        constraints.FollowAltKey(Event_IsKeyDown(kAltKey));
+        control = Event_IsKeyDown(kTemplateControlKey);
+        constraints.FollowAltKey(Event_IsKeyDown(kTemplateAltKey));
         if (atom->HitTest(p)) {
             end = s;
         } else {
@@ -401,7 +401,7 @@ void Tool_TrackTemplate(SVAtom* atom) {
         if (!scrolled && pixel.h == lastPixel.h && pixel.v == lastPixel.v && control == lastControl) continue;
         lastPixel = pixel;
         lastControl = control;
-        target = AtomAt(drawing, end);
+        target = TemplateAtomAt(drawing, end);
         if (target != atom) Transform_FromSegments(t, a, b, s, target ? target->position : end);
 
         buffer.Draw(false);
@@ -430,7 +430,7 @@ void Tool_TrackTemplate(SVAtom* atom) {
         Atom_Highlight(atom, document->Port(), -1);
         return;
     }
-    if (SVAtom* at = AtomAt(drawing, end)) Transform_FromSegments(t, a, b, s, at->position);
+    if (SVAtom* at = TemplateAtomAt(drawing, end)) Transform_FromSegments(t, a, b, s, at->position);
     const BusyCursor busy(1.0);
     if (OSErr status = Template_Insert(drawing, templateDrawing, t, control)) Alert_ShowString(1, status);
 }

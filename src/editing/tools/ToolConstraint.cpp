@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kConstraintPi = 3.14159265358979323846;
 
 ToolConstraintPreferences SettingsPreferences() {
     ToolConstraintPreferences p;
@@ -76,8 +76,8 @@ void Geom_ConstrainPoint(DPoint& point, const DPoint& origin, double length) {
     if (point.y == origin.y && point.x == origin.x) return;
     double a = std::atan2(point.y - origin.y, point.x - origin.x);
     if (Tool_FixedAngles()) {
-        const double step = kPi / 12;
-        const double n = a >= 0 ? std::trunc((a + kPi / 24) / step) : std::trunc((a - kPi / 24) / step);
+        const double step = kConstraintPi / 12;
+        const double n = a >= 0 ? std::trunc((a + kConstraintPi / 24) / step) : std::trunc((a - kConstraintPi / 24) / step);
         a = n * step;
     }
     const double r = Tool_FixedLengths() ? length : std::hypot(point.y - origin.y, point.x - origin.x);

@@ -11,7 +11,6 @@
 class LabelParserContracted;
 
 namespace UndoCode {
-constexpr int32_t Remove = 244;
 constexpr int32_t ParserObjects = 214;
 constexpr int32_t ContractLabel = 243;
 } // namespace UndoCode

@@ -17,7 +17,7 @@ constexpr uint16_t kFirstChunk = 0x8000, kNextChunk = 0x8001;
 constexpr uint32_t kChunkHeader = 6; // signature and chunk flag, counted in the comment's length
 constexpr uint32_t kHeaderSkip = 30; // version opcode and the version-2 header
 // "SKLV" as the 32-bit value whose bytes in memory spell it.
-constexpr int32_t kSignature = int32_t(uint32_t('S') | uint32_t('K') << 8 | uint32_t('L') << 16 | uint32_t('V') << 24);
+constexpr int32_t kPictSignature = int32_t(uint32_t('S') | uint32_t('K') << 8 | uint32_t('L') << 16 | uint32_t('V') << 24);
 
 int16_t Low(int32_t value) {
     return static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF));
@@ -89,7 +89,7 @@ OSErr ReadChunk(Reader& in, PictFormContents& out, bool& started, Step& step) {
     if ((status = in.Word(length)) || (status = in.Long(signature)) || (status = in.Word(flag))) return status;
     const uint32_t size = static_cast<uint16_t>(length);
     const uint16_t chunk = static_cast<uint16_t>(flag);
-    if (signature != kSignature || size < kChunkHeader || (chunk == kFirstChunk) == started ||
+    if (signature != kPictSignature || size < kChunkHeader || (chunk == kFirstChunk) == started ||
         (chunk != kFirstChunk && chunk != kNextChunk)) {
         step = Step::Foreign;
         return noErr;
@@ -151,7 +151,7 @@ OSErr PictForm_Write(SvStorage& storage, const std::string& bits, const Rect& fr
     for (size_t at = 0; at < bits.size() && w.status == noErr; at += kPictChunkBytes) {
         const size_t length = std::min<size_t>(kPictChunkBytes, bits.size() - at);
         w(kOpLongComment)(kKindMetafile)(int32_t(length + kChunkHeader));
-        if (w.status == noErr) w.status = storage.WriteLong(kSignature);
+        if (w.status == noErr) w.status = storage.WriteLong(kPictSignature);
         w(at == 0 ? kFirstChunk : kNextChunk);
         if (w.status == noErr) w.status = storage.WriteBytes(bits.data() + at, static_cast<uint32_t>(length));
     }

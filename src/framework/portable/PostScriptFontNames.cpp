@@ -10,7 +10,7 @@ struct PostScriptRow {
     const char* names[4];
 };
 
-constexpr PostScriptRow kRows[] = {
+constexpr PostScriptRow kFontNameRows[] = {
     {"Times Roman", {"Times-Roman", "Times-Bold", "Times-Italic", "Times-BoldItalic"}},
     {"Courier", {"Courier", "Courier-Bold", "Courier-Oblique", "Courier-BoldOblique"}},
     {"Courier New", {"Courier", "Courier-Bold", "Courier-Oblique", "Courier-BoldOblique"}},
@@ -47,7 +47,7 @@ std::string Font_PostScriptNameFromTable(const std::string& faceName, uint8_t st
     if ((pitchAndFamily & 0xF0) == kSwiss) fallback = "Helvetica";
     if ((pitchAndFamily & 0xF0) == kModern) fallback = "Courier";
     const PostScriptRow* row = nullptr;
-    for (const PostScriptRow& candidate : kRows) {
+    for (const PostScriptRow& candidate : kFontNameRows) {
         if (EqualIgnoringCase(faceName, candidate.face)) return candidate.names[style & 3];
         if (!row && EqualIgnoringCase(fallback, candidate.face)) row = &candidate;
     }

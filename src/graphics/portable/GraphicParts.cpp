@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPartsPi = 3.14159265358979323846;
 
 bool Near(const DPoint& a, const DPoint& b, double t) { return std::fabs(a.x - b.x) < t && std::fabs(a.y - b.y) < t; }
 
@@ -20,7 +20,7 @@ int32_t RectanglePart(int32_t code, const DPoint& p1, const DPoint& p2, const DP
 int32_t CirclePart(const DPoint& p1, const DPoint& p2, const DPoint& at, double t) {
     const double radius = std::hypot(p1.x - p2.x, p1.y - p2.y);
     if (std::fabs(std::hypot(at.x - p2.x, at.y - p2.y) - radius) >= t) return -1;
-    return 720 + static_cast<int32_t>(std::atan2(at.y - p2.y, at.x - p2.x) * 180 / kPi);
+    return 720 + static_cast<int32_t>(std::atan2(at.y - p2.y, at.x - p2.x) * 180 / kPartsPi);
 }
 
 } // namespace
@@ -64,6 +64,6 @@ DPoint Graphic_HandlePoint(const DPoint& p1, const DPoint& p2, int32_t part) {
     default: break;
     }
     if (part < 360) return DPoint{};
-    const double r = std::hypot(p1.x - p2.x, p1.y - p2.y), a = part * kPi / 180;
+    const double r = std::hypot(p1.x - p2.x, p1.y - p2.y), a = part * kPartsPi / 180;
     return DPoint{p2.y + r * std::sin(a), p2.x + r * std::cos(a)};
 }

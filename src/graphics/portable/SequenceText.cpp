@@ -2,7 +2,7 @@
 
 namespace {
 
-bool IsDigit(char c) {
+bool IsSequenceDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
@@ -10,7 +10,7 @@ bool IsDigit(char c) {
 
 std::string Sequence_IdentifierOf(const std::string& text) {
     for (size_t i = 0; i + 1 < text.size(); ++i)
-        if (text[i] == ' ' && IsDigit(text[i + 1])) return text.substr(0, i);
+        if (text[i] == ' ' && IsSequenceDigit(text[i + 1])) return text.substr(0, i);
     return text;
 }
 

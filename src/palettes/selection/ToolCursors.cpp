@@ -21,13 +21,13 @@ bool MarkedOrOwnerMarked(SVObject* object) {
     return tag && Marked(tag->TagOwner());
 }
 
-bool Inside(Point p, const Rect& r) { return p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right; }
+bool InsideRect(Point p, const Rect& r) { return p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right; }
 
 // Over empty space: moving the selection inside its frame, else selecting by lasso or marquee
 // (Alt swaps the two), adding to the selection with Shift.
 int16_t EmptySpaceCursor(SVDrawing* drawing, Point where, bool shift, bool alt, bool ctrl) {
     const bool anySelected = !drawing->GetDocument()->SelectedObjects().empty();
-    if (anySelected && Inside(where, drawing->SelectionFrame())) return ctrl ? kCursorOpenHandPlus : kCursorOpenHand;
+    if (anySelected && InsideRect(where, drawing->SelectionFrame())) return ctrl ? kCursorOpenHandPlus : kCursorOpenHand;
     const int16_t subtype = ToolState().subtype;
     const bool marquee = (subtype == 1 && !alt) || (subtype == 0 && alt);
     if (anySelected && shift) return marquee ? kCursorMarqueePlus : kCursorLassoPlus;

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int16_t kMsgCreatingImages = 43; // Creating images for templates in "^0"
-constexpr int32_t kOpenInvisible = 2;
+constexpr int32_t kCacheOpenInvisible = 2;
 
 VwPort*& MessageWindow() {
     static VwPort* window = nullptr;
@@ -51,7 +51,7 @@ OSErr TemplateCache_Build(const VwFileSpec& templateFile) {
     }
     if (!ShowBuilding(templateFile)) return paramErr;
     Document* document = nullptr;
-    if (OSErr status = DocWindows_OpenFile(document, templateFile, kOpenInvisible, templateFile.GetTypeCode()))
+    if (OSErr status = DocWindows_OpenFile(document, templateFile, kCacheOpenInvisible, templateFile.GetTypeCode()))
         return status;
     if (!document) return paramErr;
     bool written = false;

@@ -34,7 +34,7 @@ constexpr std::pair<int32_t, uint8_t> kChoiceBits[] = {
 constexpr int16_t kLineTitles = 30; // "Exact Mass: ", "Mol. Wt.: ", "m/e: "
 constexpr uint8_t kSuperscript = 0x40, kFormulaStyle = 0x60;
 
-Document* FrontDocument() { return Document_FindByWindow(Doc_GetFrontWindow()); }
+Document* AnalysisFrontDocument() { return Document_FindByWindow(Doc_GetFrontWindow()); }
 
 // What is analysed: the selection, or everything when nothing is selected.
 SvSelection* AnalysedSet(Document* document) {
@@ -136,7 +136,7 @@ void AnalysisToolBar::OnIdle() {
 }
 
 void AnalysisToolBar::Refresh() {
-    Document* document = FrontDocument();
+    Document* document = AnalysisFrontDocument();
     SvSelection* set = AnalysedSet(document);
     std::string formula, styles;
     ChemicalAnalysis* analysis = nullptr;
@@ -186,7 +186,7 @@ void AnalysisToolBar::ItemChanged(int32_t item) {
 }
 
 void AnalysisToolBar::PasteCaption() {
-    Document* document = FrontDocument();
+    Document* document = AnalysisFrontDocument();
     const uint8_t choices = ChoicesFromBoxes();
     if (!document || !Document_CanChange(document) || choices == 0 || record_.formula.empty()) return;
     const int32_t decimals = ReadDecimals();

@@ -30,7 +30,7 @@ const std::vector<CommandToolBar::ItemCommand> kItemCommands = {
 const std::vector<int32_t> kRowOrder = {5200, 5201, 5202, 5203, 5204, 5205, 5206, 5207,
                                         5208, 5209, 5212, 5210, 5211, 5213, 5214};
 constexpr int32_t kSave = 5202, kPrint = 5203, kUndo = 5205, kRedo = 5206, kCut = 5207, kCopy = 5208;
-constexpr int32_t kPaste = 5209, kCleanUp = 5213, kCheck = 5214;
+constexpr int32_t kGeneralPaste = 5209, kCleanUp = 5213, kCheck = 5214;
 constexpr const char* kOther = "Other...";
 constexpr const char* kShowPage = "Show Page";
 constexpr const char* kPercentages[] = {"12%", "25%", "50%", "75%", "100%", "150%", "200%", "400%", "600%", "800%"};
@@ -147,6 +147,6 @@ void GeneralCommandsToolBar::OnIdle() {
     SetItemEnabled(kUndo, document && document->CanUndo());
     SetItemEnabled(kRedo, document && document->CanRedo());
     for (int32_t item : {kCut, kCopy, kCleanUp, kCheck}) SetItemEnabled(item, selected);
-    SetItemEnabled(kPaste, document && CanPaste(document));
+    SetItemEnabled(kGeneralPaste, document && CanPaste(document));
     ShowMagnification(document);
 }

@@ -32,7 +32,7 @@ NalvexToolBar*& Current() {
     return palette;
 }
 
-Document* FrontDocument() {
+Document* NalvexFrontDocument() {
     return Document_FindByWindow(Doc_GetFrontWindow());
 }
 
@@ -142,7 +142,7 @@ void NalvexToolBar::ItemChanged(int32_t item) {
 }
 
 SvSelection* NalvexToolBar::EvaluatedSet() {
-    Document* document = FrontDocument();
+    Document* document = NalvexFrontDocument();
     if (!document) return nullptr;
     SvSelection* selection = Document_Selection(document);
     if (selection && selection->FirstObjectDrawing()) return selection;
@@ -202,7 +202,7 @@ void NalvexToolBar::ShowReport() {
 }
 
 void NalvexToolBar::PasteValues() {
-    Document* document = FrontDocument();
+    Document* document = NalvexFrontDocument();
     const uint16_t mask = PropertyPalette_ChoiceMask();
     if (!document || mask == 0 || !Document_CanChange(document)) return;
     std::string text;

@@ -10,11 +10,11 @@
 
 namespace {
 
-const std::vector<CommandToolBar::ItemCommand> kItemCommands = {
+const std::vector<CommandToolBar::ItemCommand> kObjectItemCommands = {
     {5100, 176}, {5101, 178}, {5102, 179}, {5103, 181}, {5104, 177},
     {5105, 180}, {5106, 236}, {5107, 237}, {5108, 233}, {5109, 234},
 };
-const std::vector<int32_t> kRowOrder = {5108, 5109, 5106, 5107, 5100, 5101, 5102, 5103, 5104, 5105};
+const std::vector<int32_t> kObjectRowOrder = {5108, 5109, 5106, 5107, 5100, 5101, 5102, 5103, 5104, 5105};
 constexpr int32_t kFirstAlign = 5100, kLastAlign = 5105, kBringToFront = 5106, kSendToBack = 5107;
 constexpr int32_t kGroup = 5108, kUngroup = 5109;
 
@@ -28,7 +28,7 @@ void CommandPalette_Run(uint16_t command) {
 }
 
 ObjectCommandsToolBar::ObjectCommandsToolBar(ToolBarCollection* collection)
-    : CommandToolBar(collection, kObjectToolBarDialog, kItemCommands, kRowOrder) {}
+    : CommandToolBar(collection, kObjectToolBarDialog, kObjectItemCommands, kObjectRowOrder) {}
 
 void ObjectCommandsToolBar::SetUp() {
     SetUpCommands(kFirstAlign, "Object", kObjectToolBarCommand);

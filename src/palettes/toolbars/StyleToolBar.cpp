@@ -21,11 +21,11 @@
 
 namespace {
 
-const std::vector<CommandToolBar::ItemCommand> kItemCommands = {
+const std::vector<CommandToolBar::ItemCommand> kStyleItemCommands = {
     {12152, 256}, {12153, 258}, {12154, 261}, {12155, 259}, {12156, 260}, {12157, 262},
     {12158, 129}, {12159, 130}, {12160, 131}, {12161, 136}, {12162, 134}, {12163, 135},
 };
-const std::vector<int32_t> kRowOrder = {12152, 12153, 12155, 12156, 12154, 12157, 12158,
+const std::vector<int32_t> kStyleRowOrder = {12152, 12153, 12155, 12156, 12154, 12157, 12158,
                                         12159, 12160, 12161, 12162, 12163, 12164};
 constexpr const char* kSizes[] = {"9", "10", "12", "14", "16", "18", "24"};
 
@@ -74,7 +74,7 @@ bool HasSelectionOrEdit(Document* document) {
 } // namespace
 
 StyleToolBar::StyleToolBar(ToolBarCollection* collection)
-    : CommandToolBar(collection, kStyleToolBarDialog, kItemCommands, kRowOrder) {}
+    : CommandToolBar(collection, kStyleToolBarDialog, kStyleItemCommands, kStyleRowOrder) {}
 
 void StyleToolBar::SetUp() {
     SetUpCommands(kStyleFontName, "Style", kStyleToolBarCommand);

@@ -63,7 +63,7 @@ private:
 constexpr std::array<WORD, 8> kGreyRows{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
 constexpr std::array<WORD, 8> kMixedRows{0xCC, 0xCC, 0x33, 0x33, 0xCC, 0xCC, 0x33, 0x33}; // 4 x 4 checks
 
-COLORREF ColorRefOf(const RGBColor& c) {
+COLORREF BorderColorRefOf(const RGBColor& c) {
     return RGB(c.red >> 8, c.green >> 8, c.blue >> 8);
 }
 
@@ -135,15 +135,15 @@ void DrawPreviewLine(HDC dc, const RECT& area, int32_t index, const SVCellBorder
                      colour);
     const int32_t cap = width / 2; // solid lines reach over the corners as far as they are wide
     if (border.lineType != 0) {
-        FillSolid(dc, Band(line, from - cap, to + width - cap, width), ColorRefOf(colour));
+        FillSolid(dc, Band(line, from - cap, to + width - cap, width), BorderColorRefOf(colour));
         return;
     }
     const LONG periods = (to - from) / kDashPeriod;
     for (LONG i = 0; i < periods; ++i) {
         const LONG start = from + i * kDashPeriod;
-        FillSolid(dc, Band(line, start, start + kDashPeriod / 2, width), ColorRefOf(colour));
+        FillSolid(dc, Band(line, start, start + kDashPeriod / 2, width), BorderColorRefOf(colour));
     }
-    FillSolid(dc, Band(line, from + periods * kDashPeriod, to, width), ColorRefOf(colour));
+    FillSolid(dc, Band(line, from + periods * kDashPeriod, to, width), BorderColorRefOf(colour));
 }
 
 void DrawCornerTicks(HDC dc, const RECT& q, HBRUSH grey) {

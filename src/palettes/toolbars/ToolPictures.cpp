@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr COLORREF kInk = RGB(0, 0, 0);
+constexpr COLORREF kPictureInk = RGB(0, 0, 0);
 constexpr COLORREF kShade = RGB(128, 128, 128);
 constexpr COLORREF kHollow = RGB(255, 255, 255);
 constexpr double kPi = 3.14159265358979323846;
@@ -29,7 +29,7 @@ public:
     int W() const { return box_.right - box_.left; }
     int H() const { return box_.bottom - box_.top; }
 
-    void Line(int x0, int y0, int x1, int y1, int width = 1, COLORREF c = kInk) {
+    void Line(int x0, int y0, int x1, int y1, int width = 1, COLORREF c = kPictureInk) {
         HPEN pen = CreatePen(PS_SOLID, width, c);
         HGDIOBJ old = SelectObject(dc_, pen);
         MoveToEx(dc_, x0, y0, nullptr);
@@ -47,7 +47,7 @@ public:
         }
     }
     void Poly(const std::vector<POINT>& p, bool closed, COLORREF fill, bool filled, int width = 1) {
-        HPEN pen = CreatePen(PS_SOLID, width, kInk);
+        HPEN pen = CreatePen(PS_SOLID, width, kPictureInk);
         HBRUSH brush = CreateSolidBrush(fill);
         HGDIOBJ oldPen = SelectObject(dc_, pen);
         HGDIOBJ oldBrush = SelectObject(dc_, filled ? static_cast<HGDIOBJ>(brush) : GetStockObject(NULL_BRUSH));
@@ -62,8 +62,8 @@ public:
     }
     void Shape(bool ellipse, int l, int t, int r, int b, Fill fill, int round = 0) {
         if (fill == Fill::Shadowed) Shape(ellipse, l + 2, t + 2, r + 2, b + 2, Fill::Solid, round);
-        HPEN pen = fill == Fill::Dashed ? CreatePen(PS_DOT, 1, kInk) : CreatePen(PS_SOLID, 1, kInk);
-        const COLORREF colour = fill == Fill::Solid ? kInk : fill == Fill::Shaded ? kShade : kHollow;
+        HPEN pen = fill == Fill::Dashed ? CreatePen(PS_DOT, 1, kPictureInk) : CreatePen(PS_SOLID, 1, kPictureInk);
+        const COLORREF colour = fill == Fill::Solid ? kPictureInk : fill == Fill::Shaded ? kShade : kHollow;
         HBRUSH brush = CreateSolidBrush(colour);
         HGDIOBJ oldPen = SelectObject(dc_, pen);
         const bool filled = fill != Fill::None && fill != Fill::Dashed;
@@ -85,7 +85,7 @@ public:
                                  CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, "Arial");
         HGDIOBJ old = SelectObject(dc_, font);
         SetBkMode(dc_, TRANSPARENT);
-        SetTextColor(dc_, kInk);
+        SetTextColor(dc_, kPictureInk);
         RECT r{box_.left - 2, box_.top - 2, box_.right + 3, box_.bottom + 3};
         DrawTextA(dc_, text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         SelectObject(dc_, old);
@@ -113,9 +113,9 @@ public:
             const POINT barb = otherBarb ? a : b;
             Line(tip.x, tip.y, barb.x, barb.y);
         } else if (filled) {
-            Poly({tip, a, b}, true, kInk, true);
+            Poly({tip, a, b}, true, kPictureInk, true);
         } else {
-            Poly({a, tip, b}, false, kInk, false);
+            Poly({a, tip, b}, false, kPictureInk, false);
         }
     }
     void Arc(int l, int t, int r, int b, double from, double to, bool dashed = false) {
@@ -152,7 +152,7 @@ void Bond(Ink& k, int style) {
         }
         break;
     case 6: k.Line(x0, y0, x1, y1, 3); break;
-    case 7: k.Poly({{x0, y0}, {x1 - 3, y1 - 1}, {x1 + 1, y1 + 3}}, true, kInk, true); break;
+    case 7: k.Poly({{x0, y0}, {x1 - 3, y1 - 1}, {x1 + 1, y1 + 3}}, true, kPictureInk, true); break;
     case 10: k.Poly({{x0, y0}, {x1 - 3, y1 - 1}, {x1 + 1, y1 + 3}}, true, kHollow, true); break;
     case 9: {
         std::vector<POINT> p;
@@ -160,7 +160,7 @@ void Bond(Ink& k, int style) {
             const double t = i / 16.0, w = 2.0 * std::sin(t * 4 * kPi);
             p.push_back({int(x0 + (x1 - x0) * t + w * 0.7), int(y0 + (y1 - y0) * t + w * 0.7)});
         }
-        k.Poly(p, false, kInk, false);
+        k.Poly(p, false, kPictureInk, false);
         break;
     }
     default: break;
@@ -187,14 +187,14 @@ void RingPicture(Ink& k, int item) {
         const int s = item == 1096 ? 1 : -1, cx = k.CX();
         std::vector<POINT> p{{cx - 7 * s, k.CY() + 1}, {cx - 3 * s, k.CY() - 3}, {cx + 2 * s, k.CY() - 1},
                              {cx + 7 * s, k.CY() - 4}, {cx + 3 * s, k.CY() + 3}, {cx - 2 * s, k.CY() + 1}};
-        k.Poly(p, true, kInk, false);
+        k.Poly(p, true, kPictureInk, false);
         return;
     }
     case 1098:
     case 1099: {
         const int n = item == 1098 ? 5 : 6;
         const std::vector<POINT> outer = k.Ring(n, radius), inner = k.Ring(n, radius - 2.5);
-        k.Poly(outer, true, kInk, false);
+        k.Poly(outer, true, kPictureInk, false);
         // The inner lines of the double bonds, shortened at both ends.
         for (int e = 0; e + (n == 5 ? 1 : 0) < n; e += 2) {
             const POINT a = inner[e], b = inner[(e + 1) % n];
@@ -203,7 +203,7 @@ void RingPicture(Ink& k, int item) {
         return;
     }
     default:
-        k.Poly(k.Ring(item - 1087, radius), true, kInk, false);
+        k.Poly(k.Ring(item - 1087, radius), true, kPictureInk, false);
     }
 }
 
@@ -212,7 +212,7 @@ void RingPicture(Ink& k, int item) {
 void MainPicture(Ink& k, int item) {
     switch (item) {
     case 1066: {
-        HPEN pen = CreatePen(PS_DOT, 1, kInk);
+        HPEN pen = CreatePen(PS_DOT, 1, kPictureInk);
         HGDIOBJ old = SelectObject(k.Dc(), pen);
         SelectObject(k.Dc(), GetStockObject(NULL_BRUSH));
         Ellipse(k.Dc(), k.L(), k.T(), k.R(), k.B() - 4);
@@ -269,11 +269,11 @@ void MainPicture(Ink& k, int item) {
     case 1088:
         k.Poly({{k.L(), k.CY() + 3}, {k.L() + 4, k.CY() - 3}, {k.CX() + 1, k.CY() + 3}, {k.R() - 4, k.CY() - 3},
                 {k.R(), k.CY() + 3}},
-               false, kInk, false);
+               false, kPictureInk, false);
         return;
     case 1089:
         k.Shape(false, k.L(), k.T(), k.R() + 1, k.B() + 1, Fill::Hollow);
-        k.Poly(k.Ring(6, 5), true, kInk, false);
+        k.Poly(k.Ring(6, 5), true, kPictureInk, false);
         return;
     default: RingPicture(k, item); return;
     }

@@ -181,7 +181,7 @@ bool IsSignRun(const std::string& rest) {
 bool IsOpener(uint8_t c) {
     return c == '(' || c == '[' || c == '{';
 }
-bool IsCloser(uint8_t c) {
+bool IsGroupCloser(uint8_t c) {
     return c == ')' || c == ']' || c == '}';
 }
 
@@ -367,7 +367,7 @@ int32_t SpecialGroup_MatchLength(const LabelChars& chars, int32_t start, int32_t
     const int32_t size = chars.Size();
     const bool whole = start == 0 && length == size;
     const bool bracketed = start > 0 && IsOpener(chars.At(start - 1)) && start + length < size &&
-                           IsCloser(chars.At(start + length));
+                           IsGroupCloser(chars.At(start + length));
     if (!p->AllowedInside() && !whole && !bracketed) return 0;
     if (found) *found = p;
     if (p->Text().size() == candidate.size()) return length;

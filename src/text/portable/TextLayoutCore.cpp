@@ -12,7 +12,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kFrameMargin = 80.0;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsLayoutBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 int32_t Length(const TextLayoutInput& in) { return static_cast<int32_t>(in.characters->size()); }
@@ -164,13 +164,13 @@ double SumAdvances(const std::vector<double>& advances, int32_t first, int32_t e
 
 // Width of a line's characters less its trailing white space.
 double LineWidth(const TextLayoutInput& in, const std::vector<double>& advances, int32_t first, int32_t end) {
-    while (end > first && IsBlank(At(in, end - 1))) --end;
+    while (end > first && IsLayoutBlank(At(in, end - 1))) --end;
     return SumAdvances(advances, first, end);
 }
 
 // White space after a line, up to and including the first carriage return.
 int32_t SkipAfterLine(const TextLayoutInput& in, int32_t i) {
-    while (i < Length(in) && IsBlank(At(in, i))) {
+    while (i < Length(in) && IsLayoutBlank(At(in, i))) {
         if (At(in, i++) == '\r') break;
     }
     return i;
@@ -210,7 +210,7 @@ TextLines Text_BreakLines(const TextLayoutInput& in, const std::vector<double>& 
             const bool pair = LeadsPair(in, i);
             const int32_t after = i + (pair ? 2 : 1);
             const bool breakChar =
-                !pair && (IsBlank(c) || (IsDash(static_cast<uint8_t>(c)) && ClassAt(in, i) == 0));
+                !pair && (IsLayoutBlank(c) || (IsDash(static_cast<uint8_t>(c)) && ClassAt(in, i) == 0));
             if (breakChar || pair || !metBreak) {
                 const double width = SumAdvances(advances, start, breakChar ? i : after);
                 const double slack = justification == -1 ? advances[static_cast<size_t>(i)] / 2 : 0.0;
@@ -297,7 +297,7 @@ bool Text_InkExtents(const TextLayoutInput& in, const TextStyleRun& run, int32_t
 namespace {
 
 bool IsWhiteOnly(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return IsBlank(c); });
+    return std::all_of(text.begin(), text.end(), [](char c) { return IsLayoutBlank(c); });
 }
 
 // Own ink height of every line: each run cut at the line ends, the largest ascent and descent
