@@ -142,8 +142,10 @@ endfunction()
 # Unity builds: a folder's library is compiled in batches of its sources, each batch one
 # translation unit, so that the headers the sources share are parsed once a batch. Every source
 # of such a library must then compile beside the others: helpers in anonymous namespaces or
-# declared static need names of their own within the folder. A library not yet clean is named in
-# SKELVANE_UNITY_NOT_YET and compiled source by source.
+# declared static need names of their own within the folder, and a using-directive or macro at a
+# source's top level reaches the sources after it. A source whose object a test program replaces
+# with a stand-in of its own keeps its object (SKIP_UNITY_BUILD_INCLUSION in the folder's list). A
+# library not yet clean is named in SKELVANE_UNITY_NOT_YET and compiled source by source.
 option(SKELVANE_UNITY "Compile the folders' libraries in batches of their sources" ON)
 set(SKELVANE_UNITY_BATCH 8 CACHE STRING "Sources in one batch of a unity build")
 set(SKELVANE_UNITY_NOT_YET
