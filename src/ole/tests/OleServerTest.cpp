@@ -691,6 +691,12 @@ TEST_F(OleRegistrationTest, EmbeddedDrawingAnswersItsContainersVerbs) {
               S_OK);
     const std::vector<DWORD> running = ServerProcesses();
     ASSERT_EQ(running.size(), 1u);
+    // The container gives the new drawing its storage first.
+    OleRef<IPersistStorage> persist = object.As<IPersistStorage>(IID_IPersistStorage);
+    ASSERT_TRUE(persist);
+    OleRef<IStorage> storage = NewStorage();
+    ASSERT_TRUE(storage);
+    ASSERT_EQ(persist->InitNew(storage.Get()), S_OK);
     SIZEL extent{};
     ASSERT_EQ(object->GetExtent(DVASPECT_CONTENT, &extent), S_OK);
     EXPECT_EQ(extent.cx, 6350);
@@ -749,7 +755,12 @@ TEST_F(OleRegistrationTest, EmbeddedDrawingAnswersItsContainersVerbs) {
         },
         reinterpret_cast<LPARAM>(&others));
     EXPECT_EQ(others.found, "");
+    // A new drawing is yet to be saved; once the container has saved it, it is clean.
+    EXPECT_EQ(persist->IsDirty(), S_OK);
+    ASSERT_EQ(persist->Save(storage.Get(), TRUE), S_OK);
+    ASSERT_EQ(persist->SaveCompleted(nullptr), S_OK);
     EXPECT_EQ(object->Close(OLECLOSE_PROMPTSAVE), S_OK) << "a clean drawing closes without a question";
+    persist.Reset();
     object.Reset();
     EXPECT_TRUE(WaitForEnd(running[0], kRunTimeoutMs));
 }
