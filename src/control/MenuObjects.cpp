@@ -8,6 +8,7 @@
 #include "control/ControlIds.h"
 #include "control/ControlLock.h"
 #include "control/DispatchBase.h"
+#include "control/PluginView.h"
 #include "control/ScriptingObjects.h"
 #include "document/Document.h"
 #include "ole/Menu.h"
@@ -119,7 +120,10 @@ private:
         Menus_Update(front);
         const UINT state = GetMenuState(menu_->handle, static_cast<UINT>(position_ - 1), MF_BYPOSITION);
         if (state == static_cast<UINT>(-1) || (state & (MF_GRAYED | MF_DISABLED))) return S_FALSE;
-        return CommandHandler_Dispatch(command, front) == noErr ? S_OK : S_FALSE;
+        const OSErr result = CommandHandler_Dispatch(command, front);
+        // What the command changed shows in the host, which paints the document.
+        Plugin_RepaintView(front);
+        return result == noErr ? S_OK : S_FALSE;
     }
     Menu* menu_;
     int32_t position_;

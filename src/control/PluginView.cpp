@@ -31,6 +31,14 @@ namespace {
 constexpr const char* kLookupProperty = "SVPLookup";
 constexpr int kMargin = 8;
 
+// The program's message loop ends the undo step in progress after every message it dispatches.
+// Here the host runs the loop, so the view ends the step around each press and key it hands to
+// the document, and on the idle message: what a press or a key changes is a step of its own,
+// apart from what came before it and from what comes after.
+void EndUndoStep(const CSVPluginView* view) {
+    if (Document* document = view->GetDocument()) document->CommitPendingUndo();
+}
+
 LRESULT CALLBACK ViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     CSVPluginView* view = Plugin_ViewOfWindow(window);
     try {
@@ -52,13 +60,20 @@ LRESULT CALLBACK ViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
                 return 1;
             case WM_LBUTTONDOWN:
             case WM_LBUTTONDBLCLK:
+                EndUndoStep(view);
                 view->MouseDown(message, wParam, lParam);
+                EndUndoStep(view);
                 return 0;
             case WM_KEYDOWN:
             case WM_KEYUP:
             case WM_CHAR:
             case WM_IME_CHAR:
+                EndUndoStep(view);
                 view->Key(message, wParam, lParam);
+                EndUndoStep(view);
+                return 0;
+            case kPluginIdleMessage:
+                EndUndoStep(view);
                 return 0;
             case WM_SIZE:
                 if (Document* d = view->GetDocument()) {
@@ -519,6 +534,11 @@ OSErr Plugin_ReplaceData(Document* document, TypeCode type, const std::string& b
     CSVPlugin* p = Plugin_OfDocument(document);
     if (mode != 2 && mode != 3) Plugin_LayoutView(document, p ? p->shrinkToFit : true);
     return status;
+}
+
+void Plugin_RepaintView(Document* document) {
+    if (CSVPluginView* view = document ? ViewOfDocument(document) : nullptr)
+        InvalidateRect(view->HostWindow(), nullptr, TRUE);
 }
 
 void Plugin_ClearDocument(Document* document) {

@@ -88,5 +88,8 @@ OSErr Plugin_PutData(Document* document, TypeCode type, const std::string& text,
 // the drawing and its modified flag as they were). The status of the import.
 OSErr Plugin_ReplaceData(Document* document, TypeCode type, const std::string& bytes, int32_t mode);
 void Plugin_ClearDocument(Document* document);
+// The host of the document's view paints it again: the document's own window, which it asks to
+// repaint what a command changed, stays hidden.
+void Plugin_RepaintView(Document* document);
 // The help commands inside an instance open the online documentation in the user's browser.
 void Plugin_OpenHelp(int16_t commandId);

@@ -3,6 +3,8 @@
 #include "document/Undo.h"
 
 #include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVAtomLabel.h"
 #include "document/SVDrawing.h"
 #include "document/SVObject.h"
 
@@ -93,6 +95,18 @@ std::set<SVObject*> LiveObjects(const std::set<SVDrawing*>& drawings) {
     return live;
 }
 
+// Whether the text edited when a step began is still in the document: a caption of a live
+// drawing, or the label of a live atom. A step that made the text takes it away again, and the
+// edit is not reopened on what is gone. A text known only by its text pointer is kept.
+bool IsLiveText(SVObject* text, const std::set<SVObject*>& live) {
+    if (!text || live.count(text)) return true;
+    for (SVObject* object : live)
+        if (object->Kind() == SVObjectKind::Atom)
+            if (SVAtomLabel* label = static_cast<SVAtom*>(object)->Label())
+                if (label->Object() == text) return true;
+    return false;
+}
+
 } // namespace
 
 const char* UndoCode_Name(int32_t code) {
@@ -153,7 +167,10 @@ void UndoGroup::Perform(Document& document) {
     for (SVObject* object : document.SelectedObjects()) object->SetSelected(false);
     for (SVObject* object : selectionAtStart)
         if (live.count(object)) object->SetSelected(true);
-    document.SetActiveText(activeTextAtStart, activeTextObjectAtStart);
+    if (IsLiveText(activeTextObjectAtStart, live))
+        document.SetActiveText(activeTextAtStart, activeTextObjectAtStart);
+    else
+        document.SetActiveText(nullptr);
     if (Hooks().after) Hooks().after(document, *this);
     // Clean only when the group was opened on the state the file holds now: a save made since
     // means the state it brings back is not the file's.

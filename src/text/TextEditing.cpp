@@ -608,6 +608,16 @@ Ter* Document_TextEngine(Document* document) {
 
 // --- BeginEdit -------------------------------------------------------------------------------
 
+// The step in progress reopens the edit on the text when it is undone, unless it names one
+// already. The text is named as an object too, so that the undo can tell whether it is still
+// in the document.
+static void NoteActiveTextAtStart(Document* document, SVText* text) {
+    UndoGroup* group = document->IsReplaying() ? nullptr : document->PendingUndo();
+    if (!group || group->activeTextAtStart) return;
+    group->activeTextAtStart = text;
+    group->activeTextObjectAtStart = text;
+}
+
 void Text_BeginEdit(SVText* text) {
     Document* document = text ? text->GetDocument() : nullptr;
     if (!document || document->ActiveText() == text) return;
@@ -615,8 +625,7 @@ void Text_BeginEdit(SVText* text) {
     if (document->CanUseOffscreen()) text->Erase(document->OffscreenPort());
     document->SetActiveText(text);
     text->Recompute();
-    if (!document->IsReplaying() && document->PendingUndo() && !document->PendingUndo()->activeTextAtStart)
-        document->PendingUndo()->activeTextAtStart = text;
+    NoteActiveTextAtStart(document, text);
     // The typing flag belongs to the edit: a text with characters starts a new typing step.
     if (!text->Characters().empty()) Text_TypingFlag() = false;
     if (text->Characters().empty()) {
@@ -1094,8 +1103,7 @@ void Drawing_CommitTextEdit(SVDrawing* drawing) {
         } else {
             document->AddToNewSelection(text);
         }
-        if (!replaying && document->PendingUndo() && !document->PendingUndo()->activeTextAtStart)
-            document->PendingUndo()->activeTextAtStart = text;
+        NoteActiveTextAtStart(document, text);
     }
 }
 

@@ -327,6 +327,40 @@ TEST_F(TextEditingWindowTest, ACaptionIsTypedEditedWithArrowsCommittedAndUndone)
     EXPECT_EQ(caption->Characters(), "Hello world");
 }
 
+// A caption typed, a press below it starting a second: Undo takes the second back; Undo again
+// takes the first away, and the edit that was open on it when its step began is not reopened on
+// what left the page, so ending the edit then touches nothing freed; Redo brings it back.
+TEST_F(TextEditingWindowTest, UndoingACaptionsCreationEndsTheEditOnIt) {
+    Click(POINT{page.left - origin.h + 120, page.top - origin.v + 100});
+    Type("qw");
+    Click(POINT{page.left - origin.h + 120, page.top - origin.v + 200});
+    Type("jk");
+    ASSERT_EQ(Captions().size(), 2u);
+    const auto texts = [&] {
+        std::vector<std::string> out;
+        for (SVText* t : Captions())
+            out.push_back(t->Characters());
+        return out;
+    };
+    const auto endEdit = [&] {
+        Document_EndTextEditing(document);
+        document->CommitPendingUndo();
+    };
+    document->Undo();
+    endEdit();
+    EXPECT_EQ(texts(), std::vector<std::string>{"qw"});
+    document->Undo();
+    EXPECT_EQ(document->ActiveText(), nullptr) << "the edited caption left with the step that made it";
+    EXPECT_EQ(Document_TextEngine(document), nullptr);
+    endEdit();
+    EXPECT_TRUE(texts().empty());
+    document->Redo();
+    endEdit();
+    EXPECT_EQ(texts(), std::vector<std::string>{"qw"});
+    Repaint();
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+}
+
 TEST_F(TextEditingWindowTest, AComposedDoubleByteCharacterArrivesWhole) {
     Click(POINT{page.left - origin.h + 120, page.top - origin.v + 400});
     Type("a");

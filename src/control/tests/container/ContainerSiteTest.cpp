@@ -802,12 +802,100 @@ TEST_F(ContainerSiteTest, KeysTypedIntoACaptionGoToTheTextBeingEdited) {
     Script items{edit.Object(L"MenuItems")};
     Script undo{items.Object(L"Item", {Long(1)})};
     ASSERT_NE(undo.object, nullptr);
-    control.Get(L"UpdateMenus", none);
-    EXPECT_EQ(undo.Get(L"Execute", none), S_OK);
-    PumpFor(100);
+    // Reading the page ended the edit, a step of its own as in the program's window: the first
+    // Undo opens the edit again, the second takes the typing back.
+    for (int i = 0; i < 2; ++i) {
+        control.Get(L"UpdateMenus", none);
+        EXPECT_EQ(undo.Get(L"Execute", none), S_OK);
+        PumpFor(100);
+    }
     const std::string undone = xml();
     EXPECT_EQ(undone.find(">z<"), std::string::npos) << undone;
     for (Script* s : {&undo, &items, &edit, &menus, &bar, &bars, &application})
+        s->object->Release();
+    active->Release();
+}
+
+// Two captions typed one after the other are two undo steps, as in the program's own window:
+// Undo takes back the second and leaves the first, Undo again takes back the first, and Redo
+// brings each back in turn. The window shows each state as a fresh paint of the page does.
+TEST_F(ContainerSiteTest, UndoTakesBackTheCaptionsOneAtATimeAndRedoBringsThemBack) {
+    site.takesKeys = false;
+    ASSERT_EQ(Activate(OLEIVERB_UIACTIVATE), S_OK);
+    VARIANT none;
+    ASSERT_EQ(control.Get(L"SelectTool", none, {Long(10), Long(1)}), S_OK);
+    PumpFor(300);
+    HWND window = ControlWindow();
+    ASSERT_NE(window, nullptr);
+    IOleInPlaceActiveObject* active = As<IOleInPlaceActiveObject>(control.object, IID_IOleInPlaceActiveObject);
+    ASSERT_NE(active, nullptr);
+
+    // Clear of the palettes, which float over the container's frame at its top left.
+    Hand::Clicks(window, POINT{300, 170}, 1);
+    Keyboard::Type(active, {'Q', 'W'});
+    Hand::Clicks(window, POINT{200, 250}, 1);
+    Keyboard::Type(active, {'J', 'K'});
+
+    Script application{control.Object(L"Application")};
+    Script bars{application.Object(L"MenuBars")};
+    Script bar{bars.Object(L"Item", {Long(1)})};
+    Script menus{bar.Object(L"Menus")};
+    Script edit{menus.Object(L"Item", {Long(2)})};
+    Script items{edit.Object(L"MenuItems")};
+    Script undo{items.Object(L"Item", {Long(1)})}, redo{items.Object(L"Item", {Long(2)})};
+    ASSERT_NE(undo.object, nullptr);
+    ASSERT_NE(redo.object, nullptr);
+    const auto enabled = [&](Script& item) {
+        VARIANT v;
+        control.Get(L"UpdateMenus", none);
+        item.Get(L"Enabled", v);
+        return V_BOOL(&v) == VARIANT_TRUE;
+    };
+    const auto run = [&](Script& item) {
+        control.Get(L"UpdateMenus", none);
+        EXPECT_EQ(item.Get(L"Execute", none), S_OK);
+        PumpFor(100);
+    };
+    struct State {
+        const char* step;
+        bool first, second, canUndo, canRedo;
+        bool read = true; // the page read through Data
+    };
+    const auto check = [&](const State& expected) {
+        SCOPED_TRACE(expected.step);
+        if (expected.read) {
+            VARIANT v;
+            control.Get(L"Data", v, {Text("text/xml")});
+            const std::string page = AsText(v);
+            VariantClear(&v);
+            EXPECT_EQ(page.find(">qw<") != std::string::npos, expected.first) << page;
+            EXPECT_EQ(page.find(">jk<") != std::string::npos, expected.second) << page;
+        }
+        EXPECT_EQ(enabled(undo), expected.canUndo);
+        EXPECT_EQ(enabled(redo), expected.canRedo);
+        UpdateWindow(window);
+        const WindowPixels shot = Window_CapturePixels(window);
+        const RECT ink = InkBox(shot);
+        // The first caption lies above the second.
+        EXPECT_EQ(ink.left < ink.right && ink.top < 200, expected.first) << ink.top;
+        EXPECT_EQ(ink.left < ink.right && ink.bottom > 225, expected.second) << ink.bottom;
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+        EXPECT_EQ(shot.pixels, Window_CapturePixels(window).pixels) << "the window shows a fresh paint of the page";
+    };
+
+    check({"both typed", true, true, true, false});
+    SaveScreenShot(frame, "container_two_captions_typed");
+    run(undo);
+    check({"one Undo", true, false, true, true, false});
+    SaveScreenShot(frame, "container_second_caption_undone");
+    run(undo);
+    check({"two Undos", false, false, false, true, false});
+    run(redo);
+    check({"one Redo", true, false, true, true, false});
+    run(redo);
+    check({"two Redos", true, true, true, false, false});
+    for (Script* s : {&undo, &redo, &items, &edit, &menus, &bar, &bars, &application})
         s->object->Release();
     active->Release();
 }
