@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "document/Document.h"
+#include "core/kvRound.h"
 #include "document/SVDrawing.h"
 #include "framework/BitMap.h"
 #include "framework/Handle.h"
@@ -14,10 +15,6 @@
 namespace {
 
 constexpr int64_t kFixedAreaByteLimit = 4194304; // 4 MiB
-
-int32_t RoundHalfAway(double value) {
-    return static_cast<int32_t>(value >= 0 ? value + 0.5 : value - 0.5);
-}
 
 int32_t Width(const Rect& r) { return r.right - r.left; }
 int32_t Height(const Rect& r) { return r.bottom - r.top; }
@@ -111,8 +108,8 @@ bool Document::CanUseOffscreen() {
     SVDrawing* drawing = CurrentDrawing();
     double scale = drawing ? drawing->View()->scale : 1.0;
     if (scale == 0.0) scale = 1.0;
-    int64_t width = RoundHalfAway((drawingArea_.right - drawingArea_.left) / scale);
-    int64_t height = RoundHalfAway((drawingArea_.bottom - drawingArea_.top) / scale);
+    int64_t width = kvRound((drawingArea_.right - drawingArea_.left) / scale);
+    int64_t height = kvRound((drawingArea_.bottom - drawingArea_.top) / scale);
     int64_t depth = port_ ? port_->GetDepth() : 1;
     if (fixedDrawingArea_ && width * height * depth / 8 > kFixedAreaByteLimit) return false;
     return EnsureOffscreenPort(true) >= 0;

@@ -4,14 +4,13 @@
 
 #include <algorithm>
 
+#include "core/kvRound.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/Undo.h"
 
 namespace {
-
-int32_t RoundDrawingHalfAway(double x) { return static_cast<int32_t>(x >= 0 ? x + 0.5 : x - 0.5); }
 
 bool IsZero(const DRect& r) { return r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0; }
 
@@ -36,12 +35,12 @@ std::set<SVDrawing*>& LiveDrawings() {
 
 int32_t SVViewTransform::DocToPixelX(double x) const {
     const double d = x - originX;
-    return RoundDrawingHalfAway(scale != 0 ? d / scale : d);
+    return kvRound(scale != 0 ? d / scale : d);
 }
 
 int32_t SVViewTransform::DocToPixelY(double y) const {
     const double d = y - originY;
-    return RoundDrawingHalfAway(scale != 0 ? d / scale : d);
+    return kvRound(scale != 0 ? d / scale : d);
 }
 
 Rect SVViewTransform::DocRectToPixels(const DRect& r) const {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/kvRound.h"
 #include "document/UndoRecords.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
@@ -13,8 +14,6 @@
 #include "framework/Port.h"
 
 namespace {
-
-int32_t RoundObjectHalfAway(double x) { return static_cast<int32_t>(x >= 0 ? x + 0.5 : x - 0.5); }
 
 constexpr OSErr kNotHandled = -128;
 
@@ -345,8 +344,8 @@ namespace {
 Rect ToPixels(const SVViewTransform* view, const DRect& bounds) {
     Rect r;
     if (!view) {
-        r = Rect{RoundObjectHalfAway(bounds.top), RoundObjectHalfAway(bounds.left), RoundObjectHalfAway(bounds.bottom),
-                 RoundObjectHalfAway(bounds.right)};
+        r = Rect{kvRound(bounds.top), kvRound(bounds.left), kvRound(bounds.bottom),
+                 kvRound(bounds.right)};
     } else {
         r = view->DocRectToPixels(bounds);
     }

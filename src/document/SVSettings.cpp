@@ -2,6 +2,7 @@
 // the object's own settings with their fall-back to the document.
 #include "document/SVSettings.h"
 
+#include "core/kvRound.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "document/SVObject.h"
@@ -11,10 +12,6 @@
 #include <sstream>
 
 namespace {
-
-int32_t RoundSettingHalfAway(double x) {
-    return static_cast<int32_t>(x >= 0 ? x + 0.5 : x - 0.5);
-}
 
 constexpr int32_t kScaledStyles[] = {
     SVSettingId::BondLength, SVSettingId::BoldWidth,   SVSettingId::LineWidth,
@@ -110,7 +107,7 @@ void SVSettingValue::SetInt(int32_t n) {
 
 void SVSettingValue::SetDouble(double x) {
     doubleValue = x;
-    intValue = RoundSettingHalfAway(x);
+    intValue = kvRound(x);
     text.clear();
     textValid = 0;
     isString = 0;

@@ -9,6 +9,7 @@
 #include <set>
 #include <tuple>
 
+#include "core/kvRound.h"
 #include "framework/AppFrame.h"
 #include "framework/Port.h"
 
@@ -75,10 +76,6 @@ FIXED Fixed(int16_t value) {
     FIXED f{};
     f.value = value;
     return f;
-}
-
-int32_t RoundAway(double value) {
-    return static_cast<int32_t>(value < 0 ? -std::floor(-value + 0.5) : std::floor(value + 0.5));
 }
 
 } // namespace
@@ -165,12 +162,12 @@ OSErr Font_MeasureGlyphs(const VwTextStyle& style, int32_t count, const char* te
             const int32_t bottom = top - static_cast<int32_t>(gm.gmBlackBoxY);
             highest = std::max(highest, top);
             lowest = std::min(lowest, bottom);
-            if (advances) advances[slot] = RoundAway(gm.gmCellIncX / ratio);
-            if (bearings) bearings[slot] = RoundAway(gm.gmptGlyphOrigin.x / ratio);
+            if (advances) advances[slot] = kvRound(gm.gmCellIncX / ratio);
+            if (bearings) bearings[slot] = kvRound(gm.gmptGlyphOrigin.x / ratio);
             if (inkBoxes)
-                inkBoxes[slot] = {RoundAway(top / ratio), RoundAway(gm.gmptGlyphOrigin.x / ratio),
-                                  RoundAway(bottom / ratio),
-                                  RoundAway((gm.gmptGlyphOrigin.x + static_cast<int32_t>(gm.gmBlackBoxX)) / ratio)};
+                inkBoxes[slot] = {kvRound(top / ratio), kvRound(gm.gmptGlyphOrigin.x / ratio),
+                                  kvRound(bottom / ratio),
+                                  kvRound((gm.gmptGlyphOrigin.x + static_cast<int32_t>(gm.gmBlackBoxX)) / ratio)};
         }
     }
     if (status != noErr || highest == INT32_MIN) {
@@ -181,7 +178,7 @@ OSErr Font_MeasureGlyphs(const VwTextStyle& style, int32_t count, const char* te
         }
         highest = lowest = 0;
     }
-    int32_t runAscent = RoundAway(highest / ratio), runDescent = RoundAway(lowest / ratio);
+    int32_t runAscent = kvRound(highest / ratio), runDescent = kvRound(lowest / ratio);
     if (ascent && descent) {
         const int32_t d = static_cast<int32_t>(std::trunc((runAscent - runDescent) * ratio - (highest - lowest)));
         if (d > ratio / 2) ++runAscent;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "document/AtomGeometry.h"
+#include "core/kvRound.h"
 #include "drawing/ViewTransform.h"
 #include "framework/Region.h"
 #include "graphics/SVArrow.h"
@@ -18,8 +19,6 @@ void Combine(HRGN into, HRGN other, void (*op)(HRGN, HRGN, HRGN)) {
 }
 
 Rect Inset(Rect r, int32_t d) { return Rect{r.top + d, r.left + d, r.bottom - d, r.right - d}; }
-
-int32_t RoundHitAway(double v) { return static_cast<int32_t>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 
 bool IsBox(int32_t code, uint32_t flags) {
     return (code >= 39 && code <= 45) || (code >= 79 && code <= 82) || code == 103 || code == 104 ||
@@ -59,7 +58,7 @@ private:
         HRGN region = Region_NewOval(Around(g_.second, r_ + e_));
         if (flags_ & GraphicFlag::Shadowed) {
             HRGN shadow = Region_NewOval(Around(g_.second, r_ + e_));
-            const int32_t shift = RoundHitAway(4 * g_.GetLineWidth() / s_);
+            const int32_t shift = kvRound(4 * g_.GetLineWidth() / s_);
             Region_Offset(shadow, shift, shift);
             Combine(region, shadow, Region_Union);
         }
@@ -92,7 +91,7 @@ private:
         Combine(region, Region_NewRect(inner), Region_Difference);
         if (flags_ & GraphicFlag::BracketPair) {
             const int32_t a = std::max(2, std::abs((inner.bottom - inner.top) / 16));
-            const int32_t grow = RoundHitAway(4 * e_ / s_);
+            const int32_t grow = kvRound(4 * e_ / s_);
             Combine(region, Region_NewRect(Rect{inner.top - grow, inner.left + a, inner.bottom + grow, inner.right - a}),
                     Region_Difference);
         }

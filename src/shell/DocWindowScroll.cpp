@@ -2,6 +2,7 @@
 // furniture of its window.
 #include "shell/DocWindow.h"
 
+#include "core/kvRound.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "drawing/DocumentPrinting.h"
@@ -31,10 +32,6 @@ Rect ClientRect(const VwPort* port) {
     RECT r{};
     if (port && port->window) GetClientRect(port->window, &r);
     return Rect{r.top, r.left, r.bottom, r.right};
-}
-
-int32_t RoundHalfAway(double value) {
-    return static_cast<int32_t>(value >= 0 ? value + 0.5 : value - 0.5);
 }
 
 VwControl* MakeBar(VwPort* port, const Rect& bounds, int32_t id) {
@@ -198,8 +195,8 @@ Point DocWindow_ComputeMaxContentSize(Point& out, VwPort* port) {
         DocWindow_UpdateScrollBars(document);
     }
     const double w = extent.right - extent.left, h = extent.bottom - extent.top + paneDoc;
-    int32_t width = RoundHalfAway(s != 0 ? w / s : w);
-    int32_t height = RoundHalfAway(s != 0 ? h / s : h);
+    int32_t width = kvRound(s != 0 ? w / s : w);
+    int32_t height = kvRound(s != 0 ? h / s : h);
     const DocWindowFields* f = Document_WindowFields(document);
     if (f->rulers) {
         width += kRulerBand;

@@ -12,6 +12,7 @@
 
 #include <imm.h>
 
+#include "core/kvRound.h"
 #include "document/Document.h"
 #include "document/PropertyChanges.h"
 #include "document/SVAtom.h"
@@ -45,10 +46,6 @@
 namespace {
 
 constexpr int32_t kBeepTicks = 5;
-
-int32_t RoundAway(double v) {
-    return static_cast<int32_t>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
-}
 
 // A keyboard layout with an input method: its low and high words differ.
 bool IsInputMethodLayout(HKL layout) {
@@ -132,7 +129,7 @@ public:
     void ResetCaret(int32_t height);
     int32_t Pix(double v) const {
         const double s = drawing->View() ? drawing->View()->scale : 1.0;
-        return RoundAway(s != 0 ? v / s : v);
+        return kvRound(s != 0 ? v / s : v);
     }
 
     Document* document;
@@ -809,7 +806,7 @@ void Document_TextEditKey(Document* document, int32_t key, bool shift, bool cont
             if (!port) return;
             // Keep the caret in view: scroll so that the frame shows when the caret nears the edge.
             const Rect area = document->GetDrawingAreaInWindow();
-            const int32_t m = RoundAway(1440.0 / App_TwipsPerPixel());
+            const int32_t m = kvRound(1440.0 / App_TwipsPerPixel());
             const TerPosition c = ter.Caret();
             const Point p{c.row < static_cast<int32_t>(ter.lineTops.size()) ? ter.lineTops[c.row]
                                                                             : ter.frame.top,

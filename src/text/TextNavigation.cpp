@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "core/kvRound.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "document/SVSettings.h"
@@ -31,8 +32,6 @@ Rect Area(SVDrawing* drawing) {
     Document* document = drawing->GetDocument();
     return document ? document->GetDrawingAreaInWindow() : Rect{};
 }
-
-int32_t RoundNavigationAway(double v) { return static_cast<int32_t>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 
 void Edit(SVText* text) { Text_BeginEdit(text); }
 
@@ -173,7 +172,7 @@ void EditNextTextRight(SVDrawing* drawing) {
         in.twipsPerPixel = App_TwipsPerPixel();
         Text_RunMetrics(in, l->StyleRuns()[0], height, ascent);
     }
-    const double lineHeightPixels = RoundNavigationAway(height / scale);
+    const double lineHeightPixels = kvRound(height / scale);
     double y = (view ? view->PixelRectToDoc(Rect{bottom, 0, bottom, 0}).top : 0) +
                2 * lineHeightPixels * App_TwipsPerPixel();
     if (SVText* a = Drawing_FindTextAbove(drawing, l, l->GetPixelBounds()))

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "document/Document.h"
+#include "core/kvRound.h"
 #include "document/SVDrawing.h"
 #include "framework/ColorTable.h"
 #include "framework/AppFrame.h"
@@ -12,8 +13,6 @@
 #include "text/SVTextLayout.h"
 
 namespace {
-
-int32_t RoundRunAway(double x) { return static_cast<int32_t>(x >= 0 ? x + 0.5 : x - 0.5); }
 
 // The palette of a port that shows colours (deeper than 1 bit), or none.
 VwPalette* ColourPalette(VwPort* port) { return port && port->GetDepth() > 1 ? port->palette : nullptr; }
@@ -37,8 +36,8 @@ std::vector<EditorStyleRun> Text_EditorRunsFromText(SVDrawing* drawing, const st
             in.twipsPerPixel = App_TwipsPerPixel();
             Text_RunMetrics(in, runs[i], height, ascent);
         }
-        run.lineHeight = RoundRunAway(scale != 0 ? height / scale : height);
-        run.ascent = RoundRunAway(scale != 0 ? ascent / scale : ascent);
+        run.lineHeight = kvRound(scale != 0 ? height / scale : height);
+        run.ascent = kvRound(scale != 0 ? ascent / scale : ascent);
         out.push_back(run);
     }
     return out;
