@@ -53,7 +53,7 @@ inline void EnsureFrame() {
     BondGeometry_Install();
     GraphicTools_Install();
     if (App_FramePort() && App_FramePort()->window && IsWindow(App_FramePort()->window)) return;
-    ASSERT_TRUE(App_CreateFrameWindow(instance, SW_SHOWNORMAL));
+    ASSERT_TRUE(App_CreateFrameWindow(instance, SW_SHOWNORMAL)) << "system error " << GetLastError();
     MoveWindow(App_FramePort()->window, 0, 0, 900, 700, TRUE);
     Prefs_App().showRulers = 0;
     Prefs_App().showXHair = 0;
