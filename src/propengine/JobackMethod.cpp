@@ -35,6 +35,7 @@ public:
     uint8_t Type(int32_t a) const { return At(a).AtomType; }
     uint8_t Z(int32_t a) const { return AtomElement(mol_, a); }
     void Mark(int32_t a) { mol_.Atom(a).Mark = 1; }
+    bool Covered(int32_t a) const { return At(a).Mark != 0; }
     bool InRing(int32_t a) const { return mol_.Atom_in_cycle(m_, a); }
 
     int HydrogenCount(int32_t a) const
@@ -99,10 +100,13 @@ public:
         Mark(c);
         Mark(o);
         if (text.find("1H") != std::string::npos) return "-(C=O)-H";
+        // A partner that an earlier group holds already (the ether oxygen of an
+        // anhydride, the nitrogen of an imide) is passed over: taken again, its
+        // increments would be summed twice.
         if (text.find("1O") != std::string::npos) {
             for (int k = 1; k <= N(c); ++k) {
                 const int32_t x = Nb(c, k);
-                if (Type(x) != kTypeO3) continue;
+                if (Type(x) != kTypeO3 || Covered(x)) continue;
                 Mark(x);
                 if (HydrogenCount(x) > 0) return "-(C=O)-O-H";
                 return ring && InRing(x) ? "-(C*=O)-O*-" : "-(C=O)-O-";
@@ -111,7 +115,7 @@ public:
         if (text.find("1N") != std::string::npos) {
             for (int k = 1; k <= N(c); ++k) {
                 const int32_t x = Nb(c, k);
-                if (Type(x) != kTypeN3 && Type(x) != kTypeNAM) continue;
+                if ((Type(x) != kTypeN3 && Type(x) != kTypeNAM) || Covered(x)) continue;
                 const int h = HydrogenCount(x);
                 if (h > 2) continue;
                 Mark(x);
@@ -397,7 +401,10 @@ bool SumJobackFragments(CBaseFunc& mol, uint8_t m, JobackFragments& fragments)
     fragments.Sums.Atoms = mol.LastAtom(m) - mol.FirstAtom(m) + 1;
     Fragmenter f(mol, m);
     for (int32_t a = mol.FirstAtom(m); a <= mol.LastAtom(m); ++a) {
-        if (f.Type(a) == kTypeH) continue;
+        // An atom that an earlier group took in (the second nitrogen of an azo
+        // group, the nitroso nitrogen of an N-nitrosamine) starts no group of
+        // its own, which would count it a second time.
+        if (f.Type(a) == kTypeH || f.Covered(a)) continue;
         std::string code = kNoGroup;
         switch (f.Z(a)) {
         case 6: code = f.CarbonylGroupCode(a); break;

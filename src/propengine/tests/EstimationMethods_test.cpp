@@ -100,6 +100,23 @@ std::string Pyrrolidone()
 {
     return MolfileText(Atoms({"N", "C", "O", "C", "C", "C"}), {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}, {4, 5, 1}, {5, 6, 1}, {6, 1, 1}});
 }
+// Two carbonyls sharing one partner: the ring imide and the cyclic and open
+// anhydrides.
+std::string Succinimide()
+{
+    return MolfileText(Atoms({"N", "C", "O", "C", "C", "C", "O"}),
+                       {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}, {4, 5, 1}, {5, 6, 1}, {6, 7, 2}, {6, 1, 1}});
+}
+std::string MaleicAnhydride()
+{
+    return MolfileText(Atoms({"O", "C", "O", "C", "C", "C", "O"}),
+                       {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}, {4, 5, 2}, {5, 6, 1}, {6, 7, 2}, {6, 1, 1}});
+}
+std::string AceticAnhydride()
+{
+    return MolfileText(Atoms({"C", "C", "O", "O", "C", "O", "C"}),
+                       {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}, {4, 5, 1}, {5, 6, 2}, {5, 7, 1}});
+}
 std::string MethylAcetamide() { return MolfileText(Atoms({"C", "C", "O", "N", "C"}), {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}, {4, 5, 1}}); }
 std::string Trimethylsilane() { return MolfileText(Atoms({"Si", "C", "C", "C"}), {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}}); }
 std::string Acetamide() { return MolfileText(Atoms({"C", "C", "O", "N"}), {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}}); }
@@ -355,6 +372,11 @@ TEST(JobackFragments, Codes)
                                     "C  *1A1A1H1H", "C  *1A1A1H1H"}, 3},
         {"ring amide", Pyrrolidone(), {"-(C*=O)-N*H-", "C  *1A1A1H1H", "C  *1A1A1H1H", "C  *1A1A1H1H"}, 0},
         {"open-chain secondary amide", MethylAcetamide(), {"-(C=O)-NH-", "C   1A1H1H1H", "C   1A1H1H1H"}, 0},
+        // The second carbonyl finds the shared nitrogen or oxygen taken and is
+        // a plain carbonyl: each atom is summed once.
+        {"ring imide", Succinimide(), {"-(C*=O)-N*H-", ">C*=O", "C  *1A1A1H1H", "C  *1A1A1H1H"}, 0},
+        {"cyclic anhydride", MaleicAnhydride(), {"-(C*=O)-O*-", ">C*=O", "C  *1A1H2A", "C  *1A1H2A"}, 0},
+        {"open anhydride", AceticAnhydride(), {"-(C=O)-O-", ">C=O", "C   1A1H1H1H", "C   1A1H1H1H"}, 0},
         {"trimethylsilane", Trimethylsilane(), {"Si  1A1A1A1H", "C   1A1H1H1H", "C   1A1H1H1H", "C   1A1H1H1H"}, 3},
         {"chloromethane", Estimation("chloromethane"), {"C   1A1H1H1H", "Cl  1A"}, 0},
         {"dichloromethane", Dichloromethane(), {"C   1A1A1H1H", "Cl  1CP", "Cl  1CP"}, 0},
