@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""Accuracy of the estimators on the held-out compounds of accuracy_compounds.tsv.
+"""Accuracy of the estimators on held-out compounds: the boiling and freezing
+points of accuracy_compounds.tsv, and the measured log Kow of
+src/propengine/tests/data/logkow/measured_logkow.tsv.
 
   accuracy.py <propengine_codes program> [work folder] [-v]
 
@@ -7,12 +9,11 @@ Writes each structure as a molfile (RDKit: 2D coordinates, Kekule form, no
 hydrogens, as the property database's molfiles are written), runs the
 library's estimators on them through propengine_codes, and prints for each
 estimate the share of the compounds with a measured value that it answers and
-its mean absolute error on those. The set holds no confirmed log Kow, so for
-log P it prints the share of all compounds answered and the mean absolute
-difference from RDKit's Crippen log P (Wildman and Crippen 1999) on the same
-compounds, which is no error. Then the codes the refusals name, most frequent
-first. Stops when a compound is also in the property database, whose log Kow
-values the atom-class log P was fitted to.
+its mean absolute error on those. For log P it prints beside each method the
+mean absolute error of RDKit's Crippen log P (Wildman and Crippen 1999) on the
+same compounds, and on all of the set. Then the codes the refusals name, most
+frequent first. Stops when a compound is also in the property database, whose
+log Kow values the atom-class log P was fitted to.
 """
 import os
 import subprocess
@@ -28,6 +29,8 @@ import atom_classes  # noqa: E402
 import fit_logp  # noqa: E402
 import make_accuracy_set  # noqa: E402
 
+LOGKOW = os.path.join(fit_logp.ROOT, "src", "propengine", "tests", "data", "logkow", "measured_logkow.tsv")
+
 
 def main():
     program = sys.argv[1]
@@ -37,10 +40,16 @@ def main():
         lines = [l.rstrip("\n").split("\t") for l in f if l.strip() and not l.startswith("#")]
     header, rows = lines[0], lines[1:]
     fitted_on = make_accuracy_set.propdb_structures()
-    compounds = []
-    for i, row in enumerate(rows):
+    held_out = []
+    for row in rows:
         row += [""] * (len(header) - len(row))
         name, smiles, tb, tm = row[:4]
+        held_out.append((name, smiles, {"tb": float(tb) + 273.15 if tb else None,
+                                        "tm": float(tm) + 273.15 if tm else None, "logp": None}))
+    for name, smiles, logkow in measured_logkow():
+        held_out.append((name, smiles, {"tb": None, "tm": None, "logp": logkow}))
+    compounds = []
+    for i, (name, smiles, measured) in enumerate(held_out):
         mol = Chem.MolFromSmiles(smiles)
         if mol is None:
             sys.exit("unreadable SMILES of %s" % name)
@@ -51,8 +60,6 @@ def main():
         path = os.path.join(work, "c%03d.mol" % i)
         with open(path, "w") as out:
             out.write(Chem.MolToMolBlock(mol, kekulize=True))
-        measured = {"tb": float(tb) + 273.15 if tb else None, "tm": float(tm) + 273.15 if tm else None,
-                    "logp": None}
         compounds.append((name, path, measured, Crippen.MolLogP(Chem.MolFromSmiles(smiles))))
     out = subprocess.run([program] + [c[1] for c in compounds], capture_output=True, text=True, check=True).stdout
     estimates = {}
@@ -64,27 +71,29 @@ def main():
                            "classes": split(f[8]), "fragments": split(f[9]), "groups": split(f[10 + 1])}
     tables = read_tables()
     methods = [("Tb, Stein and Brown [K]", "tb", "tb_sb"), ("Tb, Joback [K]", "tb", "tb_j"),
-               ("Tf, Joback [K]", "tm", "tf"), ("log P, Crippen classes", None, "logp_c"),
-               ("log P, Viswanadhan classes", None, "logp_v"), ("log P, Broto fragments", None, "logp_b")]
-    print("%d compounds, none in the property database" % len(compounds))
+               ("Tf, Joback [K]", "tm", "tf"), ("log P, Crippen classes", "logp", "logp_c"),
+               ("log P, Viswanadhan classes", "logp", "logp_v"), ("log P, Broto fragments", "logp", "logp_b")]
+    print("%d compounds, none in the property database: %d with boiling or freezing points, %d with log Kow"
+          % (len(compounds), len(rows), len(compounds) - len(rows)))
     print("%-30s %9s %9s %8s" % ("estimate", "measured", "answered", "MAE"))
+    mean = lambda errors: sum(errors) / len(errors) if errors else float("nan")
     for label, prop, key in methods:
-        have = [(c, estimates.get(c[1], {}).get(key)) for c in compounds if prop is None or c[2][prop] is not None]
+        have = [(c, estimates.get(c[1], {}).get(key)) for c in compounds if c[2][prop] is not None]
         answered = [(c, v) for c, v in have if v is not None]
-        if prop is None:
-            # No measured log Kow: the share of all compounds, and how far from RDKit's Crippen.
-            difference = sum(abs(v - c[3]) for c, v in answered) / len(answered) if answered else float("nan")
-            print("%-30s %9s %8.1f%%   (%d of %d; mean |difference| from RDKit's Crippen %.3f)"
-                  % (label, "-", 100.0 * len(answered) / len(have), len(answered), len(have), difference))
-        else:
-            mae = sum(abs(v - c[2][prop]) for c, v in answered) / len(answered) if answered else float("nan")
-            print("%-30s %9d %8.1f%% %8.3f" % (label, len(have), 100.0 * len(answered) / len(have), mae))
-    print("\nCodes the refusals name (compounds with a measured value, for log P all compounds):")
+        mae = mean([abs(v - c[2][prop]) for c, v in answered])
+        line = "%-30s %9d %8.1f%% %8.3f" % (label, len(have), 100.0 * len(answered) / len(have), mae)
+        if prop == "logp":
+            # The peer on the same compounds, and on all of the set.
+            line += "   RDKit's Crippen %.3f on the same, %.3f on all %d" % (
+                mean([abs(c[3] - c[2][prop]) for c, _ in answered]), mean([abs(c[3] - c[2][prop]) for c, _ in have]),
+                len(have))
+        print(line)
+    print("\nCodes the refusals name (compounds with a measured value):")
     for label, prop, key in methods:
         named = {}
         for c in compounds:
             e = estimates.get(c[1], {})
-            if (prop is not None and c[2][prop] is None) or e.get(key) is not None:
+            if c[2][prop] is None or e.get(key) is not None:
                 continue
             for code in set(refusal_codes(key, e, tables)) or {"(none named)"}:
                 named[code] = named.get(code, 0) + 1
@@ -93,9 +102,17 @@ def main():
     if "-v" in sys.argv:
         for name, path, measured, peer in compounds:
             e = estimates.get(path, {})
-            print("%-28s tb %s/%s  tf %s/%s  logp %s (RDKit %.2f)  missing %s" % (
-                name, measured["tb"], e.get("tb_sb"), measured["tm"], e.get("tf"), e.get("logp_c"), peer,
+            print("%-28s tb %s/%s  tf %s/%s  logp %s/%s (RDKit %.2f)  missing %s" % (
+                name, measured["tb"], e.get("tb_sb"), measured["tm"], e.get("tf"), measured["logp"], e.get("logp_c"), peer,
                 "|".join(e.get("missing", []))))
+
+
+def measured_logkow():
+    """(name, SMILES, log Kow) of the held-out measured log Kow."""
+    with open(LOGKOW, encoding="utf-8") as f:
+        lines = [l.rstrip("\n").split("\t") for l in f if l.strip() and not l.startswith("#")]
+    column = {name: i for i, name in enumerate(lines[0])}
+    return [(r[column["name"]], r[column["smiles"]], float(r[column["logkow"]])) for r in lines[1:]]
 
 
 def split(field):

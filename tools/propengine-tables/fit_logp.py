@@ -16,7 +16,9 @@ structures holding it are left out; a class in a single structure (thiols,
 bromobenzene's aromatic Br, ethyne's CH) is fitted to that structure alone,
 shrunk towards 0 by the ridge, and its row's structure count says so. Broto's
 fragments need MIN_MOLECULES structures. No structure of the accuracy set
-(accuracy_compounds.tsv) is in the fit: it is checked here by canonical SMILES.
+(accuracy_compounds.tsv) or of the held-out measured log Kow
+(src/propengine/tests/data/logkow) is in the fit: it is checked here by
+canonical SMILES.
 
   fit_logp.py <propengine_codes program>
 """
@@ -38,6 +40,7 @@ PROPDB = os.path.join(ROOT, "data", "propdb")
 OUTPUT = os.path.join(ROOT, "data", "propengine", "fitted_logp.csv")
 BROTO_OUTPUT = os.path.join(ROOT, "data", "propengine", "fitted_broto.csv")
 ACCURACY = os.path.join(HERE, "accuracy_compounds.tsv")
+LOGKOW = os.path.join(ROOT, "src", "propengine", "tests", "data", "logkow", "measured_logkow.tsv")
 LAMBDA = 0.5
 MIN_MOLECULES = 2
 MIN_CLASS_MOLECULES = 1
@@ -71,11 +74,16 @@ def read_propdb():
 
 
 def held_out():
-    if not os.path.exists(ACCURACY):
-        return set()
-    with open(ACCURACY, encoding="utf-8") as f:
-        rows = [l.split("\t") for l in f if l.strip() and not l.startswith("#")]
-    return {canonical(r[1]) for r in rows[1:]}
+    """The structures of both held-out sets: the accuracy set and the measured log Kow."""
+    structures = set()
+    for path, column in ((ACCURACY, "smiles"), (LOGKOW, "smiles")):
+        if not os.path.exists(path):
+            continue
+        with open(path, encoding="utf-8") as f:
+            rows = [l.rstrip("\n").split("\t") for l in f if l.strip() and not l.startswith("#")]
+        index = rows[0].index(column)
+        structures |= {canonical(r[index]) for r in rows[1:]}
+    return structures
 
 
 def main():

@@ -53,9 +53,8 @@ HEADER = """\
 # log Kow values the log P was fitted to. Nothing was fitted or tuned to these
 # compounds. Boiling and melting points in deg C as the package gives them (to
 # 1 degree); an empty column is a value it does not give or that is not used.
-# No measured log Kow could be confirmed against a source reachable here, so
-# none is listed: accuracy.py reports which share of the compounds log P is
-# estimated for, and its difference from RDKit's Crippen, not its error.
+# The package gives no log Kow: accuracy.py takes the measured log Kow of its
+# log P check from src/propengine/tests/data/logkow instead.
 # Every second compound with a group whose Stein and Brown increment had to be
 # fitted is in stein_brown_training.tsv instead (make_accuracy_set.py says how).
 """
