@@ -405,7 +405,9 @@ void MeasureFold(const std::vector<const MeasuredMolecule*>& fold, const std::st
         for (const PredictedShift& s : p->shifts) {
             if (!s.estimated) {
                 if (listFrom >= 0)
-                    std::printf("%6.1f   none %-14s %3d | %s\n", s.measured, ShiftClassName(s.shiftClass),
+                    std::printf("%6.2f   none %-16s %3d | %s\n", s.measured,
+                                nucleus == kNmrNucleusH1 ? ProtonClassName(s.protonClass)
+                                                         : ShiftClassName(s.shiftClass),
                                 s.atom + 1, m->smiles.c_str());
                 ++missing;
                 continue;
@@ -419,14 +421,17 @@ void MeasureFold(const std::vector<const MeasuredMolecule*>& fold, const std::st
                     const std::string& note = p->run.notes[size_t(e->entries[k].id)].text;
                     corrections += " [" + note + "]";
                 }
-                std::printf("%6.1f %6.1f %-14s %3d %s%s | %s\n", s.measured, s.predicted,
-                            ShiftClassName(s.shiftClass), s.atom + 1,
-                            row > 0 ? p->run.Row(row).name.c_str() : "-", corrections.c_str(),
+                std::printf("%6.2f %6.2f %-16s %3d %s%s | %s\n", s.measured, s.predicted,
+                            nucleus == kNmrNucleusH1 ? ProtonClassName(s.protonClass)
+                                                     : ShiftClassName(s.shiftClass),
+                            s.atom + 1, row > 0 ? p->run.Row(row).name.c_str() : "-", corrections.c_str(),
                             m->smiles.c_str());
             }
-            for (const std::string& key :
-                 {std::string("all"), std::string(ShiftClassName(s.shiftClass)),
-                  std::string(s.quality == 0 ? "quality good" : "quality not good")}) {
+            std::vector<std::string> keys = {"all", ShiftClassName(s.shiftClass),
+                                             s.quality == 0 ? "quality good" : "quality not good"};
+            // Protons are also told by the kind of their carrier.
+            if (nucleus == kNmrNucleusH1) keys.push_back(std::string("H ") + ProtonClassName(s.protonClass));
+            for (const std::string& key : keys) {
                 Tally& t = tallies[key];
                 ++t.n;
                 t.total += error;
@@ -437,9 +442,9 @@ void MeasureFold(const std::vector<const MeasuredMolecule*>& fold, const std::st
     std::fprintf(stderr, "fold, %s: %zu molecules, %zu shifts without estimate\n", what, fold.size(),
                  missing);
     for (const auto& [key, t] : tallies)
-        std::fprintf(stderr, "  %-16s %6zu  MAE %6.3f  within %.1f %5.1f %%\n", key.c_str(), t.n,
-                     t.n ? t.total / double(t.n) : 0.0, bound,
-                     t.n ? 100.0 * double(t.within) / double(t.n) : 0.0);
+        std::fprintf(stderr, "  %-18s %6zu  MAE %6.3f  within %.1f %5.1f %%  total error %8.1f\n",
+                     key.c_str(), t.n, t.n ? t.total / double(t.n) : 0.0, bound,
+                     t.n ? 100.0 * double(t.within) / double(t.n) : 0.0, t.total);
 }
 
 } // namespace

@@ -273,6 +273,44 @@ inline ShiftClass ClassOf(const NmrGraph& graph, int16_t node) {
     return ShiftClass::Unsaturated;
 }
 
+// The classes the proton figures are given by, from the atom that carries
+// the protons: NH, OH and SH protons (exchangeable, their shifts follow the
+// solvent and the concentration), those of aromatic rings, of aldehydes and
+// formyl groups, of the other unsaturated carbons (alkenes, alkynes,
+// imines), of sp3 carbons bonded to a heteroatom, and of the other sp3
+// carbons.
+enum class ProtonClass { Alkyl, AlphaHeteroatom, Aromatic, Aldehyde, Vinylic, Exchangeable };
+
+inline const char* ProtonClassName(ProtonClass c) {
+    switch (c) {
+    case ProtonClass::Alkyl:
+        return "alkyl";
+    case ProtonClass::AlphaHeteroatom:
+        return "alpha heteroatom";
+    case ProtonClass::Aromatic:
+        return "aromatic (all)";
+    case ProtonClass::Aldehyde:
+        return "aldehyde";
+    case ProtonClass::Vinylic:
+        return "vinylic, other";
+    default:
+        return "NH/OH exchange";
+    }
+}
+
+inline ProtonClass ProtonClassOf(const NmrGraph& graph, int16_t node) {
+    const NmrGraphAtom& a = graph.atoms[size_t(node)];
+    if (a.code < 7 || a.code > 9) return ProtonClass::Exchangeable;
+    if (a.conjugation == 400) return ProtonClass::Aromatic;
+    if (a.conjugation == 213) return ProtonClass::Aldehyde;
+    if (a.conjugation != 100) return ProtonClass::Vinylic;
+    for (int j = 0; j < a.neighbourCount; ++j) {
+        const int16_t code = graph.atoms[size_t(a.neighbours[j])].code;
+        if (code < 7 || code > 9) return ProtonClass::AlphaHeteroatom;
+    }
+    return ProtonClass::Alkyl;
+}
+
 // One measured atom of a prediction: its estimates (the mean of a CH2's two),
 // its quality class and its shift class.
 struct PredictedShift {
@@ -282,6 +320,7 @@ struct PredictedShift {
     double predicted = 0;
     int16_t quality = 4;
     ShiftClass shiftClass = ShiftClass::Other;
+    ProtonClass protonClass = ProtonClass::Alkyl;
     std::vector<const NmrEstimate*> estimates;
 };
 
@@ -315,6 +354,7 @@ inline std::unique_ptr<MoleculePrediction> PredictMeasured(const MeasuredMolecul
             graph.graphIndex[size_t(s.atom)] >= 0) {
             const int16_t node = graph.graphIndex[size_t(s.atom)];
             out.shiftClass = ClassOf(graph, node);
+            out.protonClass = ProtonClassOf(graph, node);
             double sum = 0;
             int16_t worst = 0;
             for (const NmrEstimate* e : {graph.EstimateOf(node), graph.SecondEstimate(node)}) {

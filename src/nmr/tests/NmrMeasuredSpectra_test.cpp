@@ -8,6 +8,7 @@
 
 #include "../../../tools/nmr-fit/NmrMeasuredSet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -30,22 +31,20 @@ struct Tally {
     double Share(size_t n) const { return count ? 100.0 * double(n) / double(count) : 0; }
 };
 
-// Molecules of the elements the tables are written for.
+// Molecules of the elements the tables are written for, by the atoms'
+// elements (the write-back relabels OH and NH atoms, so a label is no guide).
 bool OrganicElements(const NmrMolecule& m) {
-    for (const NmrAtom& a : m.atoms) {
-        const std::string label = a.label;
-        static const char* allowed[] = {"C", "H", "N", "O", "S", "P", "F", "Cl", "Br", "I"};
-        bool found = false;
-        for (const char* e : allowed)
-            found = found || label == e;
-        if (!found) return false;
-    }
+    static const int16_t allowed[] = {1, 6, 7, 8, 9, 15, 16, 17, 35, 53};
+    for (const NmrAtom& a : m.atoms)
+        if (std::find(std::begin(allowed), std::end(allowed), a.element) == std::end(allowed)) return false;
     return true;
 }
 
 struct Figures {
     Tally all, good;
     std::map<ShiftClass, Tally> byClass;
+    std::map<ProtonClass, Tally> byProton;
+    std::map<ProtonClass, size_t> unestimatedByProton;
     size_t unestimated = 0, unestimatedOrganic = 0, molecules = 0, failed = 0;
 };
 
@@ -84,11 +83,13 @@ TEST(NmrMeasuredSpectra, HeldOutFigures) {
                 if (!s.estimated) {
                     ++f.unestimated;
                     f.unestimatedOrganic += organic;
+                    ++f.unestimatedByProton[s.protonClass];
                     continue;
                 }
                 const double error = std::fabs(s.predicted - s.measured);
                 f.all.Add(error, n.nearBound, n.withinBound);
                 f.byClass[s.shiftClass].Add(error, n.nearBound, n.withinBound);
+                f.byProton[s.protonClass].Add(error, n.nearBound, n.withinBound);
                 if (s.quality == 0) f.good.Add(error, n.nearBound, n.withinBound);
                 // The written-back shift of an atom is the mean of its
                 // estimates, also when they went to placed hydrogens.
@@ -108,6 +109,16 @@ TEST(NmrMeasuredSpectra, HeldOutFigures) {
         line("quality good", f.good);
         for (const auto& [c, t] : f.byClass)
             line(ShiftClassName(c), t);
+        // Protons also by the kind of atom that carries them; the NH, OH
+        // and SH protons, whose shifts follow the solvent, count apart.
+        if (n.code == kNmrNucleusH1) {
+            std::printf("  by the atom that carries the protons (not estimated in brackets):\n");
+            for (ProtonClass c : {ProtonClass::Alkyl, ProtonClass::AlphaHeteroatom, ProtonClass::Aromatic,
+                                  ProtonClass::Aldehyde, ProtonClass::Vinylic, ProtonClass::Exchangeable}) {
+                line(ProtonClassName(c), f.byProton[c]);
+                if (f.unestimatedByProton[c]) std::printf("    (%zu)\n", f.unestimatedByProton[c]);
+            }
+        }
         EXPECT_GT(f.all.count, 0u);
     }
 }

@@ -223,6 +223,76 @@ TEST_F(NmrShippedData, ParaSubstituentsReachTheIpsoCarbon) {
     }
 }
 
+// The proton increments of CH2 and CH groups know the substituents that
+// drug-like molecules put there: an azole's ring nitrogen, a heteroaryl ring
+// carbon and a sulfonyl group each added nothing before and made the
+// estimate rough ("unknown substituent(s)"; 1-benzylimidazole's CH2 2.6 ppm,
+// measured 5.10). The environment definitions are left out, so that the
+// increments themselves estimate these atoms.
+TEST_F(NmrShippedData, MethyleneIncrementsKnowAzolesHeteroarylsAndSulfones) {
+    std::string definitions = ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.h1");
+    for (const auto& [from, to] : {std::pair<const char*, const char*>{"{ Environment definitions written by",
+                                                                       "{ End of the environment"},
+                                   {"{ Last-resort environments written by", "{ End of the last-resort"}}) {
+        const size_t begin = definitions.find(from), end = definitions.find(to, begin);
+        ASSERT_NE(end, std::string::npos) << from;
+        definitions.erase(begin, definitions.find('\n', end) + 1 - begin);
+    }
+    const std::string increments = ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.h1");
+    struct Case {
+        const char* name;
+        std::vector<MolAtom> atoms;
+        std::vector<MolBond> bonds;
+        int atom; // 1-based, the CH2
+        double measured;
+    };
+    // Imidazole N1 C2 N3 C4 C5, CH2 6, phenyl 7-12; pyridine N1 C2-C6, CH2 7,
+    // CH3 8; diethyl sulfone CH3 1, CH2 2, S 3, O 4 and 5, CH2 6, CH3 7.
+    std::vector<MolAtom> benzylimidazole = Polygon({"N", "C", "N", "C", "C"});
+    benzylimidazole.push_back({"C", -2.0, 0});
+    for (const MolAtom& a : Polygon({"C", "C", "C", "C", "C", "C"}))
+        benzylimidazole.push_back({a.label, a.x - 4.0, a.y});
+    std::vector<MolAtom> ethylpyridine = Polygon({"N", "C", "C", "C", "C", "C"});
+    ethylpyridine.push_back({"C", 1.0, 1.5});
+    ethylpyridine.push_back({"C", 2.0, 2.5});
+    const std::vector<MolAtom> sulfone = {{"C", 0, 0},  {"C", 1, 0.5}, {"S", 2, 0}, {"O", 2, 1},
+                                          {"O", 2, -1}, {"C", 3, 0.5}, {"C", 4, 0}};
+    for (const Case& c :
+         {Case{"1-benzylimidazole",
+               benzylimidazole,
+               {{1, 2, 1},
+                {2, 3, 2},
+                {3, 4, 1},
+                {4, 5, 2},
+                {5, 1, 1},
+                {1, 6, 1},
+                {6, 7, 1},
+                {7, 8, 2},
+                {8, 9, 1},
+                {9, 10, 2},
+                {10, 11, 1},
+                {11, 12, 2},
+                {12, 7, 1}},
+               6,
+               5.10},
+          Case{"2-ethylpyridine",
+               ethylpyridine,
+               {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}, {2, 7, 1}, {7, 8, 1}},
+               7,
+               2.82},
+          Case{"diethyl sulfone",
+               sulfone,
+               {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 2}, {3, 6, 1}, {6, 7, 1}},
+               2,
+               2.96}}) {
+        auto p = Predict(Molfile(c.atoms, c.bonds), definitions, increments);
+        ASSERT_EQ(p->status, kNmrOk) << c.name << ": " << p->molecule.message;
+        const NmrAtom& a = p->molecule.atoms[size_t(c.atom - 1)];
+        EXPECT_EQ(a.quality, 0) << c.name << "\n" << a.protocol;
+        EXPECT_NEAR(a.shift, c.measured, 0.3) << c.name << "\n" << a.protocol;
+    }
+}
+
 // Nitro groups written as most programs write them, neutral atom block and
 // the charges in "M  CHG": the methyl of nitromethane is deshielded by the
 // nitro group and no OH is invented, and the ring carbons of nitrobenzene are
