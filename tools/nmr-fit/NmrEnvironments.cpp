@@ -261,13 +261,19 @@ bool Check(const NmrGraph& graph, Environment& env, int spheres) {
 
 // The atoms that get environment definitions: not the carbons of benzene
 // rings (the benzene increments see substituents farther away than a few
-// spheres do); for protons only those on sp3 and carbonyl carbons (the
-// shifts of OH and NH protons follow the solvent and the concentration, and
-// the two protons of a =CH2 are told apart by the ethylene increments).
-bool Described(int16_t nucleus, ShiftClass shiftClass) {
+// spheres do); for protons those on sp3 and carbonyl carbons and the one
+// proton of a ring's =CH, not those of OH and NH groups (their shifts follow
+// the solvent and the concentration) nor of a =CH2 (its two protons are told
+// apart by the ethylene increments) or of an open-chain =CH. A ring =CH is
+// often one of a ring that the aromaticity rules leave unsaturated (the
+// pyridones, pyranones and their thiones, quinolizinones), whose protons the
+// ethylene increments put 0.5 ppm too high field on average.
+bool Described(int16_t nucleus, ShiftClass shiftClass, const NmrGraphAtom& carrier) {
     if (shiftClass == ShiftClass::Aromatic || shiftClass == ShiftClass::Other) return false;
-    return nucleus == kNmrNucleusC13 || shiftClass == ShiftClass::Aliphatic ||
-           shiftClass == ShiftClass::Carbonyl;
+    if (nucleus == kNmrNucleusC13 || shiftClass == ShiftClass::Aliphatic ||
+        shiftClass == ShiftClass::Carbonyl)
+        return true;
+    return shiftClass == ShiftClass::Unsaturated && carrier.hydrogens == 1 && carrier.ringCount > 0;
 }
 
 // Whether one sphere describes an atom well enough: carbonyl carbons, sp3
@@ -539,7 +545,36 @@ int main(int argc, char** argv) {
                 it->second.atoms.push_back(trainingAtoms.size());
                 trainingAtoms.push_back({s.measured, std::nan("")});
             }
-            if (!Described(data.nucleus, s.shiftClass) && !benzene) continue;
+            // A proton of an aromatic or other unsaturated carbon that
+            // nothing else describes is told first by the atoms beside its
+            // carbon (beside a ring nitrogen it stands about 1 ppm lower
+            // field); carbon-13 keeps the bare environments alone.
+            if (data.nucleus == kNmrNucleusH1 &&
+                (s.shiftClass == ShiftClass::Aromatic || s.shiftClass == ShiftClass::Heteroaromatic ||
+                 s.shiftClass == ShiftClass::Unsaturated)) {
+                Environment env = Bare(graph, node);
+                env.loose.assign(env.nodes.size(), 0);
+                std::vector<std::string> beside;
+                for (size_t i = 1; i < env.nodes.size(); ++i)
+                    beside.push_back(std::to_string(env.bonds[i - 1][2]) +
+                                     Label(graph.atoms[size_t(env.nodes[i])]));
+                std::sort(beside.begin(), beside.end());
+                env.key = "1:" + Label(graph.atoms[size_t(node)]) + "[";
+                for (const std::string& b : beside)
+                    env.key += b + ",";
+                env.key += "]";
+                auto [it, fresh] = bare.try_emplace(env.key);
+                if (fresh) {
+                    it->second.graph = &graph;
+                    it->second.env = env;
+                    it->second.spheres = 1;
+                    it->second.first = bare.size();
+                    used = true;
+                }
+                it->second.atoms.push_back(trainingAtoms.size());
+                trainingAtoms.push_back({s.measured, std::nan("")});
+            }
+            if (!Described(data.nucleus, s.shiftClass, graph.atoms[size_t(node)]) && !benzene) continue;
             if (data.nucleus == kNmrNucleusH1 && s.shiftClass == ShiftClass::Aliphatic &&
                 graph.atoms[size_t(node)].smallestRing == 6)
                 continue; // the protons of six-membered rings are estimated by chair position
@@ -630,6 +665,7 @@ int main(int argc, char** argv) {
              for (auto& [key, g] : bare)
                  if (int(g.atoms.size()) >= least && Check(*g.graph, g.env, 1)) v.push_back(&g);
              std::sort(v.begin(), v.end(), [](const Group* a, const Group* b) {
+                 if (a->spheres != b->spheres) return a->spheres > b->spheres; // the told ones first
                  return a->atoms.size() != b->atoms.size() ? a->atoms.size() > b->atoms.size()
                                                            : a->first < b->first;
              });
