@@ -598,6 +598,41 @@ int main(int argc, char** argv) {
                 for (int c = 0; c < copies; ++c)
                     g.atoms.push_back(first + size_t(c));
             }
+            // A proton of a three-membered ring: the ring with its two other
+            // atoms, every other neighbour "R". The ring's strain shields
+            // its protons by about 1 ppm (cyclopropane 0.22 ppm), which the
+            // increments of open chains do not know, and wider environments
+            // tell too many substituents apart to be found.
+            if (data.nucleus == kNmrNucleusH1 && s.shiftClass == ShiftClass::Aliphatic &&
+                graph.atoms[size_t(node)].smallestRing == 3) {
+                Environment env = Bare(graph, node);
+                std::vector<std::string> ring;
+                for (size_t i = 1; i < env.nodes.size(); ++i)
+                    for (size_t j = i + 1; j < env.nodes.size(); ++j) {
+                        const NmrGraphAtom& a = graph.atoms[size_t(env.nodes[i])];
+                        for (int n = 0; n < a.neighbourCount; ++n)
+                            if (a.neighbours[n] == env.nodes[j]) {
+                                env.loose[i] = env.loose[j] = 0;
+                                env.bonds.push_back({int(i), int(j), a.orders[n]});
+                                ring = {Label(a), Label(graph.atoms[size_t(env.nodes[j])])};
+                            }
+                    }
+                if (ring.size() == 2) {
+                    std::sort(ring.begin(), ring.end());
+                    env.key = "ring3:" + env.key + ring[0] + "," + ring[1];
+                    auto [it, fresh] = groups.try_emplace(env.key);
+                    Group& g = it->second;
+                    if (fresh) {
+                        g.graph = &graph;
+                        g.env = env;
+                        g.spheres = 1;
+                        g.first = groups.size();
+                        used = true;
+                    }
+                    for (int c = 0; c < copies; ++c)
+                        g.atoms.push_back(first + size_t(c));
+                }
+            }
         }
         if (used) kept.push_back(std::move(p));
     }
