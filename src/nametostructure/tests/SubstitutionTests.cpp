@@ -387,6 +387,13 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"4,5-Bis-benzyloxymethyl-tetrahydro-thiophene", "2,3-bis[(benzyloxy)methyl]thiolane"},
         {"1,4-Bis-dichloromethyl-benzene", "1,4-bis(dichloromethyl)benzene"},
         {"2,4-Bis-dichloromethyl-1,3,5-trimethyl-benzene", "2,4-bis(dichloromethyl)-1,3,5-trimethylbenzene"},
+        // ... also a tolyl group, which stands for a bracketed group
+        {"1,4-Bis-p-tolylsulfonyl-piperazine", "1,4-bis[(4-methylphenyl)sulfonyl]piperazine"},
+        {"1,4-Di-p-tolylsulfonyl-benzene", "1,4-bis[(4-methylphenyl)sulfonyl]benzene"},
+        {"1,4-Bis-p-tolylsulfanyl-piperazine", "1,4-bis[(4-methylphenyl)sulfanyl]piperazine"},
+        {"1,4-Bis-p-tolylmethyl-benzene", "1,4-bis[(4-methylphenyl)methyl]benzene"},
+        {"2,7-Bis-p-tolylsulfonyl-2,7-diaza-bicyclo[6.3.1]dodeca-1(11),4,8(12),9-tetraene",
+         "2,7-bis[(4-methylphenyl)sulfonyl]-2,7-diazabicyclo[6.3.1]dodeca-1(11),4,8(12),9-tetraene"},
         // a locant after a group's sulfonyl ending names the next prefix's atom
         {"3-Phenylsulfonyl-2-methyl-pyridine", "2-methyl-3-(phenylsulfonyl)pyridine"},
         {"5-Methoxymethyl-3-phenylsulfonyl-2-trichloromethyl-oxazolidine",
