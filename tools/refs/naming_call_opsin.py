@@ -1711,6 +1711,10 @@ STRUCTURES = [
     ("ezdimethylglyoxime", "stereo centres", "C/C(=N\\O)/C(C)=N\\O"),
     ("zzcyclohexanedionedioxime", "stereo centres", "O/N=C1/CCCC/C1=N/O"),
     ("zepentanedionedioxime", "stereo centres", "C/C(=N/O)C/C(C)=N/O"),
+    # a configured ylidene in a substituent with another configured bond takes its locant
+    ("hydroxystyrylidenecyclohexanone", "stereo centres", "OC(/C=C/c1ccccc1)=C1/CCCCC1=O"),
+    ("pentenylidenecyclohexanone", "stereo centres", "CC/C=C/C=C1\\CCCCC1=O"),
+    ("bisylidenecyclopentaneacetate", "stereo centres", "COC(=O)/C=C1/CCC/C1=C/C(=O)OC"),
     ("eeglutaraldehydedioxime", "stereo centres", "O/N=C/CCC/C=N/O"),
     ("eeterephthalaldehydedioxime", "stereo centres", "O/N=C/c1ccc(/C=N/O)cc1"),
     ("eedimethylglyoximedimethylether", "stereo centres", "CO/N=C(C)/C(C)=N/OC"),
@@ -1796,6 +1800,9 @@ STRUCTURES = [
     ("phenylhydrazinophenol", "hydrazines", "Oc1cccc(NNc2ccccc2)c1"),
     ("dimethylhydrazinobenzoicacid", "hydrazines", "OC(=O)c1ccc(NN(C)C)cc1"),
     ("dimethylhydrazinophenylamine", "hydrazines", "CN(C)Nc1cccc(N)c1"),
+    # a hydrazone's far nitrogen on a substituent: the prefix is N'-ylidene-hydrazino
+    ("methylenehydrazinophenylpropionicacid", "hydrazines", "OC(=O)CCc1cccc(NN=C)c1"),
+    ("ethylidenemethylhydrazinophenylpropionicacid", "hydrazines", "OC(=O)CCc1cccc(N(C)N=CC)c1"),
     # Imines reached through their nitrogen by a single bond: amino prefixes
     # carrying the ylidene.
     ("ethylideneaminobenzoicacid", "amines", "OC(=O)c1ccc(N=CC)cc1"),
