@@ -1068,6 +1068,7 @@ STRUCTURES = [
     ("ring_cyclopentadefphenanthrene", "fused rings", "c1ccc2c3c1ccc1cccc(c13)C2"),
     ("ring_cyclopentaanaphthalene", "fused rings", "C1C=Cc2ccc3ccccc3c21"),
     ("ring_cyclopentabnaphthalene", "fused rings", "C1=CC=C2Cc3ccccc3C=C12"),
+    ("ring_cyclopentabchromene", "fused rings", "O=Cc1c(-c2ccccc2)cc2oc3ccccc3cc1-2"),
     ("ring_benzocycloheptene", "fused rings", "C1C=CC=C2C=CC=CC=C12"),
     ("ring_benzocyclooctene", "fused rings", "c1cccc2c1C=CC=CC=C2"),
     ("ring_thieno23bquinoline", "fused rings", "s1ccc2cc3ccccc3nc12"),
