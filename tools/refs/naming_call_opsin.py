@@ -1695,6 +1695,13 @@ STRUCTURES = [
     ("pyridinylethylenediamine", "amines", "NCCNc1ccccn1"),
     ("methylphenylpropanediamine", "amines", "CN(CCCN)c1ccccc1"),
     ("cyclohexylethylenediamine", "amines", "NCCNC1CCCCC1"),
+    # rings on two amines' nitrogens, and ring methyls beside another ring
+    ("diphenylethylenediamine", "amines", "c1ccccc1NCCNc1ccccc1"),
+    ("dibenzylethylenediamine", "amines", "c1ccccc1CNCCNCc1ccccc1"),
+    ("bisfurylmethylethylenediamine", "amines", "c1coc(CNCCNCc2ccco2)c1"),
+    ("benzylfurylmethylethylenediamine", "amines", "c1ccccc1CNCCNCc1ccco1"),
+    ("diphenylphenylenediamine", "amines", "c1ccccc1Nc1ccc(Nc2ccccc2)cc1"),
+    ("bisfurylmethylmethylamine", "amines", "CN(Cc1ccco1)Cc1ccco1"),
     ("chlorobenzylpropanediamine", "amines", "NCCCNCc1ccc(Cl)cc1"),
     ("phenylbutanediamine", "amines", "CC(N)CCNc1ccccc1"),
     ("naphthylethylenediamine", "amines", "NCCNc1cccc2ccccc12"),
