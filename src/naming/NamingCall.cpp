@@ -525,21 +525,15 @@ bool RingSubstituent(const AtomSet& start, const AtomSet& attach, SubstituentPre
         }
     }
     if (!ringAtom || Bond(ringAtom, chainAtom) != 1 || !attach.Has(chainAtom)) return false;
-    GroupRecord through; // the chain's side, bonded to the ring
+    // The chain's side, bonded to the ring: the ring's group, whose atoms
+    // (more than a group record holds when the side reaches other rings)
+    // are named by the caller.
+    GroupRecord through;
     through.parentAtom = uint8_t(ringAtom);
-    std::vector<const GroupRecord*> skip;
-    for (int a = 1; a <= s.AtomCount; ++a) {
-        if (chainSide.Has(a)) {
-            if (through.atomCount >= through.atoms.size()) return false;
-            through.atoms[through.atomCount++] = uint8_t(a);
-        } else {
-            ringSide.Add(a);
-        }
-    }
-    for (const GroupRecord* g = s.GroupList; g; g = g->next)
-        if (chainSide.Has(g->parentAtom)) skip.push_back(g);
+    for (int a = 1; a <= s.AtomCount; ++a)
+        if (!chainSide.Has(a)) ringSide.Add(a);
     std::vector<SubstituentPrefix> ringPrefixes;
-    if (!CollectSimpleSubstituents(ringAtoms, &through, ringPrefixes, skip)) return false;
+    if (!CollectSimpleSubstituents(ringAtoms, &through, ringPrefixes, {}, &chainSide)) return false;
     if (IsFusedClass(r->ringClass)) {
         // A fused ring's prefix form, its own simple substituents before it
         // with the locants of its fixed numbering ("7-chloro-quinolin-4-yl").
@@ -590,8 +584,16 @@ bool RingMethyl(int n, int carbon, std::string& text, AtomSet& covered) {
     AtomSet start, attach, ringSide;
     start.Add(n);
     attach.Add(carbon);
+    // The ring system bonded to the carbon, one of several in the structure
+    // ("N,N'-dibenzyl-ethane-1,2-diamine").
+    RingParent* system = nullptr;
+    for (RingParent* r = s.RingParentList; r && !system; r = r->next)
+        for (size_t k = 0; k < r->atomList.Size() && !system; ++k)
+            if (Bond(carbon, r->atomList[k])) system = r;
     SubstituentPrefix ring;
-    if (bonds != 2 || Bond(n, carbon) != 1 || !RingSubstituent(start, attach, ring, ringSide)) return false;
+    if (bonds != 2 || Bond(n, carbon) != 1 || !system || !RingSubstituent(start, attach, ring, ringSide, system))
+        return false;
+
     text = ring.text + "methyl";
     // A substituted phenyl keeps its prefixes on the retained "benzyl"
     // ("4-chloro-benzyl"), numbered from the same ring atom.
@@ -984,10 +986,10 @@ void AssembleSimpleName() {
         }
         g = &acid;
     }
-    // Several amines on a chain may carry the one ring on a nitrogen
-    // ("N-phenyl-ethane-1,2-diamine"): their nitrogen prefixes name it.
-    const bool ringOnAmine = chain && s.ParentKind == 3 && s.RingParentList && !s.RingParentList->next &&
-                             !s.RingParentList->assemblyFlag;
+    // Several amines on a chain may carry rings on their nitrogens
+    // ("N-phenyl-ethane-1,2-diamine", "N,N'-diphenyl-ethane-1,2-diamine"):
+    // their nitrogen prefixes name them.
+    const bool ringOnAmine = chain && s.ParentKind == 3 && s.RingParentList && OtherRingsSimple(nullptr);
     // So may several amines on a ring ("N-phenyl-benzene-1,4-diamine").
     const bool ringsOnAmines = r && s.ParentKind == 1 && !r->assemblyFlag && !ringAlcohol && OtherRingsSimple(r);
     const bool loneParent = (r && ((!r->next && s.RingParentList == r) || ringsOnAmines) && !r->assemblyFlag &&

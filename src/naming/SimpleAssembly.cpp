@@ -4,6 +4,7 @@
 #include <map>
 
 #include "naming/GroupPerception.h"
+#include "naming/NameAssembly.h"
 #include "naming/NodeTexts.h"
 #include "naming/RetainedSubstituentNames.h"
 
@@ -388,8 +389,13 @@ std::string PrefixBlock(const std::vector<SubstituentPrefix>& prefixes, const st
             block += '-';
         }
         if (g.locants.size() >= 2 && g.locants.size() <= size_t(kMaxChain)) {
-            block += s.NumeralPrefix[g.locants.size()].View();
-            if (g.text[0] == '#') block += '-'; // "di-tert-butyl"
+            // An enclosed prefix is multiplied by "bis", "tris" ("bis-(furan-2-ylmethyl)").
+            if (g.text[0] == '(') {
+                block += Multiplier(g.locants.size(), true) + "-";
+            } else {
+                block += s.NumeralPrefix[g.locants.size()].View();
+                if (g.text[0] == '#') block += '-'; // "di-tert-butyl"
+            }
         }
         block += g.text + "-";
     }

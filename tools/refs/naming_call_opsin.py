@@ -1068,6 +1068,7 @@ STRUCTURES = [
     ("ring_cyclopentadefphenanthrene", "fused rings", "c1ccc2c3c1ccc1cccc(c13)C2"),
     ("ring_cyclopentaanaphthalene", "fused rings", "C1C=Cc2ccc3ccccc3c21"),
     ("ring_cyclopentabnaphthalene", "fused rings", "C1=CC=C2Cc3ccccc3C=C12"),
+    ("ring_cyclopentabchromene", "fused rings", "O=Cc1c(-c2ccccc2)cc2oc3ccccc3cc1-2"),
     ("ring_benzocycloheptene", "fused rings", "C1C=CC=C2C=CC=CC=C12"),
     ("ring_benzocyclooctene", "fused rings", "c1cccc2c1C=CC=CC=C2"),
     ("ring_thieno23bquinoline", "fused rings", "s1ccc2cc3ccccc3nc12"),
@@ -1694,6 +1695,13 @@ STRUCTURES = [
     ("pyridinylethylenediamine", "amines", "NCCNc1ccccn1"),
     ("methylphenylpropanediamine", "amines", "CN(CCCN)c1ccccc1"),
     ("cyclohexylethylenediamine", "amines", "NCCNC1CCCCC1"),
+    # rings on two amines' nitrogens, and ring methyls beside another ring
+    ("diphenylethylenediamine", "amines", "c1ccccc1NCCNc1ccccc1"),
+    ("dibenzylethylenediamine", "amines", "c1ccccc1CNCCNCc1ccccc1"),
+    ("bisfurylmethylethylenediamine", "amines", "c1coc(CNCCNCc2ccco2)c1"),
+    ("benzylfurylmethylethylenediamine", "amines", "c1ccccc1CNCCNCc1ccco1"),
+    ("diphenylphenylenediamine", "amines", "c1ccccc1Nc1ccc(Nc2ccccc2)cc1"),
+    ("bisfurylmethylmethylamine", "amines", "CN(Cc1ccco1)Cc1ccco1"),
     ("chlorobenzylpropanediamine", "amines", "NCCCNCc1ccc(Cl)cc1"),
     ("phenylbutanediamine", "amines", "CC(N)CCNc1ccccc1"),
     ("naphthylethylenediamine", "amines", "NCCNc1cccc2ccccc12"),
@@ -1711,6 +1719,10 @@ STRUCTURES = [
     ("ezdimethylglyoxime", "stereo centres", "C/C(=N\\O)/C(C)=N\\O"),
     ("zzcyclohexanedionedioxime", "stereo centres", "O/N=C1/CCCC/C1=N/O"),
     ("zepentanedionedioxime", "stereo centres", "C/C(=N/O)C/C(C)=N/O"),
+    # a configured ylidene in a substituent with another configured bond takes its locant
+    ("hydroxystyrylidenecyclohexanone", "stereo centres", "OC(/C=C/c1ccccc1)=C1/CCCCC1=O"),
+    ("pentenylidenecyclohexanone", "stereo centres", "CC/C=C/C=C1\\CCCCC1=O"),
+    ("bisylidenecyclopentaneacetate", "stereo centres", "COC(=O)/C=C1/CCC/C1=C/C(=O)OC"),
     ("eeglutaraldehydedioxime", "stereo centres", "O/N=C/CCC/C=N/O"),
     ("eeterephthalaldehydedioxime", "stereo centres", "O/N=C/c1ccc(/C=N/O)cc1"),
     ("eedimethylglyoximedimethylether", "stereo centres", "CO/N=C(C)/C(C)=N/OC"),
@@ -1796,6 +1808,9 @@ STRUCTURES = [
     ("phenylhydrazinophenol", "hydrazines", "Oc1cccc(NNc2ccccc2)c1"),
     ("dimethylhydrazinobenzoicacid", "hydrazines", "OC(=O)c1ccc(NN(C)C)cc1"),
     ("dimethylhydrazinophenylamine", "hydrazines", "CN(C)Nc1cccc(N)c1"),
+    # a hydrazone's far nitrogen on a substituent: the prefix is N'-ylidene-hydrazino
+    ("methylenehydrazinophenylpropionicacid", "hydrazines", "OC(=O)CCc1cccc(NN=C)c1"),
+    ("ethylidenemethylhydrazinophenylpropionicacid", "hydrazines", "OC(=O)CCc1cccc(N(C)N=CC)c1"),
     # Imines reached through their nitrogen by a single bond: amino prefixes
     # carrying the ylidene.
     ("ethylideneaminobenzoicacid", "amines", "OC(=O)c1ccc(N=CC)cc1"),
