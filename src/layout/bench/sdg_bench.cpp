@@ -162,7 +162,14 @@ int main() {
     double endToEndMs = 0.0;
     const char* work = std::getenv("SKELVANE_BENCH_WORK");
     std::FILE* coordinates = work ? std::fopen((std::string(work) + "/layout_coordinates.txt").c_str(), "w") : nullptr;
+    // For profiling: SKELVANE_LAYOUT_CLASSES ("bridged,cage") keeps those classes alone and
+    // SKELVANE_LAYOUT_REPEAT lays each structure out that many times more before its timed run,
+    // leaving out the end-to-end runs and the large molecules.
+    const char* only = std::getenv("SKELVANE_LAYOUT_CLASSES");
+    const char* repeatText = std::getenv("SKELVANE_LAYOUT_REPEAT");
+    const int repeat = repeatText ? std::max(0, std::atoi(repeatText)) : 0;
     for (const Entry& e : corpus) {
+        if (only && ("," + std::string(only) + ",").find("," + e.cls + ",") == std::string::npos) continue;
         LinearConnTab table;
         table.ReadSMILESText(e.smiles);
         std::unique_ptr<kvMolecule> m = corpus_test::MoleculeOf(*table.MakeSVXDocument());
@@ -171,13 +178,20 @@ int main() {
         std::unique_ptr<kvMolecule> fresh = m->Clone();
         m->Perceive(kvErr_Discard);
         m->PerceiveStereo(kvErr_Discard);
+        for (int r = 0; r < repeat; ++r) {
+            std::unique_ptr<kvMolecule> again = m->Clone();
+            again->Perceive(kvErr_Discard);
+            again->PerceiveStereo(kvErr_Discard);
+            SDG_Run(again.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr);
+        }
         // Without a timer of the caller's the run takes its own budget of 5000 ms.
         sdgException error;
         bool ok = false;
         const double ms =
             Bench_Millis([&] { ok = SDG_Run(m.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, &error); });
-        endToEndMs += Bench_Millis(
-            [&] { SDG_Run(fresh.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr); });
+        if (!repeatText)
+            endToEndMs += Bench_Millis(
+                [&] { SDG_Run(fresh.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr); });
         Quality one;
         one.molecules = 1;
         Measure(*m, one.closePairs, one.crossings);
@@ -205,6 +219,6 @@ int main() {
     PrintClass("all", all);
     std::printf("# layout.all end to end, from molecules not yet perceived: %.3f ms\n", endToEndMs);
     std::printf("# slowest layout %.1f ms against the default budget of 5000 ms\n", all.worstMs);
-    LargeMoleculesAgainstABudget();
+    if (!repeatText) LargeMoleculesAgainstABudget();
     return 0;
 }
