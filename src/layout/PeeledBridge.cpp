@@ -24,8 +24,9 @@ int BridgeAnglePenalty(double theta, int angle) {
 namespace {
 
 // The tries of one bridge at several edge lengths. What they share is made once: the order in which
-// the bridge's atoms take the arc's points, the placed bonds as segments, and the table of
-// positions that holds the placed atoms (the bridge's atoms at the origin until a try places them).
+// the bridge's atoms take the arc's points, the placed bonds as segments, the directions of the
+// bonds from the molecule's positions, and the table of positions that holds the placed atoms (the
+// bridge's atoms at the origin until a try places them).
 class BridgeTries {
 public:
     // bridgeBonds and placedBonds: the bonds among the bridge's atoms (U, A and B) and among the
@@ -52,6 +53,8 @@ private:
     std::vector<int16_t> m_arcAtoms;
     std::vector<kvPoint2> m_table;
     SDGBondSegments m_placedSegments;
+    // The bridge's bonds, for the directions the rating takes from the molecule's positions.
+    SDGBondSegments m_bridgeSegments;
 };
 
 BridgeTries::BridgeTries(const SDG& sdg, kvRingTransit walk, int16_t A, int16_t B, const kvSet& U,
@@ -67,6 +70,7 @@ BridgeTries::BridgeTries(const SDG& sdg, kvRingTransit walk, int16_t A, int16_t 
     for (int16_t t = placed.FirstMember(); t >= 0; t = placed.NextMember(t))
         m_table[size_t(t)] = sdg.VTmpl[size_t(t)];
     m_placedSegments = sdg.BondSegments(placedBonds, m_table, 3.0);
+    m_bridgeSegments = sdg.BondSegments(bridgeBonds, m_table, 3.0);
 }
 
 void BridgeTries::Fit(double e) {
@@ -76,7 +80,8 @@ void BridgeTries::Fit(double e) {
 }
 
 double BridgeTries::Rate(double cap) {
-    return m_sdg.BondBondSum(m_bridgeBonds, m_table, m_placedSegments, m_table, false, 3.0, nullptr, true, cap);
+    return m_sdg.BondBondSum(m_bridgeBonds, m_table, m_placedSegments, m_table, false, 3.0, nullptr, true, cap,
+                             &m_bridgeSegments);
 }
 
 // Rating plus the angle penalty and the extra; a try whose arc could not be fitted scores above

@@ -133,9 +133,10 @@ public:
     SDGBondSegments BondSegments(const kvSet& y, const std::vector<kvPoint2>& posY, double factor) const;
     // BondBondTerm of x against the segments made of y (same: x is y, in the same order). The sum
     // stops as soon as it passes cap and answers what it has summed then, which can only grow.
+    // first: segments made of x, which keep the directions of x's bonds for later sums.
     double BondBondSum(const kvSet& x, const std::vector<kvPoint2>& posX, SDGBondSegments& second,
                        const std::vector<kvPoint2>& posY, bool same, double factor, OverlapList* list,
-                       bool withSum = true, double cap = HUGE_VAL) const;
+                       bool withSum = true, double cap = HUGE_VAL, SDGBondSegments* first = nullptr) const;
     double Crowding(const kvPoint2& point, const kvSet& atoms, double cutoff) const;
 
     // --- Spiro packets --------------------------------------------------------

@@ -249,7 +249,7 @@ double SDG::BondBondTerm(const kvSet& x, const std::vector<kvPoint2>& posX, cons
 
 double SDG::BondBondSum(const kvSet& x, const std::vector<kvPoint2>& posX, SDGBondSegments& second,
                         const std::vector<kvPoint2>& posY, bool same, double factor, OverlapList* list,
-                        bool withSum, double cap) const {
+                        bool withSum, double cap, SDGBondSegments* first) const {
     const double L2 = m_bndLen_F * m_bndLen_F;
     const double reach2 = factor * factor * L2;
     // The directions of a bond from each of its atoms (from the molecule's positions, as the
@@ -269,8 +269,9 @@ double SDG::BondBondSum(const kvSet& x, const std::vector<kvPoint2>& posX, SDGBo
         const double left = std::min(p1.x, p2.x), right = std::max(p1.x, p2.x);
         const double bottom = std::min(p1.y, p2.y), top = std::max(p1.y, p2.y);
         double ownFrom1 = kUnknown, ownFrom2 = kUnknown;
-        double& bFrom1 = same ? second[position].fromAtom1 : ownFrom1;
-        double& bFrom2 = same ? second[position].fromAtom2 : ownFrom2;
+        SDGBondSegment* own = same ? &second[position] : first ? &(*first)[position] : nullptr;
+        double& bFrom1 = own ? own->fromAtom1 : ownFrom1;
+        double& bFrom2 = own ? own->fromAtom2 : ownFrom2;
         for (size_t k = same ? position + 1 : 0; k < second.size(); ++k) {
             SDGBondSegment& s = second[k];
             const int16_t c = s.bond;
