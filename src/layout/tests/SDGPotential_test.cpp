@@ -168,3 +168,29 @@ TEST(SDGPotential, AnAtomCrowdsOthersExactlyWhenTheOverlapSearchFindsAPair) {
     sdgtest::SetPositions(*m, xy);
     EXPECT_GT(agree(*m, "scattered"), 3) << "the scattered drawing should hold close pairs";
 }
+
+// Segments made once serve several sums as the bond-pair term itself; a cap stops the sum as soon as
+// it passes it, with what was summed then (never less than the cap, never more than the whole).
+TEST(SDGPotential, ABondPairSumAgainstSegmentsMadeOnceStopsPastItsCap) {
+    // Two crossing pairs and a near one: bonds 0 and 1 each cross bond 2 and lie beside bond 3.
+    std::unique_ptr<kvMolecule> m = sdgtest::Placed(
+        "CC.CC.CC.CC", {{0, 0}, {1, 1}, {0.5, 0}, {1.5, 1}, {0, 1}, {1.5, 0}, {0, -0.3}, {1.5, -0.3}});
+    Layout layout(*m, kCleanup);
+    layout->m_bndLen_F = 1.0;
+    std::vector<kvPoint2> pos;
+    for (int16_t a = 0; a < m->GetNA(); ++a)
+        pos.push_back(m->AtomPos(a));
+    const kvSet moving("0-1"), still("2-3");
+    const double whole = layout->BondBondTerm(moving, pos, still, pos, 3.0, nullptr);
+    ASSERT_GT(whole, 150.0);
+    SDGBondSegments segments = layout->BondSegments(still, pos, 3.0);
+    EXPECT_EQ(layout->BondBondSum(moving, pos, segments, pos, false, 3.0, nullptr), whole);
+    EXPECT_EQ(layout->BondBondSum(moving, pos, segments, pos, false, 3.0, nullptr, true, whole), whole);
+    const double cut = layout->BondBondSum(moving, pos, segments, pos, false, 3.0, nullptr, true, 10.0);
+    EXPECT_GT(cut, 10.0);
+    EXPECT_LT(cut, whole);
+    const kvSet all("0-3");
+    SDGBondSegments own = layout->BondSegments(all, pos, 3.0);
+    EXPECT_EQ(layout->BondBondSum(all, pos, own, pos, true, 3.0, nullptr),
+              layout->BondBondTerm(all, pos, all, pos, 3.0, nullptr));
+}
