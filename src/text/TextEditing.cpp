@@ -1121,6 +1121,37 @@ void Document_EndTextEditing(Document* document) {
     if (document->ActiveText() == nullptr) Edits().erase(document);
 }
 
+TextEditReading::TextEditReading(Document* document) {
+    SVText* text = document ? document->ActiveText() : nullptr;
+    TextEdit* edit = text ? EditOf(document) : nullptr;
+    if (!edit || text->OwnerAtom() || text->Parser() || text->IsAltGroup() || text->IsSequence() ||
+        text->IsCrossReference() || text->IsObjectTag())
+        return;
+    const std::string shown = Text_TrimTrailingBlanks(edit->ter.GetText());
+    if (shown.empty() || shown.size() > static_cast<size_t>(kTextMaxLength)) return;
+    document_ = document;
+    text_ = text;
+    characters_ = text->Characters();
+    runs_ = text->StyleRuns();
+    lineStarts_ = text->LineStarts();
+    std::vector<int16_t> starts = edit->ter.GetLineStarts();
+    if (!starts.empty()) starts.erase(starts.begin());
+    if (!starts.empty()) starts.push_back(static_cast<int16_t>(shown.size()));
+    const SVUndoSuspender quiet(document);
+    text->SetText(shown);
+    const std::vector<EditorStyleRun> runs = edit->ter.GetRuns();
+    if (!runs.empty()) text->SetStyleRuns(Text_RunsFromEditor(document, runs));
+    text->SetLineStarts(starts);
+}
+
+TextEditReading::~TextEditReading() {
+    if (!text_) return;
+    const SVUndoSuspender quiet(document_);
+    text_->SetText(characters_);
+    text_->SetStyleRuns(runs_);
+    text_->SetLineStarts(lineStarts_);
+}
+
 // --- Typing undo -----------------------------------------------------------------------------
 
 UndoTyping::UndoTyping(Document* document, int32_t code, SVText* text, Ter& engine)

@@ -786,12 +786,15 @@ TEST_F(ContainerSiteTest, KeysTypedIntoACaptionGoToTheTextBeingEdited) {
     EXPECT_EQ(shot.pixels, Window_CapturePixels(window).pixels) << "the window shows a fresh paint of the page";
     SaveScreenShot(frame, "container_caption_typed");
 
-    // Reading the page ends the edit.
+    // Reading the page shows what is typed and leaves the edit open.
     const std::string typed = xml();
     EXPECT_NE(typed.find(">axby<"), std::string::npos) << typed;
     // Tab took the edit to the other caption with its text selected, which the next letter replaced.
     EXPECT_NE(typed.find(">z<"), std::string::npos) << typed;
     EXPECT_EQ(typed.find(">cd<"), std::string::npos) << typed;
+    Keyboard::Type(active, {'W'});
+    const std::string more = xml();
+    EXPECT_NE(more.find(">zw<"), std::string::npos) << "the typing goes on in the same caption: " << more;
 
     // Undo of the engine's menus takes the typing back.
     Script application{control.Object(L"Application")};
@@ -884,17 +887,19 @@ TEST_F(ContainerSiteTest, UndoTakesBackTheCaptionsOneAtATimeAndRedoBringsThemBac
         EXPECT_EQ(shot.pixels, Window_CapturePixels(window).pixels) << "the window shows a fresh paint of the page";
     };
 
+    // The page is read through Data at every step: a script that only reads changes neither
+    // the page nor what Undo and Redo do.
     check({"both typed", true, true, true, false});
     SaveScreenShot(frame, "container_two_captions_typed");
     run(undo);
-    check({"one Undo", true, false, true, true, false});
+    check({"one Undo", true, false, true, true});
     SaveScreenShot(frame, "container_second_caption_undone");
     run(undo);
-    check({"two Undos", false, false, false, true, false});
+    check({"two Undos", false, false, false, true});
     run(redo);
-    check({"one Redo", true, false, true, true, false});
+    check({"one Redo", true, false, true, true});
     run(redo);
-    check({"two Redos", true, true, true, false, false});
+    check({"two Redos", true, true, true, false});
     for (Script* s : {&undo, &redo, &items, &edit, &menus, &bar, &bars, &application})
         s->object->Release();
     active->Release();
