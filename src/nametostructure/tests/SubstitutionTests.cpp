@@ -538,6 +538,19 @@ TEST(Substitution, OxoBesideIndicatedHydrogenKeepsTheHydrogen) {
     });
 }
 
+// Hydro prefixes without locants on a ring with an ylidene group saturate
+// the ring's other atoms: the ylidene's carbon leaves the double bonds itself.
+TEST(Substitution, UnlocantedHydroBesideAnYlideneSaturatesTheRest) {
+    ExpectSameAs({
+        {"[Dihydro-furan-(2E)-ylidene]-acetic acid ethyl ester", "ethyl (2E)-2-(oxolan-2-ylidene)acetate"},
+        {"[Dihydro-thiophen-(2Z)-ylidene]-acetic acid", "(2Z)-(thiolan-2-ylidene)acetic acid"},
+        {"(Dihydro-furan-3-ylidene)-acetonitrile", "(oxolan-3-ylidene)acetonitrile"},
+        {"(Dihydro-pyran-2-ylidene)-acetonitrile", "(3,4-dihydro-2H-pyran-2-ylidene)acetonitrile"},
+        {"Cyano-(2,2-dimethyl-4-propyl-tetrahydro-pyran-4-yl)-acetic acid ethyl ester",
+         "ethyl cyano(2,2-dimethyl-4-propyloxan-4-yl)acetate"},
+    });
+}
+
 // The locant before a bracketed ring group places the group; it names no
 // ring nitrogen of the group that would then take an implied hydrogen.
 TEST(Substitution, LocantBeforeABracketedRingGroupPlacesIt) {
