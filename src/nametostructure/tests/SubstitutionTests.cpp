@@ -551,6 +551,18 @@ TEST(Substitution, UnlocantedHydroBesideAnYlideneSaturatesTheRest) {
     });
 }
 
+// E and Z written one after another without locants before a group name
+// its bonds from the outside in: the first the bond its ending makes, the
+// last the bond of its own words.
+TEST(Substitution, UnlocantedDoubleBondTermsGoFromTheOutsideIn) {
+    ExpectSameAs({
+        {"((E)-(Z)-2-Chloro-vinylimino)-phenyl-methane", "(E)-N-[(Z)-2-chloroethenyl]-1-phenylmethanimine"},
+        {"((Z)-(E)-2-Chloro-vinylimino)-phenyl-methane", "(Z)-N-[(E)-2-chloroethenyl]-1-phenylmethanimine"},
+    });
+    EXPECT_FALSE(SameAs("((E)-(Z)-2-Chloro-vinylimino)-phenyl-methane",
+                        "(Z)-N-[(E)-2-chloroethenyl]-1-phenylmethanimine"));
+}
+
 // The locant before a bracketed ring group places the group; it names no
 // ring nitrogen of the group that would then take an implied hydrogen.
 TEST(Substitution, LocantBeforeABracketedRingGroupPlacesIt) {
