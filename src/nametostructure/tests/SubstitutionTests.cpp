@@ -368,6 +368,8 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"Cyclopropylmethylsulfanyl-benzene", "[(cyclopropylmethyl)sulfanyl]benzene"},
         {"2-Trifluoromethanesulfonyloxy-cyclopentanol", "2-hydroxycyclopentyl trifluoromethanesulfonate"},
         {"(3-Benzyloxy-propenylsulfinyl)-benzene", "{[3-(benzyloxy)prop-1-en-1-yl]sulfinyl}benzene"},
+        {"(3-Benzyloxy-isoxazol-5-ylmethyl)-benzene", "5-benzyl-3-(benzyloxy)-1,2-oxazole"},
+        {"Acetic acid (3-benzyloxy-isoxazol-5-ylmethyl) ester", "(3-benzyloxy-isoxazol-5-yl)methyl acetate"},
         {"2-Hexyloxy-tetrahydro-pyran", "2-(hexyloxy)oxane"},
         {"2-Nona-2,8-diynyloxy-tetrahydro-pyran", "2-[(nona-2,8-diyn-1-yl)oxy]oxane"},
         {"4-Phenylsulfanylmethyl-thiophene-3-carbonitrile", "4-[(phenylsulfanyl)methyl]thiophene-3-carbonitrile"},
