@@ -368,6 +368,8 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"Cyclopropylmethylsulfanyl-benzene", "[(cyclopropylmethyl)sulfanyl]benzene"},
         {"2-Trifluoromethanesulfonyloxy-cyclopentanol", "2-hydroxycyclopentyl trifluoromethanesulfonate"},
         {"(3-Benzyloxy-propenylsulfinyl)-benzene", "{[3-(benzyloxy)prop-1-en-1-yl]sulfinyl}benzene"},
+        {"(3-Benzyloxy-isoxazol-5-ylmethyl)-benzene", "5-benzyl-3-(benzyloxy)-1,2-oxazole"},
+        {"Acetic acid (3-benzyloxy-isoxazol-5-ylmethyl) ester", "(3-benzyloxy-isoxazol-5-yl)methyl acetate"},
         {"2-Hexyloxy-tetrahydro-pyran", "2-(hexyloxy)oxane"},
         {"2-Nona-2,8-diynyloxy-tetrahydro-pyran", "2-[(nona-2,8-diyn-1-yl)oxy]oxane"},
         {"4-Phenylsulfanylmethyl-thiophene-3-carbonitrile", "4-[(phenylsulfanyl)methyl]thiophene-3-carbonitrile"},
@@ -536,6 +538,31 @@ TEST(Substitution, OxoBesideIndicatedHydrogenKeepsTheHydrogen) {
         {"5-Oxo-4,5-dihydro-1H-pyrazole", "2,4-dihydro-3H-pyrazol-3-one"},
         {"2-Thioxo-2,3-dihydro-1H-imidazole", "1,3-dihydro-2H-imidazole-2-thione"},
     });
+}
+
+// Hydro prefixes without locants on a ring with an ylidene group saturate
+// the ring's other atoms: the ylidene's carbon leaves the double bonds itself.
+TEST(Substitution, UnlocantedHydroBesideAnYlideneSaturatesTheRest) {
+    ExpectSameAs({
+        {"[Dihydro-furan-(2E)-ylidene]-acetic acid ethyl ester", "ethyl (2E)-2-(oxolan-2-ylidene)acetate"},
+        {"[Dihydro-thiophen-(2Z)-ylidene]-acetic acid", "(2Z)-(thiolan-2-ylidene)acetic acid"},
+        {"(Dihydro-furan-3-ylidene)-acetonitrile", "(oxolan-3-ylidene)acetonitrile"},
+        {"(Dihydro-pyran-2-ylidene)-acetonitrile", "(3,4-dihydro-2H-pyran-2-ylidene)acetonitrile"},
+        {"Cyano-(2,2-dimethyl-4-propyl-tetrahydro-pyran-4-yl)-acetic acid ethyl ester",
+         "ethyl cyano(2,2-dimethyl-4-propyloxan-4-yl)acetate"},
+    });
+}
+
+// E and Z written one after another without locants before a group name
+// its bonds from the outside in: the first the bond its ending makes, the
+// last the bond of its own words.
+TEST(Substitution, UnlocantedDoubleBondTermsGoFromTheOutsideIn) {
+    ExpectSameAs({
+        {"((E)-(Z)-2-Chloro-vinylimino)-phenyl-methane", "(E)-N-[(Z)-2-chloroethenyl]-1-phenylmethanimine"},
+        {"((Z)-(E)-2-Chloro-vinylimino)-phenyl-methane", "(Z)-N-[(E)-2-chloroethenyl]-1-phenylmethanimine"},
+    });
+    EXPECT_FALSE(SameAs("((E)-(Z)-2-Chloro-vinylimino)-phenyl-methane",
+                        "(Z)-N-[(E)-2-chloroethenyl]-1-phenylmethanimine"));
 }
 
 // The locant before a bracketed ring group places the group; it names no
