@@ -830,6 +830,11 @@ STRUCTURES = [
     ("adipoylchloride", "acid halides, hydrazides, oximes", "ClC(=O)CCCCC(=O)Cl"),
     ("trimesoylchloride", "acid halides, hydrazides, oximes", "ClC(=O)c1cc(cc(c1)C(=O)Cl)C(=O)Cl"),
     ("benzenedisulfonylchloride", "acid halides, hydrazides, oximes", "ClS(=O)(=O)c1cccc(c1)S(=O)(=O)Cl"),
+    # halides of different acids or halogens: the senior one is the suffix
+    ("chlorosulfonylbenzoylchloride", "acid halides, hydrazides, oximes", "O=C(Cl)c1ccccc1S(=O)(=O)Cl"),
+    ("chlorosulfonylbenzenesulfonylfluoride", "acid halides, hydrazides, oximes", "O=S(=O)(F)c1cccc(S(=O)(=O)Cl)c1"),
+    ("chlorocarbonylbenzoylfluoride", "acid halides, hydrazides, oximes", "O=C(Cl)c1ccc(C(=O)F)cc1"),
+    ("chlorosulfonylpropionylchloride", "acid halides, hydrazides, oximes", "ClC(=O)CCS(=O)(=O)Cl"),
     ("chloroacetylchloride", "acid halides, hydrazides, oximes", "ClC(=O)CCl"),
     ("cinnamoylchloride", "acid halides, hydrazides, oximes", "O=C(Cl)/C=C/c1ccccc1"),
     ("chlorocarbonylpropionicacid", "acid halides, hydrazides, oximes", "OC(=O)CCC(=O)Cl"),
