@@ -240,6 +240,9 @@ STRUCTURES = [
     # Several amines on a chain with a drawn configuration: the assembly that
     # names them cites none, so they are refused rather than named without it.
     ("sbutanediamine", "several groups", "CC[C@H](N)CN"),
+    ("rrcyclohexanediamine", "several groups", "N[C@@H]1CCCC[C@H]1N"),
+    ("rscyclohexanediamine", "several groups", "N[C@@H]1CCCC[C@@H]1N"),
+    ("schloroquine", "several groups", "CCN(CC)CCC[C@H](C)Nc1ccnc2cc(Cl)ccc12"),
     ("ebutenediamine", "several groups", "NC/C=C/CN"),
     # An enclosed ring prefix on a nitrogen is cited in the alphabetical
     # order of its letters, after the diethyl.
