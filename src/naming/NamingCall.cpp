@@ -754,7 +754,7 @@ bool AmineNitrogenPrefixes(const GroupRecord& g, std::vector<SubstituentPrefix>&
         p.parentAtom = uint8_t(n);
         const bool moved = Bond(g.parentAtom, first) == kMovedSingleBond;
         if (Bond(n, first) != 1 && !moved) return false;
-        if (AlkylSubstituent(first, taken, p.text, covered)) {
+        if (AlkylSubstituent(first, taken, p.text, covered) || SystematicAlkylSubstituent(first, taken, p.text, covered)) {
             out.push_back(p);
             continue;
         }

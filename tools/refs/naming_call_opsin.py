@@ -243,6 +243,8 @@ STRUCTURES = [
     ("rrcyclohexanediamine", "several groups", "N[C@@H]1CCCC[C@H]1N"),
     ("rscyclohexanediamine", "several groups", "N[C@@H]1CCCC[C@@H]1N"),
     ("schloroquine", "several groups", "CCN(CC)CCC[C@H](C)Nc1ccnc2cc(Cl)ccc12"),
+    ("dimethylbutylethylenediamine", "several groups", "CC(C)(C)CCNCCN"),
+    ("bisdimethylbutylcyclohexanediamine", "several groups", "CC(C)(C)CCN[C@@H]1CCCC[C@H]1NCCC(C)(C)C"),
     ("ebutenediamine", "several groups", "NC/C=C/CN"),
     # An enclosed ring prefix on a nitrogen is cited in the alphabetical
     # order of its letters, after the diethyl.
