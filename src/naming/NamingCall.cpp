@@ -754,7 +754,7 @@ bool AmineNitrogenPrefixes(const GroupRecord& g, std::vector<SubstituentPrefix>&
         p.parentAtom = uint8_t(n);
         const bool moved = Bond(g.parentAtom, first) == kMovedSingleBond;
         if (Bond(n, first) != 1 && !moved) return false;
-        if (AlkylSubstituent(first, taken, p.text, covered)) {
+        if (AlkylSubstituent(first, taken, p.text, covered) || SystematicAlkylSubstituent(first, taken, p.text, covered)) {
             out.push_back(p);
             continue;
         }
@@ -803,13 +803,17 @@ std::string YlideneAmineName(std::string parent, const std::string& locants, siz
 // lowest locants, then the prefixes.
 bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const AtomSet& parentAtoms) {
     EngineState& s = Engine();
-    // This assembly cites no descriptors: a drawn configuration would be lost
-    // ("butane-1,2-diamine" for its (S) form), so such structures are not
-    // named here.
-    for (int a = 1; a <= s.AtomCount; ++a)
-        if (prefix::OneOf(s.CentreDescriptor[size_t(a)], {1, 2}) ||
-            prefix::OneOf(s.DoubleBondDescriptor[size_t(a)], {10, 18}))
-            return false;
+    // This assembly cites the drawn centres of the parent in one block before
+    // the name ("(S)-3-methyl-butane-1,2-diamine", "(1R,2R)-cyclohexane-1,2-
+    // diamine"); a structure with a drawn configuration elsewhere would lose
+    // it and is not named here.
+    std::vector<SubstituentPrefix> centres;
+    for (int a = 1; a <= s.AtomCount; ++a) {
+        if (prefix::OneOf(s.DoubleBondDescriptor[size_t(a)], {10, 18})) return false;
+        if (!prefix::OneOf(s.CentreDescriptor[size_t(a)], {1, 2})) continue;
+        if (!parentAtoms.Has(a)) return false;
+        centres.push_back({"", uint8_t(a)});
+    }
     std::vector<const GroupRecord*> groups;
     for (size_t k = 1; k < s.NameParts.size() && s.NameParts[k]; ++k)
         groups.push_back(s.NameParts[k]);
@@ -876,17 +880,22 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
     const std::vector<SubstituentPrefix> onParent(prefixes.begin(), prefixes.begin() + long(carbonPrefixes));
     for (const GroupRecord* g : groups)
         sites.push_back({"", g->parentAtom});
-    // Numberings as locants of the sites and of the prefixes.
+    // Numberings as locants of the sites and of the prefixes, and of the
+    // drawn centres in each.
     std::vector<std::pair<std::vector<int>, std::vector<int>>> numberings;
+    std::vector<std::vector<int>> centreLocants;
     std::string parent;
     bool omitLocants = false;
     if (chain) {
         if (!r && s.ParentKind == 3)
             for (bool reversed : {false, true}) {
                 std::vector<int> a = ChainLocants(*chain, sites, reversed), b = ChainLocants(*chain, onParent, reversed);
-                if (a.size() != sites.size() || b.size() != onParent.size()) return false;
+                std::vector<int> c = ChainLocants(*chain, centres, reversed);
+                if (a.size() != sites.size() || b.size() != onParent.size() || c.size() != centres.size())
+                    return false;
                 AppendNitrogenLocants(a, onGroup, b);
                 numberings.push_back({a, b});
+                centreLocants.push_back(c);
             }
         omitLocants = true;
         for (const GroupRecord* g : groups) {
@@ -916,9 +925,12 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
             for (const AtomText* p : {&p1, &p2}) {
                 if (p->Empty()) continue;
                 std::vector<int> a = PathLocants(*p, sites), b = PathLocants(*p, onParent);
-                if (a.size() != sites.size() || b.size() != onParent.size()) return false;
+                std::vector<int> c = PathLocants(*p, centres);
+                if (a.size() != sites.size() || b.size() != onParent.size() || c.size() != centres.size())
+                    return false;
                 AppendNitrogenLocants(a, onGroup, b);
                 numberings.push_back({a, b});
+                centreLocants.push_back(c);
             }
         }
         parent = r->name.Str();
@@ -932,12 +944,19 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
         if (best.empty() || sorted < best) best = sorted;
     }
     std::vector<std::vector<int>> tied;
-    for (auto& [a, b] : numberings) {
-        std::vector<int> sorted = a;
+    std::vector<size_t> tiedIndex;
+    for (size_t k = 0; k < numberings.size(); ++k) {
+        std::vector<int> sorted = numberings[k].first;
         std::sort(sorted.begin(), sorted.end());
-        if (sorted == best) tied.push_back(b);
+        if (sorted != best) continue;
+        tied.push_back(numberings[k].second);
+        tiedIndex.push_back(k);
     }
-    const std::vector<int> prefixLocants = tied[ChooseLowestNumbering(prefixes, tied)];
+    const size_t chosen = ChooseLowestNumbering(prefixes, tied);
+    const std::vector<int> prefixLocants = tied[chosen];
+    std::vector<LocatedCentre> located;
+    for (size_t k = 0; k < centres.size(); ++k)
+        located.push_back({centreLocants[tiedIndex[chosen]][k], centres[k].parentAtom});
     std::string locants;
     for (int l : best)
         locants += (locants.empty() ? "" : ",") + std::to_string(l);
@@ -947,7 +966,7 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
                                                omitLocants ? "" : locants, multiplied, *groups[0]);
     if (!esterAlkyl.empty())
         name += " " + std::string(s.NumeralPrefix[groups.size()].View()) + esterAlkyl + " ester";
-    StoreName(name);
+    StoreName(LocatedCentresBlock(located) + name);
     return true;
 }
 

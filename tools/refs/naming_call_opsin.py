@@ -240,6 +240,11 @@ STRUCTURES = [
     # Several amines on a chain with a drawn configuration: the assembly that
     # names them cites none, so they are refused rather than named without it.
     ("sbutanediamine", "several groups", "CC[C@H](N)CN"),
+    ("rrcyclohexanediamine", "several groups", "N[C@@H]1CCCC[C@H]1N"),
+    ("rscyclohexanediamine", "several groups", "N[C@@H]1CCCC[C@@H]1N"),
+    ("schloroquine", "several groups", "CCN(CC)CCC[C@H](C)Nc1ccnc2cc(Cl)ccc12"),
+    ("dimethylbutylethylenediamine", "several groups", "CC(C)(C)CCNCCN"),
+    ("bisdimethylbutylcyclohexanediamine", "several groups", "CC(C)(C)CCN[C@@H]1CCCC[C@H]1NCCC(C)(C)C"),
     ("ebutenediamine", "several groups", "NC/C=C/CN"),
     # An enclosed ring prefix on a nitrogen is cited in the alphabetical
     # order of its letters, after the diethyl.
@@ -830,6 +835,11 @@ STRUCTURES = [
     ("adipoylchloride", "acid halides, hydrazides, oximes", "ClC(=O)CCCCC(=O)Cl"),
     ("trimesoylchloride", "acid halides, hydrazides, oximes", "ClC(=O)c1cc(cc(c1)C(=O)Cl)C(=O)Cl"),
     ("benzenedisulfonylchloride", "acid halides, hydrazides, oximes", "ClS(=O)(=O)c1cccc(c1)S(=O)(=O)Cl"),
+    # halides of different acids or halogens: the senior one is the suffix
+    ("chlorosulfonylbenzoylchloride", "acid halides, hydrazides, oximes", "O=C(Cl)c1ccccc1S(=O)(=O)Cl"),
+    ("chlorosulfonylbenzenesulfonylfluoride", "acid halides, hydrazides, oximes", "O=S(=O)(F)c1cccc(S(=O)(=O)Cl)c1"),
+    ("chlorocarbonylbenzoylfluoride", "acid halides, hydrazides, oximes", "O=C(Cl)c1ccc(C(=O)F)cc1"),
+    ("chlorosulfonylpropionylchloride", "acid halides, hydrazides, oximes", "ClC(=O)CCS(=O)(=O)Cl"),
     ("chloroacetylchloride", "acid halides, hydrazides, oximes", "ClC(=O)CCl"),
     ("cinnamoylchloride", "acid halides, hydrazides, oximes", "O=C(Cl)/C=C/c1ccccc1"),
     ("chlorocarbonylpropionicacid", "acid halides, hydrazides, oximes", "OC(=O)CCC(=O)Cl"),
