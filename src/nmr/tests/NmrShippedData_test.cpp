@@ -227,6 +227,34 @@ TEST_F(NmrShippedData, ParaSubstituentsReachTheIpsoCarbon) {
 // the charges in "M  CHG": the methyl of nitromethane is deshielded by the
 // nitro group and no OH is invented, and the ring carbons of nitrobenzene are
 // told apart by their position.
+// A substituent on the benzo ring of a fused ring system adds its increments
+// to the shifts of the ring system: the substituted benzo ring took the
+// benzene shifts before, so that the C7 of a 1-propargylindole-5-carboxylate
+// was given 128.6 ppm (measured 108.9) and the C4 and C7 of benzimidazoles
+// near 129 (115).
+TEST_F(NmrShippedData, FusedRingSystemsKeepTheirShiftsUnderSubstituents) {
+    const NmrDataSet data =
+        ReadData(ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.c13"),
+                 ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.c13"), kNmrNucleusC13);
+    struct Case {
+        const char* name;
+        const char* atoms;
+        const char* bonds;
+        int atom;
+        double measured;
+    };
+    for (const Case& c : {Case{"methyl indole-5-carboxylate", "N C C C C C C C C C O O C",
+                               "1-2 2=3 3-4 4=5 5-6 6=7 7-8 8=9 9-1 4-9 6-10 10=11 10-12 12-13", 8, 110.9},
+                          Case{"5,6-dimethylbenzimidazole", "N C N C C C C C C C C",
+                               "1-2 2=3 3-4 4=5 5-6 6=7 7-8 8=9 9-1 4-9 6-10 7-11", 5, 115.6}}) {
+        auto p = PredictWith(FixtureMolfile(c.atoms, c.bonds), data);
+        const std::vector<double> estimates = Estimates(*p, c.atom - 1, 10.0);
+        ASSERT_EQ(estimates.size(), 1u) << c.name << " atom " << c.atom;
+        EXPECT_NEAR(estimates[0], c.measured, 5.0) << c.name << " atom " << c.atom << "\n"
+                                                   << p->molecule.atoms[size_t(c.atom - 1)].protocol;
+    }
+}
+
 TEST_F(NmrShippedData, ChargesFromChargeLinesReachThePrediction) {
     const std::string nitromethane = "\n     RDKit          2D\n\n"
                                      "  4  3  0  0  0  0  0  0  0  0999 V2000\n"
