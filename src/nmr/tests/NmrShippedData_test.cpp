@@ -255,6 +255,23 @@ TEST_F(NmrShippedData, FusedRingSystemsKeepTheirShiftsUnderSubstituents) {
     }
 }
 
+// A substituent whose carbon an environment describes still gives its
+// increments to the other atoms of its ring or double bond: before, the
+// carboxy group of maleamic acid, on an alkene carbon an environment gave
+// its value, added nothing to the carbon across the double bond (123.3 less
+// the amide's 2.6 ppm; measured 132.0 and 133.5 for the two).
+TEST_F(NmrShippedData, SubstituentsOfDescribedAtomsReachTheirNeighbours) {
+    const NmrDataSet data =
+        ReadData(ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.c13"),
+                 ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.c13"), kNmrNucleusC13);
+    auto p = PredictWith(FixtureMolfile("N C O C C C O O", "1-2 2=3 2-4 4=5 5-6 6=7 6-8"), data);
+    const std::vector<double> estimates = Estimates(*p, 3, 10.0);
+    ASSERT_EQ(estimates.size(), 1u);
+    const std::string& protocol = p->molecule.atoms[3].protocol;
+    EXPECT_NE(protocol.find("C(=O)-O"), std::string::npos) << protocol;
+    EXPECT_NEAR(estimates[0], 132.8, 4.0) << protocol;
+}
+
 TEST_F(NmrShippedData, ChargesFromChargeLinesReachThePrediction) {
     const std::string nitromethane = "\n     RDKit          2D\n\n"
                                      "  4  3  0  0  0  0  0  0  0  0999 V2000\n"
