@@ -68,10 +68,16 @@ std::string DrawingBytes(Document* document) {
     return all ? all->InterchangeData() : std::string();
 }
 
-// A drawing served to a container: an untitled document in an invisible window, made for one
-// client and closed when the client's last reference goes. It counts as one of the server's
-// objects for as long as it lives (a snapshot does not). Its persistent state is one "CONTENTS"
-// stream in the container's storage holding the drawing as an interchange stream, written by the
+// The embedding face of a document: what containers and clients reach through IOleObject,
+// IDataObject, IPersistStorage, IPersistFile and the in-place interfaces. A document's served
+// drawing is a part of its automation object (the outer unknown), which answers its
+// QueryInterface, AddRef and Release, so that a container, a script and the program hold one
+// object; the automation object owns it and deletes it when it goes itself. A drawing the
+// document factory made for a container is an untitled document in an invisible window that
+// closes when the client's last reference goes, and counts as one of the server's objects for as
+// long as it lives. A snapshot has no outer unknown: it counts itself, holds a document of its
+// own and closes it when its last reference goes. The persistent state is one "CONTENTS" stream
+// in the container's storage holding the drawing as an interchange stream, written by the
 // interchange writer itself whatever the clipboard preferences say.
 class ServedDrawing final : public VwOleUnknown,
                             public IPersistStorage,
@@ -79,10 +85,11 @@ class ServedDrawing final : public VwOleUnknown,
                             public IOleObject,
                             private InPlaceServed {
 public:
-    // A snapshot (counted false) is held by the program's own clipboard or drag, not by a client:
-    // it does not count among the server's objects, so a copy left on the clipboard does not keep
-    // a program started for a container running once the container has let go.
-    explicit ServedDrawing(Document* document, bool counted = true) : document_(document), counted_(counted) {
+    // A snapshot (no outer, not counted) is held by the program's own clipboard or drag, not by a
+    // client: it does not count among the server's objects, so a copy left on the clipboard does
+    // not keep a program started for a container running once the container has let go.
+    ServedDrawing(Document* document, IUnknown* outer, bool counted)
+        : VwOleUnknown(outer), document_(document), counted_(counted) {
         if (counted_) OleServer::Instance().DocumentCreated();
         ServedDrawings()[document] = this;
         inPlace_ = std::make_unique<InPlaceActivation>(static_cast<InPlaceServed*>(this));
@@ -100,7 +107,7 @@ public:
     }
 
     // A snapshot, held by the program's own clipboard or drag.
-    bool IsSnapshot() const { return !counted_; }
+    bool IsSnapshot() const { return Outer() == nullptr; }
 
     // The container's names once it has given them and a client site.
     bool HostNames(std::string& application, std::string& object) const {
@@ -399,13 +406,17 @@ public:
         } catch (...) {
             return E_OUTOFMEMORY;
         }
+        // The connections that the disconnection drops may be the last references: the object
+        // stays whole until the call is over.
+        AddRef();
         try {
             inPlace_->DeactivateInPlace();
         } catch (...) {
         }
         if (advise_) advise_->SendOnClose();
         Hide();
-        CoDisconnectObject(static_cast<IOleObject*>(this), 0);
+        CoDisconnectObject(Identity(), 0);
+        Release();
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE SetMoniker(DWORD, IMoniker*) override { return E_NOTIMPL; }
@@ -464,7 +475,7 @@ public:
         if (status != noErr || !made) return nullptr;
         made->ClearModified();
         const DRect twips = selection->Bounds();
-        auto* snapshot = new ServedDrawing(made, false);
+        auto* snapshot = new ServedDrawing(made, nullptr, false);
         snapshot->AddRef();
         snapshot->snapshot_ = std::make_unique<std::string>(std::move(bytes));
         auto himetric = [](double v) { return static_cast<LONG>(static_cast<int32_t>(v) * 2540.0 / 1440.0 + 0.5); };
@@ -764,8 +775,26 @@ public:
         Release();
     }
 
+    // The document is going: the drawing serves none from now on (each call answers
+    // E_UNEXPECTED), and a document made later at the same place is none of its.
+    void Unbind() {
+        if (const auto found = ServedDrawings().find(document_); found != ServedDrawings().end() && found->second == this)
+            ServedDrawings().erase(found);
+        if (document_) {
+            document_->RemoveChangeListener(changes_);
+            if (changeListener_ >= 0) document_->RemoveChangeListener(changeListener_);
+        }
+        changes_ = 0;
+        changeListener_ = -1;
+        document_ = nullptr;
+    }
+
+    // The owner's end of an aggregated drawing (its count is the owner's).
+    static void Delete(ServedDrawing* drawing) { delete drawing; }
+    IUnknown* IdentityOfServed() { return Identity(); }
+
     // The container's connections to the drawing go (its calls fail from then on).
-    void Disconnect() { CoDisconnectObject(static_cast<IOleObject*>(this), 0); }
+    void Disconnect() { CoDisconnectObject(Identity(), 0); }
 
 private:
     void Hide(bool tell = true) {
@@ -785,7 +814,7 @@ private:
     }
 
     // What the in-place activation asks of the drawing.
-    IUnknown* Identity() override { return static_cast<VwOleUnknown*>(this); }
+    IUnknown* Identity() override { return Outer() ? Outer() : static_cast<VwOleUnknown*>(this); }
     IOleClientSite* ClientSite() override { return site_; }
     Document* ServedDocument() override { return Live() ? document_ : nullptr; }
     RECT BaseBounds() override {
@@ -822,7 +851,9 @@ private:
         if (Live() && changeListener_ >= 0) document_->RemoveChangeListener(changeListener_);
         if (dataAdvise_) dataAdvise_->Release();
         try {
-            if (Live()) DocWindow_Close(document_);
+            // A snapshot's document is its own; a served document's is the user's or its
+            // automation object's, which closes it.
+            if (IsSnapshot() && Live()) DocWindow_Close(document_);
         } catch (...) {
             // The window is gone with the program in any case; the count below still goes.
         }
@@ -1208,15 +1239,17 @@ OSErr CloseCommand(Document* document) {
     return document ? DocWindow_CloseCommand(document->Port()) : noErr;
 }
 
+// A new drawing for a container: the document's automation object with the document's own
+// reference, so that the container's last release closes it.
 IUnknown* MakeServedDrawing() {
     Document* document = nullptr;
     if (Doc_New(&document, 2) != noErr || !document) return nullptr;
     // A new drawing is yet to be saved into the container's storage: a container that saves only
     // changed objects would otherwise keep a storage without contents, which no Load can read.
     document->SetModified();
-    auto* served = new ServedDrawing(document);
-    served->AddRef();
-    return static_cast<VwOleUnknown*>(served);
+    IUnknown* made = Automation_ServeDocument(document);
+    if (!made && Document_IsOpen(document)) DocWindow_Close(document);
+    return made;
 }
 
 void QuitBySaveOption(uint32_t saveOption) {
@@ -1279,9 +1312,29 @@ IDataObject* OleDoc_DataObjectOfSelection(Document* document, SvSelection* selec
     }
 }
 
-IUnknown* OleServing_ServedObjectOf(const Document* document) {
-    const auto found = ServedDrawings().find(document);
-    return found == ServedDrawings().end() ? nullptr : static_cast<VwOleUnknown*>(found->second);
+VwOleUnknown* OleServing_MakeServed(Document* document, IUnknown* outer, bool counted) {
+    if (!document || !outer || ServedDrawings().count(document)) return nullptr;
+    return new (std::nothrow) ServedDrawing(document, outer, counted);
+}
+
+void* OleServing_InterfaceOf(VwOleUnknown* served, REFIID iid) {
+    if (!served || IsEqualIID(iid, IID_IUnknown)) return nullptr;
+    return served->InterfaceFor(iid);
+}
+
+bool OleServing_Serves(REFIID iid) {
+    for (REFIID served : {IID_IOleObject, IID_IDataObject, IID_IPersist, IID_IPersistStorage, IID_IPersistFile,
+                          IID_IOleWindow, IID_IOleInPlaceObject, IID_IOleInPlaceActiveObject})
+        if (IsEqualIID(iid, served)) return true;
+    return false;
+}
+
+void OleServing_Unbind(VwOleUnknown* served) {
+    if (served) static_cast<ServedDrawing*>(served)->Unbind();
+}
+
+void OleServing_DeleteServed(VwOleUnknown* served) {
+    if (served) ServedDrawing::Delete(static_cast<ServedDrawing*>(served));
 }
 
 bool OleServing_IsSnapshotDocument(const Document* document) {
@@ -1307,8 +1360,7 @@ void OleServing_Install() {
         OleRef<IUnknown> identity;
         if (!object || FAILED(object->QueryInterface(IID_IUnknown, identity.OutVoid())) || !identity) return nullptr;
         for (const auto& [document, served] : ServedDrawings())
-            if (static_cast<IUnknown*>(static_cast<VwOleUnknown*>(served)) == identity.Get())
-                return const_cast<Document*>(document);
+            if (served->IdentityOfServed() == identity.Get()) return const_cast<Document*>(document);
         return nullptr;
     };
     InPlaceServing_Install();

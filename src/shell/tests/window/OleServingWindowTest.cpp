@@ -8,6 +8,8 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "clipboard/Clipboard.h"
 #include "clipboard/CopyPaste.h"
@@ -15,6 +17,7 @@
 #include "document/selection/DrawingSelections.h"
 #include "graphics/SVCrossReference.h"
 #include "graphics/WordLink.h"
+#include "ole/GuidText.h"
 #include "ole/OleFactories.h"
 #include "ole/OleRef.h"
 #include "app/FileCommandServices.h"
@@ -42,8 +45,10 @@ CLIPFORMAT NativeFormat() {
     return static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Skelvane Interchange Format"));
 }
 
-std::string NativeData(IDataObject* data) {
-    FORMATETC format{NativeFormat(), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+// The data object's data of the format (the program's interchange data by default) in global
+// memory; empty when it gives none.
+std::string DataBytes(IDataObject* data, CLIPFORMAT asked = NativeFormat()) {
+    FORMATETC format{asked, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
     STGMEDIUM medium{};
     if (data->GetData(&format, &medium) != S_OK) return std::string();
     const std::string bytes(static_cast<const char*>(GlobalLock(medium.hGlobal)), GlobalSize(medium.hGlobal));
@@ -163,8 +168,9 @@ TEST_F(ContextWindowTest, ServedDrawingGivesTheWordProcessorLinkItsContainersNam
     EXPECT_EQ(WordLink_Host().documentOf(&mine), served);
     EXPECT_EQ(WordLink_Host().documentOf(&foreign), nullptr);
 
-    // The document's automation object answers the embedding interfaces through its served
-    // object; a document served to nobody has none.
+    // The document's automation object answers the embedding interfaces of its served object;
+    // a document of the user's gets its embedding face on the first request for one, and is the
+    // link's document by the same identity, without a container's names.
     ISkelvaneDocument* automation = Automation_DocumentObject(served);
     ASSERT_NE(automation, nullptr);
     for (REFIID iid : {IID_IOleObject, IID_IDataObject, IID_IPersistStorage}) {
@@ -176,12 +182,19 @@ TEST_F(ContextWindowTest, ServedDrawingGivesTheWordProcessorLinkItsContainersNam
     automation->Release();
     Document* plain = NewWindow();
     ASSERT_NE(plain, nullptr);
-    ISkelvaneDocument* unserved = Automation_DocumentObject(plain);
-    ASSERT_NE(unserved, nullptr);
-    void* none = &own;
-    EXPECT_EQ(unserved->QueryInterface(IID_IOleObject, &none), E_NOINTERFACE);
-    EXPECT_EQ(none, nullptr);
-    unserved->Release();
+    ISkelvaneDocument* user = Automation_DocumentObject(plain);
+    ASSERT_NE(user, nullptr);
+    OleRef<IOleObject> face;
+    ASSERT_EQ(user->QueryInterface(IID_IOleObject, face.OutVoid()), S_OK);
+    OleRef<IUnknown> identity = face.As<IUnknown>(IID_IUnknown);
+    EXPECT_EQ(identity.Get(), static_cast<IUnknown*>(user));
+    IdentityOf theirs(identity.Get());
+    EXPECT_EQ(WordLink_Host().documentOf(&theirs), plain);
+    EXPECT_FALSE(WordLink_Host().servedNames(*plain, application, name));
+    face.Reset();
+    identity.Reset();
+    user->Release();
+    EXPECT_TRUE(Document_IsOpen(plain)) << "the user's document stays when the client lets go";
     object->SetClientSite(nullptr);
     object->Close(OLECLOSE_NOSAVE);
 }
@@ -213,7 +226,7 @@ TEST_F(ContextWindowTest, ServedDrawingTakesInterchangeDataWholeOrNotAtAll) {
               S_OK);
     ASSERT_EQ(persist->InitNew(storage.Get()), S_OK);
     EXPECT_EQ(persist->IsDirty(), S_OK) << "a new drawing is yet to be saved";
-    const std::string empty = NativeData(data.Get());
+    const std::string empty = DataBytes(data.Get());
 
     // The container's data advice hears of each change that took.
     DataSink sink;
@@ -227,17 +240,17 @@ TEST_F(ContextWindowTest, ServedDrawingTakesInterchangeDataWholeOrNotAtAll) {
     EXPECT_EQ(Put(data.Get(), NativeFormat(), bond), S_OK);
     EXPECT_EQ(sink.changes, 1);
     // The objects get new ids with each read, so the data is compared by its size.
-    const size_t filled = NativeData(data.Get()).size();
+    const size_t filled = DataBytes(data.Get()).size();
     EXPECT_GT(filled, empty.size());
     EXPECT_EQ(persist->IsDirty(), S_FALSE);
     // The same data again replaces the drawing: it does not double.
     EXPECT_EQ(Put(data.Get(), NativeFormat(), bond), S_OK);
-    EXPECT_EQ(NativeData(data.Get()).size(), filled);
+    EXPECT_EQ(DataBytes(data.Get()).size(), filled);
     // Data that breaks off, or is no interchange data at all, keeps what the drawing held.
     EXPECT_EQ(Put(data.Get(), NativeFormat(), bond.substr(0, bond.size() / 2)), E_FAIL);
-    EXPECT_EQ(NativeData(data.Get()).size(), filled);
+    EXPECT_EQ(DataBytes(data.Get()).size(), filled);
     EXPECT_EQ(Put(data.Get(), NativeFormat(), "no drawing"), E_FAIL);
-    EXPECT_EQ(NativeData(data.Get()).size(), filled);
+    EXPECT_EQ(DataBytes(data.Get()).size(), filled);
     EXPECT_EQ(sink.changes, 2) << "the failed reads changed nothing";
     EXPECT_EQ(data->DUnadvise(connection), S_OK);
     EXPECT_EQ(Put(data.Get(), NativeFormat(), bond), S_OK);
@@ -289,10 +302,10 @@ TEST_F(ContextWindowTest, ServedDrawingSavesToAFileAndLoadsFromIt) {
 
     OleRef<IPersistFile> other = second.As<IPersistFile>(IID_IPersistFile);
     OleRef<IDataObject> otherData = second.As<IDataObject>(IID_IDataObject);
-    const size_t empty = NativeData(otherData.Get()).size();
+    const size_t empty = DataBytes(otherData.Get()).size();
     EXPECT_EQ(other->Load(nullptr, STGM_READ), E_INVALIDARG);
     ASSERT_EQ(other->Load(path, STGM_READ), S_OK);
-    EXPECT_GT(NativeData(otherData.Get()).size(), empty) << "the bond came in";
+    EXPECT_GT(DataBytes(otherData.Get()).size(), empty) << "the bond came in";
     EXPECT_EQ(other->GetClassID(&clsid), S_OK);
     EXPECT_EQ(other->Load(path, STGM_READ), E_UNEXPECTED) << "a drawing that holds objects loads nothing more";
     DeleteFileW(path);
@@ -386,7 +399,7 @@ TEST_F(ContextWindowTest, ServedDrawingServesEveryFormatItLists) {
     OleRef<IDataObject> data = made.As<IDataObject>(IID_IDataObject);
     ASSERT_TRUE(data);
     ASSERT_EQ(Put(data.Get(), NativeFormat(), bond), S_OK);
-    const std::string native = NativeData(data.Get());
+    const std::string native = DataBytes(data.Get());
     ASSERT_EQ(native.substr(0, 8), "VjSV0100");
 
     OleRef<IEnumFORMATETC> formats;
@@ -519,7 +532,7 @@ TEST_F(ContextWindowTest, ServedDrawingServesEveryFormatItLists) {
     // And the same file sets the drawing again.
     medium.tymed = TYMED_FILE;
     EXPECT_EQ(data->SetData(&asked, &medium, FALSE), S_OK);
-    EXPECT_EQ(NativeData(data.Get()).size(), native.size());
+    EXPECT_EQ(DataBytes(data.Get()).size(), native.size());
     DeleteFileW(path);
     made.As<IOleObject>(IID_IOleObject)->Close(OLECLOSE_NOSAVE);
 }
@@ -542,18 +555,18 @@ TEST_F(ContextWindowTest, SnapshotKeepsItsDataAndInitialisesAnotherDrawing) {
     OleRef<IDataObject> snapshot;
     ASSERT_EQ(object->GetClipboardData(0, snapshot.Out()), S_OK);
     ASSERT_TRUE(snapshot);
-    const std::string taken = NativeData(snapshot.Get());
-    EXPECT_EQ(taken, NativeData(data.Get())) << "the drawing's data at the moment of the snapshot";
+    const std::string taken = DataBytes(snapshot.Get());
+    EXPECT_EQ(taken, DataBytes(data.Get())) << "the drawing's data at the moment of the snapshot";
     // The drawing changes: it now holds a caption as well.
     std::string text(100, 'X');
     text.replace(0, 9, "CCOCCOCCO");
     text[9] = '\0';
     ASSERT_EQ(Put(data.Get(), CF_TEXT, text), S_OK);
-    const std::string changed = NativeData(data.Get());
+    const std::string changed = DataBytes(data.Get());
     EXPECT_NE(changed, taken);
     EXPECT_NE(changed.find("CCOCCOCCO"), std::string::npos);
     EXPECT_EQ(changed.find("XXX"), std::string::npos) << "the text ends at its zero byte";
-    EXPECT_EQ(NativeData(snapshot.Get()), taken);
+    EXPECT_EQ(DataBytes(snapshot.Get()), taken);
     FORMATETC descriptor = Asked(static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Object Descriptor")), TYMED_HGLOBAL);
     STGMEDIUM medium{};
     ASSERT_EQ(snapshot->GetData(&descriptor, &medium), S_OK);
@@ -567,9 +580,9 @@ TEST_F(ContextWindowTest, SnapshotKeepsItsDataAndInitialisesAnotherDrawing) {
     OleRef<IUnknown> other = NewServedDrawing();
     OleRef<IOleObject> otherObject = other.As<IOleObject>(IID_IOleObject);
     OleRef<IDataObject> otherData = other.As<IDataObject>(IID_IDataObject);
-    const size_t before = NativeData(otherData.Get()).size();
+    const size_t before = DataBytes(otherData.Get()).size();
     ASSERT_EQ(otherObject->InitFromData(snapshot.Get(), TRUE, 0), S_OK);
-    EXPECT_GT(NativeData(otherData.Get()).size(), before);
+    EXPECT_GT(DataBytes(otherData.Get()).size(), before);
     BlockData nothing(static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Nobody's Format")), "abc");
     EXPECT_EQ(otherObject->InitFromData(&nothing, TRUE, 0), DV_E_FORMATETC);
     EXPECT_EQ(nothing.count, 1) << "the paste source let go of the data object";
@@ -592,7 +605,7 @@ TEST_F(ContextWindowTest, CopyGoesThroughTheOleClipboardAndPastesBack) {
     EXPECT_EQ(OleServer::Instance().ObjectCount(), objects) << "the snapshot is no client's object";
     OleRef<IDataObject> clipboard;
     ASSERT_EQ(OleGetClipboard(clipboard.Out()), S_OK);
-    EXPECT_EQ(NativeData(clipboard.Get()), selected);
+    EXPECT_EQ(DataBytes(clipboard.Get()), selected);
     ASSERT_NE(VwClipboard::Instance().OleClipboardObject(), nullptr) << "the program's own data object";
 
     Document* other = NewWindow();
@@ -917,4 +930,67 @@ TEST_F(ContextWindowTest, HidingOneOpenedDrawingKeepsTheOtherAndTheFrame) {
     b->SetClientSite(nullptr);
     ShowWindow(Frame(), SW_SHOW);
     docwin::Pump();
+}
+
+// One object per document: whichever of its interfaces a container or a script holds,
+// QueryInterface reaches every other (the same pointer for each interface from every side),
+// IUnknown is one pointer, an interface it lacks is refused from every side alike, and every
+// reference counts on the one object, so that the document closes with the last release,
+// whichever interface (or enumerator of its formats) that is.
+TEST_F(ContextWindowTest, ServedDrawingIsOneObjectWithItsDocumentsAutomation) {
+    OleRef<IUnknown> made = NewServedDrawing();
+    ASSERT_TRUE(made);
+    Document* served = Automation_DocumentOf(made.Get());
+    ASSERT_NE(served, nullptr);
+    const IID* const faces[] = {&IID_IUnknown,        &IID_IDispatch,          &IID_ISkelvaneDocument,
+                                &IID_IOleObject,      &IID_IDataObject,        &IID_IPersist,
+                                &IID_IPersistStorage, &IID_IPersistFile,       &IID_IOleWindow,
+                                &IID_IOleInPlaceObject, &IID_IOleInPlaceActiveObject};
+    std::vector<OleRef<IUnknown>> held;
+    for (const IID* iid : faces) {
+        held.emplace_back();
+        ASSERT_EQ(made->QueryInterface(*iid, held.back().OutVoid()), S_OK) << Guid_BracedText(*iid);
+    }
+    EXPECT_EQ(held[0].Get(), made.Get());
+    for (size_t from = 0; from < held.size(); ++from) {
+        SCOPED_TRACE(Guid_BracedText(*faces[from]));
+        for (size_t to = 0; to < held.size(); ++to) {
+            OleRef<IUnknown> reached;
+            ASSERT_EQ(held[from]->QueryInterface(*faces[to], reached.OutVoid()), S_OK) << Guid_BracedText(*faces[to]);
+            EXPECT_EQ(reached.Get(), held[to].Get()) << Guid_BracedText(*faces[to]);
+        }
+        // The view interfaces are the container's object handler's, not the server's.
+        void* none = &held;
+        EXPECT_EQ(held[from]->QueryInterface(IID_IViewObject2, &none), E_NOINTERFACE);
+        EXPECT_EQ(none, nullptr);
+    }
+    // The program's automation object of the document is the same object, and a script that
+    // holds the container's interface reaches its members.
+    ISkelvaneDocument* automation = Automation_DocumentObject(served);
+    EXPECT_EQ(static_cast<IUnknown*>(automation), made.Get());
+    automation->Release();
+    OleRef<ISkelvaneDocument> script = held[3].As<ISkelvaneDocument>(IID_ISkelvaneDocument);
+    ASSERT_TRUE(script);
+    BSTR name = nullptr;
+    ASSERT_EQ(script->get_Name(&name), S_OK);
+    EXPECT_EQ(Automation_ToNarrow(name), served->GetTitle());
+    SysFreeString(name);
+    script.Reset();
+
+    // One count: a reference taken through one interface is counted on by every other.
+    const ULONG counted = held[3]->AddRef();
+    EXPECT_EQ(held[7]->AddRef(), counted + 1);
+    EXPECT_EQ(held[10]->Release(), counted);
+    EXPECT_EQ(held[2]->Release(), counted - 1);
+
+    OleRef<IEnumFORMATETC> formats;
+    ASSERT_EQ(held[4].As<IDataObject>(IID_IDataObject)->EnumFormatEtc(DATADIR_GET, formats.Out()), S_OK);
+    made.Reset();
+    for (size_t i = 0; i < held.size(); ++i)
+        if (i != 7) held[i].Reset();
+    EXPECT_TRUE(Document_IsOpen(served)) << "the persist-file interface still holds it";
+    held[7].Reset();
+    EXPECT_TRUE(Document_IsOpen(served)) << "a living enumerator keeps the document";
+    formats.Reset();
+    EXPECT_FALSE(Document_IsOpen(served)) << "the last release closes the drawing nobody sees";
 }
