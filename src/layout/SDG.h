@@ -249,6 +249,12 @@ public:
     bool AtomCrowdsOthers(int16_t atom, const kvSet& others);
     bool FindOverlap(const kvSet& A, const kvSet& B, const kvSet* exclusion, double* potential,
                      int16_t* atom1, int16_t* atom2);
+    // The pairs FindOverlap(A, B) without the potential chooses from, worst first.
+    OverlapList CloseOverlaps(const kvSet& A, const kvSet& B);
+    void SortOverlaps(OverlapList& list) const;
+    // The first pair of the sorted list that FindOverlap would name (its records become atom pairs
+    // as they are read, which a second reading leaves as they are).
+    bool PickOverlap(OverlapList& list, const kvSet* exclusion, int16_t* atom1, int16_t* atom2) const;
     // Repairs overlaps of the atom (or of all pairs, atom -1) within atoms;
     // answers the number of attempts made (at most six).
     int FixOverlap(int16_t atom, const kvSet& atoms, bool fromAssembly);

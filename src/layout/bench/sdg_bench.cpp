@@ -162,7 +162,7 @@ int main() {
     double endToEndMs = 0.0;
     const char* work = std::getenv("SKELVANE_BENCH_WORK");
     std::FILE* coordinates = work ? std::fopen((std::string(work) + "/layout_coordinates.txt").c_str(), "w") : nullptr;
-    // For profiling: SKELVANE_LAYOUT_CLASSES ("bridged,cage") keeps those classes alone and
+    // For profiling: SKELVANE_LAYOUT_CLASSES ("bridged,cage", or names) keeps those alone and
     // SKELVANE_LAYOUT_REPEAT lays each structure out that many times more before its timed run,
     // leaving out the end-to-end runs and the large molecules.
     const char* only = std::getenv("SKELVANE_LAYOUT_CLASSES");
@@ -180,7 +180,10 @@ int main() {
     };
     std::vector<Item> items;
     for (const Entry& e : corpus) {
-        if (only && ("," + std::string(only) + ",").find("," + e.cls + ",") == std::string::npos) continue;
+        const std::string listed = only ? "," + std::string(only) + "," : std::string();
+        if (only && listed.find("," + e.cls + ",") == std::string::npos &&
+            listed.find("," + e.name + ",") == std::string::npos)
+            continue;
         LinearConnTab table;
         table.ReadSMILESText(e.smiles);
         Item item;

@@ -194,3 +194,27 @@ TEST(SDGPotential, ABondPairSumAgainstSegmentsMadeOnceStopsPastItsCap) {
     EXPECT_EQ(layout->BondBondSum(all, pos, own, pos, true, 3.0, nullptr),
               layout->BondBondTerm(all, pos, all, pos, 3.0, nullptr));
 }
+
+// The overlap repair lists the close pairs once and reads the list again while no atom moved: a
+// list read before names the same pairs as a fresh search, with or without pairs set aside.
+TEST(SDGPotential, AListOfCloseOverlapsReadAgainNamesThePairsAFreshSearchNames) {
+    // Crossing bonds 0-1 and 2-3, and atom 6 close beside bond 4-5.
+    std::unique_ptr<kvMolecule> m = sdgtest::Placed(
+        "CC.CC.CC.C", {{0, 0}, {1, 1}, {0, 1}, {1, 0}, {3, 0}, {4, 0}, {3.5, 0.2}});
+    Layout layout(*m, kCleanup);
+    sdgtest::BeginFragment(*layout, 0);
+    layout->m_bndLen_F = 1.0;
+    const kvSet all("0-6");
+    OverlapList list = layout->CloseOverlaps(all, all);
+    ASSERT_GE(list.size(), 2u);
+    for (const kvSet& aside : {kvSet(7), kvSet("0-3"), kvSet("0-6")}) {
+        int16_t fresh1 = -1, fresh2 = -1, read1 = -1, read2 = -1, again1 = -1, again2 = -1;
+        const bool found = layout->FindOverlap(all, all, &aside, nullptr, &fresh1, &fresh2);
+        EXPECT_EQ(layout->PickOverlap(list, &aside, &read1, &read2), found) << aside.ToText();
+        EXPECT_EQ(layout->PickOverlap(list, &aside, &again1, &again2), found) << aside.ToText();
+        EXPECT_EQ(read1, fresh1);
+        EXPECT_EQ(read2, fresh2);
+        EXPECT_EQ(again1, fresh1);
+        EXPECT_EQ(again2, fresh2);
+    }
+}
