@@ -127,10 +127,10 @@ void SDG::RD_AttachPeeledBridge(int16_t ring) {
     bool bestFitted = tries.fitted;
     if (firstRating > 20.0) {
         // The scales 0.5, 0.7, ..., 1.9, each with an extra of 80 for a scale of 2 or 0: the first
-        // try of the lowest score wins (the unscaled one on a tie). They are taken nearest scale 1
-        // first, so that a good score comes early and the rest can be cut short: a try scores at
-        // least its extra, and its rating only grows as its terms are summed.
-        for (const int i : {2, 3, 1, 4, 0, 5, 6, 7}) {
+        // try of the lowest score wins (the unscaled one on a tie). The scales that win most often
+        // (1.3, 1.1, 1.9) are taken first, so that a good score comes early and the rest can be
+        // cut short: a try scores at least its extra, and its rating only grows as it is summed.
+        for (const int i : {4, 3, 7, 2, 5, 6, 1, 0}) {
             const double m = 0.5 + 0.2 * i;
             const double extra = 80.0 * std::fabs(m - 1.0);
             const auto mightWin = [&](double lowest) { return lowest < best || (lowest == best && i < bestTry); };
