@@ -244,6 +244,9 @@ STRUCTURES = [
     ("rscyclohexanediamine", "several groups", "N[C@@H]1CCCC[C@@H]1N"),
     ("schloroquine", "several groups", "CCN(CC)CCC[C@H](C)Nc1ccnc2cc(Cl)ccc12"),
     ("dimethylbutylethylenediamine", "several groups", "CC(C)(C)CCNCCN"),
+    # a configured alkyl is cited with its configuration in every assembly
+    ("rsecbutylaniline", "stereo centres", "CC[C@@H](C)c1ccccc1N"),
+    ("rsecbutylisobutylamine", "stereo centres", "CC[C@@H](C)NCC(C)C"),
     ("bisdimethylbutylcyclohexanediamine", "several groups", "CC(C)(C)CCN[C@@H]1CCCC[C@H]1NCCC(C)(C)C"),
     ("ebutenediamine", "several groups", "NC/C=C/CN"),
     # An enclosed ring prefix on a nitrogen is cited in the alphabetical
