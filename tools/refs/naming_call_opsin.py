@@ -247,6 +247,8 @@ STRUCTURES = [
     # a configured alkyl is cited with its configuration in every assembly
     ("rsecbutylaniline", "stereo centres", "CC[C@@H](C)c1ccccc1N"),
     ("rsecbutylisobutylamine", "stereo centres", "CC[C@@H](C)NCC(C)C"),
+    ("transmethylcyclohexylamine", "stereo centres", "C[C@@H]1CCCC[C@H]1N"),
+    ("dimethylmethylcyclohexylaminers", "stereo centres", "CN(C)[C@@H]1CCC[C@H](C)C1"),
     ("bisdimethylbutylcyclohexanediamine", "several groups", "CC(C)(C)CCN[C@@H]1CCCC[C@H]1NCCC(C)(C)C"),
     ("ebutenediamine", "several groups", "NC/C=C/CN"),
     # An enclosed ring prefix on a nitrogen is cited in the alphabetical
