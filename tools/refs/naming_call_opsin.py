@@ -248,6 +248,7 @@ STRUCTURES = [
     ("rsecbutylaniline", "stereo centres", "CC[C@@H](C)c1ccccc1N"),
     ("rsecbutylisobutylamine", "stereo centres", "CC[C@@H](C)NCC(C)C"),
     ("transmethylcyclohexylamine", "stereo centres", "C[C@@H]1CCCC[C@H]1N"),
+    ("zhydrazonomethylbenzoicacid", "stereo centres", "OC(=O)c1ccc(/C=N\\N)cc1"),
     ("dimethylmethylcyclohexylaminers", "stereo centres", "CN(C)[C@@H]1CCC[C@H](C)C1"),
     ("bisdimethylbutylcyclohexanediamine", "several groups", "CC(C)(C)CCN[C@@H]1CCCC[C@H]1NCCC(C)(C)C"),
     ("ebutenediamine", "several groups", "NC/C=C/CN"),
