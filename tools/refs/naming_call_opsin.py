@@ -2022,6 +2022,8 @@ STRUCTURES = [
     ("phenylcyanamide", "further characteristic groups", "N#CNc1ccccc1"),
     ("methylphenylcyanamide", "further characteristic groups", "CN(C#N)c1ccccc1"),
     ("cyanoaminobenzoicacid", "further characteristic groups", "N#CNc1ccc(C(=O)O)cc1"),
+    ("methylcyanoaminopropionicacid", "further characteristic groups", "OC(=O)CCN(C)C#N"),
+    ("acetylcyanoaminoethylacetate", "further characteristic groups", "CC(=O)OCCN(C#N)C(C)=O"),
     ("hydroxyethylcyanamide", "further characteristic groups", "N#CNCCO"),
     # Dithiocarbamates, from the nitrogen or the sulfur, and carbamates on a
     # methyl, whose prefix keeps its brackets.
