@@ -613,11 +613,24 @@ bool RingMethyl(int n, int carbon, std::string& text, AtomSet& covered) {
 // what it carries ("diethyl-amine", "phenyl-amine", "ethyl-methyl-amine"):
 // alkyl substituents and at most one monocycle with simple substituents of
 // its own, numbered from the atom bonded to the group.
+// True when the drawing configures a centre or double bond that is not cited yet.
+bool UncitedDrawnConfiguration() {
+    const EngineState& s = Engine();
+    for (int a = 1; a <= s.AtomCount; ++a)
+        if (prefix::OneOf(s.CentreDescriptor[size_t(a)], {1, 2}) ||
+            prefix::OneOf(s.DoubleBondDescriptor[size_t(a)], {10, 18}))
+            return true;
+    return false;
+}
+
 bool NameGroupParent() {
     EngineState& s = Engine();
     const GroupRecord* g = s.NameParts[1];
     std::string suffix;
     if (!g || g->multiplicity > 1 || s.NameParts[2] || !SuffixAfterSubstituentForm(*g, suffix)) return false;
+    // The prefixes formed here cite no descriptors: a configured structure
+    // ("trans-2-methyl-cyclohexylamine") is left to the name tree.
+    if (UncitedDrawnConfiguration()) return false;
     const int n = g->atoms[0]; // the group's own atom; its attachments follow
     if (s.AtomElement[size_t(n)] != 7) return false;
     AtomSet taken, covered;
@@ -1022,6 +1035,12 @@ void AssembleSimpleName() {
     std::vector<SubstituentPrefix> prefixes;
     if (ringOnChain) prefixes.push_back(ringPrefix);
     bool named = false;
+    // The names formed below cite no descriptors: a drawn configuration
+    // would be lost, and the structure is refused instead.
+    if (UncitedDrawnConfiguration()) {
+        if (!Failed()) Fail(kNotAssignable);
+        return;
+    }
     if (s.ParentKind == 18) {
         named = NameGroupParent();
     } else if (!loneParent || (withGroup && !g) ||

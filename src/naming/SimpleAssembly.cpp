@@ -346,10 +346,21 @@ bool CollectSimpleSubstituents(const AtomSet& parentAtoms, const GroupRecord* pr
     return true;
 }
 
+// True when an atom of the tree is a drawn centre: the prefixes formed here
+// cite no descriptors, so such an alkyl (the (R) form of sec-butyl) is left
+// to the name tree, which cites it ("4-((R)-sec-butyl)-benzoic acid").
+bool HasDrawnCentre(const AtomSet& tree) {
+    const EngineState& s = Engine();
+    for (int t = 1; t <= s.AtomCount; ++t)
+        if (tree.Has(t) && (s.CentreDescriptor[size_t(t)] == 1 || s.CentreDescriptor[size_t(t)] == 2)) return true;
+    return false;
+}
+
 bool AlkylSubstituent(int first, const AtomSet& taken, std::string& text, AtomSet& covered) {
     if (!AlkylPrefix(first, taken, text)) return false;
     AtomSet tree;
     AlkylTree(first, taken, tree);
+    if (HasDrawnCentre(tree)) return false;
     ChainCandidate chain;
     if (AlkylChain(first, taken, chain))
         for (size_t i = 0; i < chain.atoms.Size(); ++i)
@@ -361,7 +372,7 @@ bool AlkylSubstituent(int first, const AtomSet& taken, std::string& text, AtomSe
 
 bool SystematicAlkylSubstituent(int first, const AtomSet& taken, std::string& text, AtomSet& covered) {
     AtomSet tree;
-    if (!AlkylTree(first, taken, tree) || !BranchedAlkylText(first, taken, text)) return false;
+    if (!AlkylTree(first, taken, tree) || HasDrawnCentre(tree) || !BranchedAlkylText(first, taken, text)) return false;
     text.erase(std::remove(text.begin(), text.end(), char(0xFC)), text.end());
     text = "(" + text + ")";
     for (int t = 1; t <= Engine().AtomCount; ++t)

@@ -244,6 +244,12 @@ STRUCTURES = [
     ("rscyclohexanediamine", "several groups", "N[C@@H]1CCCC[C@@H]1N"),
     ("schloroquine", "several groups", "CCN(CC)CCC[C@H](C)Nc1ccnc2cc(Cl)ccc12"),
     ("dimethylbutylethylenediamine", "several groups", "CC(C)(C)CCNCCN"),
+    # a configured alkyl is cited with its configuration in every assembly
+    ("rsecbutylaniline", "stereo centres", "CC[C@@H](C)c1ccccc1N"),
+    ("rsecbutylisobutylamine", "stereo centres", "CC[C@@H](C)NCC(C)C"),
+    ("transmethylcyclohexylamine", "stereo centres", "C[C@@H]1CCCC[C@H]1N"),
+    ("zhydrazonomethylbenzoicacid", "stereo centres", "OC(=O)c1ccc(/C=N\\N)cc1"),
+    ("dimethylmethylcyclohexylaminers", "stereo centres", "CN(C)[C@@H]1CCC[C@H](C)C1"),
     ("bisdimethylbutylcyclohexanediamine", "several groups", "CC(C)(C)CCN[C@@H]1CCCC[C@H]1NCCC(C)(C)C"),
     ("ebutenediamine", "several groups", "NC/C=C/CN"),
     # An enclosed ring prefix on a nitrogen is cited in the alphabetical
@@ -2016,6 +2022,8 @@ STRUCTURES = [
     ("phenylcyanamide", "further characteristic groups", "N#CNc1ccccc1"),
     ("methylphenylcyanamide", "further characteristic groups", "CN(C#N)c1ccccc1"),
     ("cyanoaminobenzoicacid", "further characteristic groups", "N#CNc1ccc(C(=O)O)cc1"),
+    ("methylcyanoaminopropionicacid", "further characteristic groups", "OC(=O)CCN(C)C#N"),
+    ("acetylcyanoaminoethylacetate", "further characteristic groups", "CC(=O)OCCN(C#N)C(C)=O"),
     ("hydroxyethylcyanamide", "further characteristic groups", "N#CNCCO"),
     # Dithiocarbamates, from the nitrogen or the sulfur, and carbamates on a
     # methyl, whose prefix keeps its brackets.
