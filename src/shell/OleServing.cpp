@@ -416,8 +416,8 @@ public:
             inPlace_->DeactivateInPlace();
         } catch (...) {
         }
-        if (advise_) advise_->SendOnClose();
         Hide();
+        Notify(1);
         CoDisconnectObject(Identity(), 0);
         Release();
         return S_OK;
@@ -696,18 +696,23 @@ private:
         return RECT{himetric(twips.left), himetric(twips.top), himetric(twips.right), himetric(twips.bottom)};
     }
 
+    // The drawing in its own window in the frame: the container hears that the window is shown,
+    // then is asked to show the object, and the frame comes to the front.
     HRESULT Show() {
         if (!Live()) return E_UNEXPECTED;
         if (DocWindow_ChangeKind(document_, kWindowDocument, document_->GetTitle().c_str()) != noErr)
             return E_OUTOFMEMORY;
         if (VwPort* port = document_->Port()) Wind_Show(port);
-        if (VwPort* frame = App_FramePort()) {
+        VwPort* frame = App_FramePort();
+        if (frame && frame->window && IsIconic(frame->window))
+            ShowWindow(frame->window, SW_RESTORE); // maximised again when it was
+        else if (frame)
             Wind_ShowHide(frame, true);
-            if (frame->window) SetForegroundWindow(frame->window);
-        }
-        if (site_) {
-            site_->ShowObject();
-            site_->OnShowWindow(TRUE);
+        Notify(5);
+        Notify(7);
+        if (frame && frame->window) {
+            SetForegroundWindow(frame->window);
+            SetFocus(frame->window);
         }
         return S_OK;
     }
@@ -768,8 +773,8 @@ public:
                     UpdateContainer();
                     if (Live()) document_->ClearModified();
                 }
-                if (site_) site_->OnShowWindow(FALSE);
-                if (advise_) advise_->SendOnClose();
+                Notify(6);
+                Notify(1);
                 Hide(false);
             }
         } catch (...) {
@@ -803,7 +808,7 @@ private:
     void Hide(bool tell = true) {
         if (!Live() || !document_->Port() || document_->Port()->windowKind == kWindowInvisible) return;
         DocWindow_ChangeKind(document_, kWindowInvisible, document_->GetTitle().c_str());
-        if (site_ && tell) site_->OnShowWindow(FALSE);
+        if (tell) Notify(6);
         // The frame goes with the last window shown: another drawing a container opened keeps it.
         if (!OleServer::Instance().UserControl() && !AnyDocumentShown())
             if (VwPort* frame = App_FramePort()) Wind_ShowHide(frame, false);
@@ -826,11 +831,32 @@ private:
     }
     const std::string& ContainerAppName() const override { return hostApplication_; }
     HRESULT ShowOwnWindow() override { return Show(); }
-    // The container told of a save request (3), a change of contents or extent (4) or a save (0).
+    // The container told of a save (0), the object's close (1), a save request (3), a change of
+    // contents or extent (4), the window shown (5) or hidden (6), or asked to show the object (7).
     void Notify(int32_t kind) override {
-        if (kind == 3 && site_) site_->SaveObject();
-        if (kind == 4) inPlace_->ChangedExtent();
-        if (kind == 0 && advise_) advise_->SendOnSave();
+        switch (kind) {
+        case 0:
+            if (advise_) advise_->SendOnSave();
+            break;
+        case 1:
+            if (advise_) advise_->SendOnClose();
+            break;
+        case 3:
+            if (site_) site_->SaveObject();
+            break;
+        case 4:
+            inPlace_->ChangedExtent();
+            break;
+        case 5:
+        case 6:
+            if (site_) site_->OnShowWindow(kind == 5);
+            break;
+        case 7:
+            if (site_) site_->ShowObject();
+            break;
+        default:
+            break;
+        }
     }
 
     static CLIPFORMAT FormatOfType(TypeCode type) {

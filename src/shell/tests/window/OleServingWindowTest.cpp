@@ -996,6 +996,87 @@ TEST_F(ContextWindowTest, ServedDrawingIsOneObjectWithItsDocumentsAutomation) {
     EXPECT_FALSE(Document_IsOpen(served)) << "the last release closes the drawing nobody sees";
 }
 
+namespace {
+
+// A container's site and advise sink that write down, in order, what the drawing tells them.
+class RecordingSite final : public IOleClientSite, public IAdviseSink {
+public:
+    std::vector<std::string> calls;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == IID_IUnknown || iid == IID_IOleClientSite)
+            *out = static_cast<IOleClientSite*>(this);
+        else if (iid == IID_IAdviseSink)
+            *out = static_cast<IAdviseSink*>(this);
+        else
+            *out = nullptr;
+        return *out ? S_OK : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE SaveObject() override { return Note("SaveObject"); }
+    HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetContainer(IOleContainer**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE ShowObject() override { return Note("ShowObject"); }
+    HRESULT STDMETHODCALLTYPE OnShowWindow(BOOL shown) override {
+        return Note(shown ? "OnShowWindow(TRUE)" : "OnShowWindow(FALSE)");
+    }
+    HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() override { return E_NOTIMPL; }
+    void STDMETHODCALLTYPE OnDataChange(FORMATETC*, STGMEDIUM*) override {}
+    void STDMETHODCALLTYPE OnViewChange(DWORD, LONG) override {}
+    void STDMETHODCALLTYPE OnRename(IMoniker*) override {}
+    void STDMETHODCALLTYPE OnSave() override { Note("OnSave"); }
+    void STDMETHODCALLTYPE OnClose() override { Note("OnClose"); }
+    // What was told since the last look.
+    std::vector<std::string> Take() { return std::exchange(calls, {}); }
+
+private:
+    HRESULT Note(const char* call) {
+        calls.emplace_back(call);
+        return S_OK;
+    }
+};
+
+using Calls = std::vector<std::string>;
+
+} // namespace
+
+// The order in which the container hears of the drawing's window: opening tells it that the
+// window is shown before it is asked to show the object; hiding tells it that the window went;
+// closing a changed drawing asks the container to save it, tells its sinks of the save, then that
+// the window went, then that the object closed.
+TEST_F(ContextWindowTest, ContainerHearsOfTheDrawingsWindowInOrder) {
+    OleRef<IUnknown> made = NewServedDrawing();
+    OleRef<IOleObject> object = made.As<IOleObject>(IID_IOleObject);
+    ASSERT_TRUE(object);
+    RecordingSite site;
+    ASSERT_EQ(object->SetClientSite(&site), S_OK);
+    DWORD connection = 0;
+    ASSERT_EQ(object->Advise(&site, &connection), S_OK);
+    ASSERT_EQ(object->SetHostNames(L"Container", L"Order"), S_OK);
+    Document* served = DocumentTitled("Container - Order");
+    ASSERT_NE(served, nullptr);
+    for (const LONG verb : {LONG{OLEIVERB_OPEN}, LONG{1}}) {
+        SCOPED_TRACE(verb);
+        site.Take();
+        ASSERT_EQ(object->DoVerb(verb, nullptr, &site, 0, nullptr, nullptr), S_OK);
+        EXPECT_EQ(site.Take(), (Calls{"OnShowWindow(TRUE)", "ShowObject"}));
+        docwin::Pump();
+        EXPECT_TRUE(IsWindowVisible(served->Port()->window));
+        ASSERT_EQ(object->DoVerb(OLEIVERB_HIDE, nullptr, &site, 0, nullptr, nullptr), S_OK);
+        EXPECT_EQ(site.Take(), (Calls{"OnShowWindow(FALSE)"}));
+        EXPECT_FALSE(IsWindowVisible(served->Port()->window));
+    }
+    ASSERT_EQ(object->DoVerb(OLEIVERB_OPEN, nullptr, &site, 0, nullptr, nullptr), S_OK);
+    served->SetModified();
+    site.Take();
+    EXPECT_EQ(object->Close(OLECLOSE_SAVEIFDIRTY), S_OK);
+    EXPECT_EQ(site.Take(), (Calls{"SaveObject", "OnSave", "OnShowWindow(FALSE)", "OnClose"}));
+    object->Unadvise(connection);
+    object->SetClientSite(nullptr);
+    ShowWindow(Frame(), SW_SHOW);
+    docwin::Pump();
+}
+
 // A container that keeps an object of an outside program's class as one of the program's reads
 // and writes its "CONTENTS" in the program's clipboard kind for that class, until it asks for the
 // conversion into the program's own drawing; a class of which no reader takes the kind, or no
