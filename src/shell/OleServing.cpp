@@ -78,7 +78,8 @@ std::string DrawingBytes(Document* document) {
 // long as it lives. A snapshot has no outer unknown: it counts itself, holds a document of its
 // own and closes it when its last reference goes. The persistent state is one "CONTENTS" stream
 // in the container's storage holding the drawing as an interchange stream, written by the
-// interchange writer itself whatever the clipboard preferences say.
+// interchange writer itself whatever the clipboard preferences say (or in the clipboard kind of
+// the outside class the container keeps the object as).
 class ServedDrawing final : public VwOleUnknown,
                             public IPersistStorage,
                             public IDataObject,
@@ -158,10 +159,9 @@ public:
             convertPending_ = GetConvertStg(storage) == S_OK;
             CLSID stored{};
             ReadClassStg(storage, &stored);
-            if (stored != kClsidSkelvaneDocument) return DV_E_FORMATETC; // no reader for that class
-            classId_ = stored;
-            const HRESULT read = ReadContents(storage);
+            const HRESULT read = ReadContents(storage, TypeForClass(stored));
             if (FAILED(read)) return read;
+            classId_ = stored;
         } catch (...) {
             return E_OUTOFMEMORY;
         }
@@ -175,7 +175,10 @@ public:
         IStorage* target = storage ? storage : storage_;
         bool written = true;
         try {
-            if (target) written = SUCCEEDED(WriteContents(target));
+            // The class the container keeps the object as, unless it asked for the conversion
+            // into the program's own.
+            const CLSID& saved = convertPending_ ? kClsidSkelvaneDocument : classId_;
+            if (target) written = SUCCEEDED(SaveToStorage(target, TypeForClass(saved)));
             if (convertPending_ && target) {
                 Ole_WriteFmtUserTypeStgA(target, NativeFormat(), kUserTypeName);
                 WriteClassStg(target, kClsidSkelvaneDocument);
@@ -326,7 +329,7 @@ public:
             } else {
                 return DV_E_FORMATETC;
             }
-            result = ReplaceContents(type, bytes);
+            result = ReplaceContents(type, bytes, 1);
         } catch (...) {
             result = E_OUTOFMEMORY;
         }
@@ -413,8 +416,8 @@ public:
             inPlace_->DeactivateInPlace();
         } catch (...) {
         }
-        if (advise_) advise_->SendOnClose();
         Hide();
+        Notify(1);
         CoDisconnectObject(Identity(), 0);
         Release();
         return S_OK;
@@ -693,18 +696,23 @@ private:
         return RECT{himetric(twips.left), himetric(twips.top), himetric(twips.right), himetric(twips.bottom)};
     }
 
+    // The drawing in its own window in the frame: the container hears that the window is shown,
+    // then is asked to show the object, and the frame comes to the front.
     HRESULT Show() {
         if (!Live()) return E_UNEXPECTED;
         if (DocWindow_ChangeKind(document_, kWindowDocument, document_->GetTitle().c_str()) != noErr)
             return E_OUTOFMEMORY;
         if (VwPort* port = document_->Port()) Wind_Show(port);
-        if (VwPort* frame = App_FramePort()) {
+        VwPort* frame = App_FramePort();
+        if (frame && frame->window && IsIconic(frame->window))
+            ShowWindow(frame->window, SW_RESTORE); // maximised again when it was
+        else if (frame)
             Wind_ShowHide(frame, true);
-            if (frame->window) SetForegroundWindow(frame->window);
-        }
-        if (site_) {
-            site_->ShowObject();
-            site_->OnShowWindow(TRUE);
+        Notify(5);
+        Notify(7);
+        if (frame && frame->window) {
+            SetForegroundWindow(frame->window);
+            SetFocus(frame->window);
         }
         return S_OK;
     }
@@ -765,8 +773,8 @@ public:
                     UpdateContainer();
                     if (Live()) document_->ClearModified();
                 }
-                if (site_) site_->OnShowWindow(FALSE);
-                if (advise_) advise_->SendOnClose();
+                Notify(6);
+                Notify(1);
                 Hide(false);
             }
         } catch (...) {
@@ -800,7 +808,7 @@ private:
     void Hide(bool tell = true) {
         if (!Live() || !document_->Port() || document_->Port()->windowKind == kWindowInvisible) return;
         DocWindow_ChangeKind(document_, kWindowInvisible, document_->GetTitle().c_str());
-        if (site_ && tell) site_->OnShowWindow(FALSE);
+        if (tell) Notify(6);
         // The frame goes with the last window shown: another drawing a container opened keeps it.
         if (!OleServer::Instance().UserControl() && !AnyDocumentShown())
             if (VwPort* frame = App_FramePort()) Wind_ShowHide(frame, false);
@@ -823,11 +831,32 @@ private:
     }
     const std::string& ContainerAppName() const override { return hostApplication_; }
     HRESULT ShowOwnWindow() override { return Show(); }
-    // The container told of a save request (3), a change of contents or extent (4) or a save (0).
+    // The container told of a save (0), the object's close (1), a save request (3), a change of
+    // contents or extent (4), the window shown (5) or hidden (6), or asked to show the object (7).
     void Notify(int32_t kind) override {
-        if (kind == 3 && site_) site_->SaveObject();
-        if (kind == 4) inPlace_->ChangedExtent();
-        if (kind == 0 && advise_) advise_->SendOnSave();
+        switch (kind) {
+        case 0:
+            if (advise_) advise_->SendOnSave();
+            break;
+        case 1:
+            if (advise_) advise_->SendOnClose();
+            break;
+        case 3:
+            if (site_) site_->SaveObject();
+            break;
+        case 4:
+            inPlace_->ChangedExtent();
+            break;
+        case 5:
+        case 6:
+            if (site_) site_->OnShowWindow(kind == 5);
+            break;
+        case 7:
+            if (site_) site_->ShowObject();
+            break;
+        default:
+            break;
+        }
     }
 
     static CLIPFORMAT FormatOfType(TypeCode type) {
@@ -877,7 +906,6 @@ private:
         if (FAILED(made)) return made;
         return WriteToIStream(stream.Get(), format);
     }
-    HRESULT WriteContents(IStorage* storage) { return SaveToStorage(storage, NativeFormat()); }
 
     HRESULT WriteToIStream(IStream* stream, CLIPFORMAT format) {
         std::string bytes;
@@ -1056,8 +1084,12 @@ private:
         return status != noErr ? status : closed;
     }
 
-    HRESULT ReadContents(IStorage* storage) {
+    // The "CONTENTS" stream of the storage read in the clipboard format (0: a class that no
+    // reader takes); nothing half-read stays behind.
+    HRESULT ReadContents(IStorage* storage, CLIPFORMAT format) {
         if (!Live()) return E_UNEXPECTED;
+        const TypeCode type = TypeOfFormat(format, false);
+        if (!type) return DV_E_FORMATETC;
         OleRef<IStream> stream;
         const HRESULT opened = storage->OpenStream(kContentsStream, nullptr, STGM_SHARE_EXCLUSIVE | STGM_READ, 0,
                                                    stream.Out());
@@ -1065,19 +1097,34 @@ private:
         std::string bytes;
         const HRESULT read = Stream_ReadAll(stream.Get(), bytes);
         if (FAILED(read)) return read;
-        SVDrawing* drawing = document_->CurrentDrawing();
-        if (!drawing) return E_UNEXPECTED;
-        ReadUndoSuspension suspended(*document_);
-        if (Document_ReadSVXBytes(drawing, bytes, kReadKeepPositions) != noErr) {
-            drawing->DeleteAllObjects(); // nothing half-read stays behind
-            return E_FAIL;
-        }
-        document_->ClearModified();
-        return S_OK;
+        return ReplaceContents(type, bytes, 0);
     }
 
-    // The interchange data through its reader, any other type through the paste list's reader.
-    HRESULT ReplaceContents(TypeCode type, const std::string& bytes) {
+    // The clipboard format of the "CONTENTS" stream of an object of the class: the program's
+    // interchange data for its own class, the clipboard kind the program has for an outside
+    // program's class (sketch, molfile, the DARC-F1 kinds); 0 for any other class.
+    static CLIPFORMAT TypeForClass(const CLSID& clsid) {
+        struct Kind {
+            const CLSID* clsid;
+            TypeCode type;
+        };
+        static constexpr Kind kinds[] = {
+            {&kClsidSkelvaneDocument, TypeCode_Make(kNativeFormatName)},
+            {&kClsidOutsideSketch, TypeCode_Make("swsD")},
+            {&kClsidOutsideMolFile, TypeCode_Make("swsC")},
+            {&kClsidDarcF1GraphicData, TypeCode_Make("F1GD")},
+            {&kClsidDarcF1GraphicQuery, TypeCode_Make("F1GQ")},
+            {&kClsidDarcF1MoleculeData, TypeCode_Make("F1MD")},
+            {&kClsidDarcF1MoleculeQuery, TypeCode_Make("F1MQ")},
+        };
+        for (const Kind& kind : kinds)
+            if (IsEqualCLSID(clsid, *kind.clsid)) return FormatOfType(kind.type);
+        return 0;
+    }
+
+    // The interchange data through its reader, any other type through the paste list's reader
+    // with the insert mode.
+    HRESULT ReplaceContents(TypeCode type, const std::string& bytes, int16_t mode) {
         SVDrawing* drawing = document_->CurrentDrawing();
         if (!drawing) return E_UNEXPECTED;
         ReadUndoSuspension suspended(*document_);
@@ -1090,7 +1137,7 @@ private:
             SvScrapData* scrap = list->FindByKind(type);
             if (!scrap) return DV_E_FORMATETC;
             VwInStreamPtr in(bytes.data(), static_cast<uint32_t>(bytes.size()));
-            read = scrap->InsertFromStream(drawing, &in, 1);
+            read = scrap->InsertFromStream(drawing, &in, mode);
             VwReference::Release(scrap);
         }
         if (read != noErr) {

@@ -19,6 +19,7 @@
 #include "graphics/WordLink.h"
 #include "ole/GuidText.h"
 #include "ole/OleFactories.h"
+#include "ole/OleIds.h"
 #include "ole/OleRef.h"
 #include "app/FileCommandServices.h"
 #include "shell/FileCommands.h"
@@ -993,4 +994,172 @@ TEST_F(ContextWindowTest, ServedDrawingIsOneObjectWithItsDocumentsAutomation) {
     EXPECT_TRUE(Document_IsOpen(served)) << "a living enumerator keeps the document";
     formats.Reset();
     EXPECT_FALSE(Document_IsOpen(served)) << "the last release closes the drawing nobody sees";
+}
+
+namespace {
+
+// A container's site and advise sink that write down, in order, what the drawing tells them.
+class RecordingSite final : public IOleClientSite, public IAdviseSink {
+public:
+    std::vector<std::string> calls;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == IID_IUnknown || iid == IID_IOleClientSite)
+            *out = static_cast<IOleClientSite*>(this);
+        else if (iid == IID_IAdviseSink)
+            *out = static_cast<IAdviseSink*>(this);
+        else
+            *out = nullptr;
+        return *out ? S_OK : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE SaveObject() override { return Note("SaveObject"); }
+    HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetContainer(IOleContainer**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE ShowObject() override { return Note("ShowObject"); }
+    HRESULT STDMETHODCALLTYPE OnShowWindow(BOOL shown) override {
+        return Note(shown ? "OnShowWindow(TRUE)" : "OnShowWindow(FALSE)");
+    }
+    HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() override { return E_NOTIMPL; }
+    void STDMETHODCALLTYPE OnDataChange(FORMATETC*, STGMEDIUM*) override {}
+    void STDMETHODCALLTYPE OnViewChange(DWORD, LONG) override {}
+    void STDMETHODCALLTYPE OnRename(IMoniker*) override {}
+    void STDMETHODCALLTYPE OnSave() override { Note("OnSave"); }
+    void STDMETHODCALLTYPE OnClose() override { Note("OnClose"); }
+    // What was told since the last look.
+    std::vector<std::string> Take() { return std::exchange(calls, {}); }
+
+private:
+    HRESULT Note(const char* call) {
+        calls.emplace_back(call);
+        return S_OK;
+    }
+};
+
+using Calls = std::vector<std::string>;
+
+} // namespace
+
+// The order in which the container hears of the drawing's window: opening tells it that the
+// window is shown before it is asked to show the object; hiding tells it that the window went;
+// closing a changed drawing asks the container to save it, tells its sinks of the save, then that
+// the window went, then that the object closed.
+TEST_F(ContextWindowTest, ContainerHearsOfTheDrawingsWindowInOrder) {
+    OleRef<IUnknown> made = NewServedDrawing();
+    OleRef<IOleObject> object = made.As<IOleObject>(IID_IOleObject);
+    ASSERT_TRUE(object);
+    RecordingSite site;
+    ASSERT_EQ(object->SetClientSite(&site), S_OK);
+    DWORD connection = 0;
+    ASSERT_EQ(object->Advise(&site, &connection), S_OK);
+    ASSERT_EQ(object->SetHostNames(L"Container", L"Order"), S_OK);
+    Document* served = DocumentTitled("Container - Order");
+    ASSERT_NE(served, nullptr);
+    for (const LONG verb : {LONG{OLEIVERB_OPEN}, LONG{1}}) {
+        SCOPED_TRACE(verb);
+        site.Take();
+        ASSERT_EQ(object->DoVerb(verb, nullptr, &site, 0, nullptr, nullptr), S_OK);
+        EXPECT_EQ(site.Take(), (Calls{"OnShowWindow(TRUE)", "ShowObject"}));
+        docwin::Pump();
+        EXPECT_TRUE(IsWindowVisible(served->Port()->window));
+        ASSERT_EQ(object->DoVerb(OLEIVERB_HIDE, nullptr, &site, 0, nullptr, nullptr), S_OK);
+        EXPECT_EQ(site.Take(), (Calls{"OnShowWindow(FALSE)"}));
+        EXPECT_FALSE(IsWindowVisible(served->Port()->window));
+    }
+    ASSERT_EQ(object->DoVerb(OLEIVERB_OPEN, nullptr, &site, 0, nullptr, nullptr), S_OK);
+    served->SetModified();
+    site.Take();
+    EXPECT_EQ(object->Close(OLECLOSE_SAVEIFDIRTY), S_OK);
+    EXPECT_EQ(site.Take(), (Calls{"SaveObject", "OnSave", "OnShowWindow(FALSE)", "OnClose"}));
+    object->Unadvise(connection);
+    object->SetClientSite(nullptr);
+    ShowWindow(Frame(), SW_SHOW);
+    docwin::Pump();
+}
+
+// A container that keeps an object of an outside program's class as one of the program's reads
+// and writes its "CONTENTS" in the program's clipboard kind for that class, until it asks for the
+// conversion into the program's own drawing; a class of which no reader takes the kind, or no
+// class the program knows, leaves the object uninitialised.
+TEST_F(ContextWindowTest, ObjectOfAnOutsideClassKeepsItsKindUntilConverted) {
+    Document* drawn = OneBond();
+    ASSERT_NE(drawn, nullptr);
+    const std::string bond = Document_AllObjects(drawn)->InterchangeData();
+    OleRef<IUnknown> source = NewServedDrawing();
+    OleRef<IDataObject> data = source.As<IDataObject>(IID_IDataObject);
+    ASSERT_TRUE(data);
+    ASSERT_EQ(Put(data.Get(), NativeFormat(), bond), S_OK);
+    auto bytesOf = [&](const char* format) {
+        return DataBytes(data.Get(), static_cast<CLIPFORMAT>(RegisterClipboardFormatA(format)));
+    };
+    auto storageOf = [](const CLSID& clsid, const std::string& contents) {
+        OleRef<ILockBytes> bytes;
+        OleRef<IStorage> storage;
+        CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.Out());
+        StgCreateDocfileOnILockBytes(bytes.Get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                                     storage.Out());
+        if (!storage) return storage;
+        WriteClassStg(storage.Get(), clsid);
+        OleRef<IStream> stream;
+        storage->CreateStream(L"CONTENTS", STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_WRITE, 0, 0, stream.Out());
+        if (stream) stream->Write(contents.data(), static_cast<ULONG>(contents.size()), nullptr);
+        return storage;
+    };
+    const std::string molfile = bytesOf("MDLCT"), sketch = bytesOf("MDLSK");
+    ASSERT_NE(molfile.find("M  END"), std::string::npos);
+    ASSERT_FALSE(sketch.empty());
+
+    struct Kind {
+        const char* what;
+        const CLSID* clsid;
+        const std::string* contents;
+        const char* mark; // a text its data holds
+    } kinds[] = {{"molfile", &kClsidOutsideMolFile, &molfile, "M  END"}, {"sketch", &kClsidOutsideSketch, &sketch, nullptr}};
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        OleRef<IStorage> storage = storageOf(*kind.clsid, *kind.contents);
+        ASSERT_TRUE(storage);
+        OleRef<IPersistStorage> persist = NewServedDrawing().As<IPersistStorage>(IID_IPersistStorage);
+        ASSERT_TRUE(persist);
+        ASSERT_EQ(persist->Load(storage.Get()), S_OK);
+        Document* loaded = Automation_DocumentOf(persist.As<IUnknown>(IID_IUnknown).Get());
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->CurrentDrawing()->CountObjects(), drawn->CurrentDrawing()->CountObjects());
+        CLSID clsid{};
+        ASSERT_EQ(persist->GetClassID(&clsid), S_OK);
+        EXPECT_TRUE(IsEqualCLSID(clsid, *kind.clsid));
+        ASSERT_EQ(persist->Save(storage.Get(), TRUE), S_OK);
+        ASSERT_EQ(persist->SaveCompleted(nullptr), S_OK);
+        const std::string kept = ContentsOf(storage.Get());
+        EXPECT_NE(kept.substr(0, 8), "VjSV0100") << "still the outside kind";
+        EXPECT_FALSE(kept.empty());
+        if (kind.mark) {
+            EXPECT_NE(kept.find(kind.mark), std::string::npos);
+        }
+        persist.Reset();
+
+        // Converted: the next load saves the program's own drawing and class.
+        ASSERT_EQ(SetConvertStg(storage.Get(), TRUE), S_OK);
+        OleRef<IPersistStorage> converted = NewServedDrawing().As<IPersistStorage>(IID_IPersistStorage);
+        ASSERT_EQ(converted->Load(storage.Get()), S_OK);
+        ASSERT_EQ(converted->Save(storage.Get(), TRUE), S_OK);
+        EXPECT_EQ(ContentsOf(storage.Get()).substr(0, 8), "VjSV0100");
+        EXPECT_EQ(GetConvertStg(storage.Get()), S_FALSE);
+        CLSID stored{};
+        ASSERT_EQ(ReadClassStg(storage.Get(), &stored), S_OK);
+        EXPECT_TRUE(IsEqualCLSID(stored, kClsidSkelvaneDocument));
+        converted->SaveCompleted(nullptr);
+    }
+    // The DARC-F1 query and molecule kinds have a class and a clipboard name but no reader here;
+    // a class the program does not know has neither.
+    for (const CLSID* clsid : {&kClsidDarcF1GraphicQuery, &kClsidDarcF1MoleculeData, &kClsidDarcF1MoleculeQuery,
+                               &kClsidSkelvaneApplication}) {
+        SCOPED_TRACE(Guid_BracedText(*clsid));
+        OleRef<IStorage> storage = storageOf(*clsid, molfile);
+        OleRef<IPersistStorage> persist = NewServedDrawing().As<IPersistStorage>(IID_IPersistStorage);
+        ASSERT_TRUE(storage && persist);
+        EXPECT_EQ(persist->Load(storage.Get()), DV_E_FORMATETC);
+        CLSID clsidRead{};
+        EXPECT_EQ(persist->GetClassID(&clsidRead), E_UNEXPECTED);
+    }
 }
