@@ -262,6 +262,8 @@ void __cdecl SVP_PutPicture(void* instance, HGLOBAL picture) {
         if (!made) return;
         SvPictureScrapData data(made); // takes the picture over
         data.InsertPicture(drawing, 0, false, 0);
+        // The document's own window is hidden: the host, which paints the page, is told.
+        Plugin_RepaintView(document);
     } catch (...) {
     }
 }

@@ -1127,19 +1127,23 @@ TextEditReading::TextEditReading(Document* document) {
     if (!edit || text->OwnerAtom() || text->Parser() || text->IsAltGroup() || text->IsSequence() ||
         text->IsCrossReference() || text->IsObjectTag())
         return;
-    const std::string shown = Text_TrimTrailingBlanks(edit->ter.GetText());
+    // What ending the edit would leave: the editor's text without its trailing blanks and line
+    // breaks, taken from a copy so that the editor keeps its own.
+    Ter ended = edit->ter;
+    ended.TrimTrailingSpace();
+    const std::string shown = ended.GetText();
     if (shown.empty() || shown.size() > static_cast<size_t>(kTextMaxLength)) return;
     document_ = document;
     text_ = text;
     characters_ = text->Characters();
     runs_ = text->StyleRuns();
     lineStarts_ = text->LineStarts();
-    std::vector<int16_t> starts = edit->ter.GetLineStarts();
+    std::vector<int16_t> starts = ended.GetLineStarts();
     if (!starts.empty()) starts.erase(starts.begin());
     if (!starts.empty()) starts.push_back(static_cast<int16_t>(shown.size()));
     const SVUndoSuspender quiet(document);
     text->SetText(shown);
-    const std::vector<EditorStyleRun> runs = edit->ter.GetRuns();
+    const std::vector<EditorStyleRun> runs = ended.GetRuns();
     if (!runs.empty()) text->SetStyleRuns(Text_RunsFromEditor(document, runs));
     text->SetLineStarts(starts);
 }

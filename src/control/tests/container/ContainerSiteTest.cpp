@@ -803,18 +803,32 @@ TEST_F(ContainerSiteTest, KeysTypedIntoACaptionGoToTheTextBeingEdited) {
     Script menus{bar.Object(L"Menus")};
     Script edit{menus.Object(L"Item", {Long(2)})};
     Script items{edit.Object(L"MenuItems")};
-    Script undo{items.Object(L"Item", {Long(1)})};
+    Script undo{items.Object(L"Item", {Long(1)})}, redo{items.Object(L"Item", {Long(2)})};
     ASSERT_NE(undo.object, nullptr);
-    // Reading the page ended the edit, a step of its own as in the program's window: the first
-    // Undo opens the edit again, the second takes the typing back.
-    for (int i = 0; i < 2; ++i) {
+    ASSERT_NE(redo.object, nullptr);
+    const auto run = [&](Script& item) {
         control.Get(L"UpdateMenus", none);
-        EXPECT_EQ(undo.Get(L"Execute", none), S_OK);
+        EXPECT_EQ(item.Get(L"Execute", none), S_OK);
         PumpFor(100);
-    }
-    const std::string undone = xml();
-    EXPECT_EQ(undone.find(">z<"), std::string::npos) << undone;
-    for (Script* s : {&undo, &items, &edit, &menus, &bar, &bars, &application})
+    };
+    const auto enabled = [&](Script& item) {
+        VARIANT v;
+        control.Get(L"UpdateMenus", none);
+        item.Get(L"Enabled", v);
+        return V_BOOL(&v) == VARIANT_TRUE;
+    };
+    // A read after each step changes nothing of what Undo and Redo do (a read that ended the
+    // edit Undo had reopened became a step of its own, which took the Undo back and cleared Redo).
+    run(undo);
+    const std::string once = xml();
+    EXPECT_EQ(once.find(">zw<"), std::string::npos) << once;
+    EXPECT_NE(once.find(">cd<"), std::string::npos) << "the caption's text before the edit: " << once;
+    EXPECT_TRUE(enabled(redo)) << "reading the page after Undo keeps Redo";
+    run(redo);
+    const std::string redone = xml();
+    EXPECT_NE(redone.find(">zw<"), std::string::npos) << redone;
+    EXPECT_NE(redone.find(">axby<"), std::string::npos) << redone;
+    for (Script* s : {&undo, &redo, &items, &edit, &menus, &bar, &bars, &application})
         s->object->Release();
     active->Release();
 }
