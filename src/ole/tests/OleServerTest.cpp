@@ -53,8 +53,11 @@ int RunProgram(const std::string& arguments, const std::string& folder) {
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                        &process))
+                        &process)) {
+        std::fprintf(stderr, "could not start %s: system error %lu\n", command.c_str(),
+                     static_cast<unsigned long>(GetLastError()));
         return -2;
+    }
     DWORD code = static_cast<DWORD>(-1);
     if (WaitForSingleObject(process.hProcess, kRunTimeoutMs) == WAIT_OBJECT_0)
         GetExitCodeProcess(process.hProcess, &code);
