@@ -21,6 +21,10 @@ if(SKELVANE_WINDOWS)
     include(${CMAKE_CURRENT_LIST_DIR}/SkelvaneCursors.cmake)
     set(SKELVANE_CURSORS_RC ${CMAKE_BINARY_DIR}/generated/Cursors.rc)
     skelvane_cursors(${CMAKE_SOURCE_DIR}/data/cursors/Cursors.txt ${SKELVANE_CURSORS_RC})
+    # The menu pictures, the same way.
+    include(${CMAKE_CURRENT_LIST_DIR}/SkelvaneIcons.cmake)
+    set(SKELVANE_ICONS_RC ${CMAKE_BINARY_DIR}/generated/MenuIcons.rc)
+    skelvane_icons(${CMAKE_SOURCE_DIR}/data/icons/MenuIcons.txt ${SKELVANE_ICONS_RC})
 endif()
 
 if(SKELVANE_WINDOWS)

@@ -292,9 +292,11 @@ HRESULT CSkelvaneCtl::GetData(const DispArgs& args, VARIANT* result) {
     if (!code) return E_INVALIDARG;
     const bool textual = FileType_IsText(code);
     CSVSync sync;
-    Document_EndTextEditing(document);
     std::string bytes;
-    if (ExportPage(document, code, bytes) != noErr) return S_FALSE;
+    {
+        const TextEditReading reading(document);
+        if (ExportPage(document, code, bytes) != noErr) return S_FALSE;
+    }
     if (textual || dataEncoded_) {
         if (textual) {
             const size_t nul = bytes.find('\0');

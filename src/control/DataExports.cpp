@@ -72,7 +72,6 @@ SvSelection* MeasuredSet(Document* document, int32_t selectionOnly) {
     SvSelection* set = selectionOnly ? static_cast<SvSelection*>(Drawing_UserSelection(drawing, true))
                                      : static_cast<SvSelection*>(Drawing_AllObjects(drawing, true));
     if (!set || set->SelectedAtoms().empty()) return nullptr;
-    Document_EndTextEditing(document);
     return set;
 }
 
@@ -83,7 +82,7 @@ int16_t Control_ExportTypeNumber(Document* document, int32_t type, std::string& 
     SVDrawing* drawing = document ? document->CurrentDrawing() : nullptr;
     if (!drawing) return paramErr;
     if (type == 0 ? Drawing_AllObjects(drawing, true)->CountMembers() == 0 : !HasAtom(drawing)) return paramErr;
-    Document_EndTextEditing(document);
+    const TextEditReading reading(document);
     OSErr status;
     if (const char* code = CodeOfType(type)) {
         SvSelection* set = Drawing_AllObjects(drawing, type != 0);
@@ -263,6 +262,8 @@ void __cdecl SVP_PutPicture(void* instance, HGLOBAL picture) {
         if (!made) return;
         SvPictureScrapData data(made); // takes the picture over
         data.InsertPicture(drawing, 0, false, 0);
+        // The document's own window is hidden: the host, which paints the page, is told.
+        Plugin_RepaintView(document);
     } catch (...) {
     }
 }

@@ -351,7 +351,7 @@ private:
         const TypeCode code = TypeOf(args.At(0));
         if (!code) return S_FALSE;
         CSVSync sync;
-        Document_EndTextEditing(document);
+        const TextEditReading reading(document);
         std::string bytes;
         OSErr status;
         {

@@ -241,7 +241,8 @@ void StructRecords_FromMolecule(kvMolecule& molecule, StructRecords& records, co
                                 bool keepExisting, const double* scale, const double* originXY)
 {
     kvCTab* ctab = molecule.GetCTab(kvErr_Throw);
-    const std::vector<BondRecord> previous = records.bonds;
+    // Each bond record is read as it was just before it is written, so no copy of them is kept.
+    const size_t previousBonds = records.bonds.size();
     const int16_t nAtoms = molecule.GetNA();
     const int16_t nBonds = molecule.GetNB();
     records.atoms.resize(size_t(nAtoms));
@@ -259,9 +260,10 @@ void StructRecords_FromMolecule(kvMolecule& molecule, StructRecords& records, co
         WriteAtomRecord(atom, *ctab, i, keepExisting, record);
     }
     for (int16_t i = 0; i < nBonds; ++i) {
-        const BondRecord* old = keepExisting && size_t(i) < previous.size() ? &previous[size_t(i)] : nullptr;
+        const bool kept = keepExisting && size_t(i) < previousBonds;
+        const BondRecord old = kept ? records.bonds[size_t(i)] : BondRecord();
         const int32_t* side = request && size_t(i) < request->bondSides.size() ? &request->bondSides[size_t(i)] : nullptr;
-        records.bonds[size_t(i)] = RecordFromBond(*molecule.GetBond(i), old, side);
+        records.bonds[size_t(i)] = RecordFromBond(*molecule.GetBond(i), kept ? &old : nullptr, side);
     }
 }
 

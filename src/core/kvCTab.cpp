@@ -164,7 +164,9 @@ bool kvCTab::Build(kvErrDisposition fatalErr, Diagnostics& diag) {
 
     const int16_t na = static_cast<int16_t>(m_numAtoms);
     const int16_t nb = static_cast<int16_t>(m_numBonds);
-    m_neighbours.assign(m_numAtoms, kvNeighbourList());
+    // Each list starts empty in place (assign would copy an empty list into every slot).
+    m_neighbours.clear();
+    m_neighbours.resize(size_t(m_numAtoms));
     m_bondEnds.assign(size_t(m_numBonds), {int16_t(-1), int16_t(-1)});
     m_bondOrderSums.assign(m_numAtoms, 0);
     m_valences.assign(m_numAtoms, Valences());
@@ -519,6 +521,12 @@ std::vector<int16_t> kvCTab::NeighboursIn(int16_t a, const kvSet& atoms) const {
 void kvCTab::AssignDativeBonds() {
     std::set<int> codes;
     std::vector<kvBondLink> work;
+    // Without an acceptor no candidate gets a dative bond: each would be dropped in turn below.
+    if (m_acceptorAtoms.IsEmpty()) {
+        m_donorCandidates.Clear();
+        m_linkStereo = 0;
+        return;
+    }
     const kvSet candidates = m_donorCandidates;
     for (int16_t c = candidates.FirstMember(); c >= 0; c = candidates.NextMember(c)) {
         const std::vector<int16_t> acceptors = NeighboursIn(c, m_acceptorAtoms);

@@ -96,6 +96,22 @@ kvSet kvCTab::AtomsWithin(int16_t a, int n) const {
 kvSet kvCTab::GrowAtomSet(int16_t a, const kvSet& exclusion, int n) const {
     kvSet reached(static_cast<int16_t>(m_numAtoms));
     reached.Add(a);
+    if (n >= m_numAtoms && a >= 0 && a < m_numAtoms && size_t(m_numAtoms) <= m_neighbours.size()) {
+        // No layer limit can bind: the layers reach every atom a walk over the neighbour lists
+        // reaches without entering the exclusion, and that walk needs no set for each layer.
+        std::vector<int16_t> pending{a};
+        while (!pending.empty()) {
+            const kvNeighbourList& list = m_neighbours[size_t(pending.back())];
+            pending.pop_back();
+            for (int j = 0; j < list.Count(); ++j) {
+                const int16_t w = list.Atom(j);
+                if (reached.Contains(w) || exclusion.Contains(w)) continue;
+                reached.Add(w);
+                pending.push_back(w);
+            }
+        }
+        return reached;
+    }
     kvSet frontier = reached;
     for (int step = 0; step < n && !frontier.IsEmpty(); ++step) {
         kvSet next = NeighbourAtomsOf(frontier);

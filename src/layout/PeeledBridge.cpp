@@ -23,45 +23,70 @@ int BridgeAnglePenalty(double theta, int angle) {
 
 namespace {
 
-// One try of the bridge at one edge length.
-struct BridgeCandidate {
-    int32_t count = 0;
-    double edge = 0.0;
+// The tries of one bridge at several edge lengths. What they share is made once: the order in which
+// the bridge's atoms take the arc's points, the placed bonds as segments, the directions of the
+// bonds from the molecule's positions, and the table of positions that holds the placed atoms (the
+// bridge's atoms at the origin until a try places them).
+class BridgeTries {
+public:
+    // bridgeBonds and placedBonds: the bonds among the bridge's atoms (U, A and B) and among the
+    // placed ones.
+    BridgeTries(const SDG& sdg, kvRingTransit walk, int16_t A, int16_t B, const kvSet& U, const kvSet& placed,
+                const kvSet& bridgeBonds, const kvSet& placedBonds);
+
+    // A try at edge length e: the arc is fitted and its points put in the table.
+    void Fit(double e);
+    // The try's rating: how its bonds collide with the placed bonds. The sum stops once it passes
+    // cap (such a try cannot win).
+    double Rate(double cap);
+
     bool fitted = false;
     std::vector<kvPoint2> points;
     double stepAngle = 0.0;
-    std::vector<kvPoint2> table;
-    double rating = 0.0;
 
-    // bridgeBonds and placedBonds: the bonds among the bridge's atoms (U, A and B) and among the
-    // placed ones, the same for every try.
-    BridgeCandidate(const SDG& sdg, kvRingTransit walk, int16_t A, int16_t B, const kvSet& U,
-                    const kvSet& placed, const kvSet& bridgeBonds, const kvSet& placedBonds, double e);
-
-    // Rating plus the angle penalty; a try whose arc could not be fitted
-    // scores above every fitted one.
-    double Score(double extra) const;
+private:
+    const SDG& m_sdg;
+    kvPoint2 m_A, m_B;
+    int m_count;
+    const kvSet& m_bridgeBonds;
+    // The atoms that take the arc's points 2, 3, ..., in that order (placed ones keep their own).
+    std::vector<int16_t> m_arcAtoms;
+    std::vector<kvPoint2> m_table;
+    SDGBondSegments m_placedSegments;
+    // The bridge's bonds, for the directions the rating takes from the molecule's positions.
+    SDGBondSegments m_bridgeSegments;
 };
 
-BridgeCandidate::BridgeCandidate(const SDG& sdg, kvRingTransit walk, int16_t A, int16_t B, const kvSet& U,
-                                 const kvSet& placed, const kvSet& bridgeBonds, const kvSet& placedBonds,
-                                 double e)
-    : count(U.Count() + 2), edge(e) {
-    const int16_t top = std::max(U.LastMember(), placed.LastMember());
-    table.assign(size_t(top) + 1, kvPoint2());
-    fitted = RD_ArcPolygon(sdg.VTmpl[size_t(A)], sdg.VTmpl[size_t(B)], count, e, points, stepAngle);
+BridgeTries::BridgeTries(const SDG& sdg, kvRingTransit walk, int16_t A, int16_t B, const kvSet& U,
+                         const kvSet& placed, const kvSet& bridgeBonds, const kvSet& placedBonds)
+    : m_sdg(sdg), m_A(sdg.VTmpl[size_t(A)]), m_B(sdg.VTmpl[size_t(B)]), m_count(U.Count() + 2),
+      m_bridgeBonds(bridgeBonds) {
     walk.MoveTo(B);
-    for (int i = 2; i < count && fitted; ++i) {
+    for (int i = 2; i < m_count; ++i) {
         walk.Advance();
-        table[size_t(walk.CurAtom())] = points[size_t(i)];
+        m_arcAtoms.push_back(placed.Contains(walk.CurAtom()) ? int16_t(-1) : walk.CurAtom());
     }
+    m_table.assign(size_t(sdg.m_numAtoms), kvPoint2());
     for (int16_t t = placed.FirstMember(); t >= 0; t = placed.NextMember(t))
-        table[size_t(t)] = sdg.VTmpl[size_t(t)];
-    table.resize(size_t(sdg.m_numAtoms));
-    rating = sdg.BondBondTerm(bridgeBonds, table, placedBonds, table, 3.0, nullptr);
+        m_table[size_t(t)] = sdg.VTmpl[size_t(t)];
+    m_placedSegments = sdg.BondSegments(placedBonds, m_table, 3.0);
+    m_bridgeSegments = sdg.BondSegments(bridgeBonds, m_table, 3.0);
 }
 
-double BridgeCandidate::Score(double extra) const {
+void BridgeTries::Fit(double e) {
+    fitted = RD_ArcPolygon(m_A, m_B, m_count, e, points, stepAngle);
+    for (size_t i = 0; i < m_arcAtoms.size(); ++i)
+        if (m_arcAtoms[i] >= 0) m_table[size_t(m_arcAtoms[i])] = fitted ? points[i + 2] : kvPoint2();
+}
+
+double BridgeTries::Rate(double cap) {
+    return m_sdg.BondBondSum(m_bridgeBonds, m_table, m_placedSegments, m_table, false, 3.0, nullptr, true, cap,
+                             &m_bridgeSegments);
+}
+
+// Rating plus the angle penalty and the extra; a try whose arc could not be fitted scores above
+// every fitted one.
+double BridgeScore(bool fitted, double rating, double stepAngle, double extra) {
     if (!fitted) return 1e30;
     return rating + BridgeAnglePenalty(stepAngle, 120) + extra;
 }
@@ -92,17 +117,37 @@ void SDG::RD_AttachPeeledBridge(int16_t ring) {
     bridgeAtoms.Add(B);
     const kvSet bridgeBonds = m_ctab->BondsOfAtomSet(bridgeAtoms);
     const kvSet placedBonds = m_ctab->BondsOfAtomSet(m_asSystemPlaced);
-    const BridgeCandidate first(*this, walk, A, B, U, m_asSystemPlaced, bridgeBonds, placedBonds, e0);
-    double best = first.Score(0.0);
+    BridgeTries tries(*this, walk, A, B, U, m_asSystemPlaced, bridgeBonds, placedBonds);
+    tries.Fit(e0);
+    const double firstRating = tries.Rate(HUGE_VAL);
+    double best = BridgeScore(tries.fitted, firstRating, tries.stepAngle, 0.0);
     double bestScale = 1.0;
-    if (first.rating > 20.0) {
-        for (int i = 0; i < 8; ++i) {
+    int bestTry = -1;
+    std::vector<kvPoint2> bestArc = tries.points;
+    bool bestFitted = tries.fitted;
+    if (firstRating > 20.0) {
+        // The scales 0.5, 0.7, ..., 1.9, each with an extra of 80 for a scale of 2 or 0: the first
+        // try of the lowest score wins (the unscaled one on a tie). The scales that win most often
+        // (1.3, 1.1, 1.9) are taken first, so that a good score comes early and the rest can be
+        // cut short: a try scores at least its extra, and its rating only grows as it is summed.
+        for (const int i : {4, 3, 7, 2, 5, 6, 1, 0}) {
             const double m = 0.5 + 0.2 * i;
-            const BridgeCandidate next(*this, walk, A, B, U, m_asSystemPlaced, bridgeBonds, placedBonds, m * e0);
-            const double score = next.Score(80.0 * std::fabs(m - 1.0));
-            if (score < best) {
+            const double extra = 80.0 * std::fabs(m - 1.0);
+            const auto mightWin = [&](double lowest) { return lowest < best || (lowest == best && i < bestTry); };
+            if (!mightWin(extra)) continue;
+            tries.Fit(m * e0);
+            if (!tries.fitted) continue;
+            const double penalty = BridgeAnglePenalty(tries.stepAngle, 120);
+            if (!mightWin(penalty + extra)) continue;
+            // A rating beyond the cap gives a score above the best whatever the rounding.
+            const double rating = tries.Rate(best - penalty - extra + 1e-6 * (1.0 + std::fabs(best)));
+            const double score = BridgeScore(true, rating, tries.stepAngle, extra);
+            if (mightWin(score)) {
                 best = score;
                 bestScale = m;
+                bestTry = i;
+                bestArc = tries.points;
+                bestFitted = true;
             }
         }
     }
@@ -111,5 +156,6 @@ void SDG::RD_AttachPeeledBridge(int16_t ring) {
                      best);
     // Attachments joined by a bond (a propellane's third ring) leave no side free for a regular
     // polygon: the ring is drawn as the arc that was rated, not on top of a placed ring.
-    RD_IrregularPolygon(ring, A, B, walk, A, B, count, bestScale * e0, count == n);
+    RD_IrregularPolygon(ring, A, B, walk, A, B, count, bestScale * e0, count == n,
+                        bestFitted ? &bestArc : nullptr);
 }

@@ -93,8 +93,13 @@ void RingPeeler::CountBonds(int16_t ring, int& outer, int& markedOuter, int& sha
     outer = markedOuter = sharedIncidences = 0;
     const kvSet& bonds = m_rings.RingBonds(ring);
     const kvPerception& perc = *m_sdg.m_perc;
+    const kvSet& all = m_rings.AllRings();
+    const kvSet& assigned = m_sdg.m_rsAssignedInRdu;
     for (int16_t b = bonds.FirstMember(); b >= 0; b = bonds.NextMember(b)) {
-        const int n = ((m_rings.RingsOfBond(b, true) & m_rings.AllRings()) - m_sdg.m_rsAssignedInRdu).Count();
+        // The rings that hold the bond and are not yet assigned.
+        int n = 0;
+        for (int16_t r = all.FirstMember(); r >= 0 && r < m_rings.NumRings(); r = all.NextMember(r))
+            if (!assigned.Contains(r) && m_rings.RingBonds(r).Contains(b)) ++n;
         sharedIncidences += n - 1;
         if (n != 1) continue;
         ++outer;

@@ -60,12 +60,20 @@ bool ArcStepSolve(int n, double e, double Csq, double cap, double& theta, double
     }
     theta = std::min(theta, cap);
     hi = std::min(hi, cap);
+    // The chord of n - 1 edges of unit length, each turned by theta from the one before: its
+    // squared length is (sin((n - 1) theta / 2) / sin(theta / 2))^2, whatever the start, and never
+    // more than (n - 1)^2 (the edges in a line). When even that falls short of the chord by more than
+    // the tolerance and any rounding, every round finds the arc too short: the rounds below halve
+    // theta towards lo, as they would, without measuring the arc.
+    const double longest = double(n - 1) * double(n - 1) * e * e;
+    const bool neverLongEnough = longest * (1.0 + 1e-9) < Csq - tol - 1e-9 * Csq;
     for (int round = 0; round < 30; ++round) {
         start = kvPi - (n - 2) * theta / 2.0;
-        // The chord of n - 1 edges of unit length, each turned by theta from the one before: its
-        // squared length is (sin((n - 1) theta / 2) / sin(theta / 2))^2, whatever the start.
-        const double chord = std::sin((n - 1) * theta / 2.0) / std::sin(theta / 2.0);
-        const double diff = e * e * chord * chord - Csq;
+        double diff = -HUGE_VAL;
+        if (!neverLongEnough) {
+            const double chord = std::sin((n - 1) * theta / 2.0) / std::sin(theta / 2.0);
+            diff = e * e * chord * chord - Csq;
+        }
         if (std::fabs(diff) <= tol) return true;
         if (diff < 0.0) {
             hi = theta;
@@ -174,7 +182,8 @@ void SDG::RD_AttachSimpleRing(int16_t ring) {
 }
 
 void SDG::RD_IrregularPolygon(int16_t ring, int16_t X, int16_t Y, kvRingTransit& walk, int16_t outerX,
-                              int16_t outerY, int count, double edge, bool asArc) {
+                              int16_t outerY, int count, double edge, bool asArc,
+                              const std::vector<kvPoint2>* arc) {
     const int d = m_rings->RingSize(ring);
     std::vector<kvPoint2> points;
     int16_t start = outerY;
@@ -185,7 +194,9 @@ void SDG::RD_IrregularPolygon(int16_t ring, int16_t X, int16_t Y, kvRingTransit&
             kvLog.Printf("Irregular polygon. (numAtsToDraw=%d; RNGSIZ=%d; aOuter_CW=%d; _CCW=%d)\n", count, d,
                          int(outerX), int(outerY));
         double theta = 0.0;
-        if (!RD_ArcPolygon(VTmpl[size_t(outerX)], VTmpl[size_t(outerY)], count, edge, points, theta)) {
+        if (arc) {
+            points = *arc;
+        } else if (!RD_ArcPolygon(VTmpl[size_t(outerX)], VTmpl[size_t(outerY)], count, edge, points, theta)) {
             count = d;
             start = Y;
             RD_RegularPolygon(ring, VTmpl[size_t(X)], VTmpl[size_t(Y)], points, nullptr);

@@ -17,6 +17,7 @@
 #include "layout/RingDesign.h"
 #include "core/kvAngle.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -53,6 +54,18 @@ std::vector<int> SDG_CentreOutOrder(int n);
 bool SDG_KeepsStretch(double before, double after);
 // The first row (1..8) of the augmentation table that applies to the mode; 0 when none.
 int SDG_AugmentRow(uint32_t mode);
+
+// A bond as the bond-pair term of the overlap potential compares it with others: its atoms, its box
+// widened by the reach, and its directions from each of its atoms (from the molecule's positions,
+// kUnknown until first needed). Made once for a set of bonds that stays put, the segments serve
+// several sums against bonds that move.
+struct SDGBondSegment {
+    static constexpr double kUnknown = 1e300;
+    int16_t bond, atom1, atom2;
+    double left, right, bottom, top;
+    double fromAtom1 = kUnknown, fromAtom2 = kUnknown;
+};
+using SDGBondSegments = std::vector<SDGBondSegment>;
 
 class SDG : public kvObject {
 public:
@@ -116,6 +129,14 @@ public:
     double BondBondTerm(const kvSet& x, const std::vector<kvPoint2>& posX, const kvSet& y,
                         const std::vector<kvPoint2>& posY, double factor, OverlapList* list,
                         bool withSum = true) const;
+    // The segments of y at posY for BondBondSum, with the reach of the distance factor.
+    SDGBondSegments BondSegments(const kvSet& y, const std::vector<kvPoint2>& posY, double factor) const;
+    // BondBondTerm of x against the segments made of y (same: x is y, in the same order). The sum
+    // stops as soon as it passes cap and answers what it has summed then, which can only grow.
+    // first: segments made of x, which keep the directions of x's bonds for later sums.
+    double BondBondSum(const kvSet& x, const std::vector<kvPoint2>& posX, SDGBondSegments& second,
+                       const std::vector<kvPoint2>& posY, bool same, double factor, OverlapList* list,
+                       bool withSum = true, double cap = HUGE_VAL, SDGBondSegments* first = nullptr) const;
     double Crowding(const kvPoint2& point, const kvSet& atoms, double cutoff) const;
 
     // --- Spiro packets --------------------------------------------------------
@@ -195,8 +216,10 @@ public:
     void RD_AttachSimpleRing(int16_t ring);
     bool BothSidesOfAttachmentTaken(int16_t ring) const;
     void AttachSimpleRingOrBridge(int16_t ring);
+    // arc: the points RD_ArcPolygon gave for the same ends, count and edge, when already fitted.
     void RD_IrregularPolygon(int16_t ring, int16_t X, int16_t Y, kvRingTransit& walk, int16_t outerX,
-                             int16_t outerY, int count, double edge, bool asArc = false);
+                             int16_t outerY, int count, double edge, bool asArc = false,
+                             const std::vector<kvPoint2>* arc = nullptr);
     void RD_AttachPeeledBridge(int16_t ring);
 
     // --- Ring dynamics --------------------------------------------------------------
@@ -226,6 +249,12 @@ public:
     bool AtomCrowdsOthers(int16_t atom, const kvSet& others);
     bool FindOverlap(const kvSet& A, const kvSet& B, const kvSet* exclusion, double* potential,
                      int16_t* atom1, int16_t* atom2);
+    // The pairs FindOverlap(A, B) without the potential chooses from, worst first.
+    OverlapList CloseOverlaps(const kvSet& A, const kvSet& B);
+    void SortOverlaps(OverlapList& list) const;
+    // The first pair of the sorted list that FindOverlap would name (its records become atom pairs
+    // as they are read, which a second reading leaves as they are).
+    bool PickOverlap(OverlapList& list, const kvSet* exclusion, int16_t* atom1, int16_t* atom2) const;
     // Repairs overlaps of the atom (or of all pairs, atom -1) within atoms;
     // answers the number of attempts made (at most six).
     int FixOverlap(int16_t atom, const kvSet& atoms, bool fromAssembly);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -53,16 +54,37 @@ bool SDG_KeepsStretch(double before, double after) {
 bool SDG::FindOverlap(const kvSet& A, const kvSet& B, const kvSet* exclusion, double* potential,
                       int16_t* atom1, int16_t* atom2) {
     OverlapList list;
+    double pot = 0.0;
+    if (potential) {
+        pot = Potential(A, B, 3.0, &list);
+        *potential = pot;
+    } else {
+        list = CloseOverlaps(A, B);
+    }
+    if (!atom1 && !atom2) return !list.empty();
+    if (potential) SortOverlaps(list);
+    return PickOverlap(list, exclusion, atom1, atom2);
+}
+
+OverlapList SDG::CloseOverlaps(const kvSet& A, const kvSet& B) {
+    OverlapList list;
     // Without the potential only the list counts, and a pair is listed only within 0.6 bond
     // lengths (u at most 0.36) or when its bonds cross: a shorter reach lists the same pairs in the
     // same order and measures far fewer.
     constexpr double kListReach = 0.7;
-    const double pot = potential ? Potential(A, B, 3.0, &list) : Potential(A, B, kListReach, &list, false);
-    if (potential) *potential = pot;
-    if (!atom1 && !atom2) return !list.empty();
+    Potential(A, B, kListReach, &list, false);
+    SortOverlaps(list);
+    return list;
+}
+
+void SDG::SortOverlaps(OverlapList& list) const {
     std::stable_sort(list.begin(), list.end(),
                      [](const OverlapRecord& x, const OverlapRecord& y) { return x.term > y.term; });
+}
+
+bool SDG::PickOverlap(OverlapList& list, const kvSet* exclusion, int16_t* atom1, int16_t* atom2) const {
     for (OverlapRecord& r : list) {
+        // Each record becomes the pair of atoms it is about (once: such a record has kind 2).
         int16_t p = r.first, q = r.second;
         if (r.kind == 1) {
             const int16_t e1 = m_ctab->BondAtom1(r.second), e2 = m_ctab->BondAtom2(r.second);
@@ -356,16 +378,31 @@ int SDG::FixOverlap(int16_t a, const kvSet& atoms, bool fromAssembly) {
     OverlapFixer fixer(*this, atoms, fromAssembly);
     m_asExamined = kvSet(m_numAtoms);
     int attempts = 0;
+    kvSet A(m_numAtoms), B = atoms;
+    if (a >= 0) {
+        A.Add(a);
+        B.Remove(a);
+    } else {
+        A = atoms;
+    }
+    // The close pairs, worst first, as listed at the positions kept beside them: a round whose moves
+    // were all taken back finds the same list, so it is listed again only once an atom has moved.
+    OverlapList pairs;
+    std::vector<kvPoint2> listedAt;
     for (;;) {
-        kvSet A(m_numAtoms), B = atoms;
-        if (a >= 0) {
-            A.Add(a);
-            B.Remove(a);
-        } else {
-            A = atoms;
+        bool moved = listedAt.empty();
+        for (int16_t i = 0; i < m_numAtoms && !moved; ++i) {
+            const kvPoint2 now = AtomPos(i);
+            moved = std::memcmp(&now, &listedAt[size_t(i)], sizeof now) != 0;
+        }
+        if (moved) {
+            pairs = CloseOverlaps(A, B);
+            listedAt.resize(size_t(m_numAtoms));
+            for (int16_t i = 0; i < m_numAtoms; ++i)
+                listedAt[size_t(i)] = AtomPos(i);
         }
         int16_t w1 = -1, w2 = -1;
-        if (!FindOverlap(A, B, &m_asExamined, nullptr, &w1, &w2)) break;
+        if (!PickOverlap(pairs, &m_asExamined, &w1, &w2)) break;
         if (SDG_Tracing()) {
             kvLog.Printf("FixOverlap: aWorst_1, aWorst_2 =%2d,%2d. ", int(w1), int(w2));
             m_asExamined.Dump("f.m_asExamined", 40);

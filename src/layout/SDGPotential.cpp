@@ -223,38 +223,44 @@ double SDG::AtomBondTerm(const kvSet& p, const std::vector<kvPoint2>& posP, cons
     return sum;
 }
 
+SDGBondSegments SDG::BondSegments(const kvSet& y, const std::vector<kvPoint2>& posY, double factor) const {
+    const double L2 = m_bndLen_F * m_bndLen_F;
+    const double reach = std::sqrt(factor * factor * L2);
+    const double margin = reach * 1.0001 + 1e-9;
+    SDGBondSegments segments;
+    segments.reserve(size_t(y.Count()));
+    for (int16_t c = y.FirstMember(); c >= 0; c = y.NextMember(c)) {
+        const int16_t c1 = m_ctab->BondAtom1(c), c2 = m_ctab->BondAtom2(c);
+        const kvPoint2 &q1 = posY[size_t(c1)], &q2 = posY[size_t(c2)];
+        segments.push_back({c, c1, c2, std::min(q1.x, q2.x) - margin, std::max(q1.x, q2.x) + margin,
+                            std::min(q1.y, q2.y) - margin, std::max(q1.y, q2.y) + margin,
+                            SDGBondSegment::kUnknown, SDGBondSegment::kUnknown});
+    }
+    return segments;
+}
+
 double SDG::BondBondTerm(const kvSet& x, const std::vector<kvPoint2>& posX, const kvSet& y,
                          const std::vector<kvPoint2>& posY, double factor, OverlapList* list,
                          bool withSum) const {
     if (x.IsEmpty() || y.IsEmpty()) return 0.0;
+    SDGBondSegments second = BondSegments(y, posY, factor);
+    return BondBondSum(x, posX, second, posY, x == y, factor, list, withSum);
+}
+
+double SDG::BondBondSum(const kvSet& x, const std::vector<kvPoint2>& posX, SDGBondSegments& second,
+                        const std::vector<kvPoint2>& posY, bool same, double factor, OverlapList* list,
+                        bool withSum, double cap, SDGBondSegments* first) const {
     const double L2 = m_bndLen_F * m_bndLen_F;
     const double reach2 = factor * factor * L2;
-    const double reach = std::sqrt(reach2);
-    const bool same = x == y;
-    // The second set's bonds once, in set order, with their atoms and boxes widened by the reach.
     // The directions of a bond from each of its atoms (from the molecule's positions, as the
     // adjacent-bond term has always measured them) are worked out once, when first needed.
-    constexpr double kUnknown = 1e300;
-    struct Segment {
-        int16_t bond, atom1, atom2;
-        double left, right, bottom, top;
-        double fromAtom1 = kUnknown, fromAtom2 = kUnknown;
-    };
+    constexpr double kUnknown = SDGBondSegment::kUnknown;
     const auto directionFrom = [this](int16_t at, int16_t atom1, int16_t atom2, double& fromAtom1,
                                       double& fromAtom2) {
         double& cached = at == atom1 ? fromAtom1 : fromAtom2;
         if (cached == kUnknown) cached = at == atom1 ? Direction(atom1, atom2) : Direction(atom2, atom1);
         return cached;
     };
-    const double margin = reach * 1.0001 + 1e-9;
-    std::vector<Segment> second;
-    second.reserve(size_t(y.Count()));
-    for (int16_t c = y.FirstMember(); c >= 0; c = y.NextMember(c)) {
-        const int16_t c1 = m_ctab->BondAtom1(c), c2 = m_ctab->BondAtom2(c);
-        const kvPoint2 &q1 = posY[size_t(c1)], &q2 = posY[size_t(c2)];
-        second.push_back({c, c1, c2, std::min(q1.x, q2.x) - margin, std::max(q1.x, q2.x) + margin,
-                          std::min(q1.y, q2.y) - margin, std::max(q1.y, q2.y) + margin, kUnknown, kUnknown});
-    }
     double sum = 0.0;
     size_t position = 0; // of b in second, when both sets are one
     for (int16_t b = x.FirstMember(); b >= 0; b = x.NextMember(b), ++position) {
@@ -263,10 +269,11 @@ double SDG::BondBondTerm(const kvSet& x, const std::vector<kvPoint2>& posX, cons
         const double left = std::min(p1.x, p2.x), right = std::max(p1.x, p2.x);
         const double bottom = std::min(p1.y, p2.y), top = std::max(p1.y, p2.y);
         double ownFrom1 = kUnknown, ownFrom2 = kUnknown;
-        double& bFrom1 = same ? second[position].fromAtom1 : ownFrom1;
-        double& bFrom2 = same ? second[position].fromAtom2 : ownFrom2;
+        SDGBondSegment* own = same ? &second[position] : first ? &(*first)[position] : nullptr;
+        double& bFrom1 = own ? own->fromAtom1 : ownFrom1;
+        double& bFrom2 = own ? own->fromAtom2 : ownFrom2;
         for (size_t k = same ? position + 1 : 0; k < second.size(); ++k) {
-            Segment& s = second[k];
+            SDGBondSegment& s = second[k];
             const int16_t c = s.bond;
             if (c == b) continue;
             const int16_t c1 = s.atom1, c2 = s.atom2;
@@ -286,6 +293,7 @@ double SDG::BondBondTerm(const kvSet& x, const std::vector<kvPoint2>& posX, cons
             if (kvSegmentsCross(p1, db, q1, dc, nullptr, -0.1)) {
                 sum += 75.0;
                 Append(list, 0, b, c, 0.0, 75.0, 1);
+                if (sum > cap) return sum;
                 continue;
             }
             const double de = std::min({Squared(p1, q1), Squared(p1, q2), Squared(p2, q1), Squared(p2, q2)});
@@ -302,6 +310,7 @@ double SDG::BondBondTerm(const kvSet& x, const std::vector<kvPoint2>& posX, cons
             const double term = 1.0 / (1.0 / weight + u);
             sum += term;
             if (u <= (inside ? 0.16 : 0.36)) Append(list, 0, b, c, u, term, 0);
+            if (sum > cap) return sum;
         }
     }
     return sum;

@@ -11,6 +11,7 @@
 #include "core/kvRound.h"
 #include "core/kvTimer.h"
 #include "layout/LayoutOptions.h"
+#include "layout/OpenCentres.h"
 #include "layout/SDG.h"
 #include "layout/SDGModes.h"
 #include "layout/SDGTrace.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -326,7 +328,15 @@ bool RunForStructRecords(kvMolecule& molecule, uint32_t mode, const kvSet* atoms
         options.chainAngle = request->chainAngle;
         options.bondSides = request->bondSides;
     }
-    return SDG_Run(&molecule, mode, atoms, bonds, bondLength, request ? &options : nullptr, timer, error);
+    // A centre the drawing leaves open stays open: the layout may not put it on an upright
+    // cross, which would read as a Fischer projection. Crosses drawn before stay.
+    const std::vector<bool> drawnCrosses = Layout_CrossedCentres(molecule);
+    if (!SDG_Run(&molecule, mode, atoms, bonds, bondLength, request ? &options : nullptr, timer, error))
+        return false;
+    Layout_UncrossOpenCentres(molecule, [&drawnCrosses](int16_t a) {
+        return size_t(a) < drawnCrosses.size() && drawnCrosses[size_t(a)];
+    });
+    return true;
 }
 
 } // namespace

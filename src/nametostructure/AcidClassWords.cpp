@@ -5,8 +5,10 @@
 // of the acid's parent, such words would land on its carbons instead.
 #include "nametostructure/AcidClassWords.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "nametostructure/NameConverter.h"
 #include "nametostructure/NameTree.h"
@@ -91,6 +93,65 @@ std::unique_ptr<nomTree> AmineOfAmideWord(nomTree& word) {
     return amine;
 }
 
+// The primes of an N locant (0 for N, 1 for N' ...), or -1 for another word.
+int NitrogenPrimes(const LigandNode* n) {
+    if (!n || !IsLocant(n) || n->name.empty() || n->name[0] != 'n') return -1;
+    for (size_t i = 1; i < n->name.size(); ++i)
+        if (n->name[i] != '\'') return -1;
+    return static_cast<int>(n->name.size()) - 1;
+}
+
+// Groups written before the acid's name with N locants name the nitrogens of
+// the amide word after it: "N,N'-dihexyl-...-dicarboxylic acid diamide" has a
+// hexyl on each nitrogen, N the first amide's and N' the second's. Taken out
+// of the acid's words, they are returned as one list of groups for each
+// amide; none when the name starts otherwise or a locant names no amide.
+std::vector<std::vector<LigandNode*>> TakeNitrogenGroups(nomTree& acid, int amides) {
+    std::vector<std::vector<LigandNode*>> groups(amides);
+    std::vector<LigandNode*> taken;
+    LigandNode* n = acid.root;
+    while (NitrogenPrimes(n) >= 0) {
+        LigandNode* first = n;
+        std::vector<int> primes;
+        for (; NitrogenPrimes(n) >= 0; n = n->next)
+            primes.push_back(NitrogenPrimes(n));
+        LigandNode* kis = IsMultiplier(n) ? n : nullptr;
+        LigandNode* group = kis ? n->next : n;
+        const int copies = kis ? kis->value : 1;
+        if (!group || !group->next || IsLocant(group) || IsMultiplier(group) || group->separator == ' ' ||
+            copies != static_cast<int>(primes.size()))
+            return {};
+        for (const int p : primes) {
+            if (p >= amides) return {};
+            groups[p].push_back(group);
+        }
+        for (LigandNode* t = first; t != group->next; t = t->next)
+            taken.push_back(t);
+        n = group->next;
+    }
+    if (taken.empty()) return {};
+    for (std::vector<LigandNode*>& list : groups)
+        for (LigandNode*& g : list)
+            g = new LigandNode(*g);
+    for (LigandNode* t : taken)
+        acid.Remove(t);
+    return groups;
+}
+
+// The class word that names one nitrogen, with the groups the N locants put
+// on it written before it ("methyl" "amide").
+nomTree NitrogenWord(const nomTree& word, std::vector<LigandNode*>& groups) {
+    nomTree one = word.DeepCopy();
+    LigandNode* amide = one.root;
+    amide->count = 1;
+    for (LigandNode* g : groups) {
+        one.InsertBefore(g, amide);
+        amide->separator = '-';
+    }
+    groups.clear();
+    return one;
+}
+
 int16_t AmineNitrogen(LigandNode* amine) {
     for (int16_t a = 0; a < amine->AtomCount(); ++a)
         if (amine->AtomElement(a) == 7 && amine->AtomCharge(a) == 0 && amine->FreeHydrogens(a, false) > 0) return a;
@@ -125,11 +186,30 @@ bool JoinAcidClassWord(nomTree& tree) {
     nomTree classPart = tree.SplitAfter(end);
     nomTree acidPart = tree.SplitAfter(nullptr);
     nomTree acidCopy = acidPart.DeepCopy();
-    std::unique_ptr<nomTree> amine = amide ? AmineOfAmideWord(classPart) : nullptr;
+    std::vector<std::vector<LigandNode*>> onNitrogens;
+    if (amide && classPart.root == word) onNitrogens = TakeNitrogenGroups(acidCopy, count);
+    // One amine for all the amide groups, or one for each when N locants
+    // give them groups of their own.
+    std::vector<std::unique_ptr<nomTree>> amines;
+    if (onNitrogens.empty()) {
+        amines.push_back(amide ? AmineOfAmideWord(classPart) : nullptr);
+    } else {
+        for (std::vector<LigandNode*>& groups : onNitrogens) {
+            nomTree one = NitrogenWord(classPart, groups);
+            amines.push_back(AmineOfAmideWord(one));
+        }
+    }
     acidCopy.Transform();
     LigandNode* acid = OnlyRoot(acidCopy);
-    LigandNode* group = amide ? (amine ? OnlyRoot(*amine) : nullptr) : classPart.root;
-    int16_t nitrogen = amide && group ? AmineNitrogen(group) : int16_t(0);
+    std::vector<LigandNode*> groups;
+    std::vector<int16_t> nitrogens;
+    for (std::unique_ptr<nomTree>& amine : amines) {
+        LigandNode* group = amide ? (amine ? OnlyRoot(*amine) : nullptr) : classPart.root;
+        groups.push_back(group);
+        nitrogens.push_back(amide && group ? AmineNitrogen(group) : int16_t(0));
+    }
+    LigandNode* group = std::find(groups.begin(), groups.end(), nullptr) == groups.end() ? groups[0] : nullptr;
+    const int16_t nitrogen = *std::min_element(nitrogens.begin(), nitrogens.end());
     int hydroxyls = 0;
     if (acid) {
         const kvSet set = acid->AcidHydroxyls();
@@ -151,13 +231,14 @@ bool JoinAcidClassWord(nomTree& tree) {
     }
 
     for (int k = 0; k < count; ++k) {
-        LigandNode copy(*group);
+        const size_t one = amines.size() > 1 ? static_cast<size_t>(k) : 0;
+        LigandNode copy(*groups[one]);
         copy.freeValences.clear();
         copy.sites.clear();
         copy.count = 1;
         if (amide) {
             copy.ClearLocantNames();
-            copy.AddFreeValence(nitrogen, 1);
+            copy.AddFreeValence(nitrogens[one], 1);
         } else {
             copy.AddFreeValence(0, 1);
         }

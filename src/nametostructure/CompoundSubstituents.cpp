@@ -128,6 +128,18 @@ LigandNode* WordBeforeHydro(LigandNode* p) {
     return q;
 }
 
+// The atom of a group of one atom with only oxo or thioxo atoms beside it
+// (methyl, sulfanyl, sulfonyl) that bonds both ways; -1 for another group.
+int16_t OneAtomCentre(LigandNode* p) {
+    if (p->freeValences.size() != 1 || p->FirstFreeValenceOrder() != 1 || !p->sites.empty()) return -1;
+    const int16_t centre = p->FirstFreeValenceAtom();
+    if (!p->fragment.IsValidAtomIndex(centre)) return -1;
+    for (int16_t a = 0; a < p->AtomCount(); ++a)
+        if (a != centre && ((p->AtomElement(a) != 8 && p->AtomElement(a) != 16) || p->NeighbourCount(a) != 1))
+            return -1;
+    return p->FreeHydrogens(centre, false) > 0 ? centre : -1;
+}
+
 } // namespace
 
 void nomTree::BuildCompoundSubstituents() {
@@ -141,13 +153,22 @@ void nomTree::BuildCompoundSubstituents() {
                 LocantCountBefore(kis) != kis->value || p->AtomCount() != 1 || p->freeValences.size() != 1 ||
                 p->FirstFreeValenceOrder() != 1)
                 kis = nullptr;
-            const int16_t omega = kis ? 0 : UnlocatedGroupAtom(p, q);
-            if (StopsBefore(q, p, omega)) break;
+            // A counted bracketed group after as many locants on a group of
+            // one atom counts the compound group too: the tolyl groups
+            // (written as bracketed groups) of 1,4-bis-p-tolylsulfonyl.
+            const int16_t centre = kis || q->subtype != kSubClosed || q->count < 2 || p->count != 1 ||
+                                           LocantCountBefore(q) != q->count
+                                       ? int16_t(-1)
+                                       : OneAtomCentre(p);
+            const bool closedCounted = centre >= 0;
+            const int16_t omega = kis ? 0 : closedCounted ? centre : UnlocatedGroupAtom(p, q);
+            if (!closedCounted && StopsBefore(q, p, omega)) break;
             const std::vector<LigandNode*> written = LocantsOnSubstituent(q, p);
             // Groups counted by bis, tris ... after as many locants of the
             // parent count the compound group (2,2-bis-ethylsulfanyl-propane,
             // 4,5-bis-benzyloxymethyl): one copy goes on p.
-            const bool multiplied = written.empty() && q->count > 1 && q->countedByKis && p->count == 1 &&
+            const bool multiplied = written.empty() && q->count > 1 && (q->countedByKis || closedCounted) &&
+                                    p->count == 1 &&
                                     omega >= 0 && LocantCountBefore(q) == q->count;
             const int copies = multiplied ? 1 : q->count;
             // As many locants of the parent as there are groups place them

@@ -60,6 +60,9 @@ bool ReadGroupPosition(nomTree& tree, LigandNode* group) {
     if (LigandNode* acid = AcidOfGroup(group)) {
         const int16_t site = acid->FindLocant(locant->name, true, false);
         if (site >= 0 && acid->IsSite(site)) return false;
+        // A locant before a bracketed group that names an acid group of the
+        // acid is the acid's ("2-amino-succinic acid 4-(butyl) ester").
+        if (site >= 0 && group->separator == '(' && acid->AcidCentres().Contains(site)) return false;
     }
     tree.MergeAmbigs(group);
     group->freeValences.clear();

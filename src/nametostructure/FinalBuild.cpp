@@ -12,6 +12,7 @@
 #include "core/kvBond.h"
 #include "core/kvCTab.h"
 #include "core/kvValidate.h"
+#include "layout/OpenCentres.h"
 #include "nametostructure/NameTokens.h"
 #include "nametostructure/TokenCodes.h"
 #include "perception/kvDekek.h"
@@ -25,25 +26,6 @@ constexpr double kCrowdedBondLength = 2.8;
 
 kvCTab* TableOf(kvMolecule& fragment) {
     return fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr);
-}
-
-// Whether an atom's four plain bonds stand on the four arms of an upright
-// cross, the way a drawing reads as a Fischer projection: each neighbour lies
-// on one axis within a twentieth of its offset, one on each arm.
-bool StandsAsCross(const kvMolecule& fragment, const kvCTab& table, int16_t atom) {
-    if (table.NumNeighbours(atom) != 4) return false;
-    bool arms[4] = {false, false, false, false};
-    const kvPoint2 c = fragment.AtomPos(atom);
-    for (int j = 0; j < 4; ++j) {
-        if (fragment.GetBond(table.NeighbourBond(atom, j))->GetGStereo() != 0) return false;
-        const kvPoint2 p = fragment.AtomPos(table.NeighbourAtom(atom, j));
-        const double dx = p.x - c.x, dy = p.y - c.y, t = 0.05 * (std::fabs(dx) + std::fabs(dy));
-        if (std::fabs(dx) >= t && std::fabs(dy) >= t) return false;
-        const int arm = std::fabs(dx) >= t ? (dx > 0 ? 2 : 0) : std::fabs(dy) >= t ? (dy > 0 ? 3 : 1) : -1;
-        if (arm < 0 || arms[arm]) return false;
-        arms[arm] = true;
-    }
-    return true;
 }
 
 } // namespace
@@ -483,20 +465,7 @@ void LigandNode::FinishStructure() {
 // cross would be read back as a Fischer projection with a configuration:
 // the centre is moved a little off the crossing, along a diagonal.
 void LigandNode::UncrossOpenCentres() {
-    const kvCTab* table = TableOf(fragment);
-    if (!table) return;
-    constexpr double kShift = 0.08 * kBondLength;
-    bool moved = false;
-    for (int16_t a = 0; a < fragment.GetNA(); ++a) {
-        if (HasStereoParity(a) || !StandsAsCross(fragment, *table, a)) continue;
-        const kvPoint2 at = fragment.AtomPos(a);
-        for (const double dx : {kShift, -kShift}) {
-            fragment.SetAtomPos(a, kvPoint2{at.x + dx, at.y + kShift});
-            if (!StandsAsCross(fragment, *table, a)) break;
-        }
-        moved = true;
-    }
-    if (moved) fragment.DiscardPerception();
+    Layout_UncrossOpenCentres(fragment, [this](int16_t a) { return HasStereoParity(a); });
 }
 
 void LigandNode::OrientByAnchors() {

@@ -37,9 +37,16 @@ bool LocantsServeParent(LigandNode* written, LigandNode* r) {
     // A linking group written after the parent joins it later
     // (3-benzyloxy-1-fluoro-propenylsulfinyl): the locants are the parent's.
     if (parent && IsInfix(parent) && parent->prev != r && IsRootLike(parent->prev)) parent = parent->prev;
-    if (!IsRootLike(parent)) return false;
+    bool onParent = IsRootLike(parent);
+    for (LigandNode* l = written->prev; IsLocant(l) && onParent; l = l->prev)
+        onParent = parent->FindLocant(l->name, false, false) >= 0;
+    if (onParent) return true;
+    // ... or of the ring group right after the linking group, itself a
+    // prefix of the parent ((3-benzyloxy-isoxazol-5-ylmethyl)benzene).
+    LigandNode* group = r->next;
+    if (group == parent || !IsRootLike(group) || !IsSubstituent(group) || group->RingCount() == 0) return false;
     for (LigandNode* l = written->prev; IsLocant(l); l = l->prev)
-        if (parent->FindLocant(l->name, false, false) < 0) return false;
+        if (group->FindLocant(l->name, false, false) < 0) return false;
     return true;
 }
 

@@ -162,6 +162,8 @@ public:
     int16_t FirstFreeValenceAtom() const;
     int FirstFreeValenceOrder() const;
     bool IsSite(int16_t atom) const { return sites.count(atom) != 0; }
+    // Whether a free valence of order two or more (an ylidene's) is the atom's.
+    bool HasDoubleFreeValence(int16_t atom) const;
     bool IsFreeValenceAtom(int16_t atom) const { return freeValences.count(atom) != 0; }
     // Searches; start is exclusive (-1 searches from atom 0); -1 when none.
     int16_t FindElement(int element) const;

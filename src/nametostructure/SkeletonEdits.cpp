@@ -35,6 +35,13 @@ bool LigandNode::InsertHomoAtom(const std::string& h, const std::string& k) {
     return true;
 }
 
+bool LigandNode::HasDoubleFreeValence(int16_t atom) const {
+    const auto [first, last] = freeValences.equal_range(atom);
+    for (auto v = first; v != last; ++v)
+        if (v->second >= 2) return true;
+    return false;
+}
+
 bool LigandNode::PlaceIndicatedHydrogen(const nomToken* locant) {
     int16_t atom = -1;
     if (locant) {
@@ -42,11 +49,15 @@ bool LigandNode::PlaceIndicatedHydrogen(const nomToken* locant) {
         if (atom < 0) atom = FindLocant(locant->name, true, true);
         if (atom >= 0 && BondOrderSum(atom) < 5) SetAtomValence(atom, BondOrderSum(atom) + 2);
     } else {
-        // First an aromatic atom without a double bond, then any.
-        for (int pass = 0; pass < 2 && atom < 0; ++pass) {
+        // First an aromatic atom without a double bond, then any; an atom
+        // with a double free valence (the carbon of an ylidene, which leaves
+        // the ring's double bonds itself) or of another element than carbon
+        // and nitrogen (the sulfur of thiophene) last.
+        for (int pass = 0; pass < 3 && atom < 0; ++pass) {
             for (int16_t i = 0; i < AtomCount(); ++i) {
                 const int aromatic = CountBondsOfOrder(i, 6);
-                if (aromatic == 0 || AtomValence(i) != 0 || (pass == 0 && CountBondsOfOrder(i, 2) > 0))
+                if (aromatic == 0 || AtomValence(i) != 0 || (pass == 0 && CountBondsOfOrder(i, 2) > 0) ||
+                    (pass < 2 && (HasDoubleFreeValence(i) || (AtomElement(i) != 6 && AtomElement(i) != 7))))
                     continue;
                 const int room = ValenceExpansion(AtomElement(i) - AtomCharge(i)) + (aromatic < 3 ? 1 : 0);
                 if (room < NeighbourCount(i)) continue;

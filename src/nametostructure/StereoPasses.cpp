@@ -231,6 +231,15 @@ void nomTree::SettlePendingTerms(LigandNode* parent) {
     }
     if (reference >= 0 && !InRing(*parent, work[static_cast<size_t>(reference)])) reference = -1;
     if (reference > 0) std::rotate(work.begin(), work.begin() + reference, work.begin() + reference + 1);
+    // E and Z written one after another without locants go from the inside
+    // out: the last names the bond of the group's own words, those before it
+    // the bonds its ending makes ("(E)-(Z)-2-chloro-vinylimino": Z on the
+    // vinyl, E on the imine).
+    std::vector<size_t> unlocated;
+    for (size_t i = 0; i < work.size(); ++i)
+        if (work[i].locant.empty() && (work[i].kind == kE || work[i].kind == kZ)) unlocated.push_back(i);
+    for (size_t i = 0, j = unlocated.size(); i + 1 < j; ++i, --j)
+        std::swap(work[unlocated[i]], work[unlocated[j - 1]]);
     const bool ringReference = reference >= 0;
     const bool cyclicSugar = parent->locants.count("a-t") != 0;
 

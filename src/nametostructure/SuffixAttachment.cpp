@@ -489,6 +489,14 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
                              ? LocantBefore(r, s, 0, false)
                              : LocantsForSubstituent(r, s, r->FirstFreeValenceOrder());
     if (locant && locant->next != r && !IsLocant(locant->next)) locant = nullptr;
+    // Locants before a bracketed group name none of its atoms: they place
+    // the group with its suffix (1,4-bis-(4-methylphenyl)sulfonyl).
+    if (locant && s->subtype == kSubClosed && r->subtype == kSubMakeFree) {
+        LigandNode* l = locant;
+        while (IsLocant(l) && l->next != s)
+            l = l->next;
+        if (IsLocant(l)) locant = nullptr;
+    }
     if (!locant) locant = LocantAfterSuffix(r, s);
     if (!locant) locant = LocantBeforeParent(r, s);
     // A bond to a second atom that is not the next one is written with that
@@ -706,10 +714,19 @@ void nomTree::AttachSuffixes() {
         if (BuildAmideAnion(r, s)) continue;
         PlaceRingDoubleBond(s);
         const AddedHydrogen added = TakeAddedHydrogen(r, s);
+        // A group suffix right after a counted bracketed group, after as many
+        // locants, makes one group that the count counts: the tolyl groups
+        // (written as bracketed groups) of 1,4-bis-p-tolylsulfonyl.
+        const int compound = s->subtype == kSubClosed && s->count > 1 && r->count == 1 && r->separator == '(' &&
+                                     !r->freeValences.empty() && s->next == r && LocantCountBefore(s) == s->count
+                                 ? s->count
+                                 : 0;
+        if (compound) s->count = 1;
         const int copies = r->count;
         bool deferred = false;
         for (int i = 0; i < copies && !deferred; ++i)
             deferred = !ApplySuffix(r, s, i);
+        if (compound) s->count = compound;
         if (!deferred) {
             Remove(r);
             ApplyIsotopeTerms(s, nullptr, 0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/kvBond.h"
+#include "core/kvCTab.h"
 #include "core/kvMolecule.h"
 #include "core/kvSet.h"
 #include "formats/MolfileMolecule.h"
@@ -124,8 +125,25 @@ bool PhosphorusCentre(const kvMolecule& molecule, int16_t atom, int engineAtom) 
     return true;
 }
 
-bool FischerCentre(const kvCIPLabeler& labeler, int16_t atom) {
-    int16_t places[4] = {0, 0, 0, 0};
+// True when one of the atom's four drawn neighbours is a hydrogen.
+bool DrawnHydrogenOnFourNeighbours(const kvMolecule& molecule, const kvCTab& table, int16_t atom) {
+    constexpr int kHydrogen = 1;
+    if (table.NumNeighbours(atom) != 4) return false;
+    for (int j = 0; j < 4; ++j)
+        if (molecule.GetAtom(table.NeighbourAtom(atom, j))->GetType() == kHydrogen) return true;
+    return false;
+}
+
+// A centre drawn as a Fischer projection: a cross of four neighbours straight
+// up, down, left and right without a wedge, one of them a drawn hydrogen (a
+// sugar's or an amino acid's centre), whose configuration the core reads from
+// the projection. A carbon without hydrogen drawn as a cross is a skeletal
+// drawing that states nothing (a quaternary carbinol between four chains).
+// The labeler fills the places, which start empty (-1).
+bool FischerCentre(const kvMolecule& molecule, const kvCIPLabeler& labeler, int16_t atom) {
+    const kvCTab* table = labeler.CTab();
+    if (!table || !DrawnHydrogenOnFourNeighbours(molecule, *table, atom)) return false;
+    int16_t places[4] = {-1, -1, -1, -1};
     return labeler.IsFischerCentre(atom, places);
 }
 
@@ -145,7 +163,7 @@ void TakeLabels(const kvMolecule& molecule, const kvCIPLabeler& labeler, const s
         const int code = labeler.AtomCode(a);
         if (k == 0 ||
             (doubleBonds[size_t(a)] != 0 && !SulfurCentre(molecule, a) && !PhosphorusCentre(molecule, a, k)) ||
-            (unwedged[size_t(a) + 1] && !FischerCentre(labeler, a)))
+            (unwedged[size_t(a) + 1] && !FischerCentre(molecule, labeler, a)))
             continue;
         if (code == kLabelPseudoR || code == kLabelPseudoS) {
             s.DrawnPseudoCentres = uint8_t(std::min(255, s.DrawnPseudoCentres + 1));
@@ -197,11 +215,16 @@ bool InSmallRing(const std::vector<std::vector<int32_t>>& neighbours, int32_t fr
     return false;
 }
 
-// Without a wedge, and without a double bond outside the small rings whose
-// ends both carry another neighbour, the drawing states no configuration:
-// the labeler is not run.
+// Without a wedge, a carbon with four neighbours one of which is a drawn
+// hydrogen (a Fischer projection may draw it so) and a double bond outside
+// the small rings whose ends both carry another neighbour, the drawing states
+// no configuration: the labeler is not run.
 bool MayStateConfigurations(const MDLMolFile& table) {
     const std::vector<std::vector<int32_t>> neighbours = Neighbours(table);
+    for (size_t a = 1; a < neighbours.size(); ++a)
+        if (neighbours[a].size() == 4 && table.atoms[a - 1].symbol == "C")
+            for (int32_t n : neighbours[a])
+                if (table.atoms[size_t(n) - 1].symbol == "H") return true;
     for (const MDLBond& b : table.bonds) {
         if (b.type == 1 && (b.stereo == kWedge || b.stereo == kHash)) return true;
         if (b.type != 2 || b.stereo == kEitherDoubleBond || !table.ValidAtom(b.atom1) || !table.ValidAtom(b.atom2))

@@ -1,6 +1,8 @@
 // Locant and name-text services.
 #include "naming/LocantServices.h"
 
+#include "naming/GroupPerception.h"
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -108,6 +110,11 @@ std::pair<int, int> CitedEnds(const GroupRecord& g) {
         first = first || Bond(g.endAtom1, x);
         second = second || Bond(g.endAtom2, x);
     }
+    // A hydrazino or hydrazono prefix on a substituent has its ends ordered
+    // when its node is expanded, the end bonded to the node's parent first;
+    // the group's matched parent atom may be the carbon of a hydrazone on
+    // its far nitrogen ("N'-methylene-hydrazino" on a phenyl).
+    if (!first && !second && (EntryIs(g, "hydrazine!hydrazino") || EntryIs(g, "hydrazine!hydrazono"))) return {g.endAtom1, g.endAtom2};
     if (!first && !second && g.parentAtom) {
         // No parent atom found (a group parent's substituent): the atom the
         // group hangs on.

@@ -525,21 +525,15 @@ bool RingSubstituent(const AtomSet& start, const AtomSet& attach, SubstituentPre
         }
     }
     if (!ringAtom || Bond(ringAtom, chainAtom) != 1 || !attach.Has(chainAtom)) return false;
-    GroupRecord through; // the chain's side, bonded to the ring
+    // The chain's side, bonded to the ring: the ring's group, whose atoms
+    // (more than a group record holds when the side reaches other rings)
+    // are named by the caller.
+    GroupRecord through;
     through.parentAtom = uint8_t(ringAtom);
-    std::vector<const GroupRecord*> skip;
-    for (int a = 1; a <= s.AtomCount; ++a) {
-        if (chainSide.Has(a)) {
-            if (through.atomCount >= through.atoms.size()) return false;
-            through.atoms[through.atomCount++] = uint8_t(a);
-        } else {
-            ringSide.Add(a);
-        }
-    }
-    for (const GroupRecord* g = s.GroupList; g; g = g->next)
-        if (chainSide.Has(g->parentAtom)) skip.push_back(g);
+    for (int a = 1; a <= s.AtomCount; ++a)
+        if (!chainSide.Has(a)) ringSide.Add(a);
     std::vector<SubstituentPrefix> ringPrefixes;
-    if (!CollectSimpleSubstituents(ringAtoms, &through, ringPrefixes, skip)) return false;
+    if (!CollectSimpleSubstituents(ringAtoms, &through, ringPrefixes, {}, &chainSide)) return false;
     if (IsFusedClass(r->ringClass)) {
         // A fused ring's prefix form, its own simple substituents before it
         // with the locants of its fixed numbering ("7-chloro-quinolin-4-yl").
@@ -590,8 +584,16 @@ bool RingMethyl(int n, int carbon, std::string& text, AtomSet& covered) {
     AtomSet start, attach, ringSide;
     start.Add(n);
     attach.Add(carbon);
+    // The ring system bonded to the carbon, one of several in the structure
+    // ("N,N'-dibenzyl-ethane-1,2-diamine").
+    RingParent* system = nullptr;
+    for (RingParent* r = s.RingParentList; r && !system; r = r->next)
+        for (size_t k = 0; k < r->atomList.Size() && !system; ++k)
+            if (Bond(carbon, r->atomList[k])) system = r;
     SubstituentPrefix ring;
-    if (bonds != 2 || Bond(n, carbon) != 1 || !RingSubstituent(start, attach, ring, ringSide)) return false;
+    if (bonds != 2 || Bond(n, carbon) != 1 || !system || !RingSubstituent(start, attach, ring, ringSide, system))
+        return false;
+
     text = ring.text + "methyl";
     // A substituted phenyl keeps its prefixes on the retained "benzyl"
     // ("4-chloro-benzyl"), numbered from the same ring atom.
@@ -611,11 +613,24 @@ bool RingMethyl(int n, int carbon, std::string& text, AtomSet& covered) {
 // what it carries ("diethyl-amine", "phenyl-amine", "ethyl-methyl-amine"):
 // alkyl substituents and at most one monocycle with simple substituents of
 // its own, numbered from the atom bonded to the group.
+// True when the drawing configures a centre or double bond that is not cited yet.
+bool UncitedDrawnConfiguration() {
+    const EngineState& s = Engine();
+    for (int a = 1; a <= s.AtomCount; ++a)
+        if (prefix::OneOf(s.CentreDescriptor[size_t(a)], {1, 2}) ||
+            prefix::OneOf(s.DoubleBondDescriptor[size_t(a)], {10, 18}))
+            return true;
+    return false;
+}
+
 bool NameGroupParent() {
     EngineState& s = Engine();
     const GroupRecord* g = s.NameParts[1];
     std::string suffix;
     if (!g || g->multiplicity > 1 || s.NameParts[2] || !SuffixAfterSubstituentForm(*g, suffix)) return false;
+    // The prefixes formed here cite no descriptors: a configured structure
+    // ("trans-2-methyl-cyclohexylamine") is left to the name tree.
+    if (UncitedDrawnConfiguration()) return false;
     const int n = g->atoms[0]; // the group's own atom; its attachments follow
     if (s.AtomElement[size_t(n)] != 7) return false;
     AtomSet taken, covered;
@@ -752,7 +767,7 @@ bool AmineNitrogenPrefixes(const GroupRecord& g, std::vector<SubstituentPrefix>&
         p.parentAtom = uint8_t(n);
         const bool moved = Bond(g.parentAtom, first) == kMovedSingleBond;
         if (Bond(n, first) != 1 && !moved) return false;
-        if (AlkylSubstituent(first, taken, p.text, covered)) {
+        if (AlkylSubstituent(first, taken, p.text, covered) || SystematicAlkylSubstituent(first, taken, p.text, covered)) {
             out.push_back(p);
             continue;
         }
@@ -801,13 +816,17 @@ std::string YlideneAmineName(std::string parent, const std::string& locants, siz
 // lowest locants, then the prefixes.
 bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const AtomSet& parentAtoms) {
     EngineState& s = Engine();
-    // This assembly cites no descriptors: a drawn configuration would be lost
-    // ("butane-1,2-diamine" for its (S) form), so such structures are not
-    // named here.
-    for (int a = 1; a <= s.AtomCount; ++a)
-        if (prefix::OneOf(s.CentreDescriptor[size_t(a)], {1, 2}) ||
-            prefix::OneOf(s.DoubleBondDescriptor[size_t(a)], {10, 18}))
-            return false;
+    // This assembly cites the drawn centres of the parent in one block before
+    // the name ("(S)-3-methyl-butane-1,2-diamine", "(1R,2R)-cyclohexane-1,2-
+    // diamine"); a structure with a drawn configuration elsewhere would lose
+    // it and is not named here.
+    std::vector<SubstituentPrefix> centres;
+    for (int a = 1; a <= s.AtomCount; ++a) {
+        if (prefix::OneOf(s.DoubleBondDescriptor[size_t(a)], {10, 18})) return false;
+        if (!prefix::OneOf(s.CentreDescriptor[size_t(a)], {1, 2})) continue;
+        if (!parentAtoms.Has(a)) return false;
+        centres.push_back({"", uint8_t(a)});
+    }
     std::vector<const GroupRecord*> groups;
     for (size_t k = 1; k < s.NameParts.size() && s.NameParts[k]; ++k)
         groups.push_back(s.NameParts[k]);
@@ -874,17 +893,22 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
     const std::vector<SubstituentPrefix> onParent(prefixes.begin(), prefixes.begin() + long(carbonPrefixes));
     for (const GroupRecord* g : groups)
         sites.push_back({"", g->parentAtom});
-    // Numberings as locants of the sites and of the prefixes.
+    // Numberings as locants of the sites and of the prefixes, and of the
+    // drawn centres in each.
     std::vector<std::pair<std::vector<int>, std::vector<int>>> numberings;
+    std::vector<std::vector<int>> centreLocants;
     std::string parent;
     bool omitLocants = false;
     if (chain) {
         if (!r && s.ParentKind == 3)
             for (bool reversed : {false, true}) {
                 std::vector<int> a = ChainLocants(*chain, sites, reversed), b = ChainLocants(*chain, onParent, reversed);
-                if (a.size() != sites.size() || b.size() != onParent.size()) return false;
+                std::vector<int> c = ChainLocants(*chain, centres, reversed);
+                if (a.size() != sites.size() || b.size() != onParent.size() || c.size() != centres.size())
+                    return false;
                 AppendNitrogenLocants(a, onGroup, b);
                 numberings.push_back({a, b});
+                centreLocants.push_back(c);
             }
         omitLocants = true;
         for (const GroupRecord* g : groups) {
@@ -914,9 +938,12 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
             for (const AtomText* p : {&p1, &p2}) {
                 if (p->Empty()) continue;
                 std::vector<int> a = PathLocants(*p, sites), b = PathLocants(*p, onParent);
-                if (a.size() != sites.size() || b.size() != onParent.size()) return false;
+                std::vector<int> c = PathLocants(*p, centres);
+                if (a.size() != sites.size() || b.size() != onParent.size() || c.size() != centres.size())
+                    return false;
                 AppendNitrogenLocants(a, onGroup, b);
                 numberings.push_back({a, b});
+                centreLocants.push_back(c);
             }
         }
         parent = r->name.Str();
@@ -930,12 +957,19 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
         if (best.empty() || sorted < best) best = sorted;
     }
     std::vector<std::vector<int>> tied;
-    for (auto& [a, b] : numberings) {
-        std::vector<int> sorted = a;
+    std::vector<size_t> tiedIndex;
+    for (size_t k = 0; k < numberings.size(); ++k) {
+        std::vector<int> sorted = numberings[k].first;
         std::sort(sorted.begin(), sorted.end());
-        if (sorted == best) tied.push_back(b);
+        if (sorted != best) continue;
+        tied.push_back(numberings[k].second);
+        tiedIndex.push_back(k);
     }
-    const std::vector<int> prefixLocants = tied[ChooseLowestNumbering(prefixes, tied)];
+    const size_t chosen = ChooseLowestNumbering(prefixes, tied);
+    const std::vector<int> prefixLocants = tied[chosen];
+    std::vector<LocatedCentre> located;
+    for (size_t k = 0; k < centres.size(); ++k)
+        located.push_back({centreLocants[tiedIndex[chosen]][k], centres[k].parentAtom});
     std::string locants;
     for (int l : best)
         locants += (locants.empty() ? "" : ",") + std::to_string(l);
@@ -945,7 +979,7 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
                                                omitLocants ? "" : locants, multiplied, *groups[0]);
     if (!esterAlkyl.empty())
         name += " " + std::string(s.NumeralPrefix[groups.size()].View()) + esterAlkyl + " ester";
-    StoreName(name);
+    StoreName(LocatedCentresBlock(located) + name);
     return true;
 }
 
@@ -984,10 +1018,10 @@ void AssembleSimpleName() {
         }
         g = &acid;
     }
-    // Several amines on a chain may carry the one ring on a nitrogen
-    // ("N-phenyl-ethane-1,2-diamine"): their nitrogen prefixes name it.
-    const bool ringOnAmine = chain && s.ParentKind == 3 && s.RingParentList && !s.RingParentList->next &&
-                             !s.RingParentList->assemblyFlag;
+    // Several amines on a chain may carry rings on their nitrogens
+    // ("N-phenyl-ethane-1,2-diamine", "N,N'-diphenyl-ethane-1,2-diamine"):
+    // their nitrogen prefixes name them.
+    const bool ringOnAmine = chain && s.ParentKind == 3 && s.RingParentList && OtherRingsSimple(nullptr);
     // So may several amines on a ring ("N-phenyl-benzene-1,4-diamine").
     const bool ringsOnAmines = r && s.ParentKind == 1 && !r->assemblyFlag && !ringAlcohol && OtherRingsSimple(r);
     const bool loneParent = (r && ((!r->next && s.RingParentList == r) || ringsOnAmines) && !r->assemblyFlag &&
@@ -1001,6 +1035,12 @@ void AssembleSimpleName() {
     std::vector<SubstituentPrefix> prefixes;
     if (ringOnChain) prefixes.push_back(ringPrefix);
     bool named = false;
+    // The names formed below cite no descriptors: a drawn configuration
+    // would be lost, and the structure is refused instead.
+    if (UncitedDrawnConfiguration()) {
+        if (!Failed()) Fail(kNotAssignable);
+        return;
+    }
     if (s.ParentKind == 18) {
         named = NameGroupParent();
     } else if (!loneParent || (withGroup && !g) ||

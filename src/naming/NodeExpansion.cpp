@@ -127,6 +127,11 @@ void AdjustGroupEntry(TreeBuilder& b, GroupRecord& r, int i, int atom, int paren
     if (parentKind == kRingSystemNode && Elem(atom) == 7 && (Is(r, "one%oxo") || Is(r, "oxide%oxo")) &&
         !(atom == s.ChargedAtom && Bond(i, atom) == 2))
         Rewrite(r, "%oxy");
+    // A cyanamide reached through its nitrogen that carries a second group
+    // cites both on the amino, as a hydroxyamino does ("(cyano-methyl-
+    // amino)"): bare, "methylcyanoamino" reads as a methyl on the parent.
+    if (Is(r, "cyanamide%\xFC" "cyanoamino") && Elem(i) == 7 && AttachmentCount(r) >= 2)
+        Rewrite(r, "%$-\xFC-cyano-amino");
     if (Is(r, "diazene!\xFC" "azo") && (Elem(atom) != 6 || AttachmentCount(r) == 0))
         Rewrite(r, "diazene!\xFC" "diazenyl");
     if (Is(r, "diazene >-oxide!azoxy") && Elem(atom) == 6) {

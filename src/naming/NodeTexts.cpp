@@ -3,6 +3,7 @@
 #include <string>
 
 #include "naming/GroupPrefixes.h"
+#include "naming/StereoDescriptors.h"
 
 namespace tavlex {
 
@@ -186,7 +187,7 @@ void ChainNodeText(const ChainCandidate& chain, std::string_view label, uint8_t 
         if (bondOrderToParent == 2 && attachmentAtom >= 1 && attachmentAtom <= kMaxAtoms) {
             uint8_t& code = s.DoubleBondDescriptor[attachmentAtom];
             if (code == 10 || code == 18) {
-                text += "-(";
+                text += OtherConfiguredBond(chain.atoms, attachmentAtom) ? "-(1" : "-(";
                 text += char(code == 10 ? kDescriptorZ : kDescriptorE);
                 text += ")-";
                 code = uint8_t(code * 10);

@@ -322,6 +322,41 @@ void DemoteOximesBesideKetones(GroupRecord*& list) {
     Recollect(list, 123);
 }
 
+// Acid halides of different acids or halogens share a class. The senior one
+// is the principal group, the others its prefixes ("2-chlorosulfonyl-benzoyl
+// chloride", "3-chlorosulfonyl-benzenesulfonyl fluoride"): IUPAC 2013,
+// P-41 and P-65.5.1 rank acid halides by their acid (carboxylic before
+// sulfonic before sulfinic) and, for one acid, by the halogen in the order
+// fluoride, chloride, bromide, iodide. 0 for a name that is none of them.
+constexpr int kAcidHalideClass = 123;
+
+int AcidHalideRank(std::string_view name) {
+    static constexpr std::string_view kAcids[] = {"carbonyl ", "sulfonyl ", "sulfinyl "};
+    static constexpr std::string_view kHalides[] = {"fluoride%", "chloride%", "bromide%", "iodide%"};
+    for (size_t a = 0; a < std::size(kAcids); ++a)
+        for (size_t h = 0; h < std::size(kHalides); ++h)
+            if (name.substr(0, kAcids[a].size() + kHalides[h].size()) == std::string(kAcids[a]) + std::string(kHalides[h]))
+                return int(a * std::size(kHalides) + h + 1);
+    return 0;
+}
+
+void DemoteJuniorAcidHalides(GroupRecord*& list) {
+    if (list->groupClass != kAcidHalideClass) return;
+    int senior = 0;
+    bool mixed = false;
+    for (const GroupRecord* g = list; g; g = g->next) {
+        if (g->groupClass != kAcidHalideClass) continue;
+        const int rank = AcidHalideRank(GroupName(*g));
+        if (rank == 0) return;
+        mixed = mixed || (senior && rank != senior);
+        if (!senior || rank < senior) senior = rank;
+    }
+    if (!mixed) return;
+    for (GroupRecord* g = list; g; g = g->next)
+        if (g->groupClass == kAcidHalideClass && AcidHalideRank(GroupName(*g)) != senior) g->groupClass = 0;
+    Recollect(list, kAcidHalideClass);
+}
+
 void ChoosePrincipal(GroupRecord*& list) {
     GroupRecord* p = list;
     if (p->groupClass == kSulfonylaminoClass)
@@ -333,6 +368,7 @@ void ChoosePrincipal(GroupRecord*& list) {
             if (g->groupClass == 194) g->groupClass = 193;
         CountEqualClasses(list);
         DemoteOximesBesideKetones(list);
+        DemoteJuniorAcidHalides(list);
         if (IsOxoName(GroupName(*list))) NameOxides(list);
         const int c = list->groupClass;
         const bool zero = c == 0;

@@ -10,6 +10,7 @@
 #include "naming/LocantServices.h"
 #include "naming/PathServices.h"
 #include "naming/RingClassification.h"
+#include "naming/StereoDescriptors.h"
 #include "naming/StructureChecks.h"
 
 namespace tavlex {
@@ -513,7 +514,7 @@ void NameCarbocycle(RingParent& ring, uint8_t& firstPart, uint8_t& bondToParent,
     if (bondToParent == 2 && IsAtomNumber(attachmentAtom)) {
         uint8_t& d = s.DoubleBondDescriptor[size_t(attachmentAtom)];
         if (d == 10 || d == 18) {
-            name.Append("-(");
+            name.Append(OtherConfiguredBond(list, attachmentAtom) ? "-(1" : "-(");
             name.Push(d == 10 ? 0xC0 : 0xBF);
             name.Append(")-");
             d = d == 10 ? 100 : 180;

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "naming/GroupPerception.h"
+#include "naming/NameAssembly.h"
 #include "naming/NodeTexts.h"
 #include "naming/RetainedSubstituentNames.h"
 
@@ -345,10 +346,21 @@ bool CollectSimpleSubstituents(const AtomSet& parentAtoms, const GroupRecord* pr
     return true;
 }
 
+// True when an atom of the tree is a drawn centre: the prefixes formed here
+// cite no descriptors, so such an alkyl (the (R) form of sec-butyl) is left
+// to the name tree, which cites it ("4-((R)-sec-butyl)-benzoic acid").
+bool HasDrawnCentre(const AtomSet& tree) {
+    const EngineState& s = Engine();
+    for (int t = 1; t <= s.AtomCount; ++t)
+        if (tree.Has(t) && (s.CentreDescriptor[size_t(t)] == 1 || s.CentreDescriptor[size_t(t)] == 2)) return true;
+    return false;
+}
+
 bool AlkylSubstituent(int first, const AtomSet& taken, std::string& text, AtomSet& covered) {
     if (!AlkylPrefix(first, taken, text)) return false;
     AtomSet tree;
     AlkylTree(first, taken, tree);
+    if (HasDrawnCentre(tree)) return false;
     ChainCandidate chain;
     if (AlkylChain(first, taken, chain))
         for (size_t i = 0; i < chain.atoms.Size(); ++i)
@@ -360,7 +372,7 @@ bool AlkylSubstituent(int first, const AtomSet& taken, std::string& text, AtomSe
 
 bool SystematicAlkylSubstituent(int first, const AtomSet& taken, std::string& text, AtomSet& covered) {
     AtomSet tree;
-    if (!AlkylTree(first, taken, tree) || !BranchedAlkylText(first, taken, text)) return false;
+    if (!AlkylTree(first, taken, tree) || HasDrawnCentre(tree) || !BranchedAlkylText(first, taken, text)) return false;
     text.erase(std::remove(text.begin(), text.end(), char(0xFC)), text.end());
     text = "(" + text + ")";
     for (int t = 1; t <= Engine().AtomCount; ++t)
@@ -388,8 +400,13 @@ std::string PrefixBlock(const std::vector<SubstituentPrefix>& prefixes, const st
             block += '-';
         }
         if (g.locants.size() >= 2 && g.locants.size() <= size_t(kMaxChain)) {
-            block += s.NumeralPrefix[g.locants.size()].View();
-            if (g.text[0] == '#') block += '-'; // "di-tert-butyl"
+            // An enclosed prefix is multiplied by "bis", "tris" ("bis-(furan-2-ylmethyl)").
+            if (g.text[0] == '(') {
+                block += Multiplier(g.locants.size(), true) + "-";
+            } else {
+                block += s.NumeralPrefix[g.locants.size()].View();
+                if (g.text[0] == '#') block += '-'; // "di-tert-butyl"
+            }
         }
         block += g.text + "-";
     }

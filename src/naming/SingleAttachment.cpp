@@ -335,7 +335,10 @@ struct Join {
             b = "(" + b + ")-" + n;
         else
             b += n;
-        if ((leaf || c.joinMode == 1) && d.size() >= 2 && !Starts(c.name, kBracketChild)) b = kSimpleLead + b;
+        // A leaf framed for its descriptor block ("((Z)-hydrazono)-methyl")
+        // is no simple lead: the prefix stays enclosed after its locant.
+        if ((leaf || c.joinMode == 1) && d.size() >= 2 && !Starts(c.name, kBracketChild) && !Starts(b, '('))
+            b = kSimpleLead + b;
         return true;
     }
 

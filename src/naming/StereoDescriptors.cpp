@@ -205,6 +205,26 @@ std::string LocatedDoubleBondsBlock(const std::vector<LocatedDoubleBond>& bonds)
     return out;
 }
 
+std::string LocatedCentresBlock(const std::vector<LocatedCentre>& centres) {
+    std::string out;
+    Entries entries;
+    for (const LocatedCentre& c : centres)
+        if (UncitedCentre(c.atom)) AddEntry(entries, NumberText(c.locant), CiteCentre(c.atom));
+    WriteBlock(entries, out);
+    return out;
+}
+
+bool OtherConfiguredBond(const AtomText& atoms, int attachment) {
+    const EngineState& s = Engine();
+    for (size_t k = 0; k < atoms.Size(); ++k) {
+        const int a = atoms[k];
+        if (a == attachment || !InAtomRange(a)) continue;
+        const uint8_t d = s.DoubleBondDescriptor[size_t(a)];
+        if (d == 10 || d == 18 || d == 100 || d == 180) return true;
+    }
+    return false;
+}
+
 int CitedParentChainDoubleBondLocant() {
     const EngineState& s = Engine();
     const NameTreeNode* root = s.NameTreeRoot;

@@ -45,6 +45,22 @@ struct LocatedDoubleBond {
 // is empty when none is left.
 std::string LocatedDoubleBondsBlock(const std::vector<LocatedDoubleBond>& bonds);
 
+// A drawn stereocentre at a numbered position of the parent.
+struct LocatedCentre {
+    int locant;
+    int atom;
+};
+// The block of such centres: the marker alone for one ("(S)-"), with the
+// locants for several ("(1R,2R)-"); centres without a descriptor are left
+// out, and the block is empty when none is left.
+std::string LocatedCentresBlock(const std::vector<LocatedCentre>& centres);
+
+// True when an atom of the list other than the attachment atom has a drawn
+// double-bond configuration, cited or not: the ylidene's own descriptor is
+// then cited with its locant ("prop-2-en-(1Z)-ylidene",
+// "cyclopent-(1Z)-ylidene"), since a bare one reads as the other bond's.
+bool OtherConfiguredBond(const AtomText& atoms, int attachment);
+
 // The locant of the one double bond of the parent chain whose configuration has been cited; 0 when
 // the parent is no chain, or none or several were cited.
 int CitedParentChainDoubleBondLocant();

@@ -492,8 +492,16 @@ private:
                 if (contains) keeping = r;
             }
         }
-        for (size_t i = 0; i < m_map.size(); ++i)
-            m_open[i] = m_graph.atoms[size_t(m_map[i])].baseMatch == keeping;
+        // An environment gave the attachment atom its value and no other
+        // atom: the substituent's increments then go to the matched atoms that
+        // the ring or alkene definitions estimate (before, a carboxy group on
+        // an alkene carbon that an environment described added nothing to
+        // the carbon across the double bond).
+        const bool described = EnvironmentRow(m_run, keeping);
+        for (size_t i = 0; i < m_map.size(); ++i) {
+            const int16_t base = m_graph.atoms[size_t(m_map[i])].baseMatch;
+            m_open[i] = base == keeping || (described && m_run.HasRow(base) && !EnvironmentRow(m_run, base));
+        }
         return true;
     }
 

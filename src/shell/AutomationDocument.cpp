@@ -128,20 +128,33 @@ public:
     Document* Target() const { return Detached() ? nullptr : document_; }
     bool ownReference = false;
 
-    // The document's own interfaces; any other is asked of the document's served OLE object (the
-    // embedding interfaces of a drawing a container or client holds), when it has one.
+    // The document's own interfaces; the embedding interfaces (IOleObject, IDataObject, the
+    // persistence and in-place ones) are its served drawing's, a part of this object made on the
+    // first request for one of them. Whichever interface a client holds, QueryInterface reaches
+    // every other, IUnknown is this object, and every reference counts here.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         const HRESULT own = LiveObject<ISkelvaneDocument>::QueryInterface(iid, out);
         if (own != E_NOINTERFACE || !out) return own;
-        Document* document = Target();
-        IUnknown* served = document ? OleServing_ServedObjectOf(document) : nullptr;
-        if (!served) return E_NOINTERFACE;
         try {
-            return served->QueryInterface(iid, out);
+            if (!served_ && OleServing_Serves(iid))
+                if (Document* document = Target()) served_ = OleServing_MakeServed(document, Identity(), false);
+            void* found = OleServing_InterfaceOf(served_, iid);
+            if (!found) return E_NOINTERFACE;
+            static_cast<IUnknown*>(found)->AddRef();
+            *out = found;
+            return S_OK;
         } catch (...) {
             *out = nullptr;
             return E_NOINTERFACE;
         }
+    }
+
+    // The drawing served to a container made by the document factory: one of the server's
+    // objects while it lives.
+    bool ServeForContainer() {
+        if (served_ || !Target()) return false;
+        served_ = OleServing_MakeServed(Target(), Identity(), true);
+        return served_ != nullptr;
     }
 
     // At a count of 0 a document that nobody sees, made for a client, closes; a document shown
@@ -168,6 +181,7 @@ public:
 
     void Detach() {
         Registry().erase(document_);
+        OleServing_Unbind(served_);
         RevokeFileBinding();
         if (objects_) AutomationObjects_Detach(objects_);
         if (selection_) AutomationSelection_Detach(selection_);
@@ -452,7 +466,11 @@ private:
         if (document && !FullPath(document).empty()) RegisterFileBinding();
     }
 
-    ~AutomationDocument() override = default;
+    ~AutomationDocument() override {
+        OleServing_DeleteServed(served_);
+        served_ = nullptr;
+    }
+    IUnknown* Identity() { return static_cast<ISkelvaneDocument*>(this); }
 
     static std::string FullPath(Document* document) {
         if (document->IsUntitled() || !document->FileSpec()) return std::string();
@@ -481,6 +499,7 @@ private:
     AutomationSelection* whole_ = nullptr;
     AutomationSequences* sequences_ = nullptr;
     AutomationDataObject* dataObject_ = nullptr;
+    VwOleUnknown* served_ = nullptr; // the embedding face, owned
     DWORD cookie_ = 0;
     IMoniker* moniker_ = nullptr;
     std::string registeredPath_;
@@ -522,6 +541,12 @@ ISkelvaneDocument* AutomationDocument_HandOwnReference(AutomationDocument* objec
 
 void AutomationDocument_Detach(AutomationDocument* object) {
     if (object) object->Detach();
+}
+
+IUnknown* Automation_ServeDocument(Document* document) {
+    AutomationDocument* object = AutomationDocument_For(document, true);
+    if (!object || !object->ServeForContainer()) return nullptr;
+    return AutomationDocument_HandOwnReference(object);
 }
 
 ISkelvaneDocument* Automation_DocumentObject(Document* document) {

@@ -29,6 +29,10 @@ ISkelvaneApplication* Automation_Application();
 // The automation object of an open document with one reference added; none for none or for a
 // document that is not open.
 ISkelvaneDocument* Automation_DocumentObject(Document* document);
+// A document made for a container: its automation object with its embedding face, handed out
+// with the document's own reference (the client's last release closes the document while nobody
+// sees it); none when it cannot be made.
+IUnknown* Automation_ServeDocument(Document* document);
 // The document behind one of this program's document objects; none for another object or for
 // a document that has closed.
 Document* Automation_DocumentOf(IUnknown* object);

@@ -484,7 +484,7 @@ HRESULT AutomationObjectSet::get_Data(VARIANT dataType, VARIANT resolution, VARI
     return Automation_Guard([&]() -> HRESULT {
         const TypeCode code = DataTypeArgument(dataType);
         const int32_t dpi = LongOf(resolution), w = LongOf(width), h = LongOf(height);
-        Document_EndTextEditing(document);
+        const TextEditReading reading(document);
         SvSelection* set = TargetSet(document);
         if (!set) return S_FALSE;
         double fitted = 0, used = 0;

@@ -68,21 +68,29 @@ std::string DrawingBytes(Document* document) {
     return all ? all->InterchangeData() : std::string();
 }
 
-// A drawing served to a container: an untitled document in an invisible window, made for one
-// client and closed when the client's last reference goes. It counts as one of the server's
-// objects for as long as it lives (a snapshot does not). Its persistent state is one "CONTENTS"
-// stream in the container's storage holding the drawing as an interchange stream, written by the
-// interchange writer itself whatever the clipboard preferences say.
+// The embedding face of a document: what containers and clients reach through IOleObject,
+// IDataObject, IPersistStorage, IPersistFile and the in-place interfaces. A document's served
+// drawing is a part of its automation object (the outer unknown), which answers its
+// QueryInterface, AddRef and Release, so that a container, a script and the program hold one
+// object; the automation object owns it and deletes it when it goes itself. A drawing the
+// document factory made for a container is an untitled document in an invisible window that
+// closes when the client's last reference goes, and counts as one of the server's objects for as
+// long as it lives. A snapshot has no outer unknown: it counts itself, holds a document of its
+// own and closes it when its last reference goes. The persistent state is one "CONTENTS" stream
+// in the container's storage holding the drawing as an interchange stream, written by the
+// interchange writer itself whatever the clipboard preferences say (or in the clipboard kind of
+// the outside class the container keeps the object as).
 class ServedDrawing final : public VwOleUnknown,
                             public IPersistStorage,
                             public IDataObject,
                             public IOleObject,
                             private InPlaceServed {
 public:
-    // A snapshot (counted false) is held by the program's own clipboard or drag, not by a client:
-    // it does not count among the server's objects, so a copy left on the clipboard does not keep
-    // a program started for a container running once the container has let go.
-    explicit ServedDrawing(Document* document, bool counted = true) : document_(document), counted_(counted) {
+    // A snapshot (no outer, not counted) is held by the program's own clipboard or drag, not by a
+    // client: it does not count among the server's objects, so a copy left on the clipboard does
+    // not keep a program started for a container running once the container has let go.
+    ServedDrawing(Document* document, IUnknown* outer, bool counted)
+        : VwOleUnknown(outer), document_(document), counted_(counted) {
         if (counted_) OleServer::Instance().DocumentCreated();
         ServedDrawings()[document] = this;
         inPlace_ = std::make_unique<InPlaceActivation>(static_cast<InPlaceServed*>(this));
@@ -100,7 +108,7 @@ public:
     }
 
     // A snapshot, held by the program's own clipboard or drag.
-    bool IsSnapshot() const { return !counted_; }
+    bool IsSnapshot() const { return Outer() == nullptr; }
 
     // The container's names once it has given them and a client site.
     bool HostNames(std::string& application, std::string& object) const {
@@ -151,10 +159,9 @@ public:
             convertPending_ = GetConvertStg(storage) == S_OK;
             CLSID stored{};
             ReadClassStg(storage, &stored);
-            if (stored != kClsidSkelvaneDocument) return DV_E_FORMATETC; // no reader for that class
-            classId_ = stored;
-            const HRESULT read = ReadContents(storage);
+            const HRESULT read = ReadContents(storage, TypeForClass(stored));
             if (FAILED(read)) return read;
+            classId_ = stored;
         } catch (...) {
             return E_OUTOFMEMORY;
         }
@@ -168,7 +175,10 @@ public:
         IStorage* target = storage ? storage : storage_;
         bool written = true;
         try {
-            if (target) written = SUCCEEDED(WriteContents(target));
+            // The class the container keeps the object as, unless it asked for the conversion
+            // into the program's own.
+            const CLSID& saved = convertPending_ ? kClsidSkelvaneDocument : classId_;
+            if (target) written = SUCCEEDED(SaveToStorage(target, TypeForClass(saved)));
             if (convertPending_ && target) {
                 Ole_WriteFmtUserTypeStgA(target, NativeFormat(), kUserTypeName);
                 WriteClassStg(target, kClsidSkelvaneDocument);
@@ -319,7 +329,7 @@ public:
             } else {
                 return DV_E_FORMATETC;
             }
-            result = ReplaceContents(type, bytes);
+            result = ReplaceContents(type, bytes, 1);
         } catch (...) {
             result = E_OUTOFMEMORY;
         }
@@ -399,13 +409,17 @@ public:
         } catch (...) {
             return E_OUTOFMEMORY;
         }
+        // The connections that the disconnection drops may be the last references: the object
+        // stays whole until the call is over.
+        AddRef();
         try {
             inPlace_->DeactivateInPlace();
         } catch (...) {
         }
-        if (advise_) advise_->SendOnClose();
         Hide();
-        CoDisconnectObject(static_cast<IOleObject*>(this), 0);
+        Notify(1);
+        CoDisconnectObject(Identity(), 0);
+        Release();
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE SetMoniker(DWORD, IMoniker*) override { return E_NOTIMPL; }
@@ -464,7 +478,7 @@ public:
         if (status != noErr || !made) return nullptr;
         made->ClearModified();
         const DRect twips = selection->Bounds();
-        auto* snapshot = new ServedDrawing(made, false);
+        auto* snapshot = new ServedDrawing(made, nullptr, false);
         snapshot->AddRef();
         snapshot->snapshot_ = std::make_unique<std::string>(std::move(bytes));
         auto himetric = [](double v) { return static_cast<LONG>(static_cast<int32_t>(v) * 2540.0 / 1440.0 + 0.5); };
@@ -682,18 +696,23 @@ private:
         return RECT{himetric(twips.left), himetric(twips.top), himetric(twips.right), himetric(twips.bottom)};
     }
 
+    // The drawing in its own window in the frame: the container hears that the window is shown,
+    // then is asked to show the object, and the frame comes to the front.
     HRESULT Show() {
         if (!Live()) return E_UNEXPECTED;
         if (DocWindow_ChangeKind(document_, kWindowDocument, document_->GetTitle().c_str()) != noErr)
             return E_OUTOFMEMORY;
         if (VwPort* port = document_->Port()) Wind_Show(port);
-        if (VwPort* frame = App_FramePort()) {
+        VwPort* frame = App_FramePort();
+        if (frame && frame->window && IsIconic(frame->window))
+            ShowWindow(frame->window, SW_RESTORE); // maximised again when it was
+        else if (frame)
             Wind_ShowHide(frame, true);
-            if (frame->window) SetForegroundWindow(frame->window);
-        }
-        if (site_) {
-            site_->ShowObject();
-            site_->OnShowWindow(TRUE);
+        Notify(5);
+        Notify(7);
+        if (frame && frame->window) {
+            SetForegroundWindow(frame->window);
+            SetFocus(frame->window);
         }
         return S_OK;
     }
@@ -754,8 +773,8 @@ public:
                     UpdateContainer();
                     if (Live()) document_->ClearModified();
                 }
-                if (site_) site_->OnShowWindow(FALSE);
-                if (advise_) advise_->SendOnClose();
+                Notify(6);
+                Notify(1);
                 Hide(false);
             }
         } catch (...) {
@@ -764,14 +783,32 @@ public:
         Release();
     }
 
+    // The document is going: the drawing serves none from now on (each call answers
+    // E_UNEXPECTED), and a document made later at the same place is none of its.
+    void Unbind() {
+        if (const auto found = ServedDrawings().find(document_); found != ServedDrawings().end() && found->second == this)
+            ServedDrawings().erase(found);
+        if (document_) {
+            document_->RemoveChangeListener(changes_);
+            if (changeListener_ >= 0) document_->RemoveChangeListener(changeListener_);
+        }
+        changes_ = 0;
+        changeListener_ = -1;
+        document_ = nullptr;
+    }
+
+    // The owner's end of an aggregated drawing (its count is the owner's).
+    static void Delete(ServedDrawing* drawing) { delete drawing; }
+    IUnknown* IdentityOfServed() { return Identity(); }
+
     // The container's connections to the drawing go (its calls fail from then on).
-    void Disconnect() { CoDisconnectObject(static_cast<IOleObject*>(this), 0); }
+    void Disconnect() { CoDisconnectObject(Identity(), 0); }
 
 private:
     void Hide(bool tell = true) {
         if (!Live() || !document_->Port() || document_->Port()->windowKind == kWindowInvisible) return;
         DocWindow_ChangeKind(document_, kWindowInvisible, document_->GetTitle().c_str());
-        if (site_ && tell) site_->OnShowWindow(FALSE);
+        if (tell) Notify(6);
         // The frame goes with the last window shown: another drawing a container opened keeps it.
         if (!OleServer::Instance().UserControl() && !AnyDocumentShown())
             if (VwPort* frame = App_FramePort()) Wind_ShowHide(frame, false);
@@ -785,7 +822,7 @@ private:
     }
 
     // What the in-place activation asks of the drawing.
-    IUnknown* Identity() override { return static_cast<VwOleUnknown*>(this); }
+    IUnknown* Identity() override { return Outer() ? Outer() : static_cast<VwOleUnknown*>(this); }
     IOleClientSite* ClientSite() override { return site_; }
     Document* ServedDocument() override { return Live() ? document_ : nullptr; }
     RECT BaseBounds() override {
@@ -794,11 +831,32 @@ private:
     }
     const std::string& ContainerAppName() const override { return hostApplication_; }
     HRESULT ShowOwnWindow() override { return Show(); }
-    // The container told of a save request (3), a change of contents or extent (4) or a save (0).
+    // The container told of a save (0), the object's close (1), a save request (3), a change of
+    // contents or extent (4), the window shown (5) or hidden (6), or asked to show the object (7).
     void Notify(int32_t kind) override {
-        if (kind == 3 && site_) site_->SaveObject();
-        if (kind == 4) inPlace_->ChangedExtent();
-        if (kind == 0 && advise_) advise_->SendOnSave();
+        switch (kind) {
+        case 0:
+            if (advise_) advise_->SendOnSave();
+            break;
+        case 1:
+            if (advise_) advise_->SendOnClose();
+            break;
+        case 3:
+            if (site_) site_->SaveObject();
+            break;
+        case 4:
+            inPlace_->ChangedExtent();
+            break;
+        case 5:
+        case 6:
+            if (site_) site_->OnShowWindow(kind == 5);
+            break;
+        case 7:
+            if (site_) site_->ShowObject();
+            break;
+        default:
+            break;
+        }
     }
 
     static CLIPFORMAT FormatOfType(TypeCode type) {
@@ -822,7 +880,9 @@ private:
         if (Live() && changeListener_ >= 0) document_->RemoveChangeListener(changeListener_);
         if (dataAdvise_) dataAdvise_->Release();
         try {
-            if (Live()) DocWindow_Close(document_);
+            // A snapshot's document is its own; a served document's is the user's or its
+            // automation object's, which closes it.
+            if (IsSnapshot() && Live()) DocWindow_Close(document_);
         } catch (...) {
             // The window is gone with the program in any case; the count below still goes.
         }
@@ -846,7 +906,6 @@ private:
         if (FAILED(made)) return made;
         return WriteToIStream(stream.Get(), format);
     }
-    HRESULT WriteContents(IStorage* storage) { return SaveToStorage(storage, NativeFormat()); }
 
     HRESULT WriteToIStream(IStream* stream, CLIPFORMAT format) {
         std::string bytes;
@@ -1025,8 +1084,12 @@ private:
         return status != noErr ? status : closed;
     }
 
-    HRESULT ReadContents(IStorage* storage) {
+    // The "CONTENTS" stream of the storage read in the clipboard format (0: a class that no
+    // reader takes); nothing half-read stays behind.
+    HRESULT ReadContents(IStorage* storage, CLIPFORMAT format) {
         if (!Live()) return E_UNEXPECTED;
+        const TypeCode type = TypeOfFormat(format, false);
+        if (!type) return DV_E_FORMATETC;
         OleRef<IStream> stream;
         const HRESULT opened = storage->OpenStream(kContentsStream, nullptr, STGM_SHARE_EXCLUSIVE | STGM_READ, 0,
                                                    stream.Out());
@@ -1034,19 +1097,34 @@ private:
         std::string bytes;
         const HRESULT read = Stream_ReadAll(stream.Get(), bytes);
         if (FAILED(read)) return read;
-        SVDrawing* drawing = document_->CurrentDrawing();
-        if (!drawing) return E_UNEXPECTED;
-        ReadUndoSuspension suspended(*document_);
-        if (Document_ReadSVXBytes(drawing, bytes, kReadKeepPositions) != noErr) {
-            drawing->DeleteAllObjects(); // nothing half-read stays behind
-            return E_FAIL;
-        }
-        document_->ClearModified();
-        return S_OK;
+        return ReplaceContents(type, bytes, 0);
     }
 
-    // The interchange data through its reader, any other type through the paste list's reader.
-    HRESULT ReplaceContents(TypeCode type, const std::string& bytes) {
+    // The clipboard format of the "CONTENTS" stream of an object of the class: the program's
+    // interchange data for its own class, the clipboard kind the program has for an outside
+    // program's class (sketch, molfile, the DARC-F1 kinds); 0 for any other class.
+    static CLIPFORMAT TypeForClass(const CLSID& clsid) {
+        struct Kind {
+            const CLSID* clsid;
+            TypeCode type;
+        };
+        static constexpr Kind kinds[] = {
+            {&kClsidSkelvaneDocument, TypeCode_Make(kNativeFormatName)},
+            {&kClsidOutsideSketch, TypeCode_Make("swsD")},
+            {&kClsidOutsideMolFile, TypeCode_Make("swsC")},
+            {&kClsidDarcF1GraphicData, TypeCode_Make("F1GD")},
+            {&kClsidDarcF1GraphicQuery, TypeCode_Make("F1GQ")},
+            {&kClsidDarcF1MoleculeData, TypeCode_Make("F1MD")},
+            {&kClsidDarcF1MoleculeQuery, TypeCode_Make("F1MQ")},
+        };
+        for (const Kind& kind : kinds)
+            if (IsEqualCLSID(clsid, *kind.clsid)) return FormatOfType(kind.type);
+        return 0;
+    }
+
+    // The interchange data through its reader, any other type through the paste list's reader
+    // with the insert mode.
+    HRESULT ReplaceContents(TypeCode type, const std::string& bytes, int16_t mode) {
         SVDrawing* drawing = document_->CurrentDrawing();
         if (!drawing) return E_UNEXPECTED;
         ReadUndoSuspension suspended(*document_);
@@ -1059,7 +1137,7 @@ private:
             SvScrapData* scrap = list->FindByKind(type);
             if (!scrap) return DV_E_FORMATETC;
             VwInStreamPtr in(bytes.data(), static_cast<uint32_t>(bytes.size()));
-            read = scrap->InsertFromStream(drawing, &in, 1);
+            read = scrap->InsertFromStream(drawing, &in, mode);
             VwReference::Release(scrap);
         }
         if (read != noErr) {
@@ -1208,15 +1286,17 @@ OSErr CloseCommand(Document* document) {
     return document ? DocWindow_CloseCommand(document->Port()) : noErr;
 }
 
+// A new drawing for a container: the document's automation object with the document's own
+// reference, so that the container's last release closes it.
 IUnknown* MakeServedDrawing() {
     Document* document = nullptr;
     if (Doc_New(&document, 2) != noErr || !document) return nullptr;
     // A new drawing is yet to be saved into the container's storage: a container that saves only
     // changed objects would otherwise keep a storage without contents, which no Load can read.
     document->SetModified();
-    auto* served = new ServedDrawing(document);
-    served->AddRef();
-    return static_cast<VwOleUnknown*>(served);
+    IUnknown* made = Automation_ServeDocument(document);
+    if (!made && Document_IsOpen(document)) DocWindow_Close(document);
+    return made;
 }
 
 void QuitBySaveOption(uint32_t saveOption) {
@@ -1279,9 +1359,29 @@ IDataObject* OleDoc_DataObjectOfSelection(Document* document, SvSelection* selec
     }
 }
 
-IUnknown* OleServing_ServedObjectOf(const Document* document) {
-    const auto found = ServedDrawings().find(document);
-    return found == ServedDrawings().end() ? nullptr : static_cast<VwOleUnknown*>(found->second);
+VwOleUnknown* OleServing_MakeServed(Document* document, IUnknown* outer, bool counted) {
+    if (!document || !outer || ServedDrawings().count(document)) return nullptr;
+    return new (std::nothrow) ServedDrawing(document, outer, counted);
+}
+
+void* OleServing_InterfaceOf(VwOleUnknown* served, REFIID iid) {
+    if (!served || IsEqualIID(iid, IID_IUnknown)) return nullptr;
+    return served->InterfaceFor(iid);
+}
+
+bool OleServing_Serves(REFIID iid) {
+    for (REFIID served : {IID_IOleObject, IID_IDataObject, IID_IPersist, IID_IPersistStorage, IID_IPersistFile,
+                          IID_IOleWindow, IID_IOleInPlaceObject, IID_IOleInPlaceActiveObject})
+        if (IsEqualIID(iid, served)) return true;
+    return false;
+}
+
+void OleServing_Unbind(VwOleUnknown* served) {
+    if (served) static_cast<ServedDrawing*>(served)->Unbind();
+}
+
+void OleServing_DeleteServed(VwOleUnknown* served) {
+    if (served) ServedDrawing::Delete(static_cast<ServedDrawing*>(served));
 }
 
 bool OleServing_IsSnapshotDocument(const Document* document) {
@@ -1307,8 +1407,7 @@ void OleServing_Install() {
         OleRef<IUnknown> identity;
         if (!object || FAILED(object->QueryInterface(IID_IUnknown, identity.OutVoid())) || !identity) return nullptr;
         for (const auto& [document, served] : ServedDrawings())
-            if (static_cast<IUnknown*>(static_cast<VwOleUnknown*>(served)) == identity.Get())
-                return const_cast<Document*>(document);
+            if (served->IdentityOfServed() == identity.Get()) return const_cast<Document*>(document);
         return nullptr;
     };
     InPlaceServing_Install();

@@ -4,10 +4,11 @@
 // document factory hands to containers.
 #pragma once
 
+#include <ole2.h>
+
 class Document;
+class VwOleUnknown;
 class SvSelection;
-struct IDataObject;
-struct IUnknown;
 
 // Called once by App_Main before the server starts.
 void OleServing_Install();
@@ -18,9 +19,20 @@ void OleServing_Install();
 // selection or when it cannot be made.
 IDataObject* OleDoc_DataObjectOfSelection(Document* document, SvSelection* selection);
 
-// The served OLE object of a document that a container or client was given (its embedding
-// interfaces), without a reference added; none for a document that is served to nobody.
-IUnknown* OleServing_ServedObjectOf(const Document* document);
+// The embedding face of a document (IOleObject, IDataObject, the persistence and in-place
+// interfaces), a part of the document's automation object: `outer` answers its QueryInterface,
+// AddRef and Release and owns it. Counted, it is one of the server's objects while it lives (a
+// drawing made for a container). None for a document that has one already (a snapshot's).
+VwOleUnknown* OleServing_MakeServed(Document* document, IUnknown* outer, bool counted);
+// The served object's interface for the identifier, without a reference added; none for
+// IUnknown (the outer's) and for interfaces it does not answer.
+void* OleServing_InterfaceOf(VwOleUnknown* served, REFIID iid);
+// Whether the identifier is one of the interfaces a served object answers.
+bool OleServing_Serves(REFIID iid);
+// The document is going: the served object serves none from now on.
+void OleServing_Unbind(VwOleUnknown* served);
+// The owner deletes the served object when it goes itself.
+void OleServing_DeleteServed(VwOleUnknown* served);
 
 // True for the invisible document a transfer's snapshot keeps (a copy on the clipboard, a drag):
 // it belongs to the program's own clipboard or drag, and is none of the user's documents.

@@ -1121,6 +1121,41 @@ void Document_EndTextEditing(Document* document) {
     if (document->ActiveText() == nullptr) Edits().erase(document);
 }
 
+TextEditReading::TextEditReading(Document* document) {
+    SVText* text = document ? document->ActiveText() : nullptr;
+    TextEdit* edit = text ? EditOf(document) : nullptr;
+    if (!edit || text->OwnerAtom() || text->Parser() || text->IsAltGroup() || text->IsSequence() ||
+        text->IsCrossReference() || text->IsObjectTag())
+        return;
+    // What ending the edit would leave: the editor's text without its trailing blanks and line
+    // breaks, taken from a copy so that the editor keeps its own.
+    Ter ended = edit->ter;
+    ended.TrimTrailingSpace();
+    const std::string shown = ended.GetText();
+    if (shown.empty() || shown.size() > static_cast<size_t>(kTextMaxLength)) return;
+    document_ = document;
+    text_ = text;
+    characters_ = text->Characters();
+    runs_ = text->StyleRuns();
+    lineStarts_ = text->LineStarts();
+    std::vector<int16_t> starts = ended.GetLineStarts();
+    if (!starts.empty()) starts.erase(starts.begin());
+    if (!starts.empty()) starts.push_back(static_cast<int16_t>(shown.size()));
+    const SVUndoSuspender quiet(document);
+    text->SetText(shown);
+    const std::vector<EditorStyleRun> runs = ended.GetRuns();
+    if (!runs.empty()) text->SetStyleRuns(Text_RunsFromEditor(document, runs));
+    text->SetLineStarts(starts);
+}
+
+TextEditReading::~TextEditReading() {
+    if (!text_) return;
+    const SVUndoSuspender quiet(document_);
+    text_->SetText(characters_);
+    text_->SetStyleRuns(runs_);
+    text_->SetLineStarts(lineStarts_);
+}
+
 // --- Typing undo -----------------------------------------------------------------------------
 
 UndoTyping::UndoTyping(Document* document, int32_t code, SVText* text, Ter& engine)

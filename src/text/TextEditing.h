@@ -16,6 +16,7 @@
 #include "framework/portable/Geometry.h"
 #include "text/portable/EditorStyleRun.h"
 #include "text/portable/Ter.h"
+#include "text/portable/TextStyleRun.h"
 
 class Document;
 class SVAtom;
@@ -39,6 +40,25 @@ void Drawing_TextEditCommand(SVDrawing* drawing, int32_t command);
 // Ends the edit of the drawing's text (an emptied text is removed with undo).
 void Drawing_CommitTextEdit(SVDrawing* drawing);
 void Document_EndTextEditing(Document* document);
+// While it lives, the caption being edited in the document holds what its editor shows, as
+// ending the edit would leave it, without the edit ending or anything being recorded; the caption
+// gets its own text back at the end. A script or host that only reads the page sees the typing,
+// and the user's edit and undo and redo stacks stay as they were. A label being edited is read
+// as it stood before the edit (its atoms come from it only when the edit ends).
+class TextEditReading {
+public:
+    explicit TextEditReading(Document* document);
+    ~TextEditReading();
+    TextEditReading(const TextEditReading&) = delete;
+    TextEditReading& operator=(const TextEditReading&) = delete;
+
+private:
+    Document* document_ = nullptr;
+    SVText* text_ = nullptr;
+    std::string characters_;
+    std::vector<TextStyleRun> runs_;
+    std::vector<int16_t> lineStarts_;
+};
 // A press on the editor's handle: the wrap width follows the mouse until the button is released
 // (twice the movement for a centred text, mirrored for a right-justified one; never below 20
 // pixels), with one undo step for the old width.

@@ -9,13 +9,17 @@
 // value; an atom that none describes falls back to the definitions and
 // increments that follow. An environment is written only where its median,
 // each training atom left out in turn, comes nearer to its training atoms
-// than the increments do, so that a few atoms of one kind (amides among
+// than what stands after it does (the narrower environment chosen for them,
+// else the increments), so that a few atoms of one kind (amides among
 // amines) do not give their shift to every atom that looks alike within the
-// spheres.
+// spheres. For the carbon-13 of alkenes and heteroaromatic rings, one sphere
+// with the neighbours across the multiple bonds stands between two spheres
+// and one (--no-across leaves it out; on the fold it takes the sp/sp2 MAE
+// from 7.99 to 7.74 ppm).
 //
 //   nmr_environments h1|c13 <data/nmr folder> <measured set .sdf> <held-out list> [--write]
 //                    [--spheres N] [--lowest N] [--least N] [--anchors <literature fixtures>]
-//                    [--fold [--list PPM]] [--rough PPM] [--aromatic FROM TO]
+//                    [--fold [--list PPM]] [--rough PPM] [--aromatic FROM TO] [--no-across]
 //
 // Which atoms get definitions is said by Described; the carbon-13 of
 // benzene rings get environments of FROM to TO spheres (--aromatic; 5 to 3
@@ -28,10 +32,12 @@
 //
 // With --fold, a fifth of the training molecules (chosen by a hash of their
 // SMILES) is kept out of the environments, and the tables with the
-// environments drawn from the rest are measured on it, class by class;
-// nothing is written. Choices of the generator are judged on that fold,
-// never on the held-out part. With --list, every fold atom that the tables
-// miss by at least that much is printed (measured, predicted, class, atom,
+// environments drawn from the rest are measured on it, class by class.
+// Choices of the generator are judged on that fold, never on the held-out
+// part. Nothing is written, except with --write, which then writes the
+// tables drawn without the fold (into a copy of data/nmr, for nmr_fit
+// --fold). With --list, every fold atom that the tables miss by at least
+// that much is printed (measured, predicted, class, atom,
 // the definition that gave its base value, the molecule).
 //
 // An environment whose training atoms scatter by more than --rough on
@@ -126,9 +132,14 @@ int IndexOf(const std::vector<int16_t>& nodes, int16_t node) {
 // The atoms within spheres bonds of the centre, and beyond the outer sphere
 // the partners of its carbons' highest-order bonds (which decide their
 // classes) and, when asked, the neighbours of its heteroatoms and of its
-// aromatic atoms.
+// aromatic atoms. Across, the neighbours of the atoms joined to the centre by
+// a double, triple or aromatic bond join the outer sphere too: what stands at
+// the far end of a double bond decides an alkene carbon's shift (the beta
+// carbon of an enone, of an enol ether, of a ring that the engine takes for
+// an alkene), which one sphere does not see and two spheres see only beside
+// everything else.
 Environment Collect(const NmrGraph& graph, int16_t centre, int spheres, bool tellHeteroatoms,
-                    bool tellAromatic) {
+                    bool tellAromatic, bool across = false) {
     Environment env;
     env.nodes.push_back(centre);
     env.sphere.push_back(0);
@@ -145,6 +156,24 @@ Environment Collect(const NmrGraph& graph, int16_t centre, int spheres, bool tel
             if (IndexOf(env.nodes, node) >= 0) continue;
             env.nodes.push_back(node);
             env.sphere.push_back(env.sphere[i] + 1);
+        }
+    }
+    if (across) {
+        const NmrGraphAtom& c = graph.atoms[size_t(centre)];
+        for (int j = 0; j < c.neighbourCount; ++j) {
+            if (c.orders[j] < 2) continue;
+            const NmrGraphAtom& a = graph.atoms[size_t(c.neighbours[j])];
+            std::vector<std::pair<std::string, int16_t>> next;
+            for (int k = 0; k < a.neighbourCount; ++k)
+                if (IndexOf(env.nodes, a.neighbours[k]) < 0)
+                    next.push_back({std::to_string(a.orders[k]) + Label(graph.atoms[size_t(a.neighbours[k])]),
+                                    a.neighbours[k]});
+            std::sort(next.begin(), next.end());
+            for (const auto& [label, node] : next) {
+                if (IndexOf(env.nodes, node) >= 0) continue;
+                env.nodes.push_back(node);
+                env.sphere.push_back(spheres + 1);
+            }
         }
     }
     const size_t inner = env.nodes.size();
@@ -313,32 +342,46 @@ struct Group {
     Environment env;
     std::vector<size_t> atoms; // into the training atoms
     int spheres = 0;
+    int level = 0; // the order of standing: twice the spheres, one more across
     size_t first = 0; // order of first appearance, for a stable output
 };
 
-// The median of the measured shifts of atoms, and the sum of the errors it
-// makes on each of them when that atom is left out of the median (so that a
-// group of few atoms does not win by describing itself).
-std::pair<double, double> MedianAndLeftOutError(const std::vector<TrainingAtom>& all,
-                                                const std::vector<size_t>& atoms) {
+// The median of the measured shifts of atoms and, for each of them, the
+// median of the others: what the environment would give that atom had it not
+// been among its training atoms (so that a group of few atoms does not win by
+// describing itself).
+std::pair<double, std::vector<double>> MedianAndLeftOut(const std::vector<TrainingAtom>& all,
+                                                        const std::vector<size_t>& atoms) {
+    std::vector<size_t> order(atoms.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return all[atoms[a]].measured < all[atoms[b]].measured; });
     std::vector<double> v;
-    for (size_t a : atoms)
-        v.push_back(all[a].measured);
-    std::sort(v.begin(), v.end());
+    for (size_t i : order)
+        v.push_back(all[atoms[i]].measured);
     const size_t n = v.size(), m = n / 2;
     const double median = n % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-    double error = 0;
+    std::vector<double> without(n);
     for (size_t i = 0; i < n; ++i) {
-        double without;
         if (n % 2) {
-            without = i < m   ? (v[m] + v[m + 1]) / 2
-                      : i > m ? (v[m - 1] + v[m]) / 2
-                              : (v[m - 1] + v[m + 1]) / 2;
+            without[order[i]] = i < m   ? (v[m] + v[m + 1]) / 2
+                                : i > m ? (v[m - 1] + v[m]) / 2
+                                        : (v[m - 1] + v[m + 1]) / 2;
         } else {
-            without = i < m ? v[m] : v[m - 1];
+            without[order[i]] = i < m ? v[m] : v[m - 1];
         }
-        error += std::fabs(v[i] - without);
     }
+    return {median, without};
+}
+
+// The median, and the sum of the errors it makes on each atom left out in turn.
+std::pair<double, double> MedianAndLeftOutError(const std::vector<TrainingAtom>& all,
+                                                const std::vector<size_t>& atoms) {
+    const auto [median, without] = MedianAndLeftOut(all, atoms);
+    double error = 0;
+    for (size_t i = 0; i < atoms.size(); ++i)
+        error += std::fabs(all[atoms[i]].measured - without[i]);
     return {median, error};
 }
 
@@ -376,16 +419,6 @@ Environment Bare(const NmrGraph& graph, int16_t centre) {
         env.key += label + ",";
     env.key += "]";
     return env;
-}
-
-// The inner validation fold: a fifth of the training molecules, by the
-// FNV-1a hash of their SMILES (unlike the held-out choice, so that the two
-// do not coincide).
-bool InFold(const MeasuredMolecule& m) {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : m.smiles)
-        h = (h ^ c) * 16777619u;
-    return !IsAnchor(m) && h % 5 == 0;
 }
 
 // The figures of the tables read from substructures on the fold molecules.
@@ -460,12 +493,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: nmr_environments h1|c13 <data/nmr folder> <measured .sdf> <held-out list> "
                      "[--write] [--spheres N] [--lowest N] [--least N] [--anchors <folder>] [--fold [--list "
-                     "PPM]] [--rough PPM] [--aromatic FROM TO]\n");
+                     "PPM]] [--rough PPM] [--aromatic FROM TO] [--no-across]\n");
         return 2;
     }
     const std::string suffix = argv[1];
     const std::string folder = argv[2];
-    bool write = false, fold = false;
+    bool write = false, fold = false, acrossFrom = true;
     double listFrom = -1;
     int aromaticFrom = 5, aromaticTo = 3; // spheres of the carbon-13 benzene environments; 0 none
     double rough = -1;                    // ppm; below 0 the nucleus's default
@@ -479,6 +512,7 @@ int main(int argc, char** argv) {
         if (arg == "--least" && i + 1 < argc) least = std::atoi(argv[++i]);
         if (arg == "--anchors" && i + 1 < argc) anchorFolder = argv[++i];
         if (arg == "--fold") fold = true;
+        if (arg == "--no-across") acrossFrom = false;
         if (arg == "--aromatic" && i + 2 < argc) {
             aromaticFrom = std::atoi(argv[++i]);
             aromaticTo = std::atoi(argv[++i]);
@@ -582,21 +616,30 @@ int main(int argc, char** argv) {
             const int copies = IsAnchor(m) ? kAnchorCopies : 1;
             for (int c = 0; c < copies; ++c)
                 trainingAtoms.push_back({s.measured, s.estimated ? s.predicted : std::nan("")});
-            for (int k = benzene ? aromaticFrom : spheres; k >= (benzene ? aromaticTo : lowest); --k) {
-                if (k == 1 && !OneSphereWill(graph, node, s.shiftClass, data.nucleus)) continue;
-                Environment env = Collect(graph, node, k, tellHeteroatoms, benzene);
-                const std::string key = std::to_string(k) + "|" + env.key;
+            const auto join = [&](int k, bool across) {
+                Environment env = Collect(graph, node, k, tellHeteroatoms, benzene, across);
+                const std::string key = std::to_string(k) + (across ? "+|" : "|") + env.key;
                 auto [it, fresh] = groups.try_emplace(key);
                 Group& g = it->second;
                 if (fresh) {
                     g.graph = &graph;
                     g.env = env;
                     g.spheres = k;
+                    g.level = 2 * k + (across ? 1 : 0);
                     g.first = groups.size();
                     used = true;
                 }
                 for (int c = 0; c < copies; ++c)
                     g.atoms.push_back(first + size_t(c));
+            };
+            for (int k = benzene ? aromaticFrom : spheres; k >= (benzene ? aromaticTo : lowest); --k) {
+                // Carbon-13 of alkenes and heteroaromatic rings: one
+                // sphere with what stands across its multiple bonds.
+                if (k == 1 && acrossFrom && !benzene && data.nucleus == kNmrNucleusC13 &&
+                    (s.shiftClass == ShiftClass::Unsaturated || s.shiftClass == ShiftClass::Heteroaromatic))
+                    join(1, true);
+                if (k == 1 && !OneSphereWill(graph, node, s.shiftClass, data.nucleus)) continue;
+                join(k, false);
             }
             // A proton of a three-membered ring: the ring with its two other
             // atoms, every other neighbour "R". The ring's strain shields
@@ -637,23 +680,50 @@ int main(int argc, char** argv) {
         if (used) kept.push_back(std::move(p));
     }
     // An environment is written where its median, each atom left out in
-    // turn, comes nearer to its training atoms than the increments do.
-    // The others stand at the end of the source, for the atoms that nothing
-    // before them estimates.
+    // turn, comes nearer to its training atoms than what they get without it:
+    // the narrower environment that stands after it, or the increments. So
+    // the environments are judged from the narrowest up, each against the
+    // left-out medians of the narrower ones chosen before it (before, each
+    // was judged against the increments alone, and a wide environment that
+    // lost to them left its atoms to a narrow one that was worse still).
+    // The others whose atoms only the increments estimate stand at the end of
+    // the source, for the atoms that nothing before them estimates; those
+    // beaten by a narrower environment are not written, since it stands
+    // after them for their atoms.
+    std::vector<double> fallback(trainingAtoms.size());
+    std::vector<uint8_t> described(trainingAtoms.size(), 0); // by a narrower environment
+    for (size_t a = 0; a < trainingAtoms.size(); ++a)
+        fallback[a] = trainingAtoms[a].increments;
+    std::vector<Group*> candidates;
+    for (auto& [key, g] : groups)
+        if (int(g.atoms.size()) >= least && Check(*g.graph, g.env, g.spheres)) candidates.push_back(&g);
+    std::sort(candidates.begin(), candidates.end(), [](const Group* a, const Group* b) {
+        return a->level != b->level ? a->level < b->level : a->first < b->first;
+    });
     std::vector<Group*> chosen, lastResort;
-    for (auto& [key, g] : groups) {
-        if (int(g.atoms.size()) < least) continue;
-        const double leftOut = MedianAndLeftOutError(trainingAtoms, g.atoms).second;
-        double increments = 0;
-        for (size_t a : g.atoms)
-            increments += std::isnan(trainingAtoms[a].increments)
-                              ? 1e9
-                              : std::fabs(trainingAtoms[a].increments - trainingAtoms[a].measured);
-        if (!Check(*g.graph, g.env, g.spheres)) continue;
-        (leftOut < increments ? chosen : lastResort).push_back(&g);
+    for (Group* g : candidates) {
+        const std::vector<double> without = MedianAndLeftOut(trainingAtoms, g->atoms).second;
+        double own = 0, others = 0;
+        for (size_t i = 0; i < g->atoms.size(); ++i) {
+            const TrainingAtom& t = trainingAtoms[g->atoms[i]];
+            own += std::fabs(t.measured - without[i]);
+            others += std::isnan(fallback[g->atoms[i]]) ? 1e9 : std::fabs(fallback[g->atoms[i]] - t.measured);
+        }
+        if (own >= others) {
+            bool narrower = false;
+            for (size_t a : g->atoms)
+                narrower = narrower || described[a];
+            if (!narrower) lastResort.push_back(g);
+            continue;
+        }
+        chosen.push_back(g);
+        for (size_t i = 0; i < g->atoms.size(); ++i) {
+            fallback[g->atoms[i]] = without[i];
+            described[g->atoms[i]] = 1;
+        }
     }
     const auto order = [](const Group* a, const Group* b) {
-        if (a->spheres != b->spheres) return a->spheres > b->spheres;
+        if (a->level != b->level) return a->level > b->level;
         if (a->atoms.size() != b->atoms.size()) return a->atoms.size() > b->atoms.size();
         return a->first < b->first;
     };
@@ -677,7 +747,7 @@ int main(int argc, char** argv) {
         // turn, the median misses them by more than rough on average) is
         // named so: the prediction calls its estimates rough.
         const bool scatters = leftOut / double(n) > rough;
-        const std::string name = "sphere " + std::to_string(g->spheres) +
+        const std::string name = "sphere " + std::to_string(g->spheres) + (g->level % 2 ? "+" : "") +
                                  (scatters ? " rough env " : " environment ") + std::to_string(++serial) +
                                  " { " + std::to_string(n) + " atoms";
         block += DefinitionText(*g->graph, g->env, name, int16_t(std::lround(median * unit)));
@@ -687,9 +757,11 @@ int main(int argc, char** argv) {
     last += "{ The environments whose median the increments beat on their training atoms, for the\n"
             "{ atoms that no definition before them estimates.\n";
     serial = 0;
+    // Named "resort" for short: a name holds at most 31 characters.
     for (Group* g : lastResort) {
         const double median = MedianAndLeftOutError(trainingAtoms, g->atoms).first;
-        const std::string name = "sphere " + std::to_string(g->spheres) + " rough last resort " +
+        const std::string name = "sphere " + std::to_string(g->spheres) + (g->level % 2 ? "+" : "") +
+                                 " rough resort " +
                                  std::to_string(++serial) + " { " + std::to_string(g->atoms.size()) +
                                  " atoms";
         last += DefinitionText(*g->graph, g->env, name, int16_t(std::lround(median * unit)));
@@ -723,7 +795,10 @@ int main(int argc, char** argv) {
                     "tables without environments", -1);
         MeasureFold(validation, text, ReadWholeFile(increments), data.nucleus, "with the environments",
                     listFrom);
-        return 0;
+        // With --write, the tables drawn without the fold are written, so
+        // that the fit that follows can be measured on the fold too: only
+        // ever into a copy of data/nmr.
+        if (!write) return 0;
     }
     if (!write) return 0;
     NmrDataSet check;

@@ -4,7 +4,7 @@
 // into the readable sources of data/nmr that the build compiles.
 //
 //   nmr_fit h1|c13 <data/nmr folder> <measured set .sdf> <held-out list> [--write]
-//           [--anchors <folder of the literature fixtures>]
+//           [--anchors <folder of the literature fixtures>] [--fold] [--alkanes]
 //
 // The molecules of the held-out list are never predicted here. Each training
 // atom's estimate is a sum of table values (its base value and the
@@ -17,8 +17,13 @@
 // value. With --anchors, the calibration molecules of the literature
 // fixtures (src/nmr/tests/data, those marked "*") and its alkanes join the
 // training part, each shift weighted as a hundred, so that the fit keeps the
-// parent compounds the tables were first set from. Without --write the figures are printed and
-// nothing is changed.
+// parent compounds the tables were first set from. The environment
+// definitions keep their medians. With --fold, the molecules of the
+// validation fold (a fifth of the training part, InFold) are kept out of
+// the fit and the tables are measured on them after each pass; the tables
+// to try then are drawn without the fold too (nmr_environments --fold
+// --write, into a copy of data/nmr). Without --write the figures are
+// printed and nothing is changed.
 #include "NmrMeasuredSet.h"
 
 #include "core/kvIsotopes.h"
@@ -58,9 +63,17 @@ struct Figures {
     double total = 0;
 };
 
+// With --alkanes, the values of the alpha-to-delta definitions and their
+// correction tables alone are fitted, and every other value stays.
+bool gAlkanesOnly = false;
+
 // The values of the alpha-to-delta definitions and their correction tables
-// (the published alkane increments) stay as they are: fitted to the
-// drug-like set they lose the alkanes they were measured on.
+// (the published alkane increments) stay as they are in a fit of the other
+// values: fitted to the drug-like set they lose the alkanes they were
+// measured on. Fitted alone (--alkanes), after the environments have taken
+// the atoms they describe and with the literature alkanes as anchors, they
+// serve the sp3 carbons the environments leave (on the fold, aliphatic
+// carbon-13 MAE 2.91 to 2.70 ppm once the environments are drawn anew).
 bool Kept(const NmrDataSet& data, const int16_t* value) {
     static std::unordered_set<const int16_t*> kept = [&] {
         std::unordered_set<const int16_t*> values;
@@ -74,7 +87,29 @@ bool Kept(const NmrDataSet& data, const int16_t* value) {
         }
         return values;
     }();
-    return kept.count(value) > 0;
+    return gAlkanesOnly ? kept.count(value) == 0 : kept.count(value) > 0;
+}
+
+// The environment definitions that nmr_environments writes: their values are
+// the medians of their training atoms, which a least-squares fit would turn
+// into means of the same atoms.
+bool Environment(const NmrSubstructure& def) {
+    return def.name.rfind("sphere ", 0) == 0;
+}
+
+// The figures of the tables on the molecules of a validation fold.
+Figures Measure(const std::vector<const MeasuredMolecule*>& molecules, const NmrDataSet& data) {
+    Figures f;
+    for (const MeasuredMolecule* m : molecules) {
+        NMR_ClearMessage();
+        const std::unique_ptr<MoleculePrediction> p = PredictMeasured(*m, data);
+        for (const PredictedShift& s : p->shifts)
+            if (s.estimated) {
+                f.total += std::fabs(s.measured - s.predicted);
+                ++f.n;
+            }
+    }
+    return f;
 }
 
 // The training atoms of one pass as rows over the table values they used.
@@ -121,7 +156,7 @@ std::vector<Row> DesignRows(const std::vector<const MeasuredMolecule*>& training
                 // few atoms used keep the values that hold for that base.
                 if (match.definition < 0) continue;
                 const NmrSubstructure& def = data.definitions[size_t(match.definition)];
-                if (def.increments) continue;
+                if (def.increments || Environment(def) || gAlkanesOnly) continue;
                 for (size_t k = 0; k < match.atoms.size(); ++k)
                     if (match.atoms[k] == e->atom) x[parameter(&def.atoms[k].base)] += weight;
             }
@@ -305,15 +340,17 @@ bool WriteIncrements(const std::string& path, const NmrDataSet& data) {
 int main(int argc, char** argv) {
     if (argc < 5) {
         std::fprintf(stderr, "usage: nmr_fit h1|c13 <data/nmr folder> <measured .sdf> <held-out list> "
-                             "[--write] [--anchors <folder>]\n");
+                             "[--write] [--anchors <folder>] [--fold] [--alkanes]\n");
         return 2;
     }
     const std::string suffix = argv[1];
     const std::string folder = argv[2];
-    bool write = false;
+    bool write = false, fold = false;
     std::string anchorFolder;
     for (int i = 5; i < argc; ++i) {
         if (std::string(argv[i]) == "--write") write = true;
+        if (std::string(argv[i]) == "--fold") fold = true;
+        if (std::string(argv[i]) == "--alkanes") gAlkanesOnly = true;
         if (std::string(argv[i]) == "--anchors" && i + 1 < argc) anchorFolder = argv[++i];
     }
     Elements_SetHost({ReadIsotopes, nullptr});
@@ -328,10 +365,10 @@ int main(int argc, char** argv) {
     }
     const std::vector<MeasuredMolecule> set = ReadMeasuredSet(argv[3]);
     const std::unordered_set<std::string> heldOut = ReadHeldOut(argv[4]);
-    std::vector<const MeasuredMolecule*> training;
+    std::vector<const MeasuredMolecule*> training, validation;
     for (const MeasuredMolecule& m : set)
         if (!heldOut.count(m.smiles) && !(data.nucleus == kNmrNucleusC13 ? m.c13 : m.h1).empty())
-            training.push_back(&m);
+            (fold && InFold(m) ? validation : training).push_back(&m);
     const std::vector<MeasuredMolecule> anchors =
         anchorFolder.empty() ? std::vector<MeasuredMolecule>{} : Anchors(anchorFolder);
     for (const MeasuredMolecule& m : anchors)
@@ -347,6 +384,10 @@ int main(int argc, char** argv) {
         const std::vector<Row> rows = DesignRows(training, data, index, values, uses, ridge, figures);
         std::fprintf(stderr, "pass %d: %zu training shifts, MAE %.3f ppm, %zu values\n", pass, figures.n,
                      figures.n ? figures.total / double(figures.n) : 0.0, values.size());
+        if (fold) {
+            const Figures f = Measure(validation, data);
+            std::fprintf(stderr, "        %zu fold shifts, MAE %.3f ppm\n", f.n, f.n ? f.total / double(f.n) : 0.0);
+        }
         if (pass == kPasses) break;
         std::vector<double> weights(rows.size(), 1.0);
         std::vector<double> d(values.size(), 0);

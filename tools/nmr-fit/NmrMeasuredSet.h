@@ -229,6 +229,17 @@ inline std::vector<MeasuredMolecule> Anchors(const std::string& folder) {
     return anchors;
 }
 
+// The inner validation fold: a fifth of the training molecules, by the
+// FNV-1a hash of their SMILES (unlike the held-out choice, so that the two
+// do not coincide). Choices of the table generators are judged on it, never
+// on the held-out part.
+inline bool InFold(const MeasuredMolecule& m) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : m.smiles)
+        h = (h ^ c) * 16777619u;
+    return !IsAnchor(m) && h % 5 == 0;
+}
+
 // The shift classes the figures are given by.
 enum class ShiftClass { Aliphatic, Aromatic, Carbonyl, Heteroaromatic, Unsaturated, Other };
 

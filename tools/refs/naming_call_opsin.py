@@ -240,6 +240,17 @@ STRUCTURES = [
     # Several amines on a chain with a drawn configuration: the assembly that
     # names them cites none, so they are refused rather than named without it.
     ("sbutanediamine", "several groups", "CC[C@H](N)CN"),
+    ("rrcyclohexanediamine", "several groups", "N[C@@H]1CCCC[C@H]1N"),
+    ("rscyclohexanediamine", "several groups", "N[C@@H]1CCCC[C@@H]1N"),
+    ("schloroquine", "several groups", "CCN(CC)CCC[C@H](C)Nc1ccnc2cc(Cl)ccc12"),
+    ("dimethylbutylethylenediamine", "several groups", "CC(C)(C)CCNCCN"),
+    # a configured alkyl is cited with its configuration in every assembly
+    ("rsecbutylaniline", "stereo centres", "CC[C@@H](C)c1ccccc1N"),
+    ("rsecbutylisobutylamine", "stereo centres", "CC[C@@H](C)NCC(C)C"),
+    ("transmethylcyclohexylamine", "stereo centres", "C[C@@H]1CCCC[C@H]1N"),
+    ("zhydrazonomethylbenzoicacid", "stereo centres", "OC(=O)c1ccc(/C=N\\N)cc1"),
+    ("dimethylmethylcyclohexylaminers", "stereo centres", "CN(C)[C@@H]1CCC[C@H](C)C1"),
+    ("bisdimethylbutylcyclohexanediamine", "several groups", "CC(C)(C)CCN[C@@H]1CCCC[C@H]1NCCC(C)(C)C"),
     ("ebutenediamine", "several groups", "NC/C=C/CN"),
     # An enclosed ring prefix on a nitrogen is cited in the alphabetical
     # order of its letters, after the diethyl.
@@ -830,6 +841,11 @@ STRUCTURES = [
     ("adipoylchloride", "acid halides, hydrazides, oximes", "ClC(=O)CCCCC(=O)Cl"),
     ("trimesoylchloride", "acid halides, hydrazides, oximes", "ClC(=O)c1cc(cc(c1)C(=O)Cl)C(=O)Cl"),
     ("benzenedisulfonylchloride", "acid halides, hydrazides, oximes", "ClS(=O)(=O)c1cccc(c1)S(=O)(=O)Cl"),
+    # halides of different acids or halogens: the senior one is the suffix
+    ("chlorosulfonylbenzoylchloride", "acid halides, hydrazides, oximes", "O=C(Cl)c1ccccc1S(=O)(=O)Cl"),
+    ("chlorosulfonylbenzenesulfonylfluoride", "acid halides, hydrazides, oximes", "O=S(=O)(F)c1cccc(S(=O)(=O)Cl)c1"),
+    ("chlorocarbonylbenzoylfluoride", "acid halides, hydrazides, oximes", "O=C(Cl)c1ccc(C(=O)F)cc1"),
+    ("chlorosulfonylpropionylchloride", "acid halides, hydrazides, oximes", "ClC(=O)CCS(=O)(=O)Cl"),
     ("chloroacetylchloride", "acid halides, hydrazides, oximes", "ClC(=O)CCl"),
     ("cinnamoylchloride", "acid halides, hydrazides, oximes", "O=C(Cl)/C=C/c1ccccc1"),
     ("chlorocarbonylpropionicacid", "acid halides, hydrazides, oximes", "OC(=O)CCC(=O)Cl"),
@@ -1068,6 +1084,7 @@ STRUCTURES = [
     ("ring_cyclopentadefphenanthrene", "fused rings", "c1ccc2c3c1ccc1cccc(c13)C2"),
     ("ring_cyclopentaanaphthalene", "fused rings", "C1C=Cc2ccc3ccccc3c21"),
     ("ring_cyclopentabnaphthalene", "fused rings", "C1=CC=C2Cc3ccccc3C=C12"),
+    ("ring_cyclopentabchromene", "fused rings", "O=Cc1c(-c2ccccc2)cc2oc3ccccc3cc1-2"),
     ("ring_benzocycloheptene", "fused rings", "C1C=CC=C2C=CC=CC=C12"),
     ("ring_benzocyclooctene", "fused rings", "c1cccc2c1C=CC=CC=C2"),
     ("ring_thieno23bquinoline", "fused rings", "s1ccc2cc3ccccc3nc12"),
@@ -1694,6 +1711,13 @@ STRUCTURES = [
     ("pyridinylethylenediamine", "amines", "NCCNc1ccccn1"),
     ("methylphenylpropanediamine", "amines", "CN(CCCN)c1ccccc1"),
     ("cyclohexylethylenediamine", "amines", "NCCNC1CCCCC1"),
+    # rings on two amines' nitrogens, and ring methyls beside another ring
+    ("diphenylethylenediamine", "amines", "c1ccccc1NCCNc1ccccc1"),
+    ("dibenzylethylenediamine", "amines", "c1ccccc1CNCCNCc1ccccc1"),
+    ("bisfurylmethylethylenediamine", "amines", "c1coc(CNCCNCc2ccco2)c1"),
+    ("benzylfurylmethylethylenediamine", "amines", "c1ccccc1CNCCNCc1ccco1"),
+    ("diphenylphenylenediamine", "amines", "c1ccccc1Nc1ccc(Nc2ccccc2)cc1"),
+    ("bisfurylmethylmethylamine", "amines", "CN(Cc1ccco1)Cc1ccco1"),
     ("chlorobenzylpropanediamine", "amines", "NCCCNCc1ccc(Cl)cc1"),
     ("phenylbutanediamine", "amines", "CC(N)CCNc1ccccc1"),
     ("naphthylethylenediamine", "amines", "NCCNc1cccc2ccccc12"),
@@ -1711,6 +1735,10 @@ STRUCTURES = [
     ("ezdimethylglyoxime", "stereo centres", "C/C(=N\\O)/C(C)=N\\O"),
     ("zzcyclohexanedionedioxime", "stereo centres", "O/N=C1/CCCC/C1=N/O"),
     ("zepentanedionedioxime", "stereo centres", "C/C(=N/O)C/C(C)=N/O"),
+    # a configured ylidene in a substituent with another configured bond takes its locant
+    ("hydroxystyrylidenecyclohexanone", "stereo centres", "OC(/C=C/c1ccccc1)=C1/CCCCC1=O"),
+    ("pentenylidenecyclohexanone", "stereo centres", "CC/C=C/C=C1\\CCCCC1=O"),
+    ("bisylidenecyclopentaneacetate", "stereo centres", "COC(=O)/C=C1/CCC/C1=C/C(=O)OC"),
     ("eeglutaraldehydedioxime", "stereo centres", "O/N=C/CCC/C=N/O"),
     ("eeterephthalaldehydedioxime", "stereo centres", "O/N=C/c1ccc(/C=N/O)cc1"),
     ("eedimethylglyoximedimethylether", "stereo centres", "CO/N=C(C)/C(C)=N/OC"),
@@ -1796,6 +1824,9 @@ STRUCTURES = [
     ("phenylhydrazinophenol", "hydrazines", "Oc1cccc(NNc2ccccc2)c1"),
     ("dimethylhydrazinobenzoicacid", "hydrazines", "OC(=O)c1ccc(NN(C)C)cc1"),
     ("dimethylhydrazinophenylamine", "hydrazines", "CN(C)Nc1cccc(N)c1"),
+    # a hydrazone's far nitrogen on a substituent: the prefix is N'-ylidene-hydrazino
+    ("methylenehydrazinophenylpropionicacid", "hydrazines", "OC(=O)CCc1cccc(NN=C)c1"),
+    ("ethylidenemethylhydrazinophenylpropionicacid", "hydrazines", "OC(=O)CCc1cccc(N(C)N=CC)c1"),
     # Imines reached through their nitrogen by a single bond: amino prefixes
     # carrying the ylidene.
     ("ethylideneaminobenzoicacid", "amines", "OC(=O)c1ccc(N=CC)cc1"),
@@ -1991,6 +2022,8 @@ STRUCTURES = [
     ("phenylcyanamide", "further characteristic groups", "N#CNc1ccccc1"),
     ("methylphenylcyanamide", "further characteristic groups", "CN(C#N)c1ccccc1"),
     ("cyanoaminobenzoicacid", "further characteristic groups", "N#CNc1ccc(C(=O)O)cc1"),
+    ("methylcyanoaminopropionicacid", "further characteristic groups", "OC(=O)CCN(C)C#N"),
+    ("acetylcyanoaminoethylacetate", "further characteristic groups", "CC(=O)OCCN(C#N)C(C)=O"),
     ("hydroxyethylcyanamide", "further characteristic groups", "N#CNCCO"),
     # Dithiocarbamates, from the nitrogen or the sulfur, and carbamates on a
     # methyl, whose prefix keeps its brackets.

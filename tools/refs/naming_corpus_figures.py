@@ -20,7 +20,8 @@ The records from the first onward (offset 0) are the ones the namer's rules were
 another offset (say 3: records 4, 11, 18 ...) gives a set nobody tuned the rules to.
 
 (apt-get install -y libopsin-java first; /usr/bin/python3 has python3-rdkit).
-Structures are compared as RDKit canonical SMILES with their configurations.
+Structures are compared as RDKit canonical SMILES with their configurations
+(the record's read back from its SMILES, as the parsed name's is).
 With --list it also prints one line per molecule: record, result, name, and
 whether the name parsed back ("same", "other", "unread").
 """
@@ -79,7 +80,11 @@ def main():
         start = time.perf_counter()
         result = name_call(molfile.encode("latin-1"), b"MOLFILE", folder_bytes, name, second, text, message)
         times.append((time.perf_counter() - start) * 1e3)
-        rows.append((number, result, name.value.decode("latin-1"), Chem.MolToSmiles(mol)))
+        # The record's structure as the text of its canonical SMILES read
+        # again: a molfile's own marks (an open double bond, a centre left
+        # unknown) would otherwise give the same structure another atom
+        # order than the parsed name's.
+        rows.append((number, result, name.value.decode("latin-1"), Chem.MolToSmiles(Chem.MolFromSmiles(Chem.MolToSmiles(mol)))))
     named = [r for r in rows if r[1] == 0]
     run = subprocess.run(["java", "-jar", JAR, "-osmi"], input="\n".join(plain_text(r[2]) for r in named) + "\n",
                          capture_output=True, text=True, check=False)

@@ -377,6 +377,7 @@ RINGS = [
     ("cyclopenta[def]phenanthrene", "c1ccc2c3c1ccc1cccc(c13)C2", "1 2 3 3a 9b 9a 9 8 7a 7 6 5 4a 9c 4"),
     ("cyclopenta[a]naphthalene", "C1C=Cc2ccc3ccccc3c21", "1 2 3 3a 4 5 5a 6 7 8 9 9a 9b"),
     ("cyclopenta[b]naphthalene", "C1=CC=C2Cc3ccccc3C=C12", "1 2 3 3a 4 4a 5 6 7 8 8a 9 9a"),
+    ("cyclopenta[b]chromene", "C1=CC=C2Oc3ccccc3C=C12", "1 2 3 3a 4 4a 5 6 7 8 8a 9 9a"),
     ("benzocycloheptene", "C1C=CC=C2C=CC=CC=C12", "1 2 3 4 4a 5 6 7 8 9 9a"),
     ("benzocyclooctene", "c1cccc2c1C=CC=CC=C2", "1 2 3 4 4a 10a 10 9 8 7 6 5"),
     ("thieno[2,3-b]quinoline", "s1ccc2cc3ccccc3nc12", "1 2 3 3a 4 4a 5 6 7 8 8a 9 9a"),

@@ -441,6 +441,12 @@ TEST(kvCTabSets, GrowthAndSpheres) {
     kvSet blocked(6);
     blocked.Add(3);
     EXPECT_EQ(ctab->GrowAtomSet(1, blocked, 100000).ToText(), "0-2");
+    // Growth without a binding limit walks the lists; with one it goes layer by layer. An excluded
+    // start is still the start.
+    EXPECT_EQ(ctab->GrowAtomSet(3, blocked, 100000).ToText(), "0-4");
+    EXPECT_EQ(ctab->GrowAtomSet(5, kvEmptySet, 100000).ToText(), "5");
+    EXPECT_EQ(ctab->GrowAtomSet(0, kvEmptySet, 2).ToText(), "0-2");
+    EXPECT_EQ(ctab->GrowAtomSet(4, blocked, 6).ToText(), "4");
     EXPECT_EQ(ctab->BondsWithin(0, 1).ToText(), "0-1");
     EXPECT_EQ(ctab->GrowBondSet(0, kvSet::Singleton(2), 100000).ToText(), "0-1");
     EXPECT_EQ(ctab->GrowBondSet(3, kvEmptySet, 2).ToText(), "1-3");

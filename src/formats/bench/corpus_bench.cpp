@@ -244,6 +244,15 @@ int main()
     if (failed)
         std::fprintf(stderr, "%d layouts failed\n", failed);
     const LayoutQuality quality = QualityOf(unplaced);
+    // Every laid-out coordinate, so that two builds can be compared atom by atom.
+    if (std::FILE* out = std::fopen(WorkFile("corpus_layout_coordinates.txt").c_str(), "w")) {
+        for (size_t i = 0; i < unplaced.size(); ++i) {
+            std::fprintf(out, "molecule %zu\n", i + 1);
+            for (int16_t a = 0; a < unplaced[i]->GetNA(); ++a)
+                std::fprintf(out, "%.17g %.17g\n", unplaced[i]->AtomPos(a).x, unplaced[i]->AtomPos(a).y);
+        }
+        std::fclose(out);
+    }
 
     Bench_Line("corpus.smiles.read", n, read);
     Bench_Line("corpus.smiles.write", n, write);

@@ -162,32 +162,68 @@ int main() {
     double endToEndMs = 0.0;
     const char* work = std::getenv("SKELVANE_BENCH_WORK");
     std::FILE* coordinates = work ? std::fopen((std::string(work) + "/layout_coordinates.txt").c_str(), "w") : nullptr;
+    // For profiling: SKELVANE_LAYOUT_CLASSES ("bridged,cage", or names) keeps those alone and
+    // SKELVANE_LAYOUT_REPEAT lays each structure out that many times more before its timed run,
+    // leaving out the end-to-end runs and the large molecules.
+    const char* only = std::getenv("SKELVANE_LAYOUT_CLASSES");
+    const char* repeatText = std::getenv("SKELVANE_LAYOUT_REPEAT");
+    const int repeat = repeatText ? std::max(0, std::atoi(repeatText)) : 0;
+    // The peer lays out the molecules of a class one after another, read and perceived beforehand
+    // (rings, aromaticity, stereo come from its SMILES reader): so are ours, and the layouts run back
+    // to back, each timed on its own. The end-to-end time follows the table.
+    struct Item {
+        const Entry* entry = nullptr;
+        std::unique_ptr<kvMolecule> molecule, fresh;
+        bool ok = false;
+        double ms = 0.0;
+        std::string message;
+    };
+    std::vector<Item> items;
     for (const Entry& e : corpus) {
+        const std::string listed = only ? "," + std::string(only) + "," : std::string();
+        if (only && listed.find("," + e.cls + ",") == std::string::npos &&
+            listed.find("," + e.name + ",") == std::string::npos)
+            continue;
         LinearConnTab table;
         table.ReadSMILESText(e.smiles);
-        std::unique_ptr<kvMolecule> m = corpus_test::MoleculeOf(*table.MakeSVXDocument());
-        // The peer's molecules come perceived from its SMILES reader (rings, aromaticity, stereo), so
-        // ours are perceived before the clock starts; the end-to-end time follows the table.
-        std::unique_ptr<kvMolecule> fresh = m->Clone();
-        m->Perceive(kvErr_Discard);
-        m->PerceiveStereo(kvErr_Discard);
+        Item item;
+        item.entry = &e;
+        item.molecule = corpus_test::MoleculeOf(*table.MakeSVXDocument());
+        item.fresh = item.molecule->Clone();
+        item.molecule->Perceive(kvErr_Discard);
+        item.molecule->PerceiveStereo(kvErr_Discard);
+        items.push_back(std::move(item));
+    }
+    for (Item& item : items) {
+        kvMolecule* m = item.molecule.get();
+        for (int r = 0; r < repeat; ++r) {
+            std::unique_ptr<kvMolecule> again = m->Clone();
+            again->Perceive(kvErr_Discard);
+            again->PerceiveStereo(kvErr_Discard);
+            SDG_Run(again.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr);
+        }
         // Without a timer of the caller's the run takes its own budget of 5000 ms.
         sdgException error;
-        bool ok = false;
-        const double ms =
-            Bench_Millis([&] { ok = SDG_Run(m.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, &error); });
-        endToEndMs += Bench_Millis(
-            [&] { SDG_Run(fresh.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr); });
+        item.ms = Bench_Millis([&] { item.ok = SDG_Run(m, kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, &error); });
+        if (!item.ok) item.message = error.Message();
+    }
+    if (!repeatText)
+        for (Item& item : items)
+            endToEndMs += Bench_Millis(
+                [&] { SDG_Run(item.fresh.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr); });
+    for (const Item& item : items) {
+        const Entry& e = *item.entry;
+        kvMolecule* m = item.molecule.get();
         Quality one;
         one.molecules = 1;
         Measure(*m, one.closePairs, one.crossings);
         one.crowded = one.closePairs > 0;
         one.crossed = one.crossings > 0;
-        one.failures = ok ? 0 : 1;
-        one.ms = one.worstMs = ms;
+        one.failures = item.ok ? 0 : 1;
+        one.ms = one.worstMs = item.ms;
         std::fprintf(stderr, "%-12s %-32s %4d atoms %9.3f ms %3d close %3d crossings %s\n", e.cls.c_str(),
-                     e.name.c_str(), int(m->GetNA()), ms, one.closePairs, one.crossings,
-                     ok ? "ok" : error.Message().c_str());
+                     e.name.c_str(), int(m->GetNA()), item.ms, one.closePairs, one.crossings,
+                     item.ok ? "ok" : item.message.c_str());
         if (coordinates) {
             std::fprintf(coordinates, "%s %s\n", e.cls.c_str(), e.name.c_str());
             for (int16_t a = 0; a < m->GetNA(); ++a)
@@ -205,6 +241,6 @@ int main() {
     PrintClass("all", all);
     std::printf("# layout.all end to end, from molecules not yet perceived: %.3f ms\n", endToEndMs);
     std::printf("# slowest layout %.1f ms against the default budget of 5000 ms\n", all.worstMs);
-    LargeMoleculesAgainstABudget();
+    if (!repeatText) LargeMoleculesAgainstABudget();
     return 0;
 }

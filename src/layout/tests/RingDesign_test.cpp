@@ -234,6 +234,24 @@ TEST(RingPolygons, ArcThroughThreePlacedAtomsOfAHexagon) {
         EXPECT_NEAR(Distance(points[k], hex[k + 1]), 0.0, 0.05) << "arc point " << k;
 }
 
+TEST(RingPolygons, AChordLongerThanTheEdgesInALineWidensTheEdges) {
+    // Four edges of 1 cannot span 10 even in a line: the solver fails with theta bisected down
+    // towards its lowest step, and the arc widens its edges by a fifth at a time until they reach
+    // (1.2^6, about 2.99: four such edges span 10 on a gentle arc).
+    double theta = 0.0, start = 0.0;
+    EXPECT_FALSE(ArcStepSolve(5, 1.0, 100.0, kvTwoPi / 3 - kvDegToRad, theta, start));
+    EXPECT_LT(theta, 0.001);
+    EXPECT_NEAR(start, kvPi, 0.001);
+    std::vector<kvPoint2> points;
+    ASSERT_TRUE(RD_ArcPolygon({0, 0}, {10, 0}, 5, 1.0, points, theta));
+    ASSERT_EQ(points.size(), 5u);
+    const double edge = std::pow(1.2, 6);
+    EXPECT_NEAR(Distance(points[1], points[2]), edge, 1e-9);
+    for (size_t k = 3; k < 5; ++k)
+        EXPECT_NEAR(Distance(points[k - 1], points[k]), edge, 1e-6) << k;
+    EXPECT_NEAR(Distance(points[4], points[0]), edge, 0.02 * edge);
+}
+
 TEST(RingPolygons, AnUnreachableChordFallsBackToARegularPolygon) {
     std::vector<kvPoint2> points;
     double theta = 0.0;

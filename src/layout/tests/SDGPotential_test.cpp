@@ -168,3 +168,53 @@ TEST(SDGPotential, AnAtomCrowdsOthersExactlyWhenTheOverlapSearchFindsAPair) {
     sdgtest::SetPositions(*m, xy);
     EXPECT_GT(agree(*m, "scattered"), 3) << "the scattered drawing should hold close pairs";
 }
+
+// Segments made once serve several sums as the bond-pair term itself; a cap stops the sum as soon as
+// it passes it, with what was summed then (never less than the cap, never more than the whole).
+TEST(SDGPotential, ABondPairSumAgainstSegmentsMadeOnceStopsPastItsCap) {
+    // Two crossing pairs and a near one: bonds 0 and 1 each cross bond 2 and lie beside bond 3.
+    std::unique_ptr<kvMolecule> m = sdgtest::Placed(
+        "CC.CC.CC.CC", {{0, 0}, {1, 1}, {0.5, 0}, {1.5, 1}, {0, 1}, {1.5, 0}, {0, -0.3}, {1.5, -0.3}});
+    Layout layout(*m, kCleanup);
+    layout->m_bndLen_F = 1.0;
+    std::vector<kvPoint2> pos;
+    for (int16_t a = 0; a < m->GetNA(); ++a)
+        pos.push_back(m->AtomPos(a));
+    const kvSet moving("0-1"), still("2-3");
+    const double whole = layout->BondBondTerm(moving, pos, still, pos, 3.0, nullptr);
+    ASSERT_GT(whole, 150.0);
+    SDGBondSegments segments = layout->BondSegments(still, pos, 3.0);
+    EXPECT_EQ(layout->BondBondSum(moving, pos, segments, pos, false, 3.0, nullptr), whole);
+    EXPECT_EQ(layout->BondBondSum(moving, pos, segments, pos, false, 3.0, nullptr, true, whole), whole);
+    const double cut = layout->BondBondSum(moving, pos, segments, pos, false, 3.0, nullptr, true, 10.0);
+    EXPECT_GT(cut, 10.0);
+    EXPECT_LT(cut, whole);
+    const kvSet all("0-3");
+    SDGBondSegments own = layout->BondSegments(all, pos, 3.0);
+    EXPECT_EQ(layout->BondBondSum(all, pos, own, pos, true, 3.0, nullptr),
+              layout->BondBondTerm(all, pos, all, pos, 3.0, nullptr));
+}
+
+// The overlap repair lists the close pairs once and reads the list again while no atom moved: a
+// list read before names the same pairs as a fresh search, with or without pairs set aside.
+TEST(SDGPotential, AListOfCloseOverlapsReadAgainNamesThePairsAFreshSearchNames) {
+    // Crossing bonds 0-1 and 2-3, and atom 6 close beside bond 4-5.
+    std::unique_ptr<kvMolecule> m = sdgtest::Placed(
+        "CC.CC.CC.C", {{0, 0}, {1, 1}, {0, 1}, {1, 0}, {3, 0}, {4, 0}, {3.5, 0.2}});
+    Layout layout(*m, kCleanup);
+    sdgtest::BeginFragment(*layout, 0);
+    layout->m_bndLen_F = 1.0;
+    const kvSet all("0-6");
+    OverlapList list = layout->CloseOverlaps(all, all);
+    ASSERT_GE(list.size(), 2u);
+    for (const kvSet& aside : {kvSet(7), kvSet("0-3"), kvSet("0-6")}) {
+        int16_t fresh1 = -1, fresh2 = -1, read1 = -1, read2 = -1, again1 = -1, again2 = -1;
+        const bool found = layout->FindOverlap(all, all, &aside, nullptr, &fresh1, &fresh2);
+        EXPECT_EQ(layout->PickOverlap(list, &aside, &read1, &read2), found) << aside.ToText();
+        EXPECT_EQ(layout->PickOverlap(list, &aside, &again1, &again2), found) << aside.ToText();
+        EXPECT_EQ(read1, fresh1);
+        EXPECT_EQ(read2, fresh2);
+        EXPECT_EQ(again1, fresh1);
+        EXPECT_EQ(again2, fresh2);
+    }
+}

@@ -179,6 +179,10 @@ TEST(AcidNames, ALocantBeforeTheAlkylGroupNamesItsPosition) {
         {"2-butyl benzoate", "sec-butyl benzoate"},
         {"acetic acid 2-butyl ester", "sec-butyl acetate"},
         {"1-propyl succinate", "propyl succinate"},
+        // ... unless a bracket sets the group off and the locant names an
+        // acid group ("4-butyl" alone could be the butyl's own atom 4)
+        {"2-amino-succinic acid 4-(butyl) ester", "2-amino-4-butoxy-4-oxobutanoic acid"},
+        {"acetic acid 2-(butyl) ester", "sec-butyl acetate"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Described(c.name), Described(c.other)) << c.name;

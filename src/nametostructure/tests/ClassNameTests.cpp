@@ -374,6 +374,18 @@ TEST(ClassNames, ClassWordsAfterAnAcidTakeItsHydroxyGroups) {
         {"hexanoic acid hydrazide", "hexanehydrazide"},
     });
     ExpectDescribed({{"acetic acid methylhydrazide", "-"}});
+    // Groups with N locants before the acid's name are on the amide's
+    // nitrogens, N the first amide's and N' the second's.
+    ExpectAlike({
+        {"N-methyl-4-nitro-benzoic acid amide", "N-methyl-4-nitrobenzamide"},
+        {"N,N-dimethyl-4-nitro-benzoic acid amide", "N,N-dimethyl-4-nitrobenzamide"},
+        {"N,N'-dimethyl-succinic acid diamide", "N,N'-dimethylbutanediamide"},
+        {"N-ethyl-N'-methyl-succinic acid diamide", "N-ethyl-N'-methylbutanediamide"},
+        {"N,N,N',N'-tetramethyl-succinic acid diamide", "N,N,N',N'-tetramethylbutanediamide"},
+        {"N-methyl-phthalic acid diamide", "N-methylbenzene-1,2-dicarboxamide"},
+        {"N,N'-Dihexyl-5-(2-sulfanyl-acetylamino)-benzene-1,3-dicarboxylic acid diamide",
+         "N,N'-dihexyl-5-[(sulfanylacetyl)amino]benzene-1,3-dicarboxamide"},
+    });
 }
 
 // The class word radical after a group, a whole word or one made with the

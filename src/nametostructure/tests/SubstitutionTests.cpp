@@ -368,6 +368,8 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"Cyclopropylmethylsulfanyl-benzene", "[(cyclopropylmethyl)sulfanyl]benzene"},
         {"2-Trifluoromethanesulfonyloxy-cyclopentanol", "2-hydroxycyclopentyl trifluoromethanesulfonate"},
         {"(3-Benzyloxy-propenylsulfinyl)-benzene", "{[3-(benzyloxy)prop-1-en-1-yl]sulfinyl}benzene"},
+        {"(3-Benzyloxy-isoxazol-5-ylmethyl)-benzene", "5-benzyl-3-(benzyloxy)-1,2-oxazole"},
+        {"Acetic acid (3-benzyloxy-isoxazol-5-ylmethyl) ester", "(3-benzyloxy-isoxazol-5-yl)methyl acetate"},
         {"2-Hexyloxy-tetrahydro-pyran", "2-(hexyloxy)oxane"},
         {"2-Nona-2,8-diynyloxy-tetrahydro-pyran", "2-[(nona-2,8-diyn-1-yl)oxy]oxane"},
         {"4-Phenylsulfanylmethyl-thiophene-3-carbonitrile", "4-[(phenylsulfanyl)methyl]thiophene-3-carbonitrile"},
@@ -387,6 +389,13 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"4,5-Bis-benzyloxymethyl-tetrahydro-thiophene", "2,3-bis[(benzyloxy)methyl]thiolane"},
         {"1,4-Bis-dichloromethyl-benzene", "1,4-bis(dichloromethyl)benzene"},
         {"2,4-Bis-dichloromethyl-1,3,5-trimethyl-benzene", "2,4-bis(dichloromethyl)-1,3,5-trimethylbenzene"},
+        // ... also a tolyl group, which stands for a bracketed group
+        {"1,4-Bis-p-tolylsulfonyl-piperazine", "1,4-bis[(4-methylphenyl)sulfonyl]piperazine"},
+        {"1,4-Di-p-tolylsulfonyl-benzene", "1,4-bis[(4-methylphenyl)sulfonyl]benzene"},
+        {"1,4-Bis-p-tolylsulfanyl-piperazine", "1,4-bis[(4-methylphenyl)sulfanyl]piperazine"},
+        {"1,4-Bis-p-tolylmethyl-benzene", "1,4-bis[(4-methylphenyl)methyl]benzene"},
+        {"2,7-Bis-p-tolylsulfonyl-2,7-diaza-bicyclo[6.3.1]dodeca-1(11),4,8(12),9-tetraene",
+         "2,7-bis[(4-methylphenyl)sulfonyl]-2,7-diazabicyclo[6.3.1]dodeca-1(11),4,8(12),9-tetraene"},
         // a locant after a group's sulfonyl ending names the next prefix's atom
         {"3-Phenylsulfonyl-2-methyl-pyridine", "2-methyl-3-(phenylsulfonyl)pyridine"},
         {"5-Methoxymethyl-3-phenylsulfonyl-2-trichloromethyl-oxazolidine",
@@ -529,6 +538,31 @@ TEST(Substitution, OxoBesideIndicatedHydrogenKeepsTheHydrogen) {
         {"5-Oxo-4,5-dihydro-1H-pyrazole", "2,4-dihydro-3H-pyrazol-3-one"},
         {"2-Thioxo-2,3-dihydro-1H-imidazole", "1,3-dihydro-2H-imidazole-2-thione"},
     });
+}
+
+// Hydro prefixes without locants on a ring with an ylidene group saturate
+// the ring's other atoms: the ylidene's carbon leaves the double bonds itself.
+TEST(Substitution, UnlocantedHydroBesideAnYlideneSaturatesTheRest) {
+    ExpectSameAs({
+        {"[Dihydro-furan-(2E)-ylidene]-acetic acid ethyl ester", "ethyl (2E)-2-(oxolan-2-ylidene)acetate"},
+        {"[Dihydro-thiophen-(2Z)-ylidene]-acetic acid", "(2Z)-(thiolan-2-ylidene)acetic acid"},
+        {"(Dihydro-furan-3-ylidene)-acetonitrile", "(oxolan-3-ylidene)acetonitrile"},
+        {"(Dihydro-pyran-2-ylidene)-acetonitrile", "(3,4-dihydro-2H-pyran-2-ylidene)acetonitrile"},
+        {"Cyano-(2,2-dimethyl-4-propyl-tetrahydro-pyran-4-yl)-acetic acid ethyl ester",
+         "ethyl cyano(2,2-dimethyl-4-propyloxan-4-yl)acetate"},
+    });
+}
+
+// E and Z written one after another without locants before a group name
+// its bonds from the outside in: the first the bond its ending makes, the
+// last the bond of its own words.
+TEST(Substitution, UnlocantedDoubleBondTermsGoFromTheOutsideIn) {
+    ExpectSameAs({
+        {"((E)-(Z)-2-Chloro-vinylimino)-phenyl-methane", "(E)-N-[(Z)-2-chloroethenyl]-1-phenylmethanimine"},
+        {"((Z)-(E)-2-Chloro-vinylimino)-phenyl-methane", "(Z)-N-[(E)-2-chloroethenyl]-1-phenylmethanimine"},
+    });
+    EXPECT_FALSE(SameAs("((E)-(Z)-2-Chloro-vinylimino)-phenyl-methane",
+                        "(Z)-N-[(E)-2-chloroethenyl]-1-phenylmethanimine"));
 }
 
 // The locant before a bracketed ring group places the group; it names no

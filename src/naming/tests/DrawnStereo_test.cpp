@@ -28,6 +28,23 @@ std::string WithBondStereo(std::string text, const char* bond, char stereo) {
     return text;
 }
 
+// The Fischer projection with its left (hydrogen) and right (hydroxy) arms
+// exchanged.
+std::string MirroredFischer() {
+    std::string text = Fixture("fischer_glyceraldehyde.mol");
+    const std::string left = "   -1.0000    0.0000    0.0000 H", right = "    1.0000    0.0000    0.0000 O";
+    text.replace(text.find(left), left.size(), "    1.0000    0.0000    0.0000 H");
+    text.replace(text.find(right), right.size(), "   -1.0000    0.0000    0.0000 O");
+    return text;
+}
+
+std::string FischerWithoutHydrogen() {
+    std::string text = Fixture("fischer_glyceraldehyde.mol");
+    const std::string hydrogen = "0.0000 H ";
+    text.replace(text.find(hydrogen), hydrogen.size(), "0.0000 C ");
+    return text;
+}
+
 struct Codes {
     std::vector<int> centres, doubleBonds; // atom:code pairs, flattened
 };
@@ -83,6 +100,14 @@ TEST_F(DrawnStereoTest, LabelsBecomeTheEngineCodes) {
         {"phosphonic monoester", Fixture("phosphonic_monoester_wedge.mol"), {}, {}},
         // Pseudo-asymmetric centres (r, s) get no code.
         {"trans-4-methylcyclohexanol", Fixture("stereo_pseudo.mol"), {}, {}},
+        // A Fischer projection without wedges: aldehyde up, CH2OH down, H
+        // left, OH right is D-glyceraldehyde, (R); H and OH swapped, (S). The
+        // drawn hydrogen (file atom 4) is removed, the centre stays atom 1.
+        {"Fischer projection", Fixture("fischer_glyceraldehyde.mol"), {1, 2}, {}},
+        {"mirrored Fischer projection", MirroredFischer(), {1, 1}, {}},
+        // The same cross with a methyl for the hydrogen is a skeletal drawing
+        // of a quaternary centre, which states no configuration.
+        {"cross without hydrogen", FischerWithoutHydrogen(), {}, {}},
     };
     for (const Case& c : cases) {
         Restart();

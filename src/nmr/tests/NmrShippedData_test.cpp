@@ -297,6 +297,51 @@ TEST_F(NmrShippedData, MethyleneIncrementsKnowAzolesHeteroarylsAndSulfones) {
 // the charges in "M  CHG": the methyl of nitromethane is deshielded by the
 // nitro group and no OH is invented, and the ring carbons of nitrobenzene are
 // told apart by their position.
+// A substituent on the benzo ring of a fused ring system adds its increments
+// to the shifts of the ring system: the substituted benzo ring took the
+// benzene shifts before, so that the C7 of a 1-propargylindole-5-carboxylate
+// was given 128.6 ppm (measured 108.9) and the C4 and C7 of benzimidazoles
+// near 129 (115).
+TEST_F(NmrShippedData, FusedRingSystemsKeepTheirShiftsUnderSubstituents) {
+    const NmrDataSet data =
+        ReadData(ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.c13"),
+                 ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.c13"), kNmrNucleusC13);
+    struct Case {
+        const char* name;
+        const char* atoms;
+        const char* bonds;
+        int atom;
+        double measured;
+    };
+    for (const Case& c : {Case{"methyl indole-5-carboxylate", "N C C C C C C C C C O O C",
+                               "1-2 2=3 3-4 4=5 5-6 6=7 7-8 8=9 9-1 4-9 6-10 10=11 10-12 12-13", 8, 110.9},
+                          Case{"5,6-dimethylbenzimidazole", "N C N C C C C C C C C",
+                               "1-2 2=3 3-4 4=5 5-6 6=7 7-8 8=9 9-1 4-9 6-10 7-11", 5, 115.6}}) {
+        auto p = PredictWith(FixtureMolfile(c.atoms, c.bonds), data);
+        const std::vector<double> estimates = Estimates(*p, c.atom - 1, 10.0);
+        ASSERT_EQ(estimates.size(), 1u) << c.name << " atom " << c.atom;
+        EXPECT_NEAR(estimates[0], c.measured, 5.0) << c.name << " atom " << c.atom << "\n"
+                                                   << p->molecule.atoms[size_t(c.atom - 1)].protocol;
+    }
+}
+
+// A substituent whose carbon an environment describes still gives its
+// increments to the other atoms of its ring or double bond: before, the
+// carboxy group of maleamic acid, on an alkene carbon an environment gave
+// its value, added nothing to the carbon across the double bond (123.3 less
+// the amide's 2.6 ppm; measured 132.0 and 133.5 for the two).
+TEST_F(NmrShippedData, SubstituentsOfDescribedAtomsReachTheirNeighbours) {
+    const NmrDataSet data =
+        ReadData(ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.c13"),
+                 ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.c13"), kNmrNucleusC13);
+    auto p = PredictWith(FixtureMolfile("N C O C C C O O", "1-2 2=3 2-4 4=5 5-6 6=7 6-8"), data);
+    const std::vector<double> estimates = Estimates(*p, 3, 10.0);
+    ASSERT_EQ(estimates.size(), 1u);
+    const std::string& protocol = p->molecule.atoms[3].protocol;
+    EXPECT_NE(protocol.find("C(=O)-O"), std::string::npos) << protocol;
+    EXPECT_NEAR(estimates[0], 132.8, 4.0) << protocol;
+}
+
 TEST_F(NmrShippedData, ChargesFromChargeLinesReachThePrediction) {
     const std::string nitromethane = "\n     RDKit          2D\n\n"
                                      "  4  3  0  0  0  0  0  0  0  0999 V2000\n"

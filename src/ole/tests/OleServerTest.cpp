@@ -53,8 +53,11 @@ int RunProgram(const std::string& arguments, const std::string& folder) {
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                        &process))
+                        &process)) {
+        std::fprintf(stderr, "could not start %s: system error %lu\n", command.c_str(),
+                     static_cast<unsigned long>(GetLastError()));
         return -2;
+    }
     DWORD code = static_cast<DWORD>(-1);
     if (WaitForSingleObject(process.hProcess, kRunTimeoutMs) == WAIT_OBJECT_0)
         GetExitCodeProcess(process.hProcess, &code);
@@ -710,6 +713,27 @@ TEST_F(OleRegistrationTest, EmbeddedDrawingAnswersItsContainersVerbs) {
     bool visible = true;
     EXPECT_TRUE(ProcessHasWindowTitled(running[0], title, visible));
     EXPECT_FALSE(visible) << "a new embedded drawing stays hidden";
+    // The container's object is a script's document: one identity from either side, the
+    // container's interfaces reached back from the script's, and the document's automation
+    // members answer through IDispatch across the processes.
+    {
+        OleRef<IDispatch> script = object.As<IDispatch>(IID_IDispatch);
+        ASSERT_TRUE(script);
+        EXPECT_EQ(object.As<IUnknown>(IID_IUnknown).Get(), script.As<IUnknown>(IID_IUnknown).Get());
+        EXPECT_TRUE(script.As<IPersistStorage>(IID_IPersistStorage));
+        DISPID id = 0;
+        LPOLESTR member = const_cast<LPOLESTR>(L"Name");
+        ASSERT_EQ(script->GetIDsOfNames(IID_NULL, &member, 1, LOCALE_USER_DEFAULT, &id), S_OK);
+        VARIANT name;
+        VariantInit(&name);
+        DISPPARAMS none{};
+        ASSERT_EQ(script->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &name, nullptr,
+                                 nullptr),
+                  S_OK);
+        ASSERT_EQ(V_VT(&name), VT_BSTR);
+        EXPECT_EQ(Narrow(V_BSTR(&name)), title);
+        VariantClear(&name);
+    }
     ASSERT_EQ(object->DoVerb(1, nullptr, nullptr, 0, nullptr, nullptr), S_OK);
     EXPECT_TRUE(ProcessHasWindowTitled(running[0], title, visible));
     EXPECT_TRUE(visible) << "verb 1 opens the drawing's window";

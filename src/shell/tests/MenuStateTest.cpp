@@ -285,6 +285,47 @@ TEST_F(MenuTest, TableItemsStandInTheEditMenuOnlyForTemplateGrids) {
     EXPECT_EQ(Menu_CountItems(edit), plain);
 }
 
+// The Align menu's items, drawn through the frame as Windows would, each show its picture: the
+// guide and the two boxes in the picture's place at the item's right.
+TEST_F(MenuTest, AlignItemsShowTheirPictures) {
+    Menu* align = Menus_Get(kMenuAlign);
+    ASSERT_NE(align, nullptr);
+    MEASUREITEMSTRUCT measure{};
+    measure.CtlType = ODT_MENU;
+    measure.itemID = 176;
+    measure.itemData = reinterpret_cast<ULONG_PTR>(MenuRecord_Find(kMenuAlign, 176));
+    ASSERT_TRUE(SendMessageA(frame_, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure)));
+    const int w = static_cast<int>(measure.itemWidth), h = static_cast<int>(measure.itemHeight);
+    ASSERT_GE(h, 32);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h * 6);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    for (uint16_t id = 176; id <= 181; ++id) {
+        const MenuItemRecord* record = MenuRecord_Find(kMenuAlign, id);
+        ASSERT_TRUE(record) << id;
+        EXPECT_NE(record->icon, nullptr) << "icon " << 257 + (id - 176) << " is in the resources";
+        const int k = id - 176;
+        DRAWITEMSTRUCT draw{};
+        draw.CtlType = ODT_MENU;
+        draw.itemID = id;
+        draw.hwndItem = reinterpret_cast<HWND>(align->handle);
+        draw.hDC = dc;
+        draw.rcItem = RECT{0, k * h, w, (k + 1) * h};
+        draw.itemData = reinterpret_cast<ULONG_PTR>(record);
+        ASSERT_TRUE(SendMessageA(frame_, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw)));
+        int dark = 0;
+        for (int y = k * h; y < k * h + 32; ++y)
+            for (int x = w - 32; x < w; ++x) dark += GetPixel(dc, x, y) == RGB(0, 0, 0);
+        EXPECT_GT(dark, 60) << "item " << id << " shows its picture";
+    }
+    EXPECT_TRUE(menufix::SavePng(dc, w, h * 6, "menu-shots/align-menu.png"));
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+}
+
 TEST_F(MenuTest, IconItemsKeepTheirTextAndGiveItBack) {
     Menu* align = Menus_Get(kMenuAlign);
     EXPECT_EQ(align->ownerDrawKind, 1);

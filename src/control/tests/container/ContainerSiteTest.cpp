@@ -786,12 +786,15 @@ TEST_F(ContainerSiteTest, KeysTypedIntoACaptionGoToTheTextBeingEdited) {
     EXPECT_EQ(shot.pixels, Window_CapturePixels(window).pixels) << "the window shows a fresh paint of the page";
     SaveScreenShot(frame, "container_caption_typed");
 
-    // Reading the page ends the edit.
+    // Reading the page shows what is typed and leaves the edit open.
     const std::string typed = xml();
     EXPECT_NE(typed.find(">axby<"), std::string::npos) << typed;
     // Tab took the edit to the other caption with its text selected, which the next letter replaced.
     EXPECT_NE(typed.find(">z<"), std::string::npos) << typed;
     EXPECT_EQ(typed.find(">cd<"), std::string::npos) << typed;
+    Keyboard::Type(active, {'W'});
+    const std::string more = xml();
+    EXPECT_NE(more.find(">zw<"), std::string::npos) << "the typing goes on in the same caption: " << more;
 
     // Undo of the engine's menus takes the typing back.
     Script application{control.Object(L"Application")};
@@ -800,18 +803,32 @@ TEST_F(ContainerSiteTest, KeysTypedIntoACaptionGoToTheTextBeingEdited) {
     Script menus{bar.Object(L"Menus")};
     Script edit{menus.Object(L"Item", {Long(2)})};
     Script items{edit.Object(L"MenuItems")};
-    Script undo{items.Object(L"Item", {Long(1)})};
+    Script undo{items.Object(L"Item", {Long(1)})}, redo{items.Object(L"Item", {Long(2)})};
     ASSERT_NE(undo.object, nullptr);
-    // Reading the page ended the edit, a step of its own as in the program's window: the first
-    // Undo opens the edit again, the second takes the typing back.
-    for (int i = 0; i < 2; ++i) {
+    ASSERT_NE(redo.object, nullptr);
+    const auto run = [&](Script& item) {
         control.Get(L"UpdateMenus", none);
-        EXPECT_EQ(undo.Get(L"Execute", none), S_OK);
+        EXPECT_EQ(item.Get(L"Execute", none), S_OK);
         PumpFor(100);
-    }
-    const std::string undone = xml();
-    EXPECT_EQ(undone.find(">z<"), std::string::npos) << undone;
-    for (Script* s : {&undo, &items, &edit, &menus, &bar, &bars, &application})
+    };
+    const auto enabled = [&](Script& item) {
+        VARIANT v;
+        control.Get(L"UpdateMenus", none);
+        item.Get(L"Enabled", v);
+        return V_BOOL(&v) == VARIANT_TRUE;
+    };
+    // A read after each step changes nothing of what Undo and Redo do (a read that ended the
+    // edit Undo had reopened became a step of its own, which took the Undo back and cleared Redo).
+    run(undo);
+    const std::string once = xml();
+    EXPECT_EQ(once.find(">zw<"), std::string::npos) << once;
+    EXPECT_NE(once.find(">cd<"), std::string::npos) << "the caption's text before the edit: " << once;
+    EXPECT_TRUE(enabled(redo)) << "reading the page after Undo keeps Redo";
+    run(redo);
+    const std::string redone = xml();
+    EXPECT_NE(redone.find(">zw<"), std::string::npos) << redone;
+    EXPECT_NE(redone.find(">axby<"), std::string::npos) << redone;
+    for (Script* s : {&undo, &redo, &items, &edit, &menus, &bar, &bars, &application})
         s->object->Release();
     active->Release();
 }
@@ -884,17 +901,19 @@ TEST_F(ContainerSiteTest, UndoTakesBackTheCaptionsOneAtATimeAndRedoBringsThemBac
         EXPECT_EQ(shot.pixels, Window_CapturePixels(window).pixels) << "the window shows a fresh paint of the page";
     };
 
+    // The page is read through Data at every step: a script that only reads changes neither
+    // the page nor what Undo and Redo do.
     check({"both typed", true, true, true, false});
     SaveScreenShot(frame, "container_two_captions_typed");
     run(undo);
-    check({"one Undo", true, false, true, true, false});
+    check({"one Undo", true, false, true, true});
     SaveScreenShot(frame, "container_second_caption_undone");
     run(undo);
-    check({"two Undos", false, false, false, true, false});
+    check({"two Undos", false, false, false, true});
     run(redo);
-    check({"one Redo", true, false, true, true, false});
+    check({"one Redo", true, false, true, true});
     run(redo);
-    check({"two Redos", true, true, true, false, false});
+    check({"two Redos", true, true, true, false});
     for (Script* s : {&undo, &redo, &items, &edit, &menus, &bar, &bars, &application})
         s->object->Release();
     active->Release();

@@ -9,6 +9,7 @@
 #include <oleauto.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -527,6 +528,105 @@ TEST_F(ContainerTest, ObjectsScaleCleanMapAndClearTheirSet) {
     EXPECT_EQ(all.Get(L"Clear", v), S_OK);
     EXPECT_EQ(Count(), 0);
     for (Script* s : {&selected, &selection, &settings, &all})
+        s->object->Release();
+}
+
+// Every scripted change of the page shows in the control's window at once: after each, the window
+// as its pending paint leaves it equals a fresh paint of the page.
+TEST_F(ContainerTest, ScriptedChangesShowInTheWindowAtOnce) {
+    HWND window = Show();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(PutMolfile("benzoic_acid.mol"), S_OK);
+    Script all{control.Object(L"Objects")};
+    Script settings{control.Object(L"Settings")};
+    Script application{control.Object(L"Application")};
+    Script preferences{application.Object(L"Preferences")};
+    using PutData = int32_t(__cdecl*)(void*, int32_t, const char*, int32_t);
+    using GetId = void*(__cdecl*)(HWND);
+    const auto putData = reinterpret_cast<PutData>(reinterpret_cast<void*>(GetProcAddress(library, "SVP_PutData")));
+    const auto getId = reinterpret_cast<GetId>(reinterpret_cast<void*>(GetProcAddress(library, "SVP_GetID")));
+    ASSERT_TRUE(putData && getId);
+    VARIANT v;
+    const auto r8 = [](double value) {
+        VARIANT x;
+        V_VT(&x) = VT_R8;
+        V_R8(&x) = value;
+        return x;
+    };
+    const std::string pyridine = ReadFixture("pyridine.mol");
+    using Clear = void(__cdecl*)(void*);
+    const auto clear = reinterpret_cast<Clear>(reinterpret_cast<void*>(GetProcAddress(library, "SVP_Clear")));
+    ASSERT_TRUE(clear);
+    using Picture = HGLOBAL(__cdecl*)(void*);
+    using PutPicture = void(__cdecl*)(void*, HGLOBAL);
+    const auto getPicture = reinterpret_cast<Picture>(reinterpret_cast<void*>(GetProcAddress(library, "SVP_GetPicture")));
+    const auto freePicture = reinterpret_cast<Picture>(reinterpret_cast<void*>(GetProcAddress(library, "SVP_FreePicture")));
+    const auto putPicture = reinterpret_cast<PutPicture>(reinterpret_cast<void*>(GetProcAddress(library, "SVP_PutPicture")));
+    ASSERT_TRUE(getPicture && freePicture && putPicture);
+    HGLOBAL picture = getPicture(getId(window)); // the page as a picture, put back at the end
+    ASSERT_NE(picture, nullptr);
+    Script selection{control.Object(L"Selection")};
+    Script selected{selection.Object(L"Objects")};
+    char full[MAX_PATH] = {};
+    GetFullPathNameA((std::string(SKELVANE_CONTROL_TEST_DATA) + "/ethanol.mol").c_str(), MAX_PATH, full, nullptr);
+    // The page as the control's data object gives it, to set back later in the same format.
+    Script data{control.Object(L"DataObject")};
+    const long svif = long(RegisterClipboardFormatA("Skelvane Interchange Format"));
+    VARIANT page;
+    ASSERT_EQ(data.Get(L"GetData", page, {Long(svif)}), S_OK);
+    const struct {
+        const char* change;
+        std::function<HRESULT()> run;
+        bool shows = true; // false: the page looks the same after it
+    } changes[] = {
+        {"Objects.Scale", [&] { return all.Get(L"Scale", v, {r8(1.5)}); }},
+        {"Objects.Clean", [&] { return all.Get(L"Clean", v, {Bool(true)}); }, false},
+        {"Settings.LineWidth", [&] { return settings.Put(L"LineWidth", Long(3)); }},
+        {"Settings.BondSpacing", [&] { return settings.Put(L"BondSpacing", Long(30)); }},
+        {"Objects.Data", [&] { return all.Put(L"Data", Text(pyridine), {Text("chemical/x-mdl-molfile")}); }},
+        {"Preferences.ShowChemicalWarning", [&] { return preferences.Put(L"ShowChemicalWarning", Bool(false)); },
+         false},
+        {"SVP_PutData", [&] {
+             const int32_t status = putData(getId(window), 1, pyridine.data(), int32_t(pyridine.size()));
+             return status == 0 ? S_OK : E_FAIL;
+         }},
+        {"Data", [&] { return PutMolfile("benzoic_acid.mol"); }},
+        {"Objects.Select", [&] { return all.Get(L"Select", v); }},
+        {"Selection.Objects.Clear", [&] { return selected.Get(L"Clear", v); }},
+        {"Open", [&] {
+             VARIANT opened;
+             return control.Get(L"Open", opened, {Text(full), Bool(false)});
+         }},
+        {"DataObject.SetData", [&] { return data.Get(L"SetData", v, {page, Long(svif)}); }},
+        {"SVP_Clear", [&] {
+             clear(getId(window));
+             return S_OK;
+         }},
+        {"SVP_PutPicture", [&] {
+             putPicture(getId(window), picture);
+             return S_OK;
+         }},
+    };
+    Pump();
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        UpdateWindow(window);
+        const auto before = Window_CapturePixels(window).pixels;
+        ASSERT_EQ(c.run(), S_OK);
+        Pump();
+        UpdateWindow(window);
+        const auto shown = Window_CapturePixels(window).pixels;
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+        const auto fresh = Window_CapturePixels(window).pixels;
+        if (c.shows) {
+            EXPECT_NE(fresh, before) << "the change shows";
+        }
+        EXPECT_EQ(shown, fresh) << "the window shows a fresh paint of the page";
+    }
+    VariantClear(&page);
+    freePicture(picture);
+    for (Script* s : {&data, &selected, &selection, &preferences, &application, &settings, &all})
         s->object->Release();
 }
 

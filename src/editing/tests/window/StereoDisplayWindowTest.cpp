@@ -12,6 +12,7 @@
 #include "editing/commands/IndicatorDisplay.h"
 #include "editing/commands/LabelCommands.h"
 #include "editing/commands/StereoDisplay.h"
+#include "text/TextEditing.h"
 #include "text/tests/portable/LabelTestSource.h"
 #include "graphics/SVObjectTag.h"
 #include "palettes/hotkeys/HotKeys.h"
@@ -421,6 +422,70 @@ TEST_F(StereoDisplayWindowTest, ALabelRanksAsTheGroupItStandsFor) {
     document->UnselectAllQuietly();
     Repaint();
     EXPECT_TRUE(Window_SavePng(Window_CapturePixels(window), SKELVANE_EDITING_SHOTS, "stereo-labels-ph-ome"));
+}
+
+// A user draws a carbon with four different neighbours and no wedge or hash, three bonds on the
+// arms of a cross and the fourth askew, and runs Clean Structure: the layout would stand it
+// upright as a cross, which reads as a Fischer projection with R or S; the centre stays open,
+// and Undo gives the drawing back.
+TEST_F(StereoDisplayWindowTest, CleanStructureLeavesAnOpenCentreWithoutADescriptor) {
+    Document_SetTool(document, TypeToolBond, 1);
+    const POINT centreAt = At(260, 220);
+    const POINT ends[] = {{centreAt.x, centreAt.y - 60}, {centreAt.x + 60, centreAt.y},
+                          {centreAt.x, centreAt.y + 60}, {centreAt.x - 52, centreAt.y - 30}};
+    for (const POINT& end : ends) Mouse(centreAt, end);
+    ASSERT_EQ(Atoms().size(), 5u);
+    ASSERT_EQ(Bonds().size(), 4u);
+    SVAtom* centre = nullptr;
+    for (SVAtom* atom : Atoms())
+        if (atom->bonds.size() == 4) centre = atom;
+    ASSERT_NE(centre, nullptr);
+    const char* labels[] = {"O", "F", "Cl", "Br"};
+    for (size_t i = 0; i < 4; ++i) {
+        SVAtom* end = centre->bonds[i]->atom1 == centre ? centre->bonds[i]->atom2 : centre->bonds[i]->atom1;
+        Document_SetTool(document, TypeToolText, 0);
+        const POINT at = ClientOf(end->position);
+        Mouse(at, at);
+        ASSERT_NE(document->ActiveText(), nullptr) << labels[i];
+        for (const char* c = labels[i]; *c; ++c) SendMessageA(window, WM_CHAR, static_cast<WPARAM>(*c), 1);
+        Document_EndTextEditing(document);
+        document->CommitPendingUndo();
+    }
+    const std::vector<DPoint> drawn = Positions();
+    const size_t steps = document->UndoDepth();
+    SelectAll();
+
+    ASSERT_TRUE(Shortcut('K', {VK_CONTROL, VK_SHIFT}));
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    EXPECT_EQ(document->UndoDepth(), steps + 1) << "one undo step";
+    EXPECT_NE(Positions()[0].x, drawn[0].x) << "the structure was laid out";
+    // Not an upright cross: some neighbour lies off both axes through the centre.
+    bool offAxes = false;
+    for (SVBond* bond : centre->bonds) {
+        const SVAtom* end = bond->atom1 == centre ? bond->atom2 : bond->atom1;
+        const double dx = std::fabs(end->position.x - centre->position.x);
+        const double dy = std::fabs(end->position.y - centre->position.y);
+        offAxes = offAxes || std::min(dx, dy) >= 0.05 * (dx + dy);
+    }
+    EXPECT_TRUE(offAxes);
+
+    SelectAllObjects();
+    Command();
+    EXPECT_EQ(centre->stereoDescriptor, 1) << "no stereocentre";
+    EXPECT_EQ(ShownTag(centre, "stereo"), nullptr) << "no descriptor shown";
+    document->UnselectAllQuietly();
+    Repaint();
+    EXPECT_TRUE(Window_SavePng(Window_CapturePixels(window), SKELVANE_EDITING_SHOTS, "cleanup-open-centre"));
+
+    document->Undo(); // the display
+    document->Undo(); // the clean-up
+    EXPECT_EQ(document->UndoDepth(), steps);
+    const std::vector<DPoint> back = Positions();
+    ASSERT_EQ(back.size(), drawn.size());
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_EQ(back[i].x, drawn[i].x) << i;
+        EXPECT_EQ(back[i].y, drawn[i].y) << i;
+    }
 }
 
 class AtomNumberWindowTest : public StereoDisplayWindowTest {

@@ -22,6 +22,8 @@
 #include "ole/OleRef.h"
 #include "ole/portable/DataCodec.h"
 #include "shell/AutomationModel.h"
+#include "text/SVText.h"
+#include "text/TextEditing.h"
 
 namespace {
 
@@ -393,6 +395,41 @@ TEST_F(AutomationWindowTest, ObjectsChemistryAgreesWithRdkit) {
     ASSERT_EQ(Method(set.Object(), L"Scale", {Double(72.0 / width), Bool(false), Bool(false)}).result, S_OK);
     EXPECT_NEAR(Get(set.Object(), L"Width").Number(), 72.0, 1e-6);
     EXPECT_NEAR(Get(set.Object(), L"Height").Number(), 0.0, 1e-6);
+}
+
+// A script that reads a document's data while the user types into a caption sees the typing, and
+// the edit goes on: nothing is recorded, Undo and Redo stay as they were.
+TEST_F(AutomationWindowTest, ReadingTheDataLeavesTheEditAndTheUndoStacks) {
+    Call doc = AddShown();
+    Document* document = Target(doc.Object());
+    ASSERT_NE(document, nullptr);
+    Call objects = Get(doc.Object(), L"Objects");
+    ASSERT_EQ(Put(objects.Object(), L"Data", {Text("mMOL"), Text(Ethanol().c_str())}).result, S_OK);
+    document->CommitPendingUndo();
+    ASSERT_TRUE(Drawing_TextToolClick(document->CurrentDrawing(), DPoint{4000, 4000}));
+    SVText* edited = document->ActiveText();
+    ASSERT_NE(edited, nullptr);
+    for (char c : std::string("ab")) Document_TextEditKey(document, c, false, false);
+    document->CommitPendingUndo();
+    const size_t undo = document->UndoDepth(), redo = document->RedoDepth();
+    const std::string typing = edited->Characters();
+
+    for (const char* type : {"text/xml", "chemical/x-mdl-molfile"}) {
+        Call read = Get(objects.Object(), L"Data", {Text(type)});
+        ASSERT_EQ(read.result, S_OK) << type;
+        if (std::string(type) == "text/xml") {
+            EXPECT_NE(read.String().find(">ab<"), std::string::npos) << read.String();
+        }
+        EXPECT_EQ(document->ActiveText(), edited) << type << ": the edit goes on";
+        EXPECT_EQ(edited->Characters(), typing) << "the caption is as the edit left it";
+        document->CommitPendingUndo(); // as the main loop does after the message
+        EXPECT_EQ(document->UndoDepth(), undo) << type;
+        EXPECT_EQ(document->RedoDepth(), redo) << type;
+    }
+    Document_TextEditKey(document, 'c', false, false);
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    EXPECT_EQ(edited->Characters(), "abc") << "the typing went on in the same caption";
 }
 
 TEST_F(AutomationWindowTest, DataTextIsDecodedForBinaryFormats) {

@@ -1184,6 +1184,9 @@ TEST_F(InPlaceWindowTest, TheUserOpensTheDrawingsMenusInTheContainersMenuBar) {
         EXPECT_GE(r.right - r.left, 80) << "item " << i << " is as wide as its picture and text";
         RECT local{r.left - at.left + 2, r.top - at.top + 2, r.right - at.left - 2, r.bottom - at.top - 2};
         EXPECT_GT(Ink(s_alignSeen.pixels, local), 40) << "item " << i << " shows its text ";
+        // The picture stands at the item's left, before its text: the guide and the two boxes.
+        RECT picture{r.left - at.left + 2, r.top - at.top + 2, r.left - at.left + 44, r.bottom - at.top - 2};
+        EXPECT_GT(Ink(s_alignSeen.pixels, picture), 40) << "item " << i << " shows its picture";
     }
     EXPECT_EQ(pictured, 6) << "the six Align commands";
     // The Color copy, once brought up to date as its opening does, names its items beside their

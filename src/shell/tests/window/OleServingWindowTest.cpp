@@ -8,6 +8,8 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "clipboard/Clipboard.h"
 #include "clipboard/CopyPaste.h"
@@ -15,7 +17,9 @@
 #include "document/selection/DrawingSelections.h"
 #include "graphics/SVCrossReference.h"
 #include "graphics/WordLink.h"
+#include "ole/GuidText.h"
 #include "ole/OleFactories.h"
+#include "ole/OleIds.h"
 #include "ole/OleRef.h"
 #include "app/FileCommandServices.h"
 #include "shell/FileCommands.h"
@@ -42,8 +46,10 @@ CLIPFORMAT NativeFormat() {
     return static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Skelvane Interchange Format"));
 }
 
-std::string NativeData(IDataObject* data) {
-    FORMATETC format{NativeFormat(), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+// The data object's data of the format (the program's interchange data by default) in global
+// memory; empty when it gives none.
+std::string DataBytes(IDataObject* data, CLIPFORMAT asked = NativeFormat()) {
+    FORMATETC format{asked, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
     STGMEDIUM medium{};
     if (data->GetData(&format, &medium) != S_OK) return std::string();
     const std::string bytes(static_cast<const char*>(GlobalLock(medium.hGlobal)), GlobalSize(medium.hGlobal));
@@ -163,8 +169,9 @@ TEST_F(ContextWindowTest, ServedDrawingGivesTheWordProcessorLinkItsContainersNam
     EXPECT_EQ(WordLink_Host().documentOf(&mine), served);
     EXPECT_EQ(WordLink_Host().documentOf(&foreign), nullptr);
 
-    // The document's automation object answers the embedding interfaces through its served
-    // object; a document served to nobody has none.
+    // The document's automation object answers the embedding interfaces of its served object;
+    // a document of the user's gets its embedding face on the first request for one, and is the
+    // link's document by the same identity, without a container's names.
     ISkelvaneDocument* automation = Automation_DocumentObject(served);
     ASSERT_NE(automation, nullptr);
     for (REFIID iid : {IID_IOleObject, IID_IDataObject, IID_IPersistStorage}) {
@@ -176,12 +183,19 @@ TEST_F(ContextWindowTest, ServedDrawingGivesTheWordProcessorLinkItsContainersNam
     automation->Release();
     Document* plain = NewWindow();
     ASSERT_NE(plain, nullptr);
-    ISkelvaneDocument* unserved = Automation_DocumentObject(plain);
-    ASSERT_NE(unserved, nullptr);
-    void* none = &own;
-    EXPECT_EQ(unserved->QueryInterface(IID_IOleObject, &none), E_NOINTERFACE);
-    EXPECT_EQ(none, nullptr);
-    unserved->Release();
+    ISkelvaneDocument* user = Automation_DocumentObject(plain);
+    ASSERT_NE(user, nullptr);
+    OleRef<IOleObject> face;
+    ASSERT_EQ(user->QueryInterface(IID_IOleObject, face.OutVoid()), S_OK);
+    OleRef<IUnknown> identity = face.As<IUnknown>(IID_IUnknown);
+    EXPECT_EQ(identity.Get(), static_cast<IUnknown*>(user));
+    IdentityOf theirs(identity.Get());
+    EXPECT_EQ(WordLink_Host().documentOf(&theirs), plain);
+    EXPECT_FALSE(WordLink_Host().servedNames(*plain, application, name));
+    face.Reset();
+    identity.Reset();
+    user->Release();
+    EXPECT_TRUE(Document_IsOpen(plain)) << "the user's document stays when the client lets go";
     object->SetClientSite(nullptr);
     object->Close(OLECLOSE_NOSAVE);
 }
@@ -213,7 +227,7 @@ TEST_F(ContextWindowTest, ServedDrawingTakesInterchangeDataWholeOrNotAtAll) {
               S_OK);
     ASSERT_EQ(persist->InitNew(storage.Get()), S_OK);
     EXPECT_EQ(persist->IsDirty(), S_OK) << "a new drawing is yet to be saved";
-    const std::string empty = NativeData(data.Get());
+    const std::string empty = DataBytes(data.Get());
 
     // The container's data advice hears of each change that took.
     DataSink sink;
@@ -227,17 +241,17 @@ TEST_F(ContextWindowTest, ServedDrawingTakesInterchangeDataWholeOrNotAtAll) {
     EXPECT_EQ(Put(data.Get(), NativeFormat(), bond), S_OK);
     EXPECT_EQ(sink.changes, 1);
     // The objects get new ids with each read, so the data is compared by its size.
-    const size_t filled = NativeData(data.Get()).size();
+    const size_t filled = DataBytes(data.Get()).size();
     EXPECT_GT(filled, empty.size());
     EXPECT_EQ(persist->IsDirty(), S_FALSE);
     // The same data again replaces the drawing: it does not double.
     EXPECT_EQ(Put(data.Get(), NativeFormat(), bond), S_OK);
-    EXPECT_EQ(NativeData(data.Get()).size(), filled);
+    EXPECT_EQ(DataBytes(data.Get()).size(), filled);
     // Data that breaks off, or is no interchange data at all, keeps what the drawing held.
     EXPECT_EQ(Put(data.Get(), NativeFormat(), bond.substr(0, bond.size() / 2)), E_FAIL);
-    EXPECT_EQ(NativeData(data.Get()).size(), filled);
+    EXPECT_EQ(DataBytes(data.Get()).size(), filled);
     EXPECT_EQ(Put(data.Get(), NativeFormat(), "no drawing"), E_FAIL);
-    EXPECT_EQ(NativeData(data.Get()).size(), filled);
+    EXPECT_EQ(DataBytes(data.Get()).size(), filled);
     EXPECT_EQ(sink.changes, 2) << "the failed reads changed nothing";
     EXPECT_EQ(data->DUnadvise(connection), S_OK);
     EXPECT_EQ(Put(data.Get(), NativeFormat(), bond), S_OK);
@@ -289,10 +303,10 @@ TEST_F(ContextWindowTest, ServedDrawingSavesToAFileAndLoadsFromIt) {
 
     OleRef<IPersistFile> other = second.As<IPersistFile>(IID_IPersistFile);
     OleRef<IDataObject> otherData = second.As<IDataObject>(IID_IDataObject);
-    const size_t empty = NativeData(otherData.Get()).size();
+    const size_t empty = DataBytes(otherData.Get()).size();
     EXPECT_EQ(other->Load(nullptr, STGM_READ), E_INVALIDARG);
     ASSERT_EQ(other->Load(path, STGM_READ), S_OK);
-    EXPECT_GT(NativeData(otherData.Get()).size(), empty) << "the bond came in";
+    EXPECT_GT(DataBytes(otherData.Get()).size(), empty) << "the bond came in";
     EXPECT_EQ(other->GetClassID(&clsid), S_OK);
     EXPECT_EQ(other->Load(path, STGM_READ), E_UNEXPECTED) << "a drawing that holds objects loads nothing more";
     DeleteFileW(path);
@@ -386,7 +400,7 @@ TEST_F(ContextWindowTest, ServedDrawingServesEveryFormatItLists) {
     OleRef<IDataObject> data = made.As<IDataObject>(IID_IDataObject);
     ASSERT_TRUE(data);
     ASSERT_EQ(Put(data.Get(), NativeFormat(), bond), S_OK);
-    const std::string native = NativeData(data.Get());
+    const std::string native = DataBytes(data.Get());
     ASSERT_EQ(native.substr(0, 8), "VjSV0100");
 
     OleRef<IEnumFORMATETC> formats;
@@ -519,7 +533,7 @@ TEST_F(ContextWindowTest, ServedDrawingServesEveryFormatItLists) {
     // And the same file sets the drawing again.
     medium.tymed = TYMED_FILE;
     EXPECT_EQ(data->SetData(&asked, &medium, FALSE), S_OK);
-    EXPECT_EQ(NativeData(data.Get()).size(), native.size());
+    EXPECT_EQ(DataBytes(data.Get()).size(), native.size());
     DeleteFileW(path);
     made.As<IOleObject>(IID_IOleObject)->Close(OLECLOSE_NOSAVE);
 }
@@ -542,18 +556,18 @@ TEST_F(ContextWindowTest, SnapshotKeepsItsDataAndInitialisesAnotherDrawing) {
     OleRef<IDataObject> snapshot;
     ASSERT_EQ(object->GetClipboardData(0, snapshot.Out()), S_OK);
     ASSERT_TRUE(snapshot);
-    const std::string taken = NativeData(snapshot.Get());
-    EXPECT_EQ(taken, NativeData(data.Get())) << "the drawing's data at the moment of the snapshot";
+    const std::string taken = DataBytes(snapshot.Get());
+    EXPECT_EQ(taken, DataBytes(data.Get())) << "the drawing's data at the moment of the snapshot";
     // The drawing changes: it now holds a caption as well.
     std::string text(100, 'X');
     text.replace(0, 9, "CCOCCOCCO");
     text[9] = '\0';
     ASSERT_EQ(Put(data.Get(), CF_TEXT, text), S_OK);
-    const std::string changed = NativeData(data.Get());
+    const std::string changed = DataBytes(data.Get());
     EXPECT_NE(changed, taken);
     EXPECT_NE(changed.find("CCOCCOCCO"), std::string::npos);
     EXPECT_EQ(changed.find("XXX"), std::string::npos) << "the text ends at its zero byte";
-    EXPECT_EQ(NativeData(snapshot.Get()), taken);
+    EXPECT_EQ(DataBytes(snapshot.Get()), taken);
     FORMATETC descriptor = Asked(static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Object Descriptor")), TYMED_HGLOBAL);
     STGMEDIUM medium{};
     ASSERT_EQ(snapshot->GetData(&descriptor, &medium), S_OK);
@@ -567,9 +581,9 @@ TEST_F(ContextWindowTest, SnapshotKeepsItsDataAndInitialisesAnotherDrawing) {
     OleRef<IUnknown> other = NewServedDrawing();
     OleRef<IOleObject> otherObject = other.As<IOleObject>(IID_IOleObject);
     OleRef<IDataObject> otherData = other.As<IDataObject>(IID_IDataObject);
-    const size_t before = NativeData(otherData.Get()).size();
+    const size_t before = DataBytes(otherData.Get()).size();
     ASSERT_EQ(otherObject->InitFromData(snapshot.Get(), TRUE, 0), S_OK);
-    EXPECT_GT(NativeData(otherData.Get()).size(), before);
+    EXPECT_GT(DataBytes(otherData.Get()).size(), before);
     BlockData nothing(static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Nobody's Format")), "abc");
     EXPECT_EQ(otherObject->InitFromData(&nothing, TRUE, 0), DV_E_FORMATETC);
     EXPECT_EQ(nothing.count, 1) << "the paste source let go of the data object";
@@ -592,7 +606,7 @@ TEST_F(ContextWindowTest, CopyGoesThroughTheOleClipboardAndPastesBack) {
     EXPECT_EQ(OleServer::Instance().ObjectCount(), objects) << "the snapshot is no client's object";
     OleRef<IDataObject> clipboard;
     ASSERT_EQ(OleGetClipboard(clipboard.Out()), S_OK);
-    EXPECT_EQ(NativeData(clipboard.Get()), selected);
+    EXPECT_EQ(DataBytes(clipboard.Get()), selected);
     ASSERT_NE(VwClipboard::Instance().OleClipboardObject(), nullptr) << "the program's own data object";
 
     Document* other = NewWindow();
@@ -917,4 +931,235 @@ TEST_F(ContextWindowTest, HidingOneOpenedDrawingKeepsTheOtherAndTheFrame) {
     b->SetClientSite(nullptr);
     ShowWindow(Frame(), SW_SHOW);
     docwin::Pump();
+}
+
+// One object per document: whichever of its interfaces a container or a script holds,
+// QueryInterface reaches every other (the same pointer for each interface from every side),
+// IUnknown is one pointer, an interface it lacks is refused from every side alike, and every
+// reference counts on the one object, so that the document closes with the last release,
+// whichever interface (or enumerator of its formats) that is.
+TEST_F(ContextWindowTest, ServedDrawingIsOneObjectWithItsDocumentsAutomation) {
+    OleRef<IUnknown> made = NewServedDrawing();
+    ASSERT_TRUE(made);
+    Document* served = Automation_DocumentOf(made.Get());
+    ASSERT_NE(served, nullptr);
+    const IID* const faces[] = {&IID_IUnknown,        &IID_IDispatch,          &IID_ISkelvaneDocument,
+                                &IID_IOleObject,      &IID_IDataObject,        &IID_IPersist,
+                                &IID_IPersistStorage, &IID_IPersistFile,       &IID_IOleWindow,
+                                &IID_IOleInPlaceObject, &IID_IOleInPlaceActiveObject};
+    std::vector<OleRef<IUnknown>> held;
+    for (const IID* iid : faces) {
+        held.emplace_back();
+        ASSERT_EQ(made->QueryInterface(*iid, held.back().OutVoid()), S_OK) << Guid_BracedText(*iid);
+    }
+    EXPECT_EQ(held[0].Get(), made.Get());
+    for (size_t from = 0; from < held.size(); ++from) {
+        SCOPED_TRACE(Guid_BracedText(*faces[from]));
+        for (size_t to = 0; to < held.size(); ++to) {
+            OleRef<IUnknown> reached;
+            ASSERT_EQ(held[from]->QueryInterface(*faces[to], reached.OutVoid()), S_OK) << Guid_BracedText(*faces[to]);
+            EXPECT_EQ(reached.Get(), held[to].Get()) << Guid_BracedText(*faces[to]);
+        }
+        // The view interfaces are the container's object handler's, not the server's.
+        void* none = &held;
+        EXPECT_EQ(held[from]->QueryInterface(IID_IViewObject2, &none), E_NOINTERFACE);
+        EXPECT_EQ(none, nullptr);
+    }
+    // The program's automation object of the document is the same object, and a script that
+    // holds the container's interface reaches its members.
+    ISkelvaneDocument* automation = Automation_DocumentObject(served);
+    EXPECT_EQ(static_cast<IUnknown*>(automation), made.Get());
+    automation->Release();
+    OleRef<ISkelvaneDocument> script = held[3].As<ISkelvaneDocument>(IID_ISkelvaneDocument);
+    ASSERT_TRUE(script);
+    BSTR name = nullptr;
+    ASSERT_EQ(script->get_Name(&name), S_OK);
+    EXPECT_EQ(Automation_ToNarrow(name), served->GetTitle());
+    SysFreeString(name);
+    script.Reset();
+
+    // One count: a reference taken through one interface is counted on by every other.
+    const ULONG counted = held[3]->AddRef();
+    EXPECT_EQ(held[7]->AddRef(), counted + 1);
+    EXPECT_EQ(held[10]->Release(), counted);
+    EXPECT_EQ(held[2]->Release(), counted - 1);
+
+    OleRef<IEnumFORMATETC> formats;
+    ASSERT_EQ(held[4].As<IDataObject>(IID_IDataObject)->EnumFormatEtc(DATADIR_GET, formats.Out()), S_OK);
+    made.Reset();
+    for (size_t i = 0; i < held.size(); ++i)
+        if (i != 7) held[i].Reset();
+    EXPECT_TRUE(Document_IsOpen(served)) << "the persist-file interface still holds it";
+    held[7].Reset();
+    EXPECT_TRUE(Document_IsOpen(served)) << "a living enumerator keeps the document";
+    formats.Reset();
+    EXPECT_FALSE(Document_IsOpen(served)) << "the last release closes the drawing nobody sees";
+}
+
+namespace {
+
+// A container's site and advise sink that write down, in order, what the drawing tells them.
+class RecordingSite final : public IOleClientSite, public IAdviseSink {
+public:
+    std::vector<std::string> calls;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == IID_IUnknown || iid == IID_IOleClientSite)
+            *out = static_cast<IOleClientSite*>(this);
+        else if (iid == IID_IAdviseSink)
+            *out = static_cast<IAdviseSink*>(this);
+        else
+            *out = nullptr;
+        return *out ? S_OK : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE SaveObject() override { return Note("SaveObject"); }
+    HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetContainer(IOleContainer**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE ShowObject() override { return Note("ShowObject"); }
+    HRESULT STDMETHODCALLTYPE OnShowWindow(BOOL shown) override {
+        return Note(shown ? "OnShowWindow(TRUE)" : "OnShowWindow(FALSE)");
+    }
+    HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() override { return E_NOTIMPL; }
+    void STDMETHODCALLTYPE OnDataChange(FORMATETC*, STGMEDIUM*) override {}
+    void STDMETHODCALLTYPE OnViewChange(DWORD, LONG) override {}
+    void STDMETHODCALLTYPE OnRename(IMoniker*) override {}
+    void STDMETHODCALLTYPE OnSave() override { Note("OnSave"); }
+    void STDMETHODCALLTYPE OnClose() override { Note("OnClose"); }
+    // What was told since the last look.
+    std::vector<std::string> Take() { return std::exchange(calls, {}); }
+
+private:
+    HRESULT Note(const char* call) {
+        calls.emplace_back(call);
+        return S_OK;
+    }
+};
+
+using Calls = std::vector<std::string>;
+
+} // namespace
+
+// The order in which the container hears of the drawing's window: opening tells it that the
+// window is shown before it is asked to show the object; hiding tells it that the window went;
+// closing a changed drawing asks the container to save it, tells its sinks of the save, then that
+// the window went, then that the object closed.
+TEST_F(ContextWindowTest, ContainerHearsOfTheDrawingsWindowInOrder) {
+    OleRef<IUnknown> made = NewServedDrawing();
+    OleRef<IOleObject> object = made.As<IOleObject>(IID_IOleObject);
+    ASSERT_TRUE(object);
+    RecordingSite site;
+    ASSERT_EQ(object->SetClientSite(&site), S_OK);
+    DWORD connection = 0;
+    ASSERT_EQ(object->Advise(&site, &connection), S_OK);
+    ASSERT_EQ(object->SetHostNames(L"Container", L"Order"), S_OK);
+    Document* served = DocumentTitled("Container - Order");
+    ASSERT_NE(served, nullptr);
+    for (const LONG verb : {LONG{OLEIVERB_OPEN}, LONG{1}}) {
+        SCOPED_TRACE(verb);
+        site.Take();
+        ASSERT_EQ(object->DoVerb(verb, nullptr, &site, 0, nullptr, nullptr), S_OK);
+        EXPECT_EQ(site.Take(), (Calls{"OnShowWindow(TRUE)", "ShowObject"}));
+        docwin::Pump();
+        EXPECT_TRUE(IsWindowVisible(served->Port()->window));
+        ASSERT_EQ(object->DoVerb(OLEIVERB_HIDE, nullptr, &site, 0, nullptr, nullptr), S_OK);
+        EXPECT_EQ(site.Take(), (Calls{"OnShowWindow(FALSE)"}));
+        EXPECT_FALSE(IsWindowVisible(served->Port()->window));
+    }
+    ASSERT_EQ(object->DoVerb(OLEIVERB_OPEN, nullptr, &site, 0, nullptr, nullptr), S_OK);
+    served->SetModified();
+    site.Take();
+    EXPECT_EQ(object->Close(OLECLOSE_SAVEIFDIRTY), S_OK);
+    EXPECT_EQ(site.Take(), (Calls{"SaveObject", "OnSave", "OnShowWindow(FALSE)", "OnClose"}));
+    object->Unadvise(connection);
+    object->SetClientSite(nullptr);
+    ShowWindow(Frame(), SW_SHOW);
+    docwin::Pump();
+}
+
+// A container that keeps an object of an outside program's class as one of the program's reads
+// and writes its "CONTENTS" in the program's clipboard kind for that class, until it asks for the
+// conversion into the program's own drawing; a class of which no reader takes the kind, or no
+// class the program knows, leaves the object uninitialised.
+TEST_F(ContextWindowTest, ObjectOfAnOutsideClassKeepsItsKindUntilConverted) {
+    Document* drawn = OneBond();
+    ASSERT_NE(drawn, nullptr);
+    const std::string bond = Document_AllObjects(drawn)->InterchangeData();
+    OleRef<IUnknown> source = NewServedDrawing();
+    OleRef<IDataObject> data = source.As<IDataObject>(IID_IDataObject);
+    ASSERT_TRUE(data);
+    ASSERT_EQ(Put(data.Get(), NativeFormat(), bond), S_OK);
+    auto bytesOf = [&](const char* format) {
+        return DataBytes(data.Get(), static_cast<CLIPFORMAT>(RegisterClipboardFormatA(format)));
+    };
+    auto storageOf = [](const CLSID& clsid, const std::string& contents) {
+        OleRef<ILockBytes> bytes;
+        OleRef<IStorage> storage;
+        CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.Out());
+        StgCreateDocfileOnILockBytes(bytes.Get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                                     storage.Out());
+        if (!storage) return storage;
+        WriteClassStg(storage.Get(), clsid);
+        OleRef<IStream> stream;
+        storage->CreateStream(L"CONTENTS", STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_WRITE, 0, 0, stream.Out());
+        if (stream) stream->Write(contents.data(), static_cast<ULONG>(contents.size()), nullptr);
+        return storage;
+    };
+    const std::string molfile = bytesOf("MDLCT"), sketch = bytesOf("MDLSK");
+    ASSERT_NE(molfile.find("M  END"), std::string::npos);
+    ASSERT_FALSE(sketch.empty());
+
+    struct Kind {
+        const char* what;
+        const CLSID* clsid;
+        const std::string* contents;
+        const char* mark; // a text its data holds
+    } kinds[] = {{"molfile", &kClsidOutsideMolFile, &molfile, "M  END"}, {"sketch", &kClsidOutsideSketch, &sketch, nullptr}};
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        OleRef<IStorage> storage = storageOf(*kind.clsid, *kind.contents);
+        ASSERT_TRUE(storage);
+        OleRef<IPersistStorage> persist = NewServedDrawing().As<IPersistStorage>(IID_IPersistStorage);
+        ASSERT_TRUE(persist);
+        ASSERT_EQ(persist->Load(storage.Get()), S_OK);
+        Document* loaded = Automation_DocumentOf(persist.As<IUnknown>(IID_IUnknown).Get());
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->CurrentDrawing()->CountObjects(), drawn->CurrentDrawing()->CountObjects());
+        CLSID clsid{};
+        ASSERT_EQ(persist->GetClassID(&clsid), S_OK);
+        EXPECT_TRUE(IsEqualCLSID(clsid, *kind.clsid));
+        ASSERT_EQ(persist->Save(storage.Get(), TRUE), S_OK);
+        ASSERT_EQ(persist->SaveCompleted(nullptr), S_OK);
+        const std::string kept = ContentsOf(storage.Get());
+        EXPECT_NE(kept.substr(0, 8), "VjSV0100") << "still the outside kind";
+        EXPECT_FALSE(kept.empty());
+        if (kind.mark) {
+            EXPECT_NE(kept.find(kind.mark), std::string::npos);
+        }
+        persist.Reset();
+
+        // Converted: the next load saves the program's own drawing and class.
+        ASSERT_EQ(SetConvertStg(storage.Get(), TRUE), S_OK);
+        OleRef<IPersistStorage> converted = NewServedDrawing().As<IPersistStorage>(IID_IPersistStorage);
+        ASSERT_EQ(converted->Load(storage.Get()), S_OK);
+        ASSERT_EQ(converted->Save(storage.Get(), TRUE), S_OK);
+        EXPECT_EQ(ContentsOf(storage.Get()).substr(0, 8), "VjSV0100");
+        EXPECT_EQ(GetConvertStg(storage.Get()), S_FALSE);
+        CLSID stored{};
+        ASSERT_EQ(ReadClassStg(storage.Get(), &stored), S_OK);
+        EXPECT_TRUE(IsEqualCLSID(stored, kClsidSkelvaneDocument));
+        converted->SaveCompleted(nullptr);
+    }
+    // The DARC-F1 query and molecule kinds have a class and a clipboard name but no reader here;
+    // a class the program does not know has neither.
+    for (const CLSID* clsid : {&kClsidDarcF1GraphicQuery, &kClsidDarcF1MoleculeData, &kClsidDarcF1MoleculeQuery,
+                               &kClsidSkelvaneApplication}) {
+        SCOPED_TRACE(Guid_BracedText(*clsid));
+        OleRef<IStorage> storage = storageOf(*clsid, molfile);
+        OleRef<IPersistStorage> persist = NewServedDrawing().As<IPersistStorage>(IID_IPersistStorage);
+        ASSERT_TRUE(storage && persist);
+        EXPECT_EQ(persist->Load(storage.Get()), DV_E_FORMATETC);
+        CLSID clsidRead{};
+        EXPECT_EQ(persist->GetClassID(&clsidRead), E_UNEXPECTED);
+    }
 }
