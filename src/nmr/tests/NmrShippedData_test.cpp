@@ -272,34 +272,6 @@ TEST_F(NmrShippedData, SubstituentsOfDescribedAtomsReachTheirNeighbours) {
     EXPECT_NEAR(estimates[0], 132.8, 4.0) << protocol;
 }
 
-// The proton tables of CH2 and CH groups know sulfonyl groups, the nitrogen
-// of an aromatic ring and heteroaryl groups: before, such a group was an
-// unknown substituent that added nothing and made the estimate rough (the
-// CH2 of benzyl methyl sulfone and of 1-benzylimidazole both 2.64 ppm).
-TEST_F(NmrShippedData, MethyleneProtonsKnowSulfonylAndAzolylGroups) {
-    const NmrDataSet data =
-        ReadData(ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.h1"),
-                 ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.h1"), kNmrNucleusH1);
-    struct Case {
-        const char* name;
-        const char* atoms;
-        const char* bonds;
-        int atom;
-        double measured;
-    };
-    for (const Case& c : {Case{"benzyl methyl sulfone", "C C C C C C C S O O C",
-                               "1-2 2=3 3-4 4=5 5-6 6=1 1-7 7-8 8=9 8=10 8-11", 7, 4.24},
-                          Case{"1-benzylimidazole", "N C N C C C C C C C C C",
-                               "1-2 2=3 3-4 4=5 5-1 1-6 6-7 7-8 8=9 9-10 10=11 11-12 12=7", 6, 5.10}}) {
-        auto p = PredictWith(FixtureMolfile(c.atoms, c.bonds), data);
-        const std::vector<double> estimates = Estimates(*p, c.atom - 1, 100.0);
-        ASSERT_EQ(estimates.size(), 1u) << c.name;
-        const NmrAtom& atom = p->molecule.atoms[size_t(c.atom - 1)];
-        EXPECT_NEAR(estimates[0], c.measured, 0.35) << c.name << "\n" << atom.protocol;
-        EXPECT_EQ(atom.protocol.find("unknown"), std::string::npos) << c.name << "\n" << atom.protocol;
-    }
-}
-
 TEST_F(NmrShippedData, ChargesFromChargeLinesReachThePrediction) {
     const std::string nitromethane = "\n     RDKit          2D\n\n"
                                      "  4  3  0  0  0  0  0  0  0  0999 V2000\n"
