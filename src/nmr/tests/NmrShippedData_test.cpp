@@ -272,6 +272,23 @@ TEST_F(NmrShippedData, SubstituentsOfDescribedAtomsReachTheirNeighbours) {
     EXPECT_NEAR(estimates[0], 132.8, 4.0) << protocol;
 }
 
+// A carbon of an aromatic ring that no ring definition knows takes the
+// median of the training carbons in the same ring (substituents left out),
+// roughly: before, it took the 139 ppm of every carbon with aromatic bonds,
+// so that the C5 of 5-methyl-3-phenyl-1,2,4-oxadiazole (measured 176.5) was
+// given 139.4.
+TEST_F(NmrShippedData, UnknownAromaticRingsTakeTheirRingsShifts) {
+    const NmrDataSet data =
+        ReadData(ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.c13"),
+                 ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.c13"), kNmrNucleusC13);
+    auto p = PredictWith(FixtureMolfile("C N O C N C C C C C C C",
+                                        "1=2 2-3 3-4 4=5 5-1 4-6 1-7 7=8 8-9 9=10 10-11 11=12 12-7"),
+                         data);
+    const std::vector<double> estimates = Estimates(*p, 3, 10.0);
+    ASSERT_EQ(estimates.size(), 1u);
+    EXPECT_NEAR(estimates[0], 176.5, 15.0) << p->molecule.atoms[3].protocol;
+}
+
 TEST_F(NmrShippedData, ChargesFromChargeLinesReachThePrediction) {
     const std::string nitromethane = "\n     RDKit          2D\n\n"
                                      "  4  3  0  0  0  0  0  0  0  0999 V2000\n"
