@@ -17,7 +17,8 @@
 // and one (--no-across leaves it out; on the fold it takes the sp/sp2 MAE
 // from 7.99 to 7.74 ppm), and below them all the ring alone (--no-rings
 // leaves it out; on the fold heteroaromatic 4.35 to 3.84 ppm, sp/sp2 6.82
-// to 6.60): for the carbons of aromatic rings it stands behind every other
+// to 6.60, and for the sp3 ring carbons aliphatic 2.68 to 2.57; not for
+// carbonyl carbons, 3.38 to 3.49): for the carbons of aromatic rings it stands behind every other
 // definition, since the ring definitions with their increments know the
 // rings they were written for better.
 //
@@ -394,7 +395,8 @@ std::pair<double, double> MedianAndLeftOutError(const std::vector<TrainingAtom>&
 // from it in the direction whose labels come first, with the partners of
 // their double and triple bonds outside the ring; the substituents are left
 // out. For the ring carbons that nothing wider describes (a substituted
-// triazine or oxadiazole took the 139 ppm of every aromatic carbon).
+// triazine or oxadiazole took the 139 ppm of every aromatic carbon, a
+// crowded sp3 ring carbon what the alkane increments give).
 Environment RingOf(const NmrGraph& graph, int16_t centre) {
     Environment env;
     const NmrRing* smallest = nullptr;
@@ -682,7 +684,8 @@ int main(int argc, char** argv) {
             // And below them all, the ring alone.
             if (ringsFrom && !benzene && data.nucleus == kNmrNucleusC13 &&
                 graph.atoms[size_t(node)].smallestRing > 0 &&
-                (s.shiftClass == ShiftClass::Unsaturated || s.shiftClass == ShiftClass::Heteroaromatic)) {
+                (s.shiftClass == ShiftClass::Unsaturated || s.shiftClass == ShiftClass::Heteroaromatic ||
+                 s.shiftClass == ShiftClass::Aliphatic)) {
                 Environment env = RingOf(graph, node);
                 if (env.nodes.empty()) continue;
                 auto [it, fresh] = groups.try_emplace("ring|" + env.key);
