@@ -134,6 +134,25 @@ int IndexOf(const std::vector<int16_t>& nodes, int16_t node) {
     return -1;
 }
 
+// The bonds among an environment's atoms, and its key: every atom's sphere
+// and label with its bonds to earlier atoms by position (the order in which
+// the atoms were collected sorts each atom's new neighbours).
+void BondsAndKey(const NmrGraph& graph, Environment& env) {
+    for (size_t i = 0; i < env.nodes.size(); ++i) {
+        const NmrGraphAtom& a = graph.atoms[size_t(env.nodes[i])];
+        for (int j = 0; j < a.neighbourCount; ++j) {
+            const int k = IndexOf(env.nodes, a.neighbours[j]);
+            if (k > int(i)) env.bonds.push_back({int(i), k, a.orders[j]});
+        }
+    }
+    for (size_t i = 0; i < env.nodes.size(); ++i) {
+        env.key += std::to_string(env.sphere[i]) + ":" + Label(graph.atoms[size_t(env.nodes[i])]) + "[";
+        for (const auto& b : env.bonds)
+            if (b[1] == int(i)) env.key += std::to_string(b[0]) + "-" + std::to_string(b[2]) + ",";
+        env.key += "]";
+    }
+}
+
 // The atoms within spheres bonds of the centre, and beyond the outer sphere
 // the partners of its carbons' highest-order bonds (which decide their
 // classes) and, when asked, the neighbours of its heteroatoms and of its
@@ -217,21 +236,7 @@ Environment Collect(const NmrGraph& graph, int16_t centre, int spheres, bool tel
             }
     }
     env.loose.assign(env.nodes.size(), 0);
-    for (size_t i = 0; i < env.nodes.size(); ++i) {
-        const NmrGraphAtom& a = graph.atoms[size_t(env.nodes[i])];
-        for (int j = 0; j < a.neighbourCount; ++j) {
-            const int k = IndexOf(env.nodes, a.neighbours[j]);
-            if (k > int(i)) env.bonds.push_back({int(i), k, a.orders[j]});
-        }
-    }
-    // The key: every atom's sphere and label with its bonds to earlier atoms
-    // by position; the breadth-first order sorts each atom's new neighbours.
-    for (size_t i = 0; i < env.nodes.size(); ++i) {
-        env.key += std::to_string(env.sphere[i]) + ":" + Label(graph.atoms[size_t(env.nodes[i])]) + "[";
-        for (const auto& b : env.bonds)
-            if (b[1] == int(i)) env.key += std::to_string(b[0]) + "-" + std::to_string(b[2]) + ",";
-        env.key += "]";
-    }
+    BondsAndKey(graph, env);
     return env;
 }
 
@@ -442,19 +447,7 @@ Environment RingOf(const NmrGraph& graph, int16_t centre) {
     }
     env.telling.assign(env.nodes.size(), 0);
     env.loose.assign(env.nodes.size(), 0);
-    for (size_t i = 0; i < env.nodes.size(); ++i) {
-        const NmrGraphAtom& a = graph.atoms[size_t(env.nodes[i])];
-        for (int j = 0; j < a.neighbourCount; ++j) {
-            const int k = IndexOf(env.nodes, a.neighbours[j]);
-            if (k > int(i)) env.bonds.push_back({int(i), k, a.orders[j]});
-        }
-    }
-    for (size_t i = 0; i < env.nodes.size(); ++i) {
-        env.key += std::to_string(env.sphere[i]) + ":" + Label(graph.atoms[size_t(env.nodes[i])]) + "[";
-        for (const auto& b : env.bonds)
-            if (b[1] == int(i)) env.key += std::to_string(b[0]) + "-" + std::to_string(b[2]) + ",";
-        env.key += "]";
-    }
+    BondsAndKey(graph, env);
     return env;
 }
 
