@@ -100,6 +100,12 @@ std::vector<double> Estimates(Prediction& p, int molfileIndex, double unit) {
     return values;
 }
 
+// The shipped text sources of a nucleus, read.
+NmrDataSet Shipped(const std::string& suffix, int16_t nucleus) {
+    return ReadData(ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr." + suffix),
+                    ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm." + suffix), nucleus);
+}
+
 struct NucleusCase {
     int16_t nucleus;
     const char* suffix;
@@ -198,9 +204,7 @@ TEST_F(NmrShippedData, PredictionsAgreeWithMeasuredShifts) {
 // group's 144 ppm (measured 130.0) and the nitro-bearing carbon of
 // 4-nitroanisole 163.5 ppm (141.5).
 TEST_F(NmrShippedData, ParaSubstituentsReachTheIpsoCarbon) {
-    const NmrDataSet data =
-        ReadData(ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.c13"),
-                 ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.c13"), kNmrNucleusC13);
+    const NmrDataSet data = Shipped("c13", kNmrNucleusC13);
     struct Case {
         const char* name;
         int atom; // 1-based, as in the fixtures
@@ -233,9 +237,7 @@ TEST_F(NmrShippedData, ParaSubstituentsReachTheIpsoCarbon) {
 // was given 128.6 ppm (measured 108.9) and the C4 and C7 of benzimidazoles
 // near 129 (115).
 TEST_F(NmrShippedData, FusedRingSystemsKeepTheirShiftsUnderSubstituents) {
-    const NmrDataSet data =
-        ReadData(ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.c13"),
-                 ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.c13"), kNmrNucleusC13);
+    const NmrDataSet data = Shipped("c13", kNmrNucleusC13);
     struct Case {
         const char* name;
         const char* atoms;
@@ -261,15 +263,28 @@ TEST_F(NmrShippedData, FusedRingSystemsKeepTheirShiftsUnderSubstituents) {
 // its value, added nothing to the carbon across the double bond (123.3 less
 // the amide's 2.6 ppm; measured 132.0 and 133.5 for the two).
 TEST_F(NmrShippedData, SubstituentsOfDescribedAtomsReachTheirNeighbours) {
-    const NmrDataSet data =
-        ReadData(ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.c13"),
-                 ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.c13"), kNmrNucleusC13);
+    const NmrDataSet data = Shipped("c13", kNmrNucleusC13);
     auto p = PredictWith(FixtureMolfile("N C O C C C O O", "1-2 2=3 2-4 4=5 5-6 6=7 6-8"), data);
     const std::vector<double> estimates = Estimates(*p, 3, 10.0);
     ASSERT_EQ(estimates.size(), 1u);
     const std::string& protocol = p->molecule.atoms[3].protocol;
     EXPECT_NE(protocol.find("C(=O)-O"), std::string::npos) << protocol;
     EXPECT_NEAR(estimates[0], 132.8, 4.0) << protocol;
+}
+
+// A carbon of an aromatic ring that no ring definition knows takes the
+// median of the training carbons in the same ring (substituents left out),
+// roughly: before, it took the 139 ppm of every carbon with aromatic bonds,
+// so that the C5 of 5-methyl-3-phenyl-1,2,4-oxadiazole (measured 176.5) was
+// given 139.4.
+TEST_F(NmrShippedData, UnknownAromaticRingsTakeTheirRingsShifts) {
+    const NmrDataSet data = Shipped("c13", kNmrNucleusC13);
+    auto p = PredictWith(FixtureMolfile("C N O C N C C C C C C C",
+                                        "1=2 2-3 3-4 4=5 5-1 4-6 1-7 7=8 8-9 9=10 10-11 11=12 12-7"),
+                         data);
+    const std::vector<double> estimates = Estimates(*p, 3, 10.0);
+    ASSERT_EQ(estimates.size(), 1u);
+    EXPECT_NEAR(estimates[0], 176.5, 15.0) << p->molecule.atoms[3].protocol;
 }
 
 TEST_F(NmrShippedData, ChargesFromChargeLinesReachThePrediction) {
@@ -344,9 +359,7 @@ TEST_F(NmrShippedData, EveryCarbonGetsAnEstimate) {
 // bonds, and the quality class calls it rough; before, the rule that leaves
 // ring protons to the ring definitions kept those last ones away too.
 TEST_F(NmrShippedData, RingProtonsWithoutRingDefinitionGetAnEstimate) {
-    const NmrDataSet data =
-        ReadData(ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.h1"),
-                 ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.h1"), kNmrNucleusH1);
+    const NmrDataSet data = Shipped("h1", kNmrNucleusH1);
     struct Case {
         const char* name;
         std::string molfile;
