@@ -15,11 +15,16 @@
 // spheres. For the carbon-13 of alkenes and heteroaromatic rings, one sphere
 // with the neighbours across the multiple bonds stands between two spheres
 // and one (--no-across leaves it out; on the fold it takes the sp/sp2 MAE
-// from 7.99 to 7.74 ppm).
+// from 7.99 to 7.74 ppm), and below them all the ring alone (--no-rings
+// leaves it out; on the fold heteroaromatic 4.35 to 3.84 ppm, sp/sp2 6.82
+// to 6.60, and for the sp3 ring carbons aliphatic 2.68 to 2.57; not for
+// carbonyl carbons, 3.38 to 3.49): for the carbons of aromatic rings it stands behind every other
+// definition, since the ring definitions with their increments know the
+// rings they were written for better.
 //
 //   nmr_environments h1|c13 <data/nmr folder> <measured set .sdf> <held-out list> [--write]
 //                    [--spheres N] [--lowest N] [--least N] [--anchors <literature fixtures>]
-//                    [--fold [--list PPM]] [--rough PPM] [--aromatic FROM TO] [--no-across]
+//                    [--fold [--list PPM]] [--rough PPM] [--aromatic FROM TO] [--no-across] [--no-rings]
 //
 // Which atoms get definitions is said by Described; the carbon-13 of
 // benzene rings get environments of FROM to TO spheres (--aromatic; 5 to 3
@@ -129,6 +134,25 @@ int IndexOf(const std::vector<int16_t>& nodes, int16_t node) {
     return -1;
 }
 
+// The bonds among an environment's atoms, and its key: every atom's sphere
+// and label with its bonds to earlier atoms by position (the order in which
+// the atoms were collected sorts each atom's new neighbours).
+void BondsAndKey(const NmrGraph& graph, Environment& env) {
+    for (size_t i = 0; i < env.nodes.size(); ++i) {
+        const NmrGraphAtom& a = graph.atoms[size_t(env.nodes[i])];
+        for (int j = 0; j < a.neighbourCount; ++j) {
+            const int k = IndexOf(env.nodes, a.neighbours[j]);
+            if (k > int(i)) env.bonds.push_back({int(i), k, a.orders[j]});
+        }
+    }
+    for (size_t i = 0; i < env.nodes.size(); ++i) {
+        env.key += std::to_string(env.sphere[i]) + ":" + Label(graph.atoms[size_t(env.nodes[i])]) + "[";
+        for (const auto& b : env.bonds)
+            if (b[1] == int(i)) env.key += std::to_string(b[0]) + "-" + std::to_string(b[2]) + ",";
+        env.key += "]";
+    }
+}
+
 // The atoms within spheres bonds of the centre, and beyond the outer sphere
 // the partners of its carbons' highest-order bonds (which decide their
 // classes) and, when asked, the neighbours of its heteroatoms and of its
@@ -212,21 +236,7 @@ Environment Collect(const NmrGraph& graph, int16_t centre, int spheres, bool tel
             }
     }
     env.loose.assign(env.nodes.size(), 0);
-    for (size_t i = 0; i < env.nodes.size(); ++i) {
-        const NmrGraphAtom& a = graph.atoms[size_t(env.nodes[i])];
-        for (int j = 0; j < a.neighbourCount; ++j) {
-            const int k = IndexOf(env.nodes, a.neighbours[j]);
-            if (k > int(i)) env.bonds.push_back({int(i), k, a.orders[j]});
-        }
-    }
-    // The key: every atom's sphere and label with its bonds to earlier atoms
-    // by position; the breadth-first order sorts each atom's new neighbours.
-    for (size_t i = 0; i < env.nodes.size(); ++i) {
-        env.key += std::to_string(env.sphere[i]) + ":" + Label(graph.atoms[size_t(env.nodes[i])]) + "[";
-        for (const auto& b : env.bonds)
-            if (b[1] == int(i)) env.key += std::to_string(b[0]) + "-" + std::to_string(b[2]) + ",";
-        env.key += "]";
-    }
+    BondsAndKey(graph, env);
     return env;
 }
 
@@ -342,9 +352,16 @@ struct Group {
     Environment env;
     std::vector<size_t> atoms; // into the training atoms
     int spheres = 0;
-    int level = 0; // the order of standing: twice the spheres, one more across
-    size_t first = 0; // order of first appearance, for a stable output
+    int level = 0;       // the order of standing: twice the spheres, one more across
+    bool behind = false; // stands behind every other definition
+    size_t first = 0;    // order of first appearance, for a stable output
 };
+
+// How a definition's name begins: its spheres ("+" across), or "ring".
+std::string Level(const Group& g) {
+    if (g.level == 1) return "ring";
+    return "sphere " + std::to_string(g.spheres) + (g.level % 2 ? "+" : "");
+}
 
 // The median of the measured shifts of atoms and, for each of them, the
 // median of the others: what the environment would give that atom had it not
@@ -383,6 +400,61 @@ std::pair<double, double> MedianAndLeftOutError(const std::vector<TrainingAtom>&
     for (size_t i = 0; i < atoms.size(); ++i)
         error += std::fabs(all[atoms[i]].measured - without[i]);
     return {median, error};
+}
+
+// The ring environment of an atom: the atoms of its smallest ring, read round
+// from it in the direction whose labels come first, with the partners of
+// their double and triple bonds outside the ring; the substituents are left
+// out. For the ring carbons that nothing wider describes (a substituted
+// triazine or oxadiazole took the 139 ppm of every aromatic carbon, a
+// crowded sp3 ring carbon what the alkane increments give).
+Environment RingOf(const NmrGraph& graph, int16_t centre) {
+    Environment env;
+    const NmrRing* smallest = nullptr;
+    for (const NmrRing& ring : graph.rings)
+        if (std::find(ring.atoms.begin(), ring.atoms.end(), centre) != ring.atoms.end() &&
+            (!smallest || ring.atoms.size() < smallest->atoms.size()))
+            smallest = &ring;
+    if (!smallest) return env;
+    // An aromatic ring of carbons alone is a benzene ring, whose carbons
+    // the benzene environments and increments estimate: the benzo ring of
+    // a fused heteroaromatic system does not describe its carbons.
+    bool hetero = false;
+    for (int16_t a : smallest->atoms)
+        hetero = hetero || graph.atoms[size_t(a)].code != kNmrCodeC;
+    if (!hetero && graph.atoms[size_t(centre)].conjugation == 400) return env;
+    const std::vector<int16_t>& r = smallest->atoms;
+    const size_t n = r.size(), at = size_t(std::find(r.begin(), r.end(), centre) - r.begin());
+    std::vector<int16_t> best;
+    std::string bestLabels;
+    for (int direction : {1, -1}) {
+        std::vector<int16_t> order;
+        std::string labels;
+        for (size_t k = 0; k < n; ++k) {
+            order.push_back(r[(at + n + size_t(direction) * k) % n]);
+            labels += Label(graph.atoms[size_t(order.back())]) + ",";
+        }
+        if (best.empty() || labels < bestLabels) {
+            best = order;
+            bestLabels = labels;
+        }
+    }
+    for (int16_t node : best) {
+        env.nodes.push_back(node);
+        env.sphere.push_back(node == centre ? 0 : 1);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const NmrGraphAtom& a = graph.atoms[size_t(best[i])];
+        for (int j = 0; j < a.neighbourCount; ++j)
+            if ((a.orders[j] == 2 || a.orders[j] == 3) && IndexOf(env.nodes, a.neighbours[j]) < 0) {
+                env.nodes.push_back(a.neighbours[j]);
+                env.sphere.push_back(2);
+            }
+    }
+    env.telling.assign(env.nodes.size(), 0);
+    env.loose.assign(env.nodes.size(), 0);
+    BondsAndKey(graph, env);
+    return env;
 }
 
 // The bare environment of an atom: the atom itself with its bonds, every
@@ -493,12 +565,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: nmr_environments h1|c13 <data/nmr folder> <measured .sdf> <held-out list> "
                      "[--write] [--spheres N] [--lowest N] [--least N] [--anchors <folder>] [--fold [--list "
-                     "PPM]] [--rough PPM] [--aromatic FROM TO] [--no-across]\n");
+                     "PPM]] [--rough PPM] [--aromatic FROM TO] [--no-across] [--no-rings]\n");
         return 2;
     }
     const std::string suffix = argv[1];
     const std::string folder = argv[2];
-    bool write = false, fold = false, acrossFrom = true;
+    bool write = false, fold = false, acrossFrom = true, ringsFrom = true;
     double listFrom = -1;
     int aromaticFrom = 5, aromaticTo = 3; // spheres of the carbon-13 benzene environments; 0 none
     double rough = -1;                    // ppm; below 0 the nucleus's default
@@ -513,6 +585,7 @@ int main(int argc, char** argv) {
         if (arg == "--anchors" && i + 1 < argc) anchorFolder = argv[++i];
         if (arg == "--fold") fold = true;
         if (arg == "--no-across") acrossFrom = false;
+        if (arg == "--no-rings") ringsFrom = false;
         if (arg == "--aromatic" && i + 2 < argc) {
             aromaticFrom = std::atoi(argv[++i]);
             aromaticTo = std::atoi(argv[++i]);
@@ -641,40 +714,39 @@ int main(int argc, char** argv) {
                 if (k == 1 && !OneSphereWill(graph, node, s.shiftClass, data.nucleus)) continue;
                 join(k, false);
             }
-            // A proton of a three-membered ring: the ring with its two other
-            // atoms, every other neighbour "R". The ring's strain shields
-            // its protons by about 1 ppm (cyclopropane 0.22 ppm), which the
-            // increments of open chains do not know, and wider environments
-            // tell too many substituents apart to be found.
-            if (data.nucleus == kNmrNucleusH1 && s.shiftClass == ShiftClass::Aliphatic &&
-                graph.atoms[size_t(node)].smallestRing == 3) {
-                Environment env = Bare(graph, node);
-                std::vector<std::string> ring;
-                for (size_t i = 1; i < env.nodes.size(); ++i)
-                    for (size_t j = i + 1; j < env.nodes.size(); ++j) {
-                        const NmrGraphAtom& a = graph.atoms[size_t(env.nodes[i])];
-                        for (int n = 0; n < a.neighbourCount; ++n)
-                            if (a.neighbours[n] == env.nodes[j]) {
-                                env.loose[i] = env.loose[j] = 0;
-                                env.bonds.push_back({int(i), int(j), a.orders[n]});
-                                ring = {Label(a), Label(graph.atoms[size_t(env.nodes[j])])};
-                            }
-                    }
-                if (ring.size() == 2) {
-                    std::sort(ring.begin(), ring.end());
-                    env.key = "ring3:" + env.key + ring[0] + "," + ring[1];
-                    auto [it, fresh] = groups.try_emplace(env.key);
-                    Group& g = it->second;
-                    if (fresh) {
-                        g.graph = &graph;
-                        g.env = env;
-                        g.spheres = 1;
-                        g.first = groups.size();
-                        used = true;
-                    }
-                    for (int c = 0; c < copies; ++c)
-                        g.atoms.push_back(first + size_t(c));
+            // And below them all, the ring alone; for protons, that of a
+            // three-membered ring, whose strain shields its protons by about
+            // 1 ppm (cyclopropane 0.22 ppm), which the increments of open
+            // chains do not know, while wider environments tell too many
+            // substituents apart to be found.
+            const bool ringCarbon =
+                data.nucleus == kNmrNucleusC13 &&
+                (s.shiftClass == ShiftClass::Unsaturated || s.shiftClass == ShiftClass::Heteroaromatic ||
+                 s.shiftClass == ShiftClass::Aliphatic);
+            const bool threeRingProton = data.nucleus == kNmrNucleusH1 &&
+                                         s.shiftClass == ShiftClass::Aliphatic &&
+                                         graph.atoms[size_t(node)].smallestRing == 3;
+            if (ringsFrom && !benzene && graph.atoms[size_t(node)].smallestRing > 0 &&
+                (ringCarbon || threeRingProton)) {
+                Environment env = RingOf(graph, node);
+                if (env.nodes.empty()) continue;
+                auto [it, fresh] = groups.try_emplace("ring|" + env.key);
+                Group& g = it->second;
+                if (fresh) {
+                    g.graph = &graph;
+                    g.env = env;
+                    g.spheres = 1;
+                    g.level = 1;
+                    // The aromatic rings have definitions of their own,
+                    // with increments, which know the substituents the
+                    // ring alone leaves out: the ring environments of
+                    // their carbons are for the rings those do not know.
+                    g.behind = graph.atoms[size_t(node)].conjugation == 400;
+                    g.first = groups.size();
+                    used = true;
                 }
+                for (int c = 0; c < copies; ++c)
+                    g.atoms.push_back(first + size_t(c));
             }
         }
         if (used) kept.push_back(std::move(p));
@@ -717,6 +789,9 @@ int main(int argc, char** argv) {
             continue;
         }
         chosen.push_back(g);
+        // What stands behind the ring definitions is no fallback of the
+        // environments before them: their atoms keep the increments there.
+        if (g->behind) continue;
         for (size_t i = 0; i < g->atoms.size(); ++i) {
             fallback[g->atoms[i]] = without[i];
             described[g->atoms[i]] = 1;
@@ -727,7 +802,13 @@ int main(int argc, char** argv) {
         if (a->atoms.size() != b->atoms.size()) return a->atoms.size() > b->atoms.size();
         return a->first < b->first;
     };
+    std::vector<Group*> behind;
+    for (Group* g : chosen)
+        if (g->behind) behind.push_back(g);
+    chosen.erase(std::remove_if(chosen.begin(), chosen.end(), [](const Group* g) { return g->behind; }),
+                 chosen.end());
     std::sort(chosen.begin(), chosen.end(), order);
+    std::sort(behind.begin(), behind.end(), order);
     std::sort(lastResort.begin(), lastResort.end(), order);
     std::string block = std::string(kBegin) + "\n";
     block +=
@@ -740,30 +821,32 @@ int main(int argc, char** argv) {
         " the\n{ increments do; the atom count (a literature anchor counts " +
         std::to_string(kAnchorCopies) + ") follows the name.\n";
     int serial = 0;
-    for (Group* g : chosen) {
+    const auto written = [&](Group* g) {
         const size_t n = g->atoms.size();
         const auto [median, leftOut] = MedianAndLeftOutError(trainingAtoms, g->atoms);
         // An environment whose training atoms scatter (each left out in
         // turn, the median misses them by more than rough on average) is
         // named so: the prediction calls its estimates rough.
         const bool scatters = leftOut / double(n) > rough;
-        const std::string name = "sphere " + std::to_string(g->spheres) + (g->level % 2 ? "+" : "") +
-                                 (scatters ? " rough env " : " environment ") + std::to_string(++serial) +
-                                 " { " + std::to_string(n) + " atoms";
-        block += DefinitionText(*g->graph, g->env, name, int16_t(std::lround(median * unit)));
-    }
+        const std::string name = Level(*g) + (scatters ? " rough env " : " environment ") +
+                                 std::to_string(++serial) + " { " + std::to_string(n) + " atoms";
+        return DefinitionText(*g->graph, g->env, name, int16_t(std::lround(median * unit)));
+    };
+    for (Group* g : chosen)
+        block += written(g);
     block += std::string(kEnd) + "\n";
     std::string last = std::string(kLastBegin) + "\n";
     last += "{ The environments whose median the increments beat on their training atoms, for the\n"
-            "{ atoms that no definition before them estimates.\n";
+            "{ atoms that no definition before them estimates, after the ring environments of aromatic\n"
+            "{ carbons, which stand here behind the ring definitions.\n";
+    for (Group* g : behind)
+        last += written(g);
     serial = 0;
     // Named "resort" for short: a name holds at most 31 characters.
     for (Group* g : lastResort) {
         const double median = MedianAndLeftOutError(trainingAtoms, g->atoms).first;
-        const std::string name = "sphere " + std::to_string(g->spheres) + (g->level % 2 ? "+" : "") +
-                                 " rough resort " +
-                                 std::to_string(++serial) + " { " + std::to_string(g->atoms.size()) +
-                                 " atoms";
+        const std::string name = Level(*g) + " rough resort " + std::to_string(++serial) + " { " +
+                                 std::to_string(g->atoms.size()) + " atoms";
         last += DefinitionText(*g->graph, g->env, name, int16_t(std::lround(median * unit)));
     }
     size_t bareWritten = 0;
@@ -784,8 +867,11 @@ int main(int argc, char** argv) {
         last += DefinitionText(*g->graph, g->env, name, int16_t(std::lround(median * unit)));
     }
     last += std::string(kLastEnd) + "\n";
-    std::fprintf(stderr, "%s: %zu training atoms, %zu environments, %zu written, %zu as last resorts\n",
-                 suffix.c_str(), trainingAtoms.size(), groups.size(), chosen.size(), lastResort.size());
+    std::fprintf(stderr,
+                 "%s: %zu training atoms, %zu environments, %zu written, %zu behind the rings, %zu as last "
+                 "resorts\n",
+                 suffix.c_str(), trainingAtoms.size(), groups.size(), chosen.size(), behind.size(),
+                 lastResort.size());
     const size_t at = FirstDefinition(source);
     std::string text = source.substr(0, at) + block + source.substr(at);
     if (!text.empty() && text.back() != '\n') text += "\n";
@@ -804,7 +890,7 @@ int main(int argc, char** argv) {
     NmrDataSet check;
     if (NMR_ReadSubstructureText(text, check) != kNmrOk ||
         check.definitions.size() !=
-            data.definitions.size() + chosen.size() + lastResort.size() + bareWritten) {
+            data.definitions.size() + chosen.size() + behind.size() + lastResort.size() + bareWritten) {
         std::fprintf(stderr, "nmr_environments: the written source would not read: %s\n",
                      NMR_PendingMessage().c_str());
         return 1;

@@ -4,7 +4,7 @@
 // into the readable sources of data/nmr that the build compiles.
 //
 //   nmr_fit h1|c13 <data/nmr folder> <measured set .sdf> <held-out list> [--write]
-//           [--anchors <folder of the literature fixtures>] [--fold] [--alkanes]
+//           [--anchors <folder of the literature fixtures>] [--fold] [--alkanes] [--fill]
 //
 // The molecules of the held-out list are never predicted here. Each training
 // atom's estimate is a sum of table values (its base value and the
@@ -39,6 +39,7 @@ using namespace nmrfit;
 namespace {
 
 constexpr double kRidge = 10.0; // pseudo-observations pulling a value to its source
+constexpr double kRidgeUnset = 1.0; // the same for a value written "_"
 constexpr double kHuber = 30.0; // shift units (3 ppm carbon-13, 0.3 ppm proton)
 constexpr int kFitAtLeast = 10; // uses before a value is fitted (or a "_" filled)
 constexpr int kPasses = 3;
@@ -67,6 +68,11 @@ struct Figures {
 // correction tables alone are fitted, and every other value stays.
 bool gAlkanesOnly = false;
 
+// With --fill, only the increments written "_" (not available) are fitted,
+// the rows added for substituents that no row knew; every other value stays.
+bool gFillOnly = false;
+std::unordered_set<const int16_t*> gUnset;
+
 // The values of the alpha-to-delta definitions and their correction tables
 // (the published alkane increments) stay as they are in a fit of the other
 // values: fitted to the drug-like set they lose the alkanes they were
@@ -87,6 +93,7 @@ bool Kept(const NmrDataSet& data, const int16_t* value) {
         }
         return values;
     }();
+    if (gFillOnly) return gUnset.count(value) == 0;
     return gAlkanesOnly ? kept.count(value) == 0 : kept.count(value) > 0;
 }
 
@@ -124,7 +131,9 @@ std::vector<Row> DesignRows(const std::vector<const MeasuredMolecule*>& training
         if (added) {
             values.push_back(value);
             uses.push_back(0);
-            ridge.push_back(kRidge);
+            // A value not available has no source value to keep to: it is
+            // pulled only a little, towards 0.
+            ridge.push_back(*value == kNmrNoValue ? kRidgeUnset : kRidge);
         }
         return it->second;
     };
@@ -156,7 +165,7 @@ std::vector<Row> DesignRows(const std::vector<const MeasuredMolecule*>& training
                 // few atoms used keep the values that hold for that base.
                 if (match.definition < 0) continue;
                 const NmrSubstructure& def = data.definitions[size_t(match.definition)];
-                if (def.increments || Environment(def) || gAlkanesOnly) continue;
+                if (def.increments || Environment(def) || gAlkanesOnly || gFillOnly) continue;
                 for (size_t k = 0; k < match.atoms.size(); ++k)
                     if (match.atoms[k] == e->atom) x[parameter(&def.atoms[k].base)] += weight;
             }
@@ -340,7 +349,7 @@ bool WriteIncrements(const std::string& path, const NmrDataSet& data) {
 int main(int argc, char** argv) {
     if (argc < 5) {
         std::fprintf(stderr, "usage: nmr_fit h1|c13 <data/nmr folder> <measured .sdf> <held-out list> "
-                             "[--write] [--anchors <folder>] [--fold] [--alkanes]\n");
+                             "[--write] [--anchors <folder>] [--fold] [--alkanes] [--fill]\n");
         return 2;
     }
     const std::string suffix = argv[1];
@@ -351,6 +360,7 @@ int main(int argc, char** argv) {
         if (std::string(argv[i]) == "--write") write = true;
         if (std::string(argv[i]) == "--fold") fold = true;
         if (std::string(argv[i]) == "--alkanes") gAlkanesOnly = true;
+        if (std::string(argv[i]) == "--fill") gFillOnly = true;
         if (std::string(argv[i]) == "--anchors" && i + 1 < argc) anchorFolder = argv[++i];
     }
     Elements_SetHost({ReadIsotopes, nullptr});
@@ -363,6 +373,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nmr_fit: the sources do not read: %s\n", NMR_PendingMessage().c_str());
         return 1;
     }
+    for (const NmrSubstructure& def : data.definitions)
+        if (def.increments)
+            for (const NmrIncrementRow& row : def.increments->rows)
+                for (int c = 0; c < def.increments->columns; ++c)
+                    if (row.values[c] == kNmrNoValue) gUnset.insert(&row.values[c]);
     const std::vector<MeasuredMolecule> set = ReadMeasuredSet(argv[3]);
     const std::unordered_set<std::string> heldOut = ReadHeldOut(argv[4]);
     std::vector<const MeasuredMolecule*> training, validation;

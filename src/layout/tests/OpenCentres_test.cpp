@@ -66,7 +66,7 @@ TEST(OpenCentres, StructureRecordsComeBackWithoutACross) {
     StructRecords records;
     const struct {
         const char* symbol;
-        int element;
+        int16_t element;
     } atoms[] = {{"O", 8}, {"C", 6}, {"F", 9}, {"Cl", 17}, {"Br", 35}};
     for (const auto& atom : atoms) records.atoms.push_back(AtomRecord{atom.symbol, atom.element, 0.0, 0.0, {}, 0, 0, 0, 0});
     for (int16_t i = 0; i < 4; ++i) {

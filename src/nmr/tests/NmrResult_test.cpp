@@ -94,7 +94,10 @@ TEST_F(NmrResult, EntryFolderForms) {
 // unchanged: a file whose bytes changed behind an unchanged size and time is
 // not read again; a changed or removed file is.
 TEST_F(NmrResult, DataAreReadOnceWhileTheirFilesStayUnchanged) {
-    const fs::path folder = fs::temp_directory_path() / "nmr_entry_data";
+    // In the build's own folder, as the other data-folder tests do: a folder
+    // under the system's temporary one is shared with every other build whose
+    // tests run at the same time, which removed it under this one.
+    const fs::path folder = fs::current_path() / "nmr-entry-data";
     fs::remove_all(folder);
     fs::create_directories(folder);
     for (const char* name : {"sub.h1", "inc.h1", "sub.c13", "inc.c13"})
@@ -127,7 +130,7 @@ TEST_F(NmrResult, DataAreReadOnceWhileTheirFilesStayUnchanged) {
 
 TEST_F(NmrResult, WarningOfACompletedRunIsReturned) {
     // Text data in the current folder, with 2-butene drawn on a line.
-    const fs::path folder = fs::temp_directory_path() / "nmr_entry_text";
+    const fs::path folder = fs::current_path() / "nmr-entry-text";
     fs::remove_all(folder);
     fs::create_directories(folder);
     std::ofstream(folder / "substr.h1") << "ethylene\n2 2 0 cis-trans\nC a525\nC b525 3\n1 2 2\n0 1 1\n-\n";

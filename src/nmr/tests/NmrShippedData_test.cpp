@@ -100,6 +100,12 @@ std::vector<double> Estimates(Prediction& p, int molfileIndex, double unit) {
     return values;
 }
 
+// The shipped text sources of a nucleus, read.
+NmrDataSet Shipped(const std::string& suffix, int16_t nucleus) {
+    return ReadData(ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr." + suffix),
+                    ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm." + suffix), nucleus);
+}
+
 struct NucleusCase {
     int16_t nucleus;
     const char* suffix;
@@ -198,9 +204,7 @@ TEST_F(NmrShippedData, PredictionsAgreeWithMeasuredShifts) {
 // group's 144 ppm (measured 130.0) and the nitro-bearing carbon of
 // 4-nitroanisole 163.5 ppm (141.5).
 TEST_F(NmrShippedData, ParaSubstituentsReachTheIpsoCarbon) {
-    const NmrDataSet data =
-        ReadData(ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.c13"),
-                 ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.c13"), kNmrNucleusC13);
+    const NmrDataSet data = Shipped("c13", kNmrNucleusC13);
     struct Case {
         const char* name;
         int atom; // 1-based, as in the fixtures
@@ -223,13 +227,13 @@ TEST_F(NmrShippedData, ParaSubstituentsReachTheIpsoCarbon) {
     }
 }
 
-// The proton increments of CH2 and CH groups know the substituents that
+// The proton increments of CH3, CH2 and CH groups know the substituents that
 // drug-like molecules put there: an azole's ring nitrogen, a heteroaryl ring
 // carbon and a sulfonyl group each added nothing before and made the
 // estimate rough ("unknown substituent(s)"; 1-benzylimidazole's CH2 2.6 ppm,
-// measured 5.10). The environment definitions are left out, so that the
-// increments themselves estimate these atoms.
-TEST_F(NmrShippedData, MethyleneIncrementsKnowAzolesHeteroarylsAndSulfones) {
+// measured 5.10; 2-methylpyrrole's CH3 0.23 ppm, measured 2.27). The environment definitions are left out,
+// so that the increments themselves estimate these atoms.
+TEST_F(NmrShippedData, AlkylIncrementsKnowAzolesHeteroarylsAndSulfones) {
     std::string definitions = ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.h1");
     for (const auto& [from, to] : {std::pair<const char*, const char*>{"{ Environment definitions written by",
                                                                        "{ End of the environment"},
@@ -243,11 +247,12 @@ TEST_F(NmrShippedData, MethyleneIncrementsKnowAzolesHeteroarylsAndSulfones) {
         const char* name;
         std::vector<MolAtom> atoms;
         std::vector<MolBond> bonds;
-        int atom; // 1-based, the CH2
+        int atom; // 1-based, the CH3 or CH2
         double measured;
     };
     // Imidazole N1 C2 N3 C4 C5, CH2 6, phenyl 7-12; pyridine N1 C2-C6, CH2 7,
-    // CH3 8; diethyl sulfone CH3 1, CH2 2, S 3, O 4 and 5, CH2 6, CH3 7.
+    // CH3 8; diethyl sulfone CH3 1, CH2 2, S 3, O 4 and 5, CH2 6, CH3 7;
+    // 2-methylpyrrole N1 C2-C5, CH3 6.
     std::vector<MolAtom> benzylimidazole = Polygon({"N", "C", "N", "C", "C"});
     benzylimidazole.push_back({"C", -2.0, 0});
     for (const MolAtom& a : Polygon({"C", "C", "C", "C", "C", "C"}))
@@ -255,6 +260,8 @@ TEST_F(NmrShippedData, MethyleneIncrementsKnowAzolesHeteroarylsAndSulfones) {
     std::vector<MolAtom> ethylpyridine = Polygon({"N", "C", "C", "C", "C", "C"});
     ethylpyridine.push_back({"C", 1.0, 1.5});
     ethylpyridine.push_back({"C", 2.0, 2.5});
+    std::vector<MolAtom> methylpyrrole = Polygon({"N", "C", "C", "C", "C"});
+    methylpyrrole.push_back({"C", 1.0, 1.5});
     const std::vector<MolAtom> sulfone = {{"C", 0, 0},  {"C", 1, 0.5}, {"S", 2, 0}, {"O", 2, 1},
                                           {"O", 2, -1}, {"C", 3, 0.5}, {"C", 4, 0}};
     for (const Case& c :
@@ -280,6 +287,11 @@ TEST_F(NmrShippedData, MethyleneIncrementsKnowAzolesHeteroarylsAndSulfones) {
                {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}, {2, 7, 1}, {7, 8, 1}},
                7,
                2.82},
+          Case{"2-methylpyrrole",
+               methylpyrrole,
+               {{1, 2, 1}, {2, 3, 2}, {3, 4, 1}, {4, 5, 2}, {5, 1, 1}, {2, 6, 1}},
+               6,
+               2.27},
           Case{"diethyl sulfone",
                sulfone,
                {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 2}, {3, 6, 1}, {6, 7, 1}},
@@ -303,9 +315,7 @@ TEST_F(NmrShippedData, MethyleneIncrementsKnowAzolesHeteroarylsAndSulfones) {
 // was given 128.6 ppm (measured 108.9) and the C4 and C7 of benzimidazoles
 // near 129 (115).
 TEST_F(NmrShippedData, FusedRingSystemsKeepTheirShiftsUnderSubstituents) {
-    const NmrDataSet data =
-        ReadData(ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.c13"),
-                 ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.c13"), kNmrNucleusC13);
+    const NmrDataSet data = Shipped("c13", kNmrNucleusC13);
     struct Case {
         const char* name;
         const char* atoms;
@@ -331,15 +341,28 @@ TEST_F(NmrShippedData, FusedRingSystemsKeepTheirShiftsUnderSubstituents) {
 // its value, added nothing to the carbon across the double bond (123.3 less
 // the amide's 2.6 ppm; measured 132.0 and 133.5 for the two).
 TEST_F(NmrShippedData, SubstituentsOfDescribedAtomsReachTheirNeighbours) {
-    const NmrDataSet data =
-        ReadData(ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.c13"),
-                 ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.c13"), kNmrNucleusC13);
+    const NmrDataSet data = Shipped("c13", kNmrNucleusC13);
     auto p = PredictWith(FixtureMolfile("N C O C C C O O", "1-2 2=3 2-4 4=5 5-6 6=7 6-8"), data);
     const std::vector<double> estimates = Estimates(*p, 3, 10.0);
     ASSERT_EQ(estimates.size(), 1u);
     const std::string& protocol = p->molecule.atoms[3].protocol;
     EXPECT_NE(protocol.find("C(=O)-O"), std::string::npos) << protocol;
     EXPECT_NEAR(estimates[0], 132.8, 4.0) << protocol;
+}
+
+// A carbon of an aromatic ring that no ring definition knows takes the
+// median of the training carbons in the same ring (substituents left out),
+// roughly: before, it took the 139 ppm of every carbon with aromatic bonds,
+// so that the C5 of 5-methyl-3-phenyl-1,2,4-oxadiazole (measured 176.5) was
+// given 139.4.
+TEST_F(NmrShippedData, UnknownAromaticRingsTakeTheirRingsShifts) {
+    const NmrDataSet data = Shipped("c13", kNmrNucleusC13);
+    auto p = PredictWith(FixtureMolfile("C N O C N C C C C C C C",
+                                        "1=2 2-3 3-4 4=5 5-1 4-6 1-7 7=8 8-9 9=10 10-11 11=12 12-7"),
+                         data);
+    const std::vector<double> estimates = Estimates(*p, 3, 10.0);
+    ASSERT_EQ(estimates.size(), 1u);
+    EXPECT_NEAR(estimates[0], 176.5, 15.0) << p->molecule.atoms[3].protocol;
 }
 
 TEST_F(NmrShippedData, ChargesFromChargeLinesReachThePrediction) {
@@ -414,9 +437,7 @@ TEST_F(NmrShippedData, EveryCarbonGetsAnEstimate) {
 // bonds, and the quality class calls it rough; before, the rule that leaves
 // ring protons to the ring definitions kept those last ones away too.
 TEST_F(NmrShippedData, RingProtonsWithoutRingDefinitionGetAnEstimate) {
-    const NmrDataSet data =
-        ReadData(ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.h1"),
-                 ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.h1"), kNmrNucleusH1);
+    const NmrDataSet data = Shipped("h1", kNmrNucleusH1);
     struct Case {
         const char* name;
         std::string molfile;
