@@ -540,6 +540,17 @@ TEST(Substitution, OxoBesideIndicatedHydrogenKeepsTheHydrogen) {
     });
 }
 
+// Indicated hydrogen at an atom with a lambda locant keeps the lambda's
+// valence, so that the oxo prefixes written for it fit.
+TEST(Substitution, IndicatedHydrogenKeepsALambdaValence) {
+    ExpectSameAs({
+        {"1,1-Dioxo-1H-1lambda6-benzothiophene", "1H-1lambda6-benzothiophene-1,1-dione"},
+        {"1,1-Dioxo-2,3-dihydro-1H-1lambda6-thiophen-3-one", "2,3-dihydro-1H-1lambda6-thiophene-1,1,3-trione"},
+        {"4-Butylsulfanyl-1,1-dioxo-2,3-dihydro-1H-1lambda6-thiophen-3-one",
+         "4-(butylsulfanyl)-1lambda6-thiophene-1,1,3(2H)-trione"},
+    });
+}
+
 // Hydro prefixes without locants on a ring with an ylidene group saturate
 // the ring's other atoms: the ylidene's carbon leaves the double bonds itself.
 TEST(Substitution, UnlocantedHydroBesideAnYlideneSaturatesTheRest) {
