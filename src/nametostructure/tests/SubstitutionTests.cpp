@@ -441,6 +441,10 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"N,N-Dimethyl-hydrazine", "1,1-dimethylhydrazine"},
         {"N-Ethylidene-N'-(4-methoxy-phenyl)-hydrazine", "1-ethylidene-2-(4-methoxyphenyl)hydrazine"},
         {"N-Isopropylidene-N'-phenyl-hydrazine", "1-phenyl-2-(propan-2-ylidene)hydrazine"},
+        // ... and of hydrazino, N the one that bonds
+        {"(N'-Isopropylidene-hydrazino)-benzene", "1-phenyl-2-(propan-2-ylidene)hydrazine"},
+        {"(N'-Methyl-hydrazino)-benzene", "1-methyl-2-phenylhydrazine"},
+        {"(N-Methyl-hydrazino)-benzene", "1-methyl-1-phenylhydrazine"},
         // the nitrogens of a repeated amine ending are N, N', ...
         {"N,N'-Dimethyl-ethane-1,2-diamine", "N1,N2-dimethylethane-1,2-diamine"},
         {"N,N,N',N'-Tetramethyl-ethane-1,2-diamine", "tetramethylethylenediamine"},
