@@ -361,6 +361,8 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"Ethylsulfanyl-ethene", "(ethylsulfanyl)ethene"},
         {"(2-Chloro-vinyl)-phosphonic acid diethyl ester", "diethyl (2-chloroethenyl)phosphonate"},
         {"4-methylcarbamoylbenzoic acid", "4-(methylcarbamoyl)benzoic acid"},
+        {"2-Methoxycarbothioyl-malonic acid dimethyl ester", "dimethyl 2-(methoxycarbonothioyl)propanedioate"},
+        {"1-(2-Amino-cyclopent-1-enecarbothioyl)-piperidine", "(2-aminocyclopent-1-en-1-yl)(piperidin-1-yl)methanethione"},
         // a group joined to oxy before a substituent, whose locant names the substituent's atom
         {"(4-Benzyloxy-phenyl)-methanol", "[4-(benzyloxy)phenyl]methanol"},
         {"2-(2-Hexyloxy-ethoxy)-ethanol", "2-[2-(hexyloxy)ethoxy]ethanol"},
