@@ -546,6 +546,19 @@ TEST(Substitution, OxoBesideIndicatedHydrogenKeepsTheHydrogen) {
     });
 }
 
+// The retained amide names number their chains and name their nitrogens,
+// so that groups with locants can be placed on them.
+TEST(Substitution, RetainedAmidesTakeLocantedGroups) {
+    ExpectSameAs({
+        {"N,N-Diethyl-3-phenyl-acrylamide", "N,N-diethyl-3-phenylprop-2-enamide"},
+        {"(Z)-N,N-Diethyl-3-hydroxy-3-pyridin-2-yl-acrylamide",
+         "(2Z)-N,N-diethyl-3-hydroxy-3-(pyridin-2-yl)prop-2-enamide"},
+        {"N,N-Dimethyl-methacrylamide", "N,N-dimethyl-2-methylprop-2-enamide"},
+        {"N,N'-Dimethyl-malonamide", "N,N'-dimethylpropanediamide"},
+        {"2-Chloro-thioacetamide", "2-chloroethanethioamide"},
+    });
+}
+
 // Indicated hydrogen at an atom with a lambda locant keeps the lambda's
 // valence, so that the oxo prefixes written for it fit.
 TEST(Substitution, IndicatedHydrogenKeepsALambdaValence) {
