@@ -390,6 +390,8 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"2,2-Bis-ethylsulfanyl-propane", "2,2-bis(ethylsulfanyl)propane"},
         {"4,5-Bis-benzyloxymethyl-tetrahydro-thiophene", "2,3-bis[(benzyloxy)methyl]thiolane"},
         {"1,4-Bis-dichloromethyl-benzene", "1,4-bis(dichloromethyl)benzene"},
+        {"1,4-Bis-trifluoromethoxy-benzene", "1,4-bis(trifluoromethoxy)benzene"},
+        {"1,1-Difluoro-2,2-bis-trifluoromethoxy-ethene", "1,1-difluoro-2,2-bis(trifluoromethoxy)ethene"},
         {"2,4-Bis-dichloromethyl-1,3,5-trimethyl-benzene", "2,4-bis(dichloromethyl)-1,3,5-trimethylbenzene"},
         // ... also a tolyl group, which stands for a bracketed group
         {"1,4-Bis-p-tolylsulfonyl-piperazine", "1,4-bis[(4-methylphenyl)sulfonyl]piperazine"},
