@@ -561,6 +561,17 @@ TEST(Substitution, RetainedAmidesTakeLocantedGroups) {
     });
 }
 
+// Isoxazolidine and isothiazolidine, the saturated 1,2-rings.
+TEST(Substitution, SaturatedOneTwoAzoleRings) {
+    ExpectSameAs({
+        {"4-tert-Butoxycarbonylamino-5-oxo-isoxazolidine-2-carboxylic acid benzyl ester",
+         "benzyl 4-[(tert-butoxycarbonyl)amino]-5-oxo-1,2-oxazolidine-2-carboxylate"},
+        {"2-Benzyl-5,5-bis-trifluoromethyl-isoxazolidine-3,4-dicarboxylic acid diethyl ester",
+         "diethyl 2-benzyl-5,5-bis(trifluoromethyl)-1,2-oxazolidine-3,4-dicarboxylate"},
+        {"2-Methyl-isothiazolidine", "2-methyl-1,2-thiazolidine"},
+    });
+}
+
 // Indicated hydrogen at an atom with a lambda locant keeps the lambda's
 // valence, so that the oxo prefixes written for it fit.
 TEST(Substitution, IndicatedHydrogenKeepsALambdaValence) {
