@@ -561,7 +561,8 @@ TEST(Substitution, RetainedAmidesTakeLocantedGroups) {
     });
 }
 
-// Isoxazolidine and isothiazolidine, the saturated 1,2-rings.
+// Isoxazolidine and isothiazolidine, the saturated 1,2-rings, and the
+// saturated ring endings of built names before yl.
 TEST(Substitution, SaturatedOneTwoAzoleRings) {
     ExpectSameAs({
         {"4-tert-Butoxycarbonylamino-5-oxo-isoxazolidine-2-carboxylic acid benzyl ester",
@@ -569,6 +570,10 @@ TEST(Substitution, SaturatedOneTwoAzoleRings) {
         {"2-Benzyl-5,5-bis-trifluoromethyl-isoxazolidine-3,4-dicarboxylic acid diethyl ester",
          "diethyl 2-benzyl-5,5-bis(trifluoromethyl)-1,2-oxazolidine-3,4-dicarboxylate"},
         {"2-Methyl-isothiazolidine", "2-methyl-1,2-thiazolidine"},
+        // the saturated endings elided before yl
+        {"4-(3,5-Dioxo-[1,2,4]oxadiazolidin-2-yl)-pyrrolidine-2-carboxylic acid",
+         "4-(3,5-dioxo-1,2,4-oxadiazolidin-2-yl)pyrrolidine-2-carboxylic acid"},
+        {"[1,2,4]Triazolidin-1-yl-benzene", "1-phenyl-1,2,4-triazolidine"},
     });
 }
 
