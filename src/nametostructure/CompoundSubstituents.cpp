@@ -68,8 +68,19 @@ bool StopsBefore(LigandNode* q, LigandNode* p, int16_t omega) {
     // Hydro prefixes are the ring's own and are applied later. A bracketed
     // group joins only a one-atom group after the same locant
     // (4-(4-chlorophenyl)methyl: one locant cannot place both).
+    // A bracketed group whose locant names a ring atom of the substituent is
+    // its own (3-(4-methyl-phenyl)-2-oxo-oxazolidin-5-ylmethyl).
     const bool closedOnOneAtom = q->subtype == kSubClosed && IsLocant(q->prev) && p->AtomCount() == 1 && omega == 0;
-    if (!IsSubstituent(q) || IsHydroRoot(q) || (q->subtype == kSubClosed && !closedOnOneAtom) ||
+    bool closedAtLocant = false;
+    if (q->subtype == kSubClosed && p->AtomCount() > 1 && p->RingCount() > 0) {
+        const std::vector<LigandNode*> written = LocantsOnSubstituent(q, p);
+        closedAtLocant = !written.empty();
+        for (const LigandNode* l : written) {
+            const int16_t atom = p->FindLocant(l->name, false, false);
+            closedAtLocant = closedAtLocant && p->fragment.IsValidAtomIndex(atom) && p->IsRingAtom(atom);
+        }
+    }
+    if (!IsSubstituent(q) || IsHydroRoot(q) || (q->subtype == kSubClosed && !closedOnOneAtom && !closedAtLocant) ||
         q->freeValences.empty())
         return true;
     if (q->subtype == kSubInfix && IsRootLike(q->prev) && q->prev->FreeValenceCount() > 1) return true;

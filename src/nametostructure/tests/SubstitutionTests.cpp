@@ -371,6 +371,11 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"2-Trifluoromethanesulfonyloxy-cyclopentanol", "2-hydroxycyclopentyl trifluoromethanesulfonate"},
         {"(3-Benzyloxy-propenylsulfinyl)-benzene", "{[3-(benzyloxy)prop-1-en-1-yl]sulfinyl}benzene"},
         {"(3-Benzyloxy-isoxazol-5-ylmethyl)-benzene", "5-benzyl-3-(benzyloxy)-1,2-oxazole"},
+        // a bracketed group whose locant names a ring atom of a compound group
+        {"N-[3-(4-Methyl-phenyl)-2-oxo-oxazolidin-5-ylmethyl]-acetamide",
+         "N-{[3-(4-methylphenyl)-2-oxo-1,3-oxazolidin-5-yl]methyl}acetamide"},
+        {"Benzoic acid [2-chloromethyl-2-(2,4-dichloro-phenyl)-[1,3]dioxolan-4-ylmethyl] ester",
+         "[2-(chloromethyl)-2-(2,4-dichlorophenyl)-1,3-dioxolan-4-yl]methyl benzoate"},
         {"Acetic acid (3-benzyloxy-isoxazol-5-ylmethyl) ester", "(3-benzyloxy-isoxazol-5-yl)methyl acetate"},
         {"2-Hexyloxy-tetrahydro-pyran", "2-(hexyloxy)oxane"},
         {"2-Nona-2,8-diynyloxy-tetrahydro-pyran", "2-[(nona-2,8-diyn-1-yl)oxy]oxane"},
