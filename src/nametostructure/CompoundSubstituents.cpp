@@ -68,8 +68,19 @@ bool StopsBefore(LigandNode* q, LigandNode* p, int16_t omega) {
     // Hydro prefixes are the ring's own and are applied later. A bracketed
     // group joins only a one-atom group after the same locant
     // (4-(4-chlorophenyl)methyl: one locant cannot place both).
+    // A bracketed group whose locant names a ring atom of the substituent is
+    // its own (3-(4-methyl-phenyl)-2-oxo-oxazolidin-5-ylmethyl).
     const bool closedOnOneAtom = q->subtype == kSubClosed && IsLocant(q->prev) && p->AtomCount() == 1 && omega == 0;
-    if (!IsSubstituent(q) || IsHydroRoot(q) || (q->subtype == kSubClosed && !closedOnOneAtom) ||
+    bool closedAtLocant = false;
+    if (q->subtype == kSubClosed && p->AtomCount() > 1 && p->RingCount() > 0) {
+        const std::vector<LigandNode*> written = LocantsOnSubstituent(q, p);
+        closedAtLocant = !written.empty();
+        for (const LigandNode* l : written) {
+            const int16_t atom = p->FindLocant(l->name, false, false);
+            closedAtLocant = closedAtLocant && p->fragment.IsValidAtomIndex(atom) && p->IsRingAtom(atom);
+        }
+    }
+    if (!IsSubstituent(q) || IsHydroRoot(q) || (q->subtype == kSubClosed && !closedOnOneAtom && !closedAtLocant) ||
         q->freeValences.empty())
         return true;
     if (q->subtype == kSubInfix && IsRootLike(q->prev) && q->prev->FreeValenceCount() > 1) return true;
@@ -128,6 +139,19 @@ LigandNode* WordBeforeHydro(LigandNode* p) {
     return q;
 }
 
+// The atom that takes the counted groups of a group of one atom (methyl) or
+// of one carbon bonded through an oxygen or sulfur (methoxy,
+// methylsulfanyl); -1 for another group.
+int16_t OneCarbonOfGroup(LigandNode* p) {
+    if (p->freeValences.size() != 1 || p->FirstFreeValenceOrder() != 1) return -1;
+    if (p->AtomCount() == 1) return 0;
+    const int16_t bonding = p->FirstFreeValenceAtom();
+    if (p->AtomCount() != 2 || !p->fragment.IsValidAtomIndex(bonding)) return -1;
+    const int16_t carbon = bonding == 0 ? 1 : 0;
+    const int element = p->AtomElement(bonding);
+    return (element == 8 || element == 16) && p->AtomElement(carbon) == 6 ? carbon : int16_t(-1);
+}
+
 // The atom of a group of one atom with only oxo or thioxo atoms beside it
 // (methyl, sulfanyl, sulfonyl) that bonds both ways; -1 for another group.
 int16_t OneAtomCentre(LigandNode* p) {
@@ -148,10 +172,12 @@ void nomTree::BuildCompoundSubstituents() {
         for (LigandNode* q = WordBeforeHydro(p); q && IsParentOrInfix(q);) {
             // bis, tris ... before counted groups on a one-atom group, after
             // as many locants, count the compound group (1,4-bis-dichloromethyl).
+            // The group may bond through an oxygen or sulfur
+            // (1,4-bis-trifluoromethoxy): the counted groups go on its carbon.
             LigandNode* kis = q->prev;
+            const int16_t kisAtom = OneCarbonOfGroup(p);
             if (!IsMultiplier(kis) || kis->subtype != kSubKis || kis->value < 2 || q->count < 2 ||
-                LocantCountBefore(kis) != kis->value || p->AtomCount() != 1 || p->freeValences.size() != 1 ||
-                p->FirstFreeValenceOrder() != 1)
+                LocantCountBefore(kis) != kis->value || kisAtom < 0)
                 kis = nullptr;
             // A counted bracketed group after as many locants on a group of
             // one atom counts the compound group too: the tolyl groups
@@ -161,7 +187,7 @@ void nomTree::BuildCompoundSubstituents() {
                                        ? int16_t(-1)
                                        : OneAtomCentre(p);
             const bool closedCounted = centre >= 0;
-            const int16_t omega = kis ? 0 : closedCounted ? centre : UnlocatedGroupAtom(p, q);
+            const int16_t omega = kis ? kisAtom : closedCounted ? centre : UnlocatedGroupAtom(p, q);
             if (!closedCounted && StopsBefore(q, p, omega)) break;
             const std::vector<LigandNode*> written = LocantsOnSubstituent(q, p);
             // Groups counted by bis, tris ... after as many locants of the

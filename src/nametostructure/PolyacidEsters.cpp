@@ -39,6 +39,12 @@ bool IsHydrogenWord(const LigandNode* n) {
 // The word that ends in `last`, when it is locants, an optional multiplier
 // and a group; locants that are not numbers (O-, N-) leave it to the other
 // steps.
+// An element locant of an acid oxygen or sulfur (O, O', S).
+bool IsChalcogenLocant(const LigandNode* n) {
+    return IsLocant(n) && n->name.size() >= 1 && (n->name[0] == 'o' || n->name[0] == 's') &&
+           n->name.find_first_not_of('\'', 1) == std::string::npos;
+}
+
 bool ReadEsterWord(LigandNode* last, EsterWord& word) {
     if (!IsEsterGroup(last) || last->separator == ' ') return false;
     word = EsterWord{};
@@ -50,7 +56,7 @@ bool ReadEsterWord(LigandNode* last, EsterWord& word) {
         n = n->prev;
     }
     for (; IsLocant(n); n = n->prev) {
-        if (!IsDigitLocant(n)) return false;
+        if (!IsDigitLocant(n) && !IsChalcogenLocant(n)) return false;
         word.locants.insert(word.locants.begin(), n);
         word.first = n;
         if (n->separator == ' ') break;

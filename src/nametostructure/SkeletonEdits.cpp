@@ -47,7 +47,9 @@ bool LigandNode::PlaceIndicatedHydrogen(const nomToken* locant) {
     if (locant) {
         atom = FindLocant(locant->name + "hydro", true, true);
         if (atom < 0) atom = FindLocant(locant->name, true, true);
-        if (atom >= 0 && BondOrderSum(atom) < 5) SetAtomValence(atom, BondOrderSum(atom) + 2);
+        // A lambda locant's higher valence stays (1H-1lambda6-thiophene).
+        if (atom >= 0 && BondOrderSum(atom) < 5 && AtomValence(atom) < BondOrderSum(atom) + 2)
+            SetAtomValence(atom, BondOrderSum(atom) + 2);
     } else {
         // First an aromatic atom without a double bond, then any; an atom
         // with a double free valence (the carbon of an ylidene, which leaves

@@ -4,7 +4,11 @@
 The names are the namer's for every seventh record of ../shared/data/nmr/nmr_shifts.sdf (the test
 NameRoundTrip writes them when SKELVANE_ROUNDTRIP_NAMES names a file). Every name is converted by
 the name-to-structure program of Debian's libopsin-java, and RDKit compares its structure with the
-record's SMILES field as canonical isomeric SMILES:
+record's molfile, the structure the test compares with, as canonical isomeric SMILES: centres and
+double bonds as the molfile's wedges and coordinates configure them, a double bond drawn as either
+configuration left open. (The records' SMILES fields put stereo marks on sulfur and phosphorus
+centres that no name gives, so a comparison with them called 75 names that OPSIN reads right
+"other".)
 
     record <TAB> name <TAB> same|other|none <TAB> OPSIN's canonical SMILES (or its message)
 
@@ -31,17 +35,19 @@ SET = os.path.join(ROOT, "..", "shared", "data", "nmr", "nmr_shifts.sdf")
 
 
 def record_smiles():
-    """The SMILES field of every record, by its place in the file."""
-    smiles, index, take = {}, 0, False
+    """The canonical isomeric SMILES of every record's molfile, by its place in the file."""
+    smiles, index, block = {}, 0, []
     with open(SET) as f:
         for line in f:
             if line.startswith("$$$$"):
+                text = "".join(block)
+                mol = Chem.MolFromMolBlock(text[: text.find("M  END") + 6]) if "M  END" in text else None
+                if mol is not None:
+                    smiles[index] = Chem.MolToSmiles(mol)
                 index += 1
-            elif line.startswith(">") and "<SMILES>" in line:
-                take = True
-            elif take:
-                smiles[index] = line.strip()
-                take = False
+                block = []
+            else:
+                block.append(line)
     return smiles
 
 
@@ -68,7 +74,7 @@ def main():
         if theirs is None:
             verdict, shown = "none", messages.get(name, "no structure")
         else:
-            verdict = "same" if theirs == canonical(smiles.get(index, "")) else "other"
+            verdict = "same" if theirs == smiles.get(index) else "other"
             shown = theirs
         counts[verdict] += 1
         out_rows.append("%d\t%s\t%s\t%s" % (index, name, verdict, shown))

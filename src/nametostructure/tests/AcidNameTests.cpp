@@ -162,6 +162,13 @@ TEST(AcidNames, LocantsPlaceTheEsterGroupsOfPolybasicAcids) {
          {"1,7-dimethyl citrate", "1,2-dimethyl succinate", "2,3-diethyl succinate", "1,7-dimethyl hexanedioate",
           "butanedioic acid 1,7-dimethyl ester"})
         EXPECT_EQ(Described(name), "- No such locant: Could not identify locant") << name;
+    // Element locants name the acid's oxygens and sulfurs themselves.
+    // (descriptions of the reference converter's structures)
+    EXPECT_EQ(Described("Thiocarbonic acid O,O'-diethyl ester"),
+              "atoms=C:0:3,C:2:2,C:2:2,C:3:1,C:3:1,O:0:2,O:0:2,S:0:1\tbonds=1/0");
+    EXPECT_EQ(Described("Dithiophosphoric acid O,O'-diethyl ester S-(2-ethylsulfanyl-ethyl) ester"),
+              "atoms=C:2:2,C:2:2,C:2:2,C:2:2,C:2:2,C:3:1,C:3:1,C:3:1,O:0:2,O:0:2,P:0:4,S:0:1,S:0:2,S:0:2\tbonds=1/0");
+    EXPECT_EQ(Described("Phosphorochloridic acid diphenyl ester"), Described("diphenyl chlorophosphate"));
     // A lone locant that names no acid group is read as a position: the
     // methyl of 2-methyl citrate stands on carbon 2.
     EXPECT_EQ(Described("2-methyl citrate"), Described("2-hydroxybutane-1,2,3-tricarboxylic acid"));

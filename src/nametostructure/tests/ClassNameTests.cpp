@@ -141,6 +141,15 @@ TEST(ClassNames, HydrogenLabelsReplaceHydrogens) {
     });
 }
 
+// The hydroperoxide ending peroxol (descriptions of the reference
+// converter's structures).
+TEST(ClassNames, PeroxolIsTheHydroperoxide) {
+    ExpectDescribed({
+        {"Cyclohexaneperoxol", "atoms=C:1:3,C:2:2,C:2:2,C:2:2,C:2:2,C:2:2,O:0:2,O:1:1\tbonds=0/0"},
+        {"2-Methylpropane-2-peroxol", "atoms=C:0:4,C:3:1,C:3:1,C:3:1,O:0:2,O:1:1\tbonds=0/0"},
+    });
+}
+
 // Class words that find nothing to join: the word alone, or after a word
 // it cannot take.
 TEST(ClassNames, LoneClassWordsAreNotJoined) {

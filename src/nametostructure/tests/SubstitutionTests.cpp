@@ -361,6 +361,8 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"Ethylsulfanyl-ethene", "(ethylsulfanyl)ethene"},
         {"(2-Chloro-vinyl)-phosphonic acid diethyl ester", "diethyl (2-chloroethenyl)phosphonate"},
         {"4-methylcarbamoylbenzoic acid", "4-(methylcarbamoyl)benzoic acid"},
+        {"2-Methoxycarbothioyl-malonic acid dimethyl ester", "dimethyl 2-(methoxycarbonothioyl)propanedioate"},
+        {"1-(2-Amino-cyclopent-1-enecarbothioyl)-piperidine", "(2-aminocyclopent-1-en-1-yl)(piperidin-1-yl)methanethione"},
         // a group joined to oxy before a substituent, whose locant names the substituent's atom
         {"(4-Benzyloxy-phenyl)-methanol", "[4-(benzyloxy)phenyl]methanol"},
         {"2-(2-Hexyloxy-ethoxy)-ethanol", "2-[2-(hexyloxy)ethoxy]ethanol"},
@@ -369,6 +371,11 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"2-Trifluoromethanesulfonyloxy-cyclopentanol", "2-hydroxycyclopentyl trifluoromethanesulfonate"},
         {"(3-Benzyloxy-propenylsulfinyl)-benzene", "{[3-(benzyloxy)prop-1-en-1-yl]sulfinyl}benzene"},
         {"(3-Benzyloxy-isoxazol-5-ylmethyl)-benzene", "5-benzyl-3-(benzyloxy)-1,2-oxazole"},
+        // a bracketed group whose locant names a ring atom of a compound group
+        {"N-[3-(4-Methyl-phenyl)-2-oxo-oxazolidin-5-ylmethyl]-acetamide",
+         "N-{[3-(4-methylphenyl)-2-oxo-1,3-oxazolidin-5-yl]methyl}acetamide"},
+        {"Benzoic acid [2-chloromethyl-2-(2,4-dichloro-phenyl)-[1,3]dioxolan-4-ylmethyl] ester",
+         "[2-(chloromethyl)-2-(2,4-dichlorophenyl)-1,3-dioxolan-4-yl]methyl benzoate"},
         {"Acetic acid (3-benzyloxy-isoxazol-5-ylmethyl) ester", "(3-benzyloxy-isoxazol-5-yl)methyl acetate"},
         {"2-Hexyloxy-tetrahydro-pyran", "2-(hexyloxy)oxane"},
         {"2-Nona-2,8-diynyloxy-tetrahydro-pyran", "2-[(nona-2,8-diyn-1-yl)oxy]oxane"},
@@ -388,6 +395,8 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"2,2-Bis-ethylsulfanyl-propane", "2,2-bis(ethylsulfanyl)propane"},
         {"4,5-Bis-benzyloxymethyl-tetrahydro-thiophene", "2,3-bis[(benzyloxy)methyl]thiolane"},
         {"1,4-Bis-dichloromethyl-benzene", "1,4-bis(dichloromethyl)benzene"},
+        {"1,4-Bis-trifluoromethoxy-benzene", "1,4-bis(trifluoromethoxy)benzene"},
+        {"1,1-Difluoro-2,2-bis-trifluoromethoxy-ethene", "1,1-difluoro-2,2-bis(trifluoromethoxy)ethene"},
         {"2,4-Bis-dichloromethyl-1,3,5-trimethyl-benzene", "2,4-bis(dichloromethyl)-1,3,5-trimethylbenzene"},
         // ... also a tolyl group, which stands for a bracketed group
         {"1,4-Bis-p-tolylsulfonyl-piperazine", "1,4-bis[(4-methylphenyl)sulfonyl]piperazine"},
@@ -441,6 +450,10 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"N,N-Dimethyl-hydrazine", "1,1-dimethylhydrazine"},
         {"N-Ethylidene-N'-(4-methoxy-phenyl)-hydrazine", "1-ethylidene-2-(4-methoxyphenyl)hydrazine"},
         {"N-Isopropylidene-N'-phenyl-hydrazine", "1-phenyl-2-(propan-2-ylidene)hydrazine"},
+        // ... and of hydrazino, N the one that bonds
+        {"(N'-Isopropylidene-hydrazino)-benzene", "1-phenyl-2-(propan-2-ylidene)hydrazine"},
+        {"(N'-Methyl-hydrazino)-benzene", "1-methyl-2-phenylhydrazine"},
+        {"(N-Methyl-hydrazino)-benzene", "1-methyl-1-phenylhydrazine"},
         // the nitrogens of a repeated amine ending are N, N', ...
         {"N,N'-Dimethyl-ethane-1,2-diamine", "N1,N2-dimethylethane-1,2-diamine"},
         {"N,N,N',N'-Tetramethyl-ethane-1,2-diamine", "tetramethylethylenediamine"},
@@ -537,6 +550,46 @@ TEST(Substitution, OxoBesideIndicatedHydrogenKeepsTheHydrogen) {
         {"2-Oxo-2,5-dihydro-1H-pyrrole", "1,5-dihydro-2H-pyrrol-2-one"},
         {"5-Oxo-4,5-dihydro-1H-pyrazole", "2,4-dihydro-3H-pyrazol-3-one"},
         {"2-Thioxo-2,3-dihydro-1H-imidazole", "1,3-dihydro-2H-imidazole-2-thione"},
+    });
+}
+
+// The retained amide names number their chains and name their nitrogens,
+// so that groups with locants can be placed on them.
+TEST(Substitution, RetainedAmidesTakeLocantedGroups) {
+    ExpectSameAs({
+        {"N,N-Diethyl-3-phenyl-acrylamide", "N,N-diethyl-3-phenylprop-2-enamide"},
+        {"(Z)-N,N-Diethyl-3-hydroxy-3-pyridin-2-yl-acrylamide",
+         "(2Z)-N,N-diethyl-3-hydroxy-3-(pyridin-2-yl)prop-2-enamide"},
+        {"N,N-Dimethyl-methacrylamide", "N,N-dimethyl-2-methylprop-2-enamide"},
+        {"N,N'-Dimethyl-malonamide", "N,N'-dimethylpropanediamide"},
+        {"2-Chloro-thioacetamide", "2-chloroethanethioamide"},
+    });
+}
+
+// Isoxazolidine and isothiazolidine, the saturated 1,2-rings, and the
+// saturated ring endings of built names before yl.
+TEST(Substitution, SaturatedOneTwoAzoleRings) {
+    ExpectSameAs({
+        {"4-tert-Butoxycarbonylamino-5-oxo-isoxazolidine-2-carboxylic acid benzyl ester",
+         "benzyl 4-[(tert-butoxycarbonyl)amino]-5-oxo-1,2-oxazolidine-2-carboxylate"},
+        {"2-Benzyl-5,5-bis-trifluoromethyl-isoxazolidine-3,4-dicarboxylic acid diethyl ester",
+         "diethyl 2-benzyl-5,5-bis(trifluoromethyl)-1,2-oxazolidine-3,4-dicarboxylate"},
+        {"2-Methyl-isothiazolidine", "2-methyl-1,2-thiazolidine"},
+        // the saturated endings elided before yl
+        {"4-(3,5-Dioxo-[1,2,4]oxadiazolidin-2-yl)-pyrrolidine-2-carboxylic acid",
+         "4-(3,5-dioxo-1,2,4-oxadiazolidin-2-yl)pyrrolidine-2-carboxylic acid"},
+        {"[1,2,4]Triazolidin-1-yl-benzene", "1-phenyl-1,2,4-triazolidine"},
+    });
+}
+
+// Indicated hydrogen at an atom with a lambda locant keeps the lambda's
+// valence, so that the oxo prefixes written for it fit.
+TEST(Substitution, IndicatedHydrogenKeepsALambdaValence) {
+    ExpectSameAs({
+        {"1,1-Dioxo-1H-1lambda6-benzothiophene", "1H-1lambda6-benzothiophene-1,1-dione"},
+        {"1,1-Dioxo-2,3-dihydro-1H-1lambda6-thiophen-3-one", "2,3-dihydro-1H-1lambda6-thiophene-1,1,3-trione"},
+        {"4-Butylsulfanyl-1,1-dioxo-2,3-dihydro-1H-1lambda6-thiophen-3-one",
+         "4-(butylsulfanyl)-1lambda6-thiophene-1,1,3(2H)-trione"},
     });
 }
 
