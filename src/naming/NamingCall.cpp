@@ -1815,23 +1815,33 @@ std::string WithoutSilentLocants(std::string name);
 
 // The configuration of a named acid's central phosphorus or sulfur leads
 // the name ("(S)-thiophosphoric acid O-ethyl ester ..."), cited before the
-// ester parts would cite it as theirs; false beside other configured centres,
-// where it would need a locant the central atom has not.
+// ester parts would cite it as theirs, and so does that of a double bond
+// between two of the acid's atoms ("(E)-diazene-1,2-dicarboxylic acid
+// diisopropyl ester"); false beside other configured centres, where it would
+// need a locant the acid has not.
 bool CentralAtomDescriptor(const GroupRecord& acid, std::string& block) {
     const EngineState& s = Engine();
-    int central = 0;
-    for (int k = 0; k < acid.atomCount && k < int(acid.atoms.size()); ++k) {
+    const int n = std::min<int>(acid.atomCount, int(acid.atoms.size()));
+    int central = 0, first = 0, second = 0;
+    for (int k = 0; k < n; ++k) {
         const int a = acid.atoms[size_t(k)];
         if ((s.AtomElement[size_t(a)] == 15 || s.AtomElement[size_t(a)] == 16) &&
             prefix::OneOf(s.CentreDescriptor[size_t(a)], {1, 2}))
             central = a;
+        for (int l = 0; l < n; ++l) {
+            const int b = acid.atoms[size_t(l)];
+            if (a < b && BondOrderOf(Bond(a, b)) == 2 && prefix::OneOf(s.DoubleBondDescriptor[size_t(a)], {10, 18}))
+                first = a, second = b;
+        }
     }
-    if (!central) return true;
+    if (!central && !first) return true;
+    if (central && first) return false;
     for (int a = 1; a <= s.AtomCount; ++a)
-        if (a != central && (prefix::OneOf(s.CentreDescriptor[size_t(a)], {1, 2, 11, 22}) ||
-                             prefix::OneOf(s.DoubleBondDescriptor[size_t(a)], {10, 18})))
+        if (a != central && a != first && a != second &&
+            (prefix::OneOf(s.CentreDescriptor[size_t(a)], {1, 2, 11, 22}) ||
+             prefix::OneOf(s.DoubleBondDescriptor[size_t(a)], {10, 18})))
             return false;
-    block = CentreDescriptorBlock(central);
+    block = central ? CentreDescriptorBlock(central) : DoubleBondBlock(first, second);
     return true;
 }
 
