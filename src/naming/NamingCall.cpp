@@ -1898,14 +1898,21 @@ bool NameEsterOfNamedAcid(const AcidOfEsters& esters) {
 // phosphinic acid, its chalcogen analogues and its halides, whose one
 // phosphorus carries both groups ("methyl-phenyl-phosphinic acid",
 // "diphenyl-phosphinic chloride": the hydrogens replaced are both on the
-// phosphorus, so no locant is needed; IUPAC 2013, P-67.1). Names of
-// other roots keep them.
+// phosphorus, so no locant is needed; IUPAC 2013, P-67.1), and of an
+// ammonium ion, whose one nitrogen carries every group ("(2-hydroxy-ethyl)-
+// trimethyl-ammonium"; IUPAC 2013, P-73.1.1.2). Names of other roots keep
+// them.
 constexpr int kSilentLocantClasses[] = {23, 24, 25, 56, 58, 60, 62, 64, 72, 74, 81, 83, 110, 111, 112, 113, 197};
+constexpr int kOniumClass = 200;
+
+bool SilentLocantRoot(const GroupRecord& g) {
+    return InClasses(kSilentLocantClasses, g.groupClass) ||
+           (g.groupClass == kOniumClass && GroupName(g).starts_with("ammonium"));
+}
 
 std::string WithoutSilentLocants(std::string name) {
     const NameTreeNode* root = Engine().NameTreeRoot;
-    if (!root || root->kind != kGroupNode ||
-        !InClasses(kSilentLocantClasses, static_cast<const GroupRecord*>(root->record)->groupClass))
+    if (!root || root->kind != kGroupNode || !SilentLocantRoot(*static_cast<const GroupRecord*>(root->record)))
         return name;
     for (size_t k = 0; k < name.size();) {
         const bool starts = k == 0 || name[k - 1] == '-' || name[k - 1] == ',' || name[k - 1] == '(' ||
@@ -2039,7 +2046,7 @@ void NameComponent() {
         // Amines the simpler assembly cannot name (two rings on the
         // nitrogen) are named through the tree, in its style ("diphenyl-amine"),
         // when no tree was built for the component yet.
-        if (Failed() && s.ErrorCode == kNotAssignable && s.ParentKind == 18 && s.ChargeSign == 0 &&
+        if (Failed() && s.ErrorCode == kNotAssignable && s.ParentKind == 18 && s.ChargeSign != 2 &&
             !s.NameTreeRoot) {
             s.ErrorFlag = 0;
             s.ErrorCode = 0;
