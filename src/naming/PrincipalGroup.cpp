@@ -569,8 +569,11 @@ void DemoteCarbamimidoylGroups(GroupRecord*& list) {
 // these substitutive names of amines (P-62.2.1) and azo prefixes
 // (P-68.3.1.3) describe the same structure.
 bool TriazeneBond(const GroupRecord& g, int x) {
+    constexpr uint8_t kNitrosoAmineClass = 0, kAmineClass = 193, kDiazeneClass = 197;
     const EngineState& s = Engine();
-    if (ElementOf(x) != 7 || s.AtomChargeValence[size_t(x)]) return false;
+    if (ElementOf(x) != 7 || s.AtomChargeValence[size_t(x)] ||
+        !InList(g.groupClass, {kNitrosoAmineClass, kAmineClass, kDiazeneClass}))
+        return false;
     auto doubleToNitrogen = [](int a) {
         for (int b = 1; b <= Engine().AtomCount; ++b)
             if (ElementOf(b) == 7 && BondOrderOf(Bond(a, b)) == 2) return true;

@@ -1512,6 +1512,8 @@ STRUCTURES = [
     ("trimethyltriazene", "azo compounds", "CN=NN(C)C"),
     ("dimethyltriazenylbenzoicacid", "azo compounds", "CN(C)N=Nc1ccc(C(=O)O)cc1"),
     ("dacarbazine", "azo compounds", "CN(C)N=Nc1[nH]cnc1C(N)=O"),
+    ("nitrosomethyltriazene", "azo compounds", "CN(N=Nc1ccccc1)N=O"),
+    ("methylphenyldiazenylurea", "azo compounds", "CN(N=Nc1ccccc1)C(N)=O"),
     ("phenylazobenzoicacid", "azo compounds", "OC(=O)c1ccc(N=Nc2ccccc2)cc1"),
     ("phenylazophenol", "azo compounds", "Oc1ccc(cc1)N=Nc1ccccc1"),
     ("tolylazophenol", "azo compounds", "Cc1ccc(cc1)N=Nc1ccc(O)cc1"),
