@@ -411,15 +411,18 @@ void NormaliseZwitterions(GroupRecord* list) {
 
 namespace {
 
-// The charge counts of step 3; false (214) beyond the rules.
-bool CountCharges(bool& negative) {
+// The charge counts of step 3; false (214) beyond the rules. Two charged
+// nitrogens outside rings and no negative atom are an ammonium ion with an
+// ammonio group: the last is the onium centre, the other `ammonio`.
+bool CountCharges(bool& negative, int& ammonio) {
     EngineState& s = Engine();
-    int pos = 0, neg = 0, last = 0;
+    int pos = 0, neg = 0, last = 0, first = 0;
     for (int a = 1; a <= s.AtomCount; ++a) {
         const uint8_t code = s.AtomChargeValence[size_t(a)];
         if (code >= 8 && code <= 14) return false;
         if (code == kPlusOne) {
             ++pos;
+            if (!first) first = a;
             last = a;
             if (ElementOf(a) == 6) return false;
         } else if (code == kMinusOne) {
@@ -428,10 +431,31 @@ bool CountCharges(bool& negative) {
             if (!IsChalcogen(ElementOf(a))) return false;
         }
     }
-    if (pos > 1 || neg > 2 || (pos && neg)) return false;
+    ammonio = 0;
+    const auto acyclicNitrogen = [&](int a) { return ElementOf(a) == 7 && !s.RingAtoms.Has(a); };
+    if (pos == 2 && !neg && acyclicNitrogen(first) && acyclicNitrogen(last))
+        ammonio = first;
+    else if (pos > 1 || neg > 2 || (pos && neg))
+        return false;
     s.ChargedAtom = uint8_t(last);
     negative = neg > 0;
     return true;
+}
+
+// The amine group of the second charged nitrogen of an ammonium ion becomes
+// its ammonio prefix ("trimethyl-[2-(trimethyl-ammonio)-ethyl]-ammonium";
+// IUPAC 2013, P-73.6: the cationic prefix of an ammonium centre that is not
+// the parent); false when no amine group holds it.
+bool NameAmmonioPrefix(GroupRecord* found, int ammonio) {
+    constexpr uint8_t kAmineClass = 193;
+    for (GroupRecord* g = found; g; g = g->next) {
+        if (!HasAtom(*g, ammonio)) continue;
+        if (g->groupClass != kAmineClass || GroupName(*g) != "amine!amino") return false;
+        g->groupClass = 0;
+        g->name.Assign(std::string(1, char(NameCode(*g))) + "%ammonio");
+        return true;
+    }
+    return false;
 }
 
 bool IsAcidCarrierClass(int c) {
@@ -745,7 +769,8 @@ bool PerceiveCharacteristicGroups() {
     if (s.ChargedAtom == 255) {
         NormaliseZwitterions(found);
         bool negative = false;
-        if (!CountCharges(negative)) {
+        int ammonio = 0;
+        if (!CountCharges(negative, ammonio)) {
             FreeGroupList(found);
             Fail(kChargesTooComplex);
             return false;
@@ -761,7 +786,8 @@ bool PerceiveCharacteristicGroups() {
                 FreeBoth(found, front);
                 return true;
             }
-        } else if (s.ChargedAtom && !NameOniumCentre(found, front)) {
+        } else if (s.ChargedAtom &&
+                   (!NameOniumCentre(found, front) || (ammonio && !NameAmmonioPrefix(found, ammonio)))) {
             FreeBoth(found, front);
             Fail(kChargesTooComplex);
             return false;

@@ -753,6 +753,70 @@ bool RingOnNitrogen(int n, int ringAtom, std::string& text, AtomSet& covered) {
 // simple alkyl.
 constexpr uint8_t kMovedSingleBond = 5;
 
+// The primary amine record of nitrogen n: an amino group on a substituent
+// of the parent.
+constexpr uint8_t kAmineGroupClass = 193;
+
+bool PrimaryAmineRecord(int n) {
+    for (const GroupRecord* g = Engine().GroupList; g; g = g->next)
+        if (g->groupClass == kAmineGroupClass && g->atomCount == 1 && g->atoms[0] == n && g->attachmentCount == 0)
+            return true;
+    return false;
+}
+
+// An unbranched alkyl that starts at first, runs away from taken and ends in
+// a primary amine, as "(2-amino-ethyl)" on the nitrogen of a principal
+// amine ("N-(2-amino-ethyl)-ethane-1,2-diamine"; IUPAC 2013, P-62.2.1.1:
+// the amines not expressed by the suffix are cited as amino prefixes); its
+// atoms added to covered.
+bool AminoAlkylSubstituent(int first, const AtomSet& taken, std::string& text, AtomSet& covered) {
+    const EngineState& s = Engine();
+    AtomSet path = taken;
+    int current = first, length = 0, end = 0;
+    while (!end) {
+        if (s.AtomElement[size_t(current)] != 6 || s.RingAtoms.Has(current) || path.Has(current) || length >= 6 ||
+            prefix::OneOf(s.CentreDescriptor[size_t(current)], {1, 2}))
+            return false;
+        path.Add(current);
+        ++length;
+        int next = 0, count = 0;
+        for (int b = 1; b <= s.AtomCount; ++b)
+            if (Bond(current, b) && !path.Has(b)) {
+                if (Bond(current, b) != 1) return false;
+                next = b;
+                ++count;
+            }
+        if (count != 1) return false;
+        if (s.AtomElement[size_t(next)] == 7) {
+            end = next;
+            break;
+        }
+        current = next;
+    }
+    if (s.RingAtoms.Has(end) || s.AtomChargeValence[size_t(end)] || !PrimaryAmineRecord(end)) return false;
+    for (int b = 1; b <= s.AtomCount; ++b)
+        if (Bond(end, b) && b != current) return false;
+    std::string alkyl = length <= 4 ? s.AlkaneStem[size_t(length)].Str() : s.NumeralPrefix[size_t(length)].Str();
+    if (alkyl.ends_with('a')) alkyl.pop_back(); // "penta" to "pent"
+    alkyl += "yl";
+    text = length == 1 ? "(amino" + alkyl + ")" : "(" + std::to_string(length) + "-amino-" + alkyl + ")";
+    path.Add(end);
+    for (int t = 1; t <= s.AtomCount; ++t)
+        if (path.Has(t) && !taken.Has(t)) covered.Add(t);
+    return true;
+}
+
+// The amines of the parent's kind beyond its principal ones that such
+// prefixes may name.
+size_t AminesOnNitrogenPrefixes(const std::vector<const GroupRecord*>& groups, const AtomSet& parentAtoms) {
+    size_t n = 0;
+    for (const GroupRecord* g = Engine().GroupList; g; g = g->next)
+        if (std::find(groups.begin(), groups.end(), g) == groups.end() && g->groupClass == kAmineGroupClass &&
+            g->atomCount == 1 && g->attachmentCount == 0 && !parentAtoms.Has(g->parentAtom))
+            ++n;
+    return n;
+}
+
 bool AmineNitrogenPrefixes(const GroupRecord& g, std::vector<SubstituentPrefix>& out, AtomSet& covered) {
     const EngineState& s = Engine();
     const int n = g.atoms[0];
@@ -771,13 +835,14 @@ bool AmineNitrogenPrefixes(const GroupRecord& g, std::vector<SubstituentPrefix>&
             out.push_back(p);
             continue;
         }
-        // A ring, or a ring's methyl, is named from the nitrogen: its bond
-        // goes back there while the ring's prefix is formed.
+        // A ring, a ring's methyl or an aminoalkyl is named from the
+        // nitrogen: its bond goes back there while the prefix is formed.
         if (moved) {
             SetBond(g.parentAtom, first, 0);
             SetBond(n, first, 1);
         }
-        const bool ring = RingMethyl(n, first, p.text, covered) || RingOnNitrogen(n, first, p.text, covered);
+        const bool ring = RingMethyl(n, first, p.text, covered) || RingOnNitrogen(n, first, p.text, covered) ||
+                          AminoAlkylSubstituent(first, taken, p.text, covered);
         if (moved) {
             SetBond(n, first, 0);
             SetBond(g.parentAtom, first, kMovedSingleBond);
@@ -841,9 +906,13 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
     std::vector<size_t> onGroup;
     AtomSet onNitrogen;
     bool imines = false;
+    const size_t aminesOnPrefixes =
+        GroupName(*groups[0]) == "amine!amino" ? AminesOnNitrogenPrefixes(groups, parentAtoms) : 0;
     for (const GroupRecord* g : groups) {
         std::string own;
-        if ((g->multiplicity > 1 && g->multiplicity != groups.size()) || GroupName(*g) != GroupName(*groups[0]))
+        if ((g->multiplicity > 1 && g->multiplicity != groups.size() &&
+             g->multiplicity != groups.size() + aminesOnPrefixes) ||
+            GroupName(*g) != GroupName(*groups[0]))
             return false;
         // Esters of one alcohol part: "malonic acid diethyl ester".
         GroupRecord acid;
@@ -1815,23 +1884,33 @@ std::string WithoutSilentLocants(std::string name);
 
 // The configuration of a named acid's central phosphorus or sulfur leads
 // the name ("(S)-thiophosphoric acid O-ethyl ester ..."), cited before the
-// ester parts would cite it as theirs; false beside other configured centres,
-// where it would need a locant the central atom has not.
+// ester parts would cite it as theirs, and so does that of a double bond
+// between two of the acid's atoms ("(E)-diazene-1,2-dicarboxylic acid
+// diisopropyl ester"); false beside other configured centres, where it would
+// need a locant the acid has not.
 bool CentralAtomDescriptor(const GroupRecord& acid, std::string& block) {
     const EngineState& s = Engine();
-    int central = 0;
-    for (int k = 0; k < acid.atomCount && k < int(acid.atoms.size()); ++k) {
+    const int n = std::min<int>(acid.atomCount, int(acid.atoms.size()));
+    int central = 0, first = 0, second = 0;
+    for (int k = 0; k < n; ++k) {
         const int a = acid.atoms[size_t(k)];
         if ((s.AtomElement[size_t(a)] == 15 || s.AtomElement[size_t(a)] == 16) &&
             prefix::OneOf(s.CentreDescriptor[size_t(a)], {1, 2}))
             central = a;
+        for (int l = 0; l < n; ++l) {
+            const int b = acid.atoms[size_t(l)];
+            if (a < b && BondOrderOf(Bond(a, b)) == 2 && prefix::OneOf(s.DoubleBondDescriptor[size_t(a)], {10, 18}))
+                first = a, second = b;
+        }
     }
-    if (!central) return true;
+    if (!central && !first) return true;
+    if (central && first) return false;
     for (int a = 1; a <= s.AtomCount; ++a)
-        if (a != central && (prefix::OneOf(s.CentreDescriptor[size_t(a)], {1, 2, 11, 22}) ||
-                             prefix::OneOf(s.DoubleBondDescriptor[size_t(a)], {10, 18})))
+        if (a != central && a != first && a != second &&
+            (prefix::OneOf(s.CentreDescriptor[size_t(a)], {1, 2, 11, 22}) ||
+             prefix::OneOf(s.DoubleBondDescriptor[size_t(a)], {10, 18})))
             return false;
-    block = CentreDescriptorBlock(central);
+    block = central ? CentreDescriptorBlock(central) : DoubleBondBlock(first, second);
     return true;
 }
 
@@ -1888,14 +1967,21 @@ bool NameEsterOfNamedAcid(const AcidOfEsters& esters) {
 // phosphinic acid, its chalcogen analogues and its halides, whose one
 // phosphorus carries both groups ("methyl-phenyl-phosphinic acid",
 // "diphenyl-phosphinic chloride": the hydrogens replaced are both on the
-// phosphorus, so no locant is needed; IUPAC 2013, P-67.1). Names of
-// other roots keep them.
+// phosphorus, so no locant is needed; IUPAC 2013, P-67.1), and of an
+// ammonium ion, whose one nitrogen carries every group ("(2-hydroxy-ethyl)-
+// trimethyl-ammonium"; IUPAC 2013, P-73.1.1.2). Names of other roots keep
+// them.
 constexpr int kSilentLocantClasses[] = {23, 24, 25, 56, 58, 60, 62, 64, 72, 74, 81, 83, 110, 111, 112, 113, 197};
+constexpr int kOniumClass = 200;
+
+bool SilentLocantRoot(const GroupRecord& g) {
+    return InClasses(kSilentLocantClasses, g.groupClass) ||
+           (g.groupClass == kOniumClass && GroupName(g).starts_with("ammonium"));
+}
 
 std::string WithoutSilentLocants(std::string name) {
     const NameTreeNode* root = Engine().NameTreeRoot;
-    if (!root || root->kind != kGroupNode ||
-        !InClasses(kSilentLocantClasses, static_cast<const GroupRecord*>(root->record)->groupClass))
+    if (!root || root->kind != kGroupNode || !SilentLocantRoot(*static_cast<const GroupRecord*>(root->record)))
         return name;
     for (size_t k = 0; k < name.size();) {
         const bool starts = k == 0 || name[k - 1] == '-' || name[k - 1] == ',' || name[k - 1] == '(' ||
@@ -2029,7 +2115,7 @@ void NameComponent() {
         // Amines the simpler assembly cannot name (two rings on the
         // nitrogen) are named through the tree, in its style ("diphenyl-amine"),
         // when no tree was built for the component yet.
-        if (Failed() && s.ErrorCode == kNotAssignable && s.ParentKind == 18 && s.ChargeSign == 0 &&
+        if (Failed() && s.ErrorCode == kNotAssignable && s.ParentKind == 18 && s.ChargeSign != 2 &&
             !s.NameTreeRoot) {
             s.ErrorFlag = 0;
             s.ErrorCode = 0;

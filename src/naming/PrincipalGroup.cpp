@@ -561,6 +561,33 @@ void DemoteCarbamimidoylGroups(GroupRecord*& list) {
         AppendGroup(list, g);
 }
 
+// The single bond of a triazene, R-N=N-NR'R'' (x one end, an atom of g the
+// other): neither group hangs on a carbon, but each names the other as a
+// prefix, the amine its diazenyl ("dimethyl-phenyldiazenyl-amine") and a
+// diazene on a senior parent its amino ("4-(dimethylamino-azo)-benzoic
+// acid"). IUPAC 2013 prefers the parent hydride triaz-1-ene (P-21.2.2);
+// these substitutive names of amines (P-62.2.1) and azo prefixes
+// (P-68.3.1.3) describe the same structure.
+bool TriazeneBond(const GroupRecord& g, int x) {
+    constexpr uint8_t kNitrosoAmineClass = 0, kAmineClass = 193, kDiazeneClass = 197;
+    const EngineState& s = Engine();
+    if (ElementOf(x) != 7 || s.AtomChargeValence[size_t(x)] ||
+        !InList(g.groupClass, {kNitrosoAmineClass, kAmineClass, kDiazeneClass}))
+        return false;
+    auto doubleToNitrogen = [](int a) {
+        for (int b = 1; b <= Engine().AtomCount; ++b)
+            if (ElementOf(b) == 7 && BondOrderOf(Bond(a, b)) == 2) return true;
+        return false;
+    };
+    for (int k = 0; k < g.atomCount; ++k) {
+        const int a = g.atoms[size_t(k)];
+        if (ElementOf(a) == 7 && !s.AtomChargeValence[size_t(a)] && BondOrderOf(Bond(a, x)) == 1 &&
+            doubleToNitrogen(a) != doubleToNitrogen(x))
+            return true;
+    }
+    return false;
+}
+
 bool AttachmentAllowed(const GroupRecord& g, int x, bool isParent) {
     EngineState& s = Engine();
     if (x < 1 || x > s.AtomCount) return true;
@@ -574,6 +601,7 @@ bool AttachmentAllowed(const GroupRecord& g, int x, bool isParent) {
     if (isParent && e == 14 && g.atomCount == 1 && IsHalogen(ElementOf(g.atoms[0]))) return true;
     if (!s.ConsumedAtoms.Empty() && BondMarkedTo(g, x, {8, 9})) return true;
     if (BondMarkedTo(g, x, {10})) return true;
+    if (TriazeneBond(g, x)) return true;
     const bool nGroupClass = (g.groupClass >= 8 && g.groupClass <= 11) || InList(g.groupClass, {148, 156});
     if (isParent && IsHydroxyLike(g) && InSet(s.NGroupAtoms, x)) return true;
     if (!isParent && nGroupClass && !s.NGroupAtoms.Empty() && InSet(s.HydroxyAtoms, x)) return true;

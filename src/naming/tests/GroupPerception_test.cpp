@@ -77,9 +77,12 @@ TEST_F(GroupPerceptionTest, ChargesBeyondTheRulesFail) {
         std::vector<BondSpec> bonds;
     };
     const Case cases[] = {
-        {"two ammonium centres",
-         {Charged("N", 3), AtomSpec{"C"}, AtomSpec{"C"}, Charged("N", 3)},
-         {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}}},
+        {"three ammonium centres",
+         {Charged("N", 3), AtomSpec{"C"}, Charged("N", 3), AtomSpec{"C"}, Charged("N", 3)},
+         {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}}},
+        {"an ammonium centre and a positive sulfur",
+         {Charged("N", 3), AtomSpec{"C"}, AtomSpec{"C"}, Charged("S", 3), AtomSpec{"C"}},
+         {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}}},
         {"a positive carbon", {AtomSpec{"C"}, Charged("C", 3), AtomSpec{"O"}}, {{1, 2, 1}, {2, 3, 1}}},
         {"a negative nitrogen", {AtomSpec{"C"}, Charged("N", 5)}, {{1, 2, 1}}},
     };
@@ -97,6 +100,15 @@ TEST_F(GroupPerceptionTest, AmmoniumCentreIsNamedAsOnium) {
         << Engine().ErrorCode;
     EXPECT_EQ(Names(), std::vector<std::string>{"ammonium\xFC!"});
     EXPECT_GE(Engine().GroupList->groupClass, 200);
+
+    // Ethane-1,2-diammonium: the last charged nitrogen is the centre, the
+    // other's amine its ammonio prefix.
+    Restart();
+    ASSERT_TRUE(Perceive({Charged("N", 3), AtomSpec{"C"}, AtomSpec{"C"}, Charged("N", 3)},
+                         {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}}))
+        << Engine().ErrorCode;
+    EXPECT_EQ(Names(), (std::vector<std::string>{"ammonium\xFC!", "%ammonio"}));
+    EXPECT_EQ(Engine().ChargedAtom, 4);
 }
 
 TEST_F(GroupPerceptionTest, OxoOnPhosphorusBecomesAnOxide) {

@@ -576,8 +576,10 @@ TEST(NamingCall, AlternativeNamesAreJoinedLikeTheName) {
 }
 
 // A charge the groups left unplaced may sit on one heteroatom of the
-// component: a positive carbon, two positive atoms or a negative one are
-// refused (charges in the other component of a salt are that one's own).
+// component, or on two nitrogens outside rings (the ammonium ion and its
+// ammonio prefix): a positive carbon, a third positive atom or a negative
+// one are refused (charges in the other component of a salt are that one's
+// own).
 TEST(NamingCall, ChargesTheComponentCannotCarry) {
     using naming_test::MolText;
     struct Case {
@@ -591,6 +593,10 @@ TEST(NamingCall, ChargesTheComponentCannotCarry) {
         {"positive carbon", MolText({{"C"}, {"C", 3}, {"C"}}, {{1, 2, 1}, {2, 3, 1}}), 214,
          "ERR-214 = Charge(s) too complex"},
         {"two ammonium nitrogens", MolText({{"N", 3}, {"C"}, {"C"}, {"N", 3}}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}}),
+         0, "2-Ammonio-ethyl-ammonium"},
+        {"three ammonium nitrogens",
+         MolText({{"N", 3}, {"C"}, {"C"}, {"N", 3}, {"C"}, {"C"}, {"N", 3}},
+                 {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {5, 6, 1}, {6, 7, 1}}),
          214, "ERR-214 = Charge(s) too complex"},
         {"ammonium and carboxylate in one",
          MolText({{"N", 3}, {"C"}, {"C"}, {"O"}, {"O", 5}}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 1}}), 214,
