@@ -5,6 +5,7 @@
 
 #include <oleauto.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -161,11 +162,33 @@ bool TypeLib_RemoveVersionKey() {
     return true;
 }
 
+HRESULT TypeLib_Register(ITypeLib* library, const std::string& path, const std::string& helpFolder) {
+    if (!library) return E_INVALIDARG;
+    std::wstring widePath = WidePath(path), wideHelp = WidePath(helpFolder);
+    const HRESULT result = RegisterTypeLib(library, widePath.data(), helpFolder.empty() ? nullptr : wideHelp.data());
+    TLIBATTR* attributes = nullptr;
+    if (FAILED(result) || FAILED(library->GetLibAttr(&attributes)) || !attributes) return result;
+    // The system registers a library under its own locale only, while the typelib marshaller
+    // that carries the dual interfaces' calls between processes asks for the neutral locale: the
+    // same file is entered there too, or a client in another process could reach the objects
+    // through IDispatch alone.
+    if (attributes->lcid != LOCALE_NEUTRAL &&
+        (attributes->syskind == SYS_WIN32 || attributes->syskind == SYS_WIN64)) {
+        char version[32];
+        std::snprintf(version, sizeof version, "%x.%x", attributes->wMajorVerNum, attributes->wMinorVerNum);
+        const std::string key = "TypeLib\\" + Guid_BracedText(attributes->guid) + "\\" + version + "\\0\\" +
+                                (attributes->syskind == SYS_WIN64 ? "win64" : "win32");
+        Reg_WriteClassesEntry(key, path.c_str(), nullptr);
+    }
+    library->ReleaseTLibAttr(attributes);
+    return result;
+}
+
 bool TypeLib_RegisterFromProgram() {
-    const std::wstring path = WidePath(Reg_ProgramPath());
+    const std::string path = Reg_ProgramPath();
     ITypeLib* library = nullptr;
-    if (FAILED(LoadTypeLib(path.c_str(), &library)) || !library) return false;
-    const HRESULT result = RegisterTypeLib(library, const_cast<LPOLESTR>(path.c_str()), nullptr);
+    if (FAILED(LoadTypeLib(WidePath(path).c_str(), &library)) || !library) return false;
+    const HRESULT result = TypeLib_Register(library, path, std::string());
     library->Release();
     return SUCCEEDED(result);
 }

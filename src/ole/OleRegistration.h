@@ -5,6 +5,7 @@
 #pragma once
 
 #include <windows.h>
+#include <oaidl.h>
 
 #include <memory>
 #include <string>
@@ -58,6 +59,10 @@ std::string Reg_CommandPath();
 // Removes "TYPELIB\{library id}\7.0" with its subkeys; false when the library in the program
 // file gives no identifier (nothing is removed then).
 bool TypeLib_RemoveVersionKey();
+// Registers a loaded type library from the file at path (RegisterTypeLib, with helpFolder unless
+// it is empty), and enters the same file under the neutral locale as well when the library has a
+// locale of its own, where the marshaller of the dual interfaces looks it up.
+HRESULT TypeLib_Register(ITypeLib* library, const std::string& path, const std::string& helpFolder);
 // Registers the type library carried by the program file (LoadTypeLib, RegisterTypeLib with the
 // program path and no help folder); false when it cannot be loaded.
 bool TypeLib_RegisterFromProgram();

@@ -19,23 +19,20 @@ int32_t g_externalLocks = 0;
 // The type library carried by the program file, registered on every start with the program's
 // folder as its help folder (a program file without one: the ".tlb" of the same name).
 void RegisterTypeLibraryAtStart() {
-    const std::string program = Reg_ProgramPath();
-    if (program.empty()) return;
-    auto wide = [](const std::string& text) {
-        std::wstring out;
-        for (char c : text)
-            out += static_cast<wchar_t>(static_cast<unsigned char>(c));
-        return out;
+    std::string path = Reg_ProgramPath();
+    if (path.empty()) return;
+    auto load = [](const std::string& file) {
+        ITypeLib* library = nullptr;
+        if (FAILED(LoadTypeLibEx(Automation_ToWide(file.c_str()).c_str(), REGKIND_NONE, &library))) library = nullptr;
+        return library;
     };
-    std::wstring path = wide(program);
-    ITypeLib* library = nullptr;
-    if (FAILED(LoadTypeLibEx(path.c_str(), REGKIND_NONE, &library)) || !library) {
-        const size_t dot = program.find_last_of('.');
-        path = wide(program.substr(0, dot == std::string::npos ? program.size() : dot) + ".tlb");
-        if (FAILED(LoadTypeLibEx(path.c_str(), REGKIND_NONE, &library)) || !library) return;
+    ITypeLib* library = load(path);
+    if (!library) {
+        const size_t dot = path.find_last_of('.');
+        path = path.substr(0, dot == std::string::npos ? path.size() : dot) + ".tlb";
+        if (!(library = load(path))) return;
     }
-    std::wstring folder = path.substr(0, path.find_last_of(L'\\') + 1);
-    RegisterTypeLib(library, const_cast<LPOLESTR>(path.c_str()), const_cast<LPOLESTR>(folder.c_str()));
+    TypeLib_Register(library, path, path.substr(0, path.find_last_of('\\') + 1));
     library->Release();
 }
 

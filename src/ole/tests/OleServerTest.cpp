@@ -22,6 +22,8 @@
 #include "ole/OleServer.h"
 #include "ole/OleServices.h"
 
+#include "Skelvane_h.h"
+
 namespace {
 
 constexpr DWORD kRunTimeoutMs = 60000;
@@ -467,6 +469,255 @@ TEST_F(OleRegistrationTest, TypeLibraryGivesTheMembersTheirDispatchIds) {
     }
 }
 
+namespace {
+
+// The controlling unknown a proxy is made for, as the system's proxy manager is.
+class ProxyOwner final : public IUnknown {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = IsEqualIID(iid, IID_IUnknown) ? this : nullptr;
+        if (!*out) return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++count); }
+    ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--count); }
+    long count = 1;
+};
+
+constexpr CLSID kTypeLibMarshaller = {0x00020424, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+
+} // namespace
+
+// Every dual interface of the library reaches a client in another process through its own table:
+// its registration names the typelib marshaller, which finds the registered library and builds
+// the interface's proxy (the marshaller looks the library up under the neutral locale, where a
+// library registered only under its own locale of 1033 is not found, and only IDispatch, which
+// has a proxy of its own, then crosses).
+TEST_F(OleRegistrationTest, EveryDualInterfaceHasAProxyForOtherProcesses) {
+    OleScope ole;
+    ASSERT_TRUE(ole.started);
+    OleRef<ITypeLib> library;
+    ASSERT_EQ(LoadRegTypeLib(kLibidSkelvane, 7, 0, 1033, library.Out()), S_OK);
+    OleRef<IPSFactoryBuffer> marshaller;
+    ASSERT_EQ(CoGetClassObject(kTypeLibMarshaller, CLSCTX_INPROC_SERVER, nullptr, IID_IPSFactoryBuffer,
+                               marshaller.OutVoid()),
+              S_OK);
+    std::vector<std::string> duals;
+    for (UINT i = 0; i < library->GetTypeInfoCount(); ++i) {
+        OleRef<ITypeInfo> info;
+        ASSERT_EQ(library->GetTypeInfo(i, info.Out()), S_OK);
+        TYPEATTR* attributes = nullptr;
+        ASSERT_EQ(info->GetTypeAttr(&attributes), S_OK);
+        const IID iid = attributes->guid;
+        const bool dual = attributes->typekind == TKIND_DISPATCH && (attributes->wTypeFlags & TYPEFLAG_FDUAL);
+        info->ReleaseTypeAttr(attributes);
+        if (!dual) continue;
+        BSTR name = nullptr;
+        info->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr);
+        duals.push_back(Narrow(name));
+        SysFreeString(name);
+        CLSID proxyStub{};
+        ASSERT_EQ(CoGetPSClsid(iid, &proxyStub), S_OK) << duals.back();
+        EXPECT_TRUE(IsEqualCLSID(proxyStub, kTypeLibMarshaller)) << duals.back();
+        ProxyOwner owner;
+        IRpcProxyBuffer* proxy = nullptr;
+        void* face = nullptr;
+        EXPECT_EQ(marshaller->CreateProxy(&owner, iid, &proxy, &face), S_OK) << duals.back();
+        if (face) static_cast<IUnknown*>(face)->Release();
+        if (proxy) proxy->Release();
+        EXPECT_EQ(owner.count, 1) << duals.back();
+    }
+    EXPECT_EQ(duals.size(), 16u);
+}
+
+namespace {
+
+VARIANT TextArgument(const wchar_t* text) {
+    VARIANT value;
+    VariantInit(&value);
+    V_VT(&value) = VT_BSTR;
+    V_BSTR(&value) = SysAllocString(text);
+    return value;
+}
+
+VARIANT MissingArgument() {
+    VARIANT value;
+    VariantInit(&value);
+    V_VT(&value) = VT_ERROR;
+    V_ERROR(&value) = DISP_E_PARAMNOTFOUND;
+    return value;
+}
+
+// The text a property get answers, "<failed>" when it fails.
+template <class Get> std::string TextOf(Get get) {
+    BSTR text = nullptr;
+    if (FAILED(get(&text))) return "<failed>";
+    std::string out = Narrow(text);
+    SysFreeString(text);
+    return out;
+}
+
+// The interface of the item that a collection's Item answers for a caption.
+template <class Interface, class Collection>
+OleRef<Interface> ItemNamed(Collection* collection, const wchar_t* caption, REFIID iid) {
+    VARIANT index = TextArgument(caption);
+    OleRef<IDispatch> item;
+    const HRESULT found = collection->Item(&index, item.Out());
+    VariantClear(&index);
+    if (FAILED(found)) return {};
+    return item.template As<Interface>(iid);
+}
+
+constexpr const wchar_t* kEthanolMolfile = L"ethanol\n  handmade\n\n"
+                                            L"  3  2  0  0  0  0  0  0  0  0999 V2000\n"
+                                            L"    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                                            L"    1.2990    0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                                            L"    2.5981    0.0000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                                            L"  1  2  1  0  0  0  0\n  2  3  1  0  0  0  0\nM  END\n";
+
+} // namespace
+
+// A C++ client in another process binds early to the object model: it asks each object for its
+// own dual interface and calls members through that interface's table, from the application down
+// to the documents, a document, its objects and one of them, its selection with its data object,
+// its sequences, and the menu bars, a menu bar, its menus, a menu, its items and an item.
+TEST_F(OleRegistrationTest, ClientInAnotherProcessCallsEachDualInterfaceThroughItsTable) {
+    SKIP_WITHOUT_RPC_SERVICE();
+    ASSERT_TRUE(ServerProcesses().empty());
+    OleScope ole;
+    ASSERT_TRUE(ole.started);
+    ServerWatchdog watchdog(2 * kRunTimeoutMs);
+    {
+        OleRef<ISkelvaneApplication> application;
+        ASSERT_EQ(CoCreateInstance(kClsidSkelvaneApplication, nullptr, CLSCTX_LOCAL_SERVER, IID_ISkelvaneApplication,
+                                   application.OutVoid()),
+                  S_OK);
+        EXPECT_EQ(TextOf([&](BSTR* text) { return application->get_Name(text); }), "Skelvane Quellon 7.0");
+        OleRef<ISkelvaneDocuments> documents;
+        ASSERT_EQ(application->get_Documents(documents.Out()), S_OK);
+        ASSERT_TRUE(documents);
+        long count = -1;
+        EXPECT_EQ(documents->get_Count(&count), S_OK);
+        EXPECT_EQ(count, 0);
+        OleRef<ISkelvaneDocument> document;
+        ASSERT_EQ(documents->Add(document.Out()), S_OK);
+        ASSERT_TRUE(document);
+        VARIANT_BOOL saved = VARIANT_TRUE;
+        EXPECT_EQ(document->get_Saved(&saved), S_OK);
+        EXPECT_EQ(saved, VARIANT_FALSE) << "a new document is yet to be saved";
+        EXPECT_EQ(TextOf([&](BSTR* text) { return document->get_Path(text); }), "");
+        // The collection hands the same document out as IDispatch, and it answers for its own
+        // interface there too.
+        {
+            VARIANT first;
+            VariantInit(&first);
+            V_VT(&first) = VT_I4;
+            V_I4(&first) = 1;
+            OleRef<IDispatch> item;
+            ASSERT_EQ(documents->Item(&first, item.Out()), S_OK);
+            OleRef<ISkelvaneDocument> same = item.As<ISkelvaneDocument>(IID_ISkelvaneDocument);
+            ASSERT_TRUE(same) << "ISkelvaneDocument through the document's QueryInterface";
+            EXPECT_EQ(same.As<IUnknown>(IID_IUnknown).Get(), document.As<IUnknown>(IID_IUnknown).Get());
+        }
+
+        OleRef<ISkelvaneObjects> objects;
+        ASSERT_EQ(document->get_Objects(objects.Out()), S_OK);
+        ASSERT_TRUE(objects);
+        VARIANT type = TextArgument(L"chemical/x-mdl-molfile"), missing = MissingArgument(),
+                molfile = TextArgument(kEthanolMolfile);
+        EXPECT_EQ(objects->put_Data(type, missing, missing, missing, molfile), S_OK);
+        EXPECT_EQ(TextOf([&](BSTR* text) { return objects->get_Formula(text); }), "C2H6O");
+        double weight = 0;
+        EXPECT_EQ(objects->get_MolecularWeight(&weight), S_OK);
+        EXPECT_NEAR(weight, 46.069, 0.01);
+        VARIANT number;
+        VariantInit(&number);
+        V_VT(&number) = VT_I4;
+        V_I4(&number) = 5;
+        EXPECT_EQ(objects->put_Data(type, missing, missing, missing, number), DISP_E_TYPEMISMATCH);
+        VariantClear(&type);
+        VariantClear(&molfile);
+        ASSERT_EQ(objects->get_Count(&count), S_OK);
+        EXPECT_GT(count, 0);
+        OleRef<ISkelvaneObject> object;
+        ASSERT_EQ(objects->Item(1, object.Out()), S_OK);
+        ASSERT_TRUE(object);
+        long id = 0;
+        EXPECT_EQ(object->get_ID(&id), S_OK);
+        OleRef<ISkelvaneObjects> parent;
+        EXPECT_EQ(object->get_Parent(parent.Out()), S_OK);
+        EXPECT_TRUE(parent);
+
+        OleRef<ISkelvaneSelection> selection;
+        ASSERT_EQ(document->get_Selection(selection.Out()), S_OK);
+        ASSERT_TRUE(selection);
+        OleRef<ISkelvaneObjects> selected;
+        EXPECT_EQ(selection->get_Objects(selected.Out()), S_OK);
+        ASSERT_TRUE(selected);
+        EXPECT_EQ(selected->get_Count(&count), S_OK);
+        OleRef<DataObject> data;
+        ASSERT_EQ(selection->get_DataObject(data.Out()), S_OK);
+        ASSERT_TRUE(data);
+        VARIANT_BOOL offered = VARIANT_TRUE;
+        EXPECT_EQ(data->GetFormat(0x7FFF, &offered), S_OK);
+        EXPECT_EQ(offered, VARIANT_FALSE) << "a format nobody offers";
+        EXPECT_EQ(data->Clear(), E_NOTIMPL);
+
+        OleRef<IUnknown> sequencesUnknown;
+        ASSERT_EQ(document->get_Sequences(sequencesUnknown.Out()), S_OK);
+        OleRef<ISkelvaneSequences> sequences = sequencesUnknown.As<ISkelvaneSequences>(IID_ISkelvaneSequences);
+        ASSERT_TRUE(sequences);
+        EXPECT_EQ(sequences->get_Count(&count), S_OK);
+        EXPECT_EQ(count, 0);
+        OleRef<ISkelvaneSequence> sequence;
+        EXPECT_EQ(sequences->Item(1, sequence.Out()), DISP_E_BADINDEX);
+
+        OleRef<IOrvintalMenuBars> bars;
+        ASSERT_EQ(application->get_MenuBars(bars.Out()), S_OK);
+        ASSERT_TRUE(bars);
+        short items = 0;
+        EXPECT_EQ(bars->get_Count(&items), S_OK);
+        EXPECT_GE(items, 1);
+        OleRef<IDispatch> barItem;
+        ASSERT_EQ(bars->Item(1, barItem.Out()), S_OK);
+        OleRef<IOrvintalMenuBar> bar = barItem.As<IOrvintalMenuBar>(IID_IOrvintalMenuBar);
+        ASSERT_TRUE(bar);
+        short index = 0;
+        EXPECT_EQ(bar->get_index(&index), S_OK);
+        EXPECT_EQ(index, 1);
+        OleRef<IDispatch> menusItem;
+        ASSERT_EQ(bar->get_Menus(menusItem.Out()), S_OK);
+        OleRef<IOrvintalMenus> menus = menusItem.As<IOrvintalMenus>(IID_IOrvintalMenus);
+        ASSERT_TRUE(menus);
+        OleRef<IOrvintalMenu> file = ItemNamed<IOrvintalMenu>(menus.Get(), L"&File", IID_IOrvintalMenu);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(TextOf([&](BSTR* text) { return file->get_caption(text); }), "&File");
+        // An error a member raises reaches the early-bound client as the member's own code.
+        VARIANT fileIndex = TextArgument(L"&File");
+        EXPECT_EQ(menus->Remove(&fileIndex), 1005) << "built-in menus stay";
+        VariantClear(&fileIndex);
+        OleRef<IDispatch> itemsItem;
+        ASSERT_EQ(file->get_MenuItems(itemsItem.Out()), S_OK);
+        OleRef<IOrvintalMenuItems> fileItems = itemsItem.As<IOrvintalMenuItems>(IID_IOrvintalMenuItems);
+        ASSERT_TRUE(fileItems);
+        OleRef<IOrvintalMenuItem> open = ItemNamed<IOrvintalMenuItem>(fileItems.Get(), L"Open...", IID_IOrvintalMenuItem);
+        ASSERT_TRUE(open);
+        short command = 0;
+        EXPECT_EQ(open->get_CommandID(&command), S_OK);
+        EXPECT_EQ(command, 17);
+
+        VARIANT no;
+        VariantInit(&no);
+        V_VT(&no) = VT_BOOL;
+        V_BOOL(&no) = VARIANT_FALSE;
+        EXPECT_EQ(document->Close(&no, &missing), S_OK);
+        EXPECT_EQ(application->Quit(), S_OK);
+    }
+    for (DWORD id : ServerProcesses())
+        EXPECT_TRUE(WaitForEnd(id, kRunTimeoutMs)) << "the program quit";
+}
+
 // A container's life with the program: COM starts it with -Embedding for a new document, and it
 // ends by itself when the document's last reference goes, unless a lock holds it.
 TEST_F(OleRegistrationTest, ServerStartedForADocumentEndsWithItsLastReference) {
@@ -733,6 +984,10 @@ TEST_F(OleRegistrationTest, EmbeddedDrawingAnswersItsContainersVerbs) {
         ASSERT_EQ(V_VT(&name), VT_BSTR);
         EXPECT_EQ(Narrow(V_BSTR(&name)), title);
         VariantClear(&name);
+        // A client that binds early gets the document's own interface from the container's.
+        OleRef<ISkelvaneDocument> document = object.As<ISkelvaneDocument>(IID_ISkelvaneDocument);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(TextOf([&](BSTR* text) { return document->get_Name(text); }), title);
     }
     ASSERT_EQ(object->DoVerb(1, nullptr, nullptr, 0, nullptr, nullptr), S_OK);
     EXPECT_TRUE(ProcessHasWindowTitled(running[0], title, visible));
