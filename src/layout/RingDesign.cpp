@@ -341,6 +341,7 @@ void SDG::AttachSimpleRingOrBridge(int16_t ring) {
     const std::vector<kvAngleArc> sectors = CFS_V;
     const std::vector<uint8_t> defined = CFS_V_defined;
     RD_AttachSimpleRing(ring);
+    if (m_bailout) return;
     const kvSet added = m_rings->RingAtomsOf(ring) - m_asSystemPlaced;
     if ((m_ctab->NeighbourAtomsOf(added) & m_asSystemPlaced).Count() != 2) return;
     const double limit = 0.3 * m_bndLen_F;
@@ -395,6 +396,7 @@ void SDG::DesignRings() {
             default:
                 break;
             }
+            if (m_bailout) return;
             m_rsDesigned |= B;
             designed |= B;
             m_asSystemPlaced |= m_rings->AtomsOfRings(B);

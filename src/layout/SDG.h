@@ -318,6 +318,9 @@ public:
     bool m_ownsTimer = false;
     // Fragments whose turn came after the budget was spent: they were not laid out.
     int m_fragmentsLeftByBudget = 0;
+    // The ring step that gave up on a design it cannot make (a bailout), when one did: the run
+    // stops there and fails without unwinding through the design.
+    const char* m_bailout = nullptr;
     kvMolecule m_molOrig;
     kvSet m_frags_W;
     kvSet m_atomsToPlace_W;
