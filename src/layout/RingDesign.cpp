@@ -25,6 +25,14 @@ const kvCodeNamesMap<uint32_t>::Entry kStrategyTable[] = {
     {kPeeledDynamic, "PEELED_DYNAMIC"}, {0, nullptr},
 };
 
+// True when the two bond sets have two or more bonds in common.
+bool SharesMoreThanOneBond(const kvSet& x, const kvSet& y) {
+    int common = 0;
+    for (int16_t b = x.FirstMember(); b >= 0; b = x.NextMember(b))
+        if (y.Contains(b) && ++common > 1) return true;
+    return false;
+}
+
 // What the peeling step knows of the open rings of one ring system.
 class RingPeeler {
 public:
@@ -77,7 +85,7 @@ void RingPeeler::Refresh() {
             if (open.Contains(l) && l < b) continue;
             m_fusionBonds[size_t(b)] |= m_rings.RingBonds(l);
             m_fusionBonds[size_t(l)] |= m_rings.RingBonds(b);
-            if ((m_rings.RingBonds(b) & m_rings.RingBonds(l)).Count() > 1) {
+            if (SharesMoreThanOneBond(m_rings.RingBonds(b), m_rings.RingBonds(l))) {
                 m_bridged.Add(b);
                 m_bridged.Add(l);
                 m_bridgedNbrs[size_t(b)].Add(l);
