@@ -237,7 +237,7 @@ void SDG::RestoreSp3Stereo() {
 }
 
 bool SDG::CheckStereo() {
-    const bool restore = !ModeHas(kKeepLostStereo | kIgnoreCoordinates);
+    const bool restore = m_molOrig && !ModeHas(kKeepLostStereo | kIgnoreCoordinates);
     const bool clearExternal = !ModeHas(kKeepExternalStereo);
     // The layout moved atoms and placed wedges but changed no connection, so the table and its ring
     // perception still hold; only the stereo is read anew. A table with dative bonds chose them by
@@ -276,7 +276,7 @@ bool SDG::CheckStereo() {
             kvLog.EndLine();
             if (!kvFlipCentreWedge(m_mol, a)) {
                 if (restore) {
-                    *m_mol = m_molOrig;
+                    *m_mol = *m_molOrig;
                     RefreshPerception();
                     return false;
                 }
@@ -294,7 +294,7 @@ bool SDG::CheckStereo() {
             kvLog.Printf("SDG corrupted stereo at bond %2d (old = %s; new = %s)\n", int(b),
                          kvExtSterName(expected), kvExtSterName(now));
             if (restore) {
-                *m_mol = m_molOrig;
+                *m_mol = *m_molOrig;
                 RefreshPerception();
                 return false;
             }
