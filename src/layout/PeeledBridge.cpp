@@ -9,7 +9,6 @@
 #include "core/kvRound.h"
 #include "layout/SDG.h"
 #include "layout/SDGTrace.h"
-#include "layout/sdgException.h"
 #include "perception/kvRingInfo.h"
 #include "perception/kvRingWalk.h"
 
@@ -97,8 +96,10 @@ void SDG::RD_AttachPeeledBridge(int16_t ring) {
     const int n = m_rings->RingSize(ring);
     const kvSet U = m_rings->RingAtomsOf(ring) - m_asSystemPlaced;
     const kvSet attachments = m_ctab->NeighbourAtomsOf(U) & m_asSystemPlaced;
-    if (attachments.Count() != 2)
-        throw sdgException(sdgException::kBailout, std::string("RD_AttachPeeledBridge"));
+    if (attachments.Count() != 2) {
+        m_bailout = "RD_AttachPeeledBridge";
+        return;
+    }
     int16_t A = -1, B = -1;
     attachments.FirstTwoMembers(A, B);
     kvRingTransit walk(m_mol, ring, 0, 2);

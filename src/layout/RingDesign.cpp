@@ -25,6 +25,14 @@ const kvCodeNamesMap<uint32_t>::Entry kStrategyTable[] = {
     {kPeeledDynamic, "PEELED_DYNAMIC"}, {0, nullptr},
 };
 
+// True when the two bond sets have two or more bonds in common.
+bool SharesMoreThanOneBond(const kvSet& x, const kvSet& y) {
+    int common = 0;
+    for (int16_t b = x.FirstMember(); b >= 0; b = x.NextMember(b))
+        if (y.Contains(b) && ++common > 1) return true;
+    return false;
+}
+
 // What the peeling step knows of the open rings of one ring system.
 class RingPeeler {
 public:
@@ -49,6 +57,8 @@ private:
     kvSet m_bridged;
     std::vector<kvSet> m_fusionBonds;
     std::vector<kvSet> m_bridgedNbrs;
+    // Per bond, the rings not yet assigned that hold it (as of the last refresh).
+    std::vector<int> m_openRingsOfBond;
 };
 
 RingPeeler::RingPeeler(SDG& sdg)
@@ -77,7 +87,7 @@ void RingPeeler::Refresh() {
             if (open.Contains(l) && l < b) continue;
             m_fusionBonds[size_t(b)] |= m_rings.RingBonds(l);
             m_fusionBonds[size_t(l)] |= m_rings.RingBonds(b);
-            if ((m_rings.RingBonds(b) & m_rings.RingBonds(l)).Count() > 1) {
+            if (SharesMoreThanOneBond(m_rings.RingBonds(b), m_rings.RingBonds(l))) {
                 m_bridged.Add(b);
                 m_bridged.Add(l);
                 m_bridgedNbrs[size_t(b)].Add(l);
@@ -87,19 +97,24 @@ void RingPeeler::Refresh() {
         m_fusionBonds[size_t(b)].Intersect(m_rings.RingBonds(b));
     }
     m_bridged.Intersect(open);
+    m_openRingsOfBond.assign(size_t(m_sdg.m_numBonds), 0);
+    const kvSet& all = m_rings.AllRings();
+    const kvSet& assigned = m_sdg.m_rsAssignedInRdu;
+    for (int16_t r = all.FirstMember(); r >= 0 && r < m_rings.NumRings(); r = all.NextMember(r)) {
+        if (assigned.Contains(r)) continue;
+        const kvSet& bonds = m_rings.RingBonds(r);
+        for (int16_t b = bonds.FirstMember(); b >= 0; b = bonds.NextMember(b))
+            if (size_t(b) < m_openRingsOfBond.size()) ++m_openRingsOfBond[size_t(b)];
+    }
 }
 
 void RingPeeler::CountBonds(int16_t ring, int& outer, int& markedOuter, int& sharedIncidences) const {
     outer = markedOuter = sharedIncidences = 0;
     const kvSet& bonds = m_rings.RingBonds(ring);
     const kvPerception& perc = *m_sdg.m_perc;
-    const kvSet& all = m_rings.AllRings();
-    const kvSet& assigned = m_sdg.m_rsAssignedInRdu;
     for (int16_t b = bonds.FirstMember(); b >= 0; b = bonds.NextMember(b)) {
         // The rings that hold the bond and are not yet assigned.
-        int n = 0;
-        for (int16_t r = all.FirstMember(); r >= 0 && r < m_rings.NumRings(); r = all.NextMember(r))
-            if (!assigned.Contains(r) && m_rings.RingBonds(r).Contains(b)) ++n;
+        const int n = size_t(b) < m_openRingsOfBond.size() ? m_openRingsOfBond[size_t(b)] : 0;
         sharedIncidences += n - 1;
         if (n != 1) continue;
         ++outer;
@@ -297,7 +312,7 @@ bool SDG::IsSimpleRingSet(bool checkBonds, const kvSet& rings, const kvSet& atom
     }
     for (int16_t a = rings.FirstMember(); a >= 0; a = rings.NextMember(a))
         for (int16_t b = rings.NextMember(a); b >= 0; b = rings.NextMember(b))
-            if ((m_rings->RingBonds(a) & m_rings->RingBonds(b)).Count() > 1) return false;
+            if (SharesMoreThanOneBond(m_rings->RingBonds(a), m_rings->RingBonds(b))) return false;
     return true;
 }
 
@@ -341,6 +356,7 @@ void SDG::AttachSimpleRingOrBridge(int16_t ring) {
     const std::vector<kvAngleArc> sectors = CFS_V;
     const std::vector<uint8_t> defined = CFS_V_defined;
     RD_AttachSimpleRing(ring);
+    if (m_bailout) return;
     const kvSet added = m_rings->RingAtomsOf(ring) - m_asSystemPlaced;
     if ((m_ctab->NeighbourAtomsOf(added) & m_asSystemPlaced).Count() != 2) return;
     const double limit = 0.3 * m_bndLen_F;
@@ -395,6 +411,7 @@ void SDG::DesignRings() {
             default:
                 break;
             }
+            if (m_bailout) return;
             m_rsDesigned |= B;
             designed |= B;
             m_asSystemPlaced |= m_rings->AtomsOfRings(B);

@@ -8,7 +8,6 @@
 #include "core/kvLog.h"
 #include "layout/SDG.h"
 #include "layout/SDGTrace.h"
-#include "layout/sdgException.h"
 #include "perception/kvRingInfo.h"
 #include "perception/kvRingWalk.h"
 
@@ -149,7 +148,10 @@ void SDG::RD_AttachSimpleRing(int16_t ring) {
         found = I.Count() == 2 && m_ctab->BondBetween(A, B) >= 0;
     }
     if (!found) {
-        if (last.Count() != 2) throw sdgException(sdgException::kBailout, std::string("RD_AttachSimpleRing"));
+        if (last.Count() != 2) {
+            m_bailout = "RD_AttachSimpleRing";
+            return;
+        }
         last.FirstTwoMembers(A, B);
     }
     if (SDG_Tracing()) {

@@ -29,7 +29,10 @@ kvSet Clipped(const kvSet& set, int size) {
 
 SDG::SDG(kvMolecule* molecule, uint32_t mode, const kvSet* atoms, const kvSet* bonds, double stdBndLen,
          kvCallbackTimer* timer)
-    : m_mol(molecule), m_molOrig(*molecule), m_spiros(this), m_globs(this) {
+    : m_mol(molecule),
+      // The mode's repair below only adds these bits, so the copy is known to be needed here.
+      m_molOrig((mode & (kKeepLostStereo | kIgnoreCoordinates)) ? nullptr : std::make_unique<kvMolecule>(*molecule)),
+      m_spiros(this), m_globs(this) {
     m_numAtoms = molecule->GetNA();
     m_numBonds = molecule->GetNB();
     RefreshPerception();
@@ -43,8 +46,12 @@ SDG::SDG(kvMolecule* molecule, uint32_t mode, const kvSet* atoms, const kvSet* b
         m_ownsTimer = true;
     }
     PickSetsToPlace(atoms, bonds);
-    m_lacksCoords_W = (mode & kCollapseToPoint) || !HasCoordinates(&m_atomsToPlace_W, &m_bondsToPlace_W);
-    m_mode = SDG_RepairMode(mode, HasCoordinates(nullptr, nullptr));
+    // Placing every atom and bond asks the same of the drawing twice: it is measured once.
+    const bool drawn = HasCoordinates(nullptr, nullptr);
+    const bool placingAll = m_atomsToPlace_W.Count() == m_numAtoms && m_bondsToPlace_W.Count() == m_numBonds;
+    m_lacksCoords_W = (mode & kCollapseToPoint) ||
+                      !(placingAll ? drawn : HasCoordinates(&m_atomsToPlace_W, &m_bondsToPlace_W));
+    m_mode = SDG_RepairMode(mode, drawn);
     if (m_mode & kCollapseToPoint) {
         for (int16_t a = m_atomsToPlace_W.FirstMember(); a >= 0; a = m_atomsToPlace_W.NextMember(a))
             SetAtomPos(a, {0.0, 0.0});

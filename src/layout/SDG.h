@@ -318,7 +318,12 @@ public:
     bool m_ownsTimer = false;
     // Fragments whose turn came after the budget was spent: they were not laid out.
     int m_fragmentsLeftByBudget = 0;
-    kvMolecule m_molOrig;
+    // The ring step that gave up on a design it cannot make (a bailout), when one did: the run
+    // stops there and fails without unwinding through the design.
+    const char* m_bailout = nullptr;
+    // The starting molecule, which the stereo check puts back when the layout lost a configuration;
+    // a mode that keeps lost stereo or ignores the coordinates never puts it back, and keeps none.
+    std::unique_ptr<kvMolecule> m_molOrig;
     kvSet m_frags_W;
     kvSet m_atomsToPlace_W;
     kvSet m_bondsToPlace_W;

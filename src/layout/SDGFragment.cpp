@@ -113,7 +113,7 @@ void SDG::LayoutFragment(int f) {
     }
     for (;;) {
         DesignFragment(f);
-        if (TimeUp(m_timer)) break;
+        if (m_bailout || TimeUp(m_timer)) break;
         if (!difference) break;
         if (!IsUnchanged(m_asFrag_F, saved, 0.03 * reference, true)) break;
         const uint32_t before = m_mode;
@@ -172,6 +172,7 @@ void SDG::DesignFragment(int f) {
     RankAtoms();
     PMM pmm(this);
     DesignRings();
+    if (m_bailout) return;
     FindChains();
     if (SDG_Tracing() && m_chains) m_chains->Dump();
     MakeFrozenGlobs();

@@ -35,11 +35,16 @@ void SDG::SortNeighbours(int16_t atom, bool storedDirections, std::vector<double
     std::vector<int16_t>& order = m_nbrOrder[size_t(atom)];
     const int n = m_ctab->NumNeighbours(atom);
     order.assign(size_t(n), -1);
-    std::vector<double> dirs(size_t(n), 0.0);
+    // The directions of the common few neighbours stay on the stack.
+    double local[8];
+    std::vector<double> many;
+    if (n > 8) many.resize(size_t(n));
+    double* dirs = n > 8 ? many.data() : local;
+    std::fill(dirs, dirs + n, 0.0);
     if (storedDirections && ModeHas(kIgnoreCoordinates) && !m_asFrozen_F.Contains(atom)) {
         for (int i = 0; i < n; ++i)
             order[size_t(i)] = m_ctab->NeighbourAtom(atom, i);
-        if (directions) *directions = dirs;
+        if (directions) directions->assign(dirs, dirs + n);
         return;
     }
     for (int i = 0; i < n; ++i) {
@@ -53,7 +58,7 @@ void SDG::SortNeighbours(int16_t atom, bool storedDirections, std::vector<double
             }
         }
     }
-    if (directions) *directions = dirs;
+    if (directions) directions->assign(dirs, dirs + n);
 }
 
 void SDG::FindReflexNeighbours() {
@@ -74,8 +79,9 @@ void SDG::RankAtoms() {
         const int64_t base = m_ctab->NumNeighbours(a) + (m_rings->RingAtoms().Contains(a) ? 4 : 0);
         score[size_t(a)] = std::min<int64_t>(7, base);
     }
+    std::vector<int64_t> next;
     for (int iteration = 0; iteration < 5; ++iteration) {
-        std::vector<int64_t> next(score);
+        next = score;
         for (int16_t a = m_asFrag_F.FirstMember(); a >= 0; a = m_asFrag_F.NextMember(a)) {
             int64_t sum = 3 * score[size_t(a)];
             for (int j = 0; j < m_ctab->NumNeighbours(a); ++j)

@@ -362,15 +362,16 @@ void SDG::FrgBndAlign(const kvSet& bonds, int, const kvSet* fixedAtoms) {
     fixed.Resize(m_numAtoms);
     kvSet done(m_numBonds);
     bool changed = false;
+    std::vector<int16_t> frontier;
     for (int16_t start = bonds.FirstMember(); start >= 0; start = bonds.NextMember(start)) {
         if (done.Contains(start)) continue;
-        std::vector<int16_t> frontier{start};
+        frontier.assign(1, start);
         done.Add(start);
         for (size_t i = 0; i < frontier.size(); ++i) {
             const int16_t b = frontier[i];
-            const kvSet next = m_ctab->BondNeighbourSet(b) & bonds;
+            const kvSet& next = m_ctab->BondNeighbourSet(b);
             for (int16_t n = next.FirstMember(); n >= 0; n = next.NextMember(n))
-                if (!done.Contains(n)) {
+                if (bonds.Contains(n) && !done.Contains(n)) {
                     done.Add(n);
                     frontier.push_back(n);
                 }

@@ -219,7 +219,7 @@ void SDG::TranslateFragmentsToOrigin() {
 }
 
 bool SDG_Generate(kvMolecule* molecule, uint32_t mode, const kvSet* atoms, const kvSet* bonds,
-                  double stdBndLen, LayoutOptions* options, kvCallbackTimer* timer) {
+                  double stdBndLen, LayoutOptions* options, kvCallbackTimer* timer, sdgException* bailout) {
     if (!molecule || molecule->IsEmpty()) return false;
     SDG_SetTracing((mode & kTraceDump) != 0);
     if (SDG_Tracing()) {
@@ -266,8 +266,14 @@ bool SDG_Generate(kvMolecule* molecule, uint32_t mode, const kvSet* atoms, const
     sdg.RecordBondSenses(options);
     sdg.RecordWantedStereo();
     sdg.SelectFragments();
-    for (int f = sdg.m_frags_W.FirstMember(); f >= 0; f = sdg.m_frags_W.NextMember(f))
+    for (int f = sdg.m_frags_W.FirstMember(); f >= 0 && !sdg.m_bailout; f = sdg.m_frags_W.NextMember(f))
         sdg.LayoutFragment(f);
+    if (sdg.m_bailout) {
+        sdgException error(sdgException::kBailout, std::string(sdg.m_bailout));
+        if (!bailout) throw error;
+        *bailout = error;
+        return false;
+    }
     // A caller's timer does not throw: fragments it left unplaced (collapsed to a point, or never
     // drawn) make the run a failure, which puts the starting coordinates back.
     if (sdg.m_fragmentsLeftByBudget > 0) throw sdgException(sdgException::kTimeLimit, std::string());
@@ -304,7 +310,12 @@ bool SDG_Run(kvMolecule* molecule, uint32_t mode, const kvSet* atoms, const kvSe
         return false;
     };
     try {
-        return SDG_Generate(molecule, mode, atoms, bonds, stdBndLen, options, timer);
+        // A bailout comes back without an exception: unwinding through the design cost a cage
+        // that gives up on its rings about a third of its layout.
+        sdgException bailout;
+        const bool ok = SDG_Generate(molecule, mode, atoms, bonds, stdBndLen, options, timer, &bailout);
+        if (!ok && bailout.Code() != sdgException::kNone) return fail(bailout);
+        return ok;
     } catch (const sdgException& e) {
         return fail(e);
     } catch (const kvTimer::Timeout&) {

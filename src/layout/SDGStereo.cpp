@@ -236,28 +236,16 @@ void SDG::RestoreSp3Stereo() {
     }
 }
 
-namespace {
-
-bool SameCandidates(const kvStereoCandidates& x, const kvStereoCandidates& y) {
-    return x.ctab == y.ctab && x.perception == y.perception && x.atomCount == y.atomCount &&
-           x.bondCount == y.bondCount && x.atomCodes == y.atomCodes && x.bondCodes == y.bondCodes &&
-           x.wedgeOriginAtoms == y.wedgeOriginAtoms && x.definedCentres == y.definedCentres &&
-           x.definedDoubleBonds == y.definedDoubleBonds && x.problemCentres == y.problemCentres &&
-           x.problemDoubleBonds == y.problemDoubleBonds && x.unspecifiedDoubleBonds == y.unspecifiedDoubleBonds &&
-           x.confirmedAtoms == y.confirmedAtoms && x.confirmedBonds == y.confirmedBonds;
-}
-
-} // namespace
-
 bool SDG::CheckStereo() {
-    const bool restore = !ModeHas(kKeepLostStereo | kIgnoreCoordinates);
+    const bool restore = m_molOrig && !ModeHas(kKeepLostStereo | kIgnoreCoordinates);
     const bool clearExternal = !ModeHas(kKeepExternalStereo);
     // The layout moved atoms and placed wedges but changed no connection, so the table and its ring
     // perception still hold; only the stereo is read anew. A table with dative bonds chose them by
     // the drawn bond styles, which the layout may have changed, so it is built again.
     if (m_ctab->DativeBonds().IsEmpty()) {
         // The stereo result is the symmetry's verdict on the candidates read from the drawing: when
-        // the new drawing gives the same candidates, the verdict from before the layout stands.
+        // the new drawing gives candidates with the same codes (the placed wedges start at other
+        // atoms, say), the verdict from before the layout stands.
         std::unique_ptr<kvStereoCandidates> before;
         std::shared_ptr<kvStereoResult> verdict;
         if (m_mol->HasStereoResult() && m_mol->PerceiveStereo(kvErr_Discard) == m_stereo) {
@@ -268,7 +256,7 @@ bool SDG::CheckStereo() {
         }
         m_mol->DiscardStereoPerception();
         const kvStereoCandidates* now = m_mol->GetStereoCandidates(kvErr_Throw);
-        if (before && now && SameCandidates(*before, *now)) {
+        if (before && now && now->GiveSameResultAs(*before)) {
             m_keptStereo = std::move(verdict);
             m_stereo = m_keptStereo.get();
         } else {
@@ -288,7 +276,7 @@ bool SDG::CheckStereo() {
             kvLog.EndLine();
             if (!kvFlipCentreWedge(m_mol, a)) {
                 if (restore) {
-                    *m_mol = m_molOrig;
+                    *m_mol = *m_molOrig;
                     RefreshPerception();
                     return false;
                 }
@@ -306,7 +294,7 @@ bool SDG::CheckStereo() {
             kvLog.Printf("SDG corrupted stereo at bond %2d (old = %s; new = %s)\n", int(b),
                          kvExtSterName(expected), kvExtSterName(now));
             if (restore) {
-                *m_mol = m_molOrig;
+                *m_mol = *m_molOrig;
                 RefreshPerception();
                 return false;
             }

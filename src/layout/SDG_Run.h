@@ -18,9 +18,11 @@ struct LayoutOptions;
 bool SDG_Run(kvMolecule* molecule, uint32_t mode, const kvSet* atoms, const kvSet* bonds, double stdBndLen,
              LayoutOptions* options, kvCallbackTimer* timer, sdgException* error);
 
-// The run sequence behind SDG_Run; failures leave as exceptions.
+// The run sequence behind SDG_Run; failures leave as exceptions, except that a bailout (a ring
+// design it cannot make) goes to the bailout out when given, and the run returns false.
 bool SDG_Generate(kvMolecule* molecule, uint32_t mode, const kvSet* atoms, const kvSet* bonds,
-                  double stdBndLen, LayoutOptions* options, kvCallbackTimer* timer);
+                  double stdBndLen, LayoutOptions* options, kvCallbackTimer* timer,
+                  sdgException* bailout = nullptr);
 
 // Makes the layout the one the core's structure-record clean-up runs (StructRecords_CleanUp):
 // the program's start-up calls it once.

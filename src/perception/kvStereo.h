@@ -136,6 +136,10 @@ public:
     int AtomParity(int16_t atom) const { return atomCodes[atom]; }
     int BondParity(int16_t bond) const { return bondCodes[bond]; }
     int DoubleBondRelation(int16_t bond, int16_t a, int16_t b) const;
+    // True when a stereo result made from these candidates would equal one made from the other's
+    // (same table, same codes and the same defined and unspecified elements; the wedge origins,
+    // problems and confirmations that the result never reads may differ).
+    bool GiveSameResultAs(const kvStereoCandidates& other) const;
 
     kvSet wedgeOriginAtoms;
     kvSet definedCentres;

@@ -123,6 +123,14 @@ int kvStereoCandidates::DoubleBondRelation(int16_t bond, int16_t a, int16_t b) c
     return kvStereo_sp2(molecule, bond, bondCodes[size_t(bond)]).Relation(a, b);
 }
 
+bool kvStereoCandidates::GiveSameResultAs(const kvStereoCandidates& other) const {
+    // What kvStereoResult and the symmetry behind it read of the candidates.
+    return ctab == other.ctab && perception == other.perception && ringInfo == other.ringInfo &&
+           atomCount == other.atomCount && bondCount == other.bondCount && atomCodes == other.atomCodes &&
+           bondCodes == other.bondCodes && definedCentres == other.definedCentres &&
+           definedDoubleBonds == other.definedDoubleBonds && unspecifiedDoubleBonds == other.unspecifiedDoubleBonds;
+}
+
 // --- kvStereoResult ---------------------------------------------------------------------
 
 kvStereoResult::kvStereoResult(kvMolecule* mol, const kvStereoCandidates& cand)

@@ -87,12 +87,13 @@ private:
 
     void ScoreCandidates() {
         const kvSet fusion = rings->FusionBonds();
+        const kvSet plainSingles = perception->singleBonds - perception->delocalisedBonds;
         for (int16_t e : WedgeMembers(centres)) {
             const int t = targets[size_t(e)];
             if (t == 0) {
                 centres.Remove(e);
-                candidates.Union(ctab->AtomBondSet(e) &
-                                 (perception->singleBonds - perception->delocalisedBonds));
+                for (int j = 0; j < ctab->NumNeighbours(e); ++j)
+                    if (plainSingles.Contains(ctab->NeighbourBond(e, j))) candidates.Add(ctab->NeighbourBond(e, j));
                 continue;
             }
             kvStereo_sp3 element(molecule, e, t);

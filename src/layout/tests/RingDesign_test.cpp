@@ -361,13 +361,12 @@ TEST(PeeledBridges, ARingTouchingThePlacedPartAtThreeAtomsBailsOut) {
     layout->RD_DesignPolygon(core);
     layout->m_asSystemPlaced = layout->m_rings->RingAtomsOf(core);
     layout->m_asSystemPlaced.Add(1);
-    try {
-        layout->RD_AttachPeeledBridge(bridge);
-        ADD_FAILURE() << "no bailout";
-    } catch (const sdgException& e) {
-        EXPECT_EQ(e.Code(), 1);
-        EXPECT_STREQ(e.what(), "Preemptive bailout to avoid memory corruption: RD_AttachPeeledBridge");
-    }
+    const std::vector<kvPoint2> before = layout->VTmpl;
+    layout->RD_AttachPeeledBridge(bridge);
+    ASSERT_NE(layout->m_bailout, nullptr) << "no bailout";
+    EXPECT_STREQ(layout->m_bailout, "RD_AttachPeeledBridge");
+    for (size_t a = 0; a < before.size(); ++a)
+        EXPECT_TRUE(layout->VTmpl[a] == before[a]) << "atom " << a << " moved by the step that gave up";
 }
 
 TEST(PeeledBridges, Cages) {
@@ -382,11 +381,9 @@ TEST(PeeledBridges, Cages) {
         std::unique_ptr<kvMolecule> m = kvtest::FromSmiles(smiles);
         Layout layout(*m, kDeNovo);
         AnalyseFragment(*layout);
-        if (c.bailsOut) {
-            EXPECT_THROW(layout->DesignRings(), sdgException) << smiles;
-            continue;
-        }
         ASSERT_NO_THROW(layout->DesignRings()) << smiles;
+        EXPECT_EQ(layout->m_bailout != nullptr, c.bailsOut) << smiles;
+        if (c.bailsOut) continue;
         for (int16_t a = 0; a < m->GetNA(); ++a)
             EXPECT_TRUE(std::isfinite(layout->VTmpl[size_t(a)].x) &&
                         std::isfinite(layout->VTmpl[size_t(a)].y))

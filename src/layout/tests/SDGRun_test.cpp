@@ -183,6 +183,12 @@ TEST(SDGRun, FailuresComeBackAsLayoutErrorsWithTheStartingCoordinates) {
     }
     // Without an error out only false comes back.
     EXPECT_FALSE(SDG_Run(m.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr));
+    // The run sequence hands the bailout to its out, or throws it when there is none.
+    sdgException bailout;
+    EXPECT_FALSE(SDG_Generate(m.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, &bailout));
+    EXPECT_EQ(bailout.Code(), sdgException::kBailout);
+    EXPECT_STREQ(bailout.what(), error.what());
+    EXPECT_THROW(SDG_Generate(m.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr), sdgException);
 
     // A bond to an atom that is not there: the core's check fails.
     std::unique_ptr<kvMolecule> broken = kvtest::FromSmiles("CC");

@@ -64,7 +64,13 @@ TEST(SDGSets, CollapseToPointStartsAtTheOrigin) {
     EXPECT_EQ(m->AtomPos(1), kvPoint2(0, 0));
     EXPECT_EQ(m->AtomPos(2), kvPoint2(7, 6)) << "an atom that is not placed keeps its place";
     EXPECT_EQ(layout->m_mode & kDeNovo, kDeNovo);
-    EXPECT_EQ(layout->m_molOrig.AtomPos(0), kvPoint2(5, 5)) << "the starting copy is taken first";
+    ASSERT_NE(layout->m_molOrig, nullptr);
+    EXPECT_EQ(layout->m_molOrig->AtomPos(0), kvPoint2(5, 5)) << "the starting copy is taken first";
+    // A mode whose stereo check never puts the starting molecule back keeps no copy of it.
+    for (const uint32_t mode : {kDeNovo, kCleanup | kKeepLostStereo}) {
+        Layout other(*m, mode);
+        EXPECT_EQ(other->m_molOrig, nullptr) << mode;
+    }
 }
 
 TEST(SDGSets, HasCoordinates) {

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <streambuf>
 
 using kvtest::Drawing;
@@ -262,6 +264,39 @@ TEST(StereoResult, FalseCentresAndTransRingBonds) {
         ASSERT_NE(res, nullptr);
         EXPECT_EQ(res->BondStereo(0), trans ? 2 : 1) << (trans ? "trans" : "cis");
         EXPECT_EQ(res->TransRingDoubleBonds().Contains(0), trans) << (trans ? "trans" : "cis");
+    }
+}
+
+TEST(StereoResult, CandidatesGiveTheSameResultUnlessACodeOrDefinedElementDiffers) {
+    // The result reads the codes and the defined and unspecified elements; where wedges start,
+    // problems and confirmations may differ.
+    Drawing d = FourNeighbours(kvGStereo_Up);
+    const kvStereoCandidates* read = d->GetStereoCandidates();
+    ASSERT_NE(read, nullptr);
+    kvStereoCandidates other(*read);
+    other.wedgeOriginAtoms.Add(1);
+    other.problemCentres.Add(2);
+    other.problemDoubleBonds.Add(1);
+    other.confirmedAtoms.Add(3);
+    other.confirmedBonds.Add(2);
+    EXPECT_TRUE(other.GiveSameResultAs(*read));
+    const kvStereoResult fromRead(d.mol.get(), *read), fromOther(d.mol.get(), other);
+    EXPECT_EQ(fromOther.atomCodes, fromRead.atomCodes);
+    EXPECT_EQ(fromOther.bondCodes, fromRead.bondCodes);
+    EXPECT_TRUE(fromOther.stereoAtoms == fromRead.stereoAtoms);
+
+    const std::function<void(kvStereoCandidates&)> changes[] = {
+        [](kvStereoCandidates& c) { c.atomCodes[0] = c.atomCodes[0] == 1 ? 2 : 1; },
+        [](kvStereoCandidates& c) { c.bondCodes[1] = 3; },
+        [](kvStereoCandidates& c) { c.definedCentres.Remove(0); },
+        [](kvStereoCandidates& c) { c.definedDoubleBonds.Add(0); },
+        [](kvStereoCandidates& c) { c.unspecifiedDoubleBonds.Add(0); },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        kvStereoCandidates changed(*read);
+        changes[i](changed);
+        EXPECT_FALSE(changed.GiveSameResultAs(*read)) << "change " << i;
+        EXPECT_FALSE(read->GiveSameResultAs(changed)) << "change " << i;
     }
 }
 
