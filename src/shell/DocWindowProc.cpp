@@ -49,7 +49,6 @@ RGBColor FromColorRef(ColorRef value) {
 
 constexpr int32_t kDocumentIcon = 401;
 constexpr int32_t kTemplateDocumentIcon = 406;
-constexpr int32_t kKeyShift = 19, kKeyOption = 11, kKeyControl = 18;
 constexpr int32_t kWindowMenuKind = 15;
 constexpr uint16_t kFirstVerbCommand = 65, kLastVerbCommand = 66;
 constexpr UINT kSizeBoxFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED;
@@ -187,8 +186,8 @@ LRESULT LeftButtonDown(HWND window, Document* document, VwPort* port, LPARAM lPa
             bool stillDown = false;
             Event_CountClicks(port, press, clicks, stillDown);
             document->SetDragOrigin(press);
-            Tool_MouseDown(document, press, clicks, stillDown, Event_IsKeyDown(kKeyShift), Event_IsKeyDown(kKeyOption),
-                           Event_IsKeyDown(kKeyControl));
+            Tool_MouseDown(document, press, clicks, stillDown, Event_IsKeyDown(kMacShiftKey), Event_IsKeyDown(kMacOptionKey),
+                           Event_IsKeyDown(kMacControlKey));
             // A drag that ended away from its press has left the press behind.
             if (Document* still = Document_FindByWindow(port)) {
                 Point now;

@@ -38,7 +38,6 @@ constexpr uint16_t kCmdHowToUseHelp = 9;
 constexpr uint16_t kFirstVerbCommand = 65, kLastVerbCommand = 66;
 constexpr int32_t kWindowMenuKind = 15;
 constexpr int32_t kStatusRightPart = 200;
-constexpr int32_t kKeyOption = 11;
 constexpr int16_t kSiteEnableItem = 6103;
 constexpr size_t kMaxDroppedName = 256;
 
@@ -268,7 +267,7 @@ void OnEnterIdle(HWND frame, WPARAM wParam) {
         ShowHelpForCommand(State().selectedItem);
         PostMessageA(frame, WM_KEYDOWN, VK_ESCAPE, 0);
     }
-    const bool alt = Event_IsKeyDown(kKeyOption);
+    const bool alt = Event_IsKeyDown(kMacOptionKey);
     if (alt != State().altDown) {
         FrameWindow_ApplyAltTexts(alt);
         State().altDown = alt;

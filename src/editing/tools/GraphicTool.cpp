@@ -42,8 +42,6 @@ namespace {
 
 namespace F = GraphicFlag;
 
-constexpr int32_t kGraphicToolAltKey = 11;
-constexpr int32_t kGraphicToolShiftKey = 19;
 constexpr int32_t kGraphicToolBeepTicks = 5;
 constexpr double kGraphicToolPi = 3.14159265358979323846;
 constexpr double kEighthPi = 0.39269908169872414;
@@ -457,7 +455,7 @@ bool Tool_DragGraphicPoint(SVArrow* g, SVAtom* startAtom, bool moveSecond) {
         p = DPoint{View_PixelToDocY(view, pixel.v), View_PixelToDocX(view, pixel.h)};
         if (!scrolled && SameGraphicPoint(p, last)) continue;
         last = p;
-        const bool alt = Event_IsKeyDown(kGraphicToolAltKey);
+        const bool alt = Event_IsKeyDown(kMacOptionKey);
         const bool freed = !(fixedLengths || fixedAngles);
         if (flags & F::Directed) Tool_SetFixedAngles(alt ? freed : fixedAngles);
         if (flags & F::Orbital) Tool_SetFixedLengths(alt ? freed : fixedLengths);
@@ -487,7 +485,7 @@ bool Tool_DragGraphicPoint(SVArrow* g, SVAtom* startAtom, bool moveSecond) {
         } else if (!target && ((flags & F::Electron) || Tool_FixedAngles() || Tool_FixedLengths())) {
             Geom_ConstrainPoint(p, fixed, k);
             constrained = true;
-        } else if ((flags & F::Rectangle) && Event_IsKeyDown(kGraphicToolShiftKey)) {
+        } else if ((flags & F::Rectangle) && Event_IsKeyDown(kMacShiftKey)) {
             const double dy = p.y - fixed.y, dx = p.x - fixed.x;
             if (existed) {
                 const double d0 = Geom_Distance(startMoving, fixed);
