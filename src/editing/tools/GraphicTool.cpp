@@ -56,8 +56,6 @@ double Setting(const SVObject& object, int32_t id) { return object.GetSetting(id
 
 bool SameGraphicPoint(const DPoint& a, const DPoint& b) { return a.x == b.x && a.y == b.y; }
 
-DPoint Minus(const DPoint& a, const DPoint& b) { return DPoint{a.y - b.y, a.x - b.x}; }
-
 // The arc's far end: the second point (its centre) plus the turn of the sweep class applied to
 // the vector from the first point to the centre.
 DPoint ArcFarEnd(const SVArrow& g) {
@@ -149,11 +147,11 @@ Orbit PlaceSymbolAtAtom(SVArrow& g, SVAtom& atom, const DPoint& pressed) {
         int8_t none = -1;
         DPoint end;
         atom.NextBondPoint(atom.position, reach, none, end, 1);
-        d = Minus(atom.position, end);
+        d = DPoint_Subtract(atom.position, end);
     }
     const DPoint c = DRect_Centre(b);
     const double r = (h + std::max(b.right - b.left, b.bottom - b.top)) / 2;
-    DPoint q = Minus(c, d);
+    DPoint q = DPoint_Subtract(c, d);
     Geom_PlaceAtDistance(q, c, r);
     const double l = Geom_Distance(g.first, g.second) / 2;
     const int32_t code = g.code;
