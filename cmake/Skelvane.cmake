@@ -152,9 +152,7 @@ endfunction()
 # library not yet clean is named in SKELVANE_UNITY_NOT_YET and compiled source by source.
 option(SKELVANE_UNITY "Compile the folders' libraries in batches of their sources" ON)
 set(SKELVANE_UNITY_BATCH 8 CACHE STRING "Sources in one batch of a unity build")
-set(SKELVANE_UNITY_NOT_YET
-    sv_layout sv_nametostructure sv_naming sv_nmr sv_propengine sv_propinterface sv_shell_portable
-    sv_shell)
+set(SKELVANE_UNITY_NOT_YET sv_layout sv_nametostructure sv_naming sv_nmr)
 
 # skelvane_library(<name> SOURCES ... [LIBS ...])
 # One static library per folder, named sv_<folder>.

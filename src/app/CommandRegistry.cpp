@@ -179,7 +179,7 @@ template <typename Run> OSErr RunGuarded(CommandId id, Document* document, Run r
 CommandHandler* PrepareDispatch(CommandId id) {
     const CommandServices& services = CommandHandler_Services();
     if (services.setRepeatPrefix) services.setRepeatPrefix("");
-    if (services.invalidateMenus) services.invalidateMenus();
+    CommandHandler_InvalidateMenus();
     return Find(id);
 }
 
@@ -415,4 +415,8 @@ void CommandHandler_SetLastCommandId(int32_t id) {
 CommandServices& CommandHandler_Services() {
     static CommandServices services;
     return services;
+}
+
+void CommandHandler_InvalidateMenus() {
+    if (CommandHandler_Services().invalidateMenus) CommandHandler_Services().invalidateMenus();
 }

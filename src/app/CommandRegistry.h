@@ -224,3 +224,5 @@ struct CommandServices {
     SvSelection* (*emptySelection)(int which) = nullptr;
 };
 CommandServices& CommandHandler_Services();
+// Marks the menus stale through the installed service; nothing when none is installed.
+void CommandHandler_InvalidateMenus();

@@ -35,9 +35,6 @@ SVXGraphicProperties PropertiesOf(const CSVXObject& record) {
     return p;
 }
 
-DPoint Plus(const DPoint& a, const DPoint& b) { return DPoint{a.y + b.y, a.x + b.x}; }
-DPoint Minus(const DPoint& a, const DPoint& b) { return DPoint{a.y - b.y, a.x - b.x}; }
-
 } // namespace
 
 void SVXReadContext::ReadGraphicPoints(const CSVXObject& record, SVArrow& graphic, const SVDrawing& drawing) {
@@ -48,9 +45,9 @@ void SVXReadContext::ReadGraphicPoints(const CSVXObject& record, SVArrow& graphi
     DPoint second = MapFixedPoint(v[2], v[3], positionTransform, positionIsIdentity);
     if (graphic.Flags() & GraphicFlag::ChargeOrElectron) {
         // A symbol on an atom keeps its size scaled as text.
-        const DPoint size = Minus(MapFixedPoint(v[2], v[3], sizeTransform, sizeIsIdentity),
-                                  MapFixedPoint(v[0], v[1], sizeTransform, sizeIsIdentity));
-        second = Plus(first, size);
+        const DPoint size = DPoint_Subtract(MapFixedPoint(v[2], v[3], sizeTransform, sizeIsIdentity),
+                                            MapFixedPoint(v[0], v[1], sizeTransform, sizeIsIdentity));
+        second = DPoint_Add(first, size);
     }
     if (first.y == second.y && first.x == second.x && (graphic.Flags() & GraphicFlag::Sign))
         second.y += drawing.Setting(SVXProp::LabelSize).doubleValue;

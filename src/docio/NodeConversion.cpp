@@ -18,11 +18,6 @@
 
 namespace {
 
-// Interchange node types.
-enum : int32_t {
-    kUnspecified = 0, kElement = 1, kElementList = 2, kElementListNickname = 3, kGenericNickname = 7,
-    kAnonymousAlternativeGroup = 8, kNamedAlternativeGroup = 9, kExternalConnectionPoint = 12, kLinkNode = 13,
-};
 constexpr int32_t kTetrahedral = 7;
 
 int32_t Value16(const CSVXObject& record, uint16_t tag, int32_t absent) {
@@ -78,7 +73,8 @@ bool ContractedStructureIsComplete(const CSVXObject& record) {
         for (const auto& node : fragment.second->ChildrenOfTag(SVXObj::Node)) {
             hasNodes = true;
             const CSVXObject& n = *node.second;
-            if (!n.HasProperty(SVXProp::p) && Value16(n, SVXProp::NodeType, kElement) != kExternalConnectionPoint)
+            if (!n.HasProperty(SVXProp::p) &&
+                Value16(n, SVXProp::NodeType, SVXNodeType::Element) != SVXNodeType::ExternalConnectionPoint)
                 return false;
         }
         if (!hasNodes) return false;
@@ -127,18 +123,20 @@ void SVXReadContext::ConvertNode(const CSVXObject& record, SVDrawing& drawing) {
     if (record.HasProperty(SVXProp::AtomNumber)) atom->SetNumberText(RunPrefixedText(record, SVXProp::AtomNumber, swap_));
     ReadNodeQueryData(record, atom);
 
-    const int32_t t = Value16(record, SVXProp::NodeType, kElement);
-    if (t == kExternalConnectionPoint) {
+    const int32_t t = Value16(record, SVXProp::NodeType, SVXNodeType::Element);
+    if (t == SVXNodeType::ExternalConnectionPoint) {
         atom->nodeType = NodeType::ConnectionPoint;
-    } else if (t == kUnspecified || t == kElement || t == kElementList || t == kElementListNickname ||
-               t == kGenericNickname || t == kLinkNode) {
+    } else if (t == SVXNodeType::Unspecified || t == SVXNodeType::Element || t == SVXNodeType::ElementList ||
+               t == SVXNodeType::ElementListNickname || t == SVXNodeType::GenericNickname ||
+               t == SVXNodeType::LinkNode) {
         ReadNodeLabel(record, atom, t);
-    } else if (t == kNamedAlternativeGroup && record.HasProperty(SVXProp::AltGroupID)) {
+    } else if (t == SVXNodeType::NamedAlternativeGroup && record.HasProperty(SVXProp::AltGroupID)) {
         altGroupReferences[atom] = static_cast<int32_t>(record.GetPropertyValue(SVXProp::AltGroupID));
     }
     if (record.HasProperty(SVXProp::AS)) atom->SetStereoDescriptor(static_cast<int8_t>(record.GetPropertyValue(SVXProp::AS)));
     ConvertChildTexts(record, atom, drawing, t);
-    if (t != kAnonymousAlternativeGroup && atom->Label() && record.CountChildren(SVXObj::Fragment) > 0)
+    if (t != SVXNodeType::AnonymousAlternativeGroup && atom->Label() &&
+        record.CountChildren(SVXObj::Fragment) > 0)
         ConvertContractedLabel(record, atom, drawing);
     ConvertTags(record, atom, drawing);
     ApplyObjectProperties(atom, record);
@@ -202,11 +200,12 @@ void SVXReadContext::ReadNodeLabel(const CSVXObject& record, SVAtom* atom, int32
     const bool elementData = atom->charge != 0 || atom->isotope != 0 || atom->radical != 0 ||
                              record.HasProperty(SVXProp::NumHydrogens) ||
                              (record.HasProperty(SVXProp::Element) && record.GetPropertyValue(SVXProp::Element) != 6);
-    const bool pending = (!hasText && (t == kElement || t == kLinkNode) && elementData) ||
-                         record.HasProperty(SVXProp::LinkCountLow) || record.HasProperty(SVXProp::LinkCountHigh);
+    const bool pending =
+        (!hasText && (t == SVXNodeType::Element || t == SVXNodeType::LinkNode) && elementData) ||
+        record.HasProperty(SVXProp::LinkCountLow) || record.HasProperty(SVXProp::LinkCountHigh);
     if (!pending) {
         const CSVXProperty* list = record.FindProperty(SVXProp::ElementList);
-        if (!hasText && t == kElementList && list) {
+        if (!hasText && t == SVXNodeType::ElementList && list) {
             const std::string text =
                 ElementListLabelText(list->Bytes().data(), static_cast<uint32_t>(list->Bytes().size()));
             if (!text.empty()) MakeLabel(atom, text);
@@ -227,7 +226,7 @@ void SVXReadContext::ConvertChildTexts(const CSVXObject& record, SVAtom* atom, S
     for (const auto& child : record.ChildrenOfTag(SVXObj::Text)) {
         Link(child.second.get(), atom);
         const int32_t saved = atom->nodeType;
-        ConvertText(*child.second, drawing, t == kGenericNickname);
+        ConvertText(*child.second, drawing, t == SVXNodeType::GenericNickname);
         atom->nodeType = saved == NodeType::Vertex ? NodeType::LabelAuto : saved;
     }
 }

@@ -19,12 +19,11 @@
 #include "document/SVGroup.h"
 #include "document/SVAtomLabel.h"
 #include "document/SVDrawing.h"
+#include "interchange/SVXTags.h"
 #include "text/SVText.h"
 
 namespace {
 
-constexpr int32_t kElementNode = 1;
-constexpr int32_t kPendingLinkNode = 13;
 constexpr int32_t kCarbon = 6;
 constexpr int32_t kHydrogen = 1;
 constexpr int32_t kDoubletRadical = 2; // the file's radical codes: 1 singlet, 2 doublet, 3 triplet
@@ -125,7 +124,7 @@ void ParseInFragment(SVAtom& atom, const SVXPendingLabel& pending) {
 
 // True when the atom was given a label.
 bool Finish(const SVXPendingLabel& pending, bool pageHoldsChemistry, const BondValences& fromFile) {
-    if (pending.nodeType != kElementNode && pending.nodeType != kPendingLinkNode) return false;
+    if (pending.nodeType != SVXNodeType::Element && pending.nodeType != SVXNodeType::LinkNode) return false;
     SVAtom& atom = *pending.atom;
     if (pageHoldsChemistry && pending.element == kCarbon && atom.isotope == 0) return false;
     if (!NeedsLabel(pending, fromFile)) return false;

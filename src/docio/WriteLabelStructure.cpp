@@ -21,7 +21,6 @@
 
 namespace {
 
-enum : int32_t { kGenericNicknameNode = 7, kNamedAlternativeGroupNode = 9, kLabelExternalConnectionPoint = 12 };
 enum : int16_t { kGenericNicknameItem = 110, kNamedAlternativeGroupItem = 111 };
 constexpr size_t kMostDerivedItems = 256;
 
@@ -151,10 +150,10 @@ void SVXDocumentWriter::WriteLabelExpansion(SVAtom& atom, const LabelFragment& i
             records_.WriteIDs(SVXProp::BondOrdering, ids);
         }
         if (item.atomicNumber == kGenericNicknameItem) {
-            records_.WriteInt16(SVXProp::NodeType, kGenericNicknameNode);
+            records_.WriteInt16(SVXProp::NodeType, SVXNodeType::GenericNickname);
             records_.WriteString(SVXProp::GenericNickname, item.symbol);
         } else if (item.atomicNumber == kNamedAlternativeGroupItem) {
-            records_.WriteInt16(SVXProp::NodeType, kNamedAlternativeGroupNode);
+            records_.WriteInt16(SVXProp::NodeType, SVXNodeType::NamedAlternativeGroup);
             if (SVAltGroup* group = drawing ? GroupTitled(*drawing, item.symbol) : nullptr)
                 records_.WriteInt32(SVXProp::AltGroupID, PageID(group));
             if (item.bonds.size() >= 2) {
@@ -184,7 +183,7 @@ void SVXDocumentWriter::WriteLabelExpansion(SVAtom& atom, const LabelFragment& i
             begin = TakeNextID();
             connections.push_back(begin);
             records_.BeginObject(SVXObj::Node, static_cast<uint32_t>(begin));
-            records_.WriteInt16(SVXProp::NodeType, kLabelExternalConnectionPoint);
+            records_.WriteInt16(SVXProp::NodeType, SVXNodeType::ExternalConnectionPoint);
             records_.EndObject();
             real = LeavingBond(atom, leaving++);
         }

@@ -17,15 +17,10 @@
 
 namespace {
 
-// Node types of the interchange format.
-enum : int32_t {
-    kWrittenUnspecified = 0, kWrittenElement = 1, kWrittenElementList = 2, kWrittenNickname = 4, kWrittenFragment = 5, kWrittenMultiAttachment = 10,
-    kWrittenNamedAlternativeGroup = 9, kWrittenVariableAttachment = 11, kWrittenExternalConnectionPoint = 12
-};
-
 // A label that stands for a structure: a nickname or a fragment (abbreviations, formulas).
 bool StandsForStructure(int32_t nodeType) {
-    return nodeType == kWrittenUnspecified || nodeType == kWrittenNickname || nodeType == kWrittenFragment;
+    return nodeType == SVXNodeType::Unspecified || nodeType == SVXNodeType::Nickname ||
+           nodeType == SVXNodeType::Fragment;
 }
 
 void WriteStep() {
@@ -67,11 +62,12 @@ bool DefaultLabelNode(SVAtom& atom, int32_t& nodeType, SVXLabelElement& element)
     if ((status != 0 && status != 1) || parser->SingleGroup() != 1) {
         // The text layer's parsers say what the label stands for; other kinds stay unspecified.
         auto* classified = dynamic_cast<LabelParser*>(parser);
-        const int32_t kind = classified ? classified->Classify() : kWrittenUnspecified;
-        nodeType = kind == kWrittenNickname || kind == kWrittenFragment ? kind : kWrittenUnspecified;
+        const int32_t kind = classified ? classified->Classify() : SVXNodeType::Unspecified;
+        nodeType =
+            kind == SVXNodeType::Nickname || kind == SVXNodeType::Fragment ? kind : SVXNodeType::Unspecified;
         return true;
     }
-    nodeType = kWrittenElement;
+    nodeType = SVXNodeType::Element;
     // The element record is the parser's first item when it has items ("OH": oxygen with one
     // hydrogen), else the group the parser answers for.
     auto* textParser = dynamic_cast<LabelParser*>(parser);
@@ -158,7 +154,7 @@ void SVXDocumentWriter::WriteAtom(SVAtom& atom) {
     WriteDrawingOrder(atom);
     records_.WritePosition(SVXProp::p, atom.position);
 
-    int32_t t = kWrittenElement;
+    int32_t t = SVXNodeType::Element;
     bool parsed = false;
     SVXLabelElement element;
     std::vector<int32_t> attachments;
@@ -168,28 +164,29 @@ void SVXDocumentWriter::WriteAtom(SVAtom& atom) {
         else
             WriteLabelText(atom);
         parsed = (host.labelNode ? host.labelNode : DefaultLabelNode)(atom, t, element);
-        if (atom.altGroup) t = kWrittenNamedAlternativeGroup, parsed = false;
+        if (atom.altGroup) t = SVXNodeType::NamedAlternativeGroup, parsed = false;
         if (atom.nodeType != NodeType::LabelAuto) records_.WriteInt8(SVXProp::LabelDisplay, LabelDisplay(atom.nodeType));
     } else if (atom.nodeType == NodeType::HydrogenDot) {
         records_.WriteFlag(SVXProp::HDot);
     } else if (atom.nodeType == NodeType::HydrogenDash) {
         records_.WriteFlag(SVXProp::HDash);
     } else if (atom.nodeType == NodeType::ConnectionPoint) {
-        t = kWrittenExternalConnectionPoint;
+        t = SVXNodeType::ExternalConnectionPoint;
     } else if (atom.nodeType == NodeType::AttachmentPoint && atom.attachment) {
         std::vector<SVAtom*> kept;
         for (SVAtom* a : atom.attachment->atoms)
             if (a && selection_->Contains(a)) kept.push_back(a);
         std::stable_sort(kept.begin(), kept.end(), ByWrittenSerial);
         for (SVAtom* a : kept) attachments.push_back(a->ID());
-        if (kept.size() > 1) t = atom.attachment->variable ? kWrittenVariableAttachment : kWrittenMultiAttachment;
+        if (kept.size() > 1)
+            t = atom.attachment->variable ? SVXNodeType::VariableAttachment : SVXNodeType::MultiAttachment;
     }
-    if (t != kWrittenElement) records_.WriteInt16(SVXProp::NodeType, t);
+    if (t != SVXNodeType::Element) records_.WriteInt16(SVXProp::NodeType, t);
     if (atom.GetColor() != 3) records_.WriteInt16(SVXProp::color, atom.GetColor());
     records_.WriteInt8(SVXProp::AS, atom.stereoDescriptor);
     records_.WriteString(SVXProp::AtomNumber, atom.numberText);
 
-    const bool plain = t == kWrittenElement && !parsed;
+    const bool plain = t == SVXNodeType::Element && !parsed;
     if (plain) {
         // The element values an unlabelled atom keeps itself.
         if (atom.isotope != 0) records_.WriteInt16(SVXProp::Isotope, atom.isotope);
@@ -197,25 +194,25 @@ void SVXDocumentWriter::WriteAtom(SVAtom& atom) {
         if (atom.radical != 0) records_.WriteInt8(SVXProp::Radical, atom.radical);
         WriteAtomGeometry(atom);
         WriteAtomQuery(atom);
-    } else if (t == kWrittenElement) {
+    } else if (t == SVXNodeType::Element) {
         WriteElementProperties(element);
         WriteAtomGeometry(atom);
         WriteAtomQuery(atom);
     } else if (StandsForStructure(t)) {
-        if (t == kWrittenUnspecified) {
+        if (t == SVXNodeType::Unspecified) {
             WriteAtomGeometry(atom);
             WriteAtomQuery(atom);
         }
         if (host.writeLabelStructure) host.writeLabelStructure(*this, atom);
         else if (atom.Label()) WriteLabelStructure(atom);
-    } else if (t == kWrittenNamedAlternativeGroup) {
+    } else if (t == SVXNodeType::NamedAlternativeGroup) {
         records_.WriteInt32(SVXProp::AltGroupID, PageID(atom.altGroup));
         if (atom.bonds.size() >= 2) {
             std::vector<SVBond*> bonds(atom.bonds.begin(), atom.bonds.end());
             std::stable_sort(bonds.begin(), bonds.end(), ByWrittenSerial);
             records_.WriteIDs(SVXProp::BondOrdering, BondIDsOf(bonds));
         }
-    } else if (t == kWrittenMultiAttachment || t == kWrittenVariableAttachment) {
+    } else if (t == SVXNodeType::MultiAttachment || t == SVXNodeType::VariableAttachment) {
         SvStorage& s = records_.Scratch();
         OSErr_Check(s.WriteShort(static_cast<int16_t>(attachments.size())));
         for (int32_t id : attachments) OSErr_Check(s.WriteLong(id));

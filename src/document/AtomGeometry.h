@@ -18,7 +18,6 @@ bool Geom_LineIntersection(double ay, double ax, double by, double bx, double cy
                            double dx, DPoint& out);
 bool Geom_IsNear(const DPoint& p, const DPoint& q, double tolerance);
 DPoint DRect_Centre(const DRect& r);
-DPoint DPoint_Add(const DPoint& p, const DPoint& q);
 DPoint DPoint_Divide(const DPoint& p, double k);
 bool DPoint_Equals(const DPoint& p, const DPoint& q);
 bool DRect_IsZero(const DRect& r);

@@ -79,9 +79,6 @@ bool Geom_IsNear(const DPoint& p, const DPoint& q, double tolerance) {
 DPoint DRect_Centre(const DRect& r) {
     return DPoint{(r.top + r.bottom) / 2, (r.left + r.right) / 2};
 }
-DPoint DPoint_Add(const DPoint& p, const DPoint& q) {
-    return DPoint{p.y + q.y, p.x + q.x};
-}
 DPoint DPoint_Divide(const DPoint& p, double k) {
     return DPoint{p.y / k, p.x / k};
 }

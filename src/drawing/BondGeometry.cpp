@@ -19,8 +19,6 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-DPoint Add(const DPoint& a, const DPoint& b) { return DPoint{a.y + b.y, a.x + b.x}; }
-DPoint Sub(const DPoint& a, const DPoint& b) { return DPoint{a.y - b.y, a.x - b.x}; }
 DPoint Neg(const DPoint& a) { return DPoint{-a.y, -a.x}; }
 double Len2(const DPoint& a) { return a.x * a.x + a.y * a.y; }
 
@@ -60,7 +58,7 @@ void ComputeEnds(SVBond& bond) {
 // One corner of the outline at p, joined to the facing edge of the neighbour when they meet.
 bool JoinCorner(SVAtom* a, SVBond* neighbour, const DPoint& p, const DPoint& q, const DPoint& ha, const DPoint& hb,
                 DPoint& corner) {
-    corner = Add(p, ha);
+    corner = DPoint_Add(p, ha);
     if (!neighbour) return false;
     DPoint nA, nF, v1, v2;
     Bond_SingleLineGeometry(*neighbour, nA, nF, v1, v2);
@@ -68,7 +66,7 @@ bool JoinCorner(SVAtom* a, SVBond* neighbour, const DPoint& p, const DPoint& q, 
         std::swap(nA, nF);
         std::swap(v1, v2);
     }
-    const DPoint u = Sub(q, p), v = Sub(nF, nA);
+    const DPoint u = DPoint_Subtract(q, p), v = DPoint_Subtract(nF, nA);
     if (!(nA == p) || Len2(u) == 0 || Len2(v) == 0) return false;
     int32_t k = static_cast<int32_t>(u.x * ha.y - u.y * ha.x);
     if (v.x * v1.y - v.y * v1.x < 0) k = -k;
@@ -76,15 +74,17 @@ bool JoinCorner(SVAtom* a, SVBond* neighbour, const DPoint& p, const DPoint& q, 
         v1 = Neg(v1);
         v2 = Neg(v2);
     }
-    const DPoint e1 = Add(p, ha), e2 = Add(q, hb), f1 = Add(nA, v1), f2 = Add(nF, v2);
+    const DPoint e1 = DPoint_Add(p, ha), e2 = DPoint_Add(q, hb), f1 = DPoint_Add(nA, v1),
+                 f2 = DPoint_Add(nF, v2);
     DPoint meet = corner;
     const bool onBoth = Geom_LineIntersection(e1.y, e1.x, e2.y, e2.x, f1.y, f1.x, f2.y, f2.x, meet);
     corner = meet;
     if (onBoth) return false;
-    double m = Len2(Sub(corner, p));
-    for (const DPoint& o : {q, nA, nF}) m = std::min(m, Len2(Sub(corner, o)));
+    double m = Len2(DPoint_Subtract(corner, p));
+    for (const DPoint& o : {q, nA, nF})
+        m = std::min(m, Len2(DPoint_Subtract(corner, o)));
     if (m < Len2(u) && m < Len2(v)) return true;
-    corner = Add(p, ha);
+    corner = DPoint_Add(p, ha);
     return false;
 }
 
@@ -331,7 +331,7 @@ void CutCrossingGaps(SVBond& bond, std::vector<BondPiece>& pieces) {
         const double d = Geom_Distance(P, Q);
         if (d == 0) continue;
         const DPoint e{(Q.y - P.y) * margin / d, (Q.x - P.x) * margin / d};
-        const DPoint from = Sub(P, e), to = Add(Q, e);
+        const DPoint from = DPoint_Subtract(P, e), to = DPoint_Add(Q, e);
         const LineCorners c = Bond_PlainCorners(from, to, Bond_Perp(from, to, w1), Bond_Perp(to, from, w2));
         const DPoint band[4] = {c.c1, c.c4, c.c3, c.c2};
         std::vector<BondPiece> kept;

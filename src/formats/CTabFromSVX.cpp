@@ -33,10 +33,7 @@ namespace {
 
 constexpr int32_t kOrderDouble = 2;
 constexpr int32_t kOrderAromatic = 0x80;
-constexpr int32_t kOrderDative = 0x1000;
 constexpr int32_t kDisplayWavyAndLater = 8;
-constexpr int32_t kNodeUnspecified = 0, kNodeElement = 1, kNodeElementList = 2, kNodeNickname = 4,
-                  kNodeFragment = 5, kNodeConnectionPoint = 12;
 
 struct OrderRow {
     int32_t order;
@@ -131,22 +128,22 @@ void LinearConnTab::AddFragment(const SVXFragment& fragment, LinearConnTabBuild&
         SetSubstituentLimit(atom, node);
         const int32_t index = AtomCount();
         switch (node.NodeType) {
-        case kNodeUnspecified:
-        case kNodeNickname:
-        case kNodeFragment:
+        case SVXNodeType::Unspecified:
+        case SVXNodeType::Nickname:
+        case SVXNodeType::Fragment:
             if (!node.FindChildrenByTag(SVXObj::Fragment).empty()) {
                 expansions.push_back(&node);
                 continue;
             }
             break;
-        case kNodeElement:
+        case SVXNodeType::Element:
             FillElementAtom(atom, node, build, index);
             break;
-        case kNodeElementList:
+        case SVXNodeType::ElementList:
             atom.elementList = node.Details().ElementList;
             atom.elementListNegated = node.Details().ElementListExcludes ? 1 : 0;
             break;
-        case kNodeConnectionPoint:
+        case SVXNodeType::ExternalConnectionPoint:
             if (abbreviationID != 0) {
                 for (const SVXNode* inner : node.Neighbors())
                     build.abbreviationInner[abbreviationID].push_back(int32_t(inner->GetObjectID()));
@@ -186,7 +183,7 @@ void LinearConnTab::AddBondFromSVX(const SVXBond& svx, LinearConnTabBuild& build
             (svx.Details().Display & kDisplayWavyAndLater) ? LinearBond::kDoubleWavy : LinearBond::kDouble;
     } else if (svx.Order == SVXBond::kAnyOrder) {
         bond.type = svx.Details().Topology == 1 ? LinearBond::kAnyInRing : LinearBond::kAny;
-    } else if (svx.Order == kOrderDative) {
+    } else if (svx.Order == SVXBondOrder::Dative) {
         const int e1 = first.element;
         if (e1 == 16 || e1 == 34 || e1 == 52 || e1 == 84) {
             bond.type = LinearBond::kDouble;

@@ -22,9 +22,6 @@
 namespace {
 
 // Interchange enumeration values used here.
-constexpr int32_t kDarcNodeUnspecified = 0, kDarcNodeElement = 1, kNodeGenericNickname = 7,
-                  kNodeNamedAlternativeGroup = 9, kNodeVariableAttachment = 11,
-                  kNodeExternalConnectionPoint = 12;
 constexpr int32_t kRadicalDoublet = 2;
 constexpr int32_t kLabelLeft = 1;
 constexpr int32_t kTopologyUnspecified = 0, kTopologyRing = 1, kTopologyChain = 2, kTopologyRingOrChain = 3;
@@ -327,7 +324,7 @@ SVXNode* F1SVXBuilder::ConvertAtom(const F1Structure& s, const F1Atom& atom, SVX
     node->SetPosition(p.x, p.y);
     node->Element = int16_t(atom.element);
     if (const F1VariableAttachment* record = VariableAttachmentOf(s, atom)) {
-        node->NodeType = kNodeVariableAttachment;
+        node->NodeType = SVXNodeType::VariableAttachment;
         m_pending.push_back(PendingAttachments{node, &record->atoms});
     } else {
         SetLabel(s, atom, *node);
@@ -339,7 +336,7 @@ SVXNode* F1SVXBuilder::ConvertAtom(const F1Structure& s, const F1Atom& atom, SVX
 void F1SVXBuilder::SetLabel(const F1Structure& s, const F1Atom& atom, SVXNode& node)
 {
     if (atom.element != 0) {
-        node.NodeType = kDarcNodeElement;
+        node.NodeType = SVXNodeType::Element;
         std::string text = atom.symbolText;
         if (atom.hydrogenIsotopes != 0 && text.empty()) text = IsotopeLabel(atom);
         if (!text.empty()) node.AddChild(std::make_unique<SVXText>(NextID(), text));
@@ -353,18 +350,18 @@ void F1SVXBuilder::SetLabel(const F1Structure& s, const F1Atom& atom, SVXNode& n
         std::all_of(text.begin() + 1, text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         const int32_t k = std::stoi(text.substr(1));
         if (k >= 1 && k <= int32_t(m_file.groups.size())) {
-            node.NodeType = kNodeNamedAlternativeGroup;
+            node.NodeType = SVXNodeType::NamedAlternativeGroup;
             node.SetDetail(&SVXNodeDetails::AltGroupID, k + 1);
             return;
         }
     }
     for (const F1GroupAttachment& record : m_file.groupAttachments)
         if (record.userIndex == s.index && record.userAtom == atom.number) {
-            node.NodeType = kNodeNamedAlternativeGroup;
+            node.NodeType = SVXNodeType::NamedAlternativeGroup;
             node.SetDetail(&SVXNodeDetails::AltGroupID, s.index);
             return;
         }
-    node.NodeType = atom.qualifiers != 0 ? kNodeGenericNickname : kDarcNodeUnspecified;
+    node.NodeType = atom.qualifiers != 0 ? SVXNodeType::GenericNickname : SVXNodeType::Unspecified;
 }
 
 void F1SVXBuilder::SetProperties(const F1Atom& atom, SVXNode& node) const
@@ -407,7 +404,7 @@ void F1SVXBuilder::ConvertBonds(const F1Structure& s, const F1Atom& atom, SVXFra
             end = NodeOf(entry.partner);
         } else {
             begin = static_cast<SVXNode*>(fragment.AddChild(std::make_unique<SVXNode>(NextID())));
-            begin->NodeType = kNodeExternalConnectionPoint;
+            begin->NodeType = SVXNodeType::ExternalConnectionPoint;
             end = self;
         }
         SVXBond* bond = static_cast<SVXBond*>(fragment.AddChild(std::make_unique<SVXBond>(NextID())));
@@ -424,7 +421,7 @@ void F1SVXBuilder::ConvertBonds(const F1Structure& s, const F1Atom& atom, SVXFra
         if (entry.connectionIndex >= 1) {
             std::vector<int32_t>& order = fragment.ConnectionOrder;
             if (order.size() < size_t(entry.connectionIndex)) order.resize(size_t(entry.connectionIndex), 0);
-            const SVXNode* point = begin->NodeType == kNodeExternalConnectionPoint ? begin : end;
+            const SVXNode* point = begin->NodeType == SVXNodeType::ExternalConnectionPoint ? begin : end;
             order[size_t(entry.connectionIndex - 1)] = int32_t(point->GetObjectID());
         }
         switch (entry.topology) {

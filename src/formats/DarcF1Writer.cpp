@@ -49,10 +49,6 @@ struct F1WriteTables {
 
 namespace {
 
-constexpr int32_t kWriterNodeElement = 1, kWriterNodeElementList = 2, kNodeElementListNickname = 3, kNodeFormula = 6,
-                  kWriterNodeGenericNickname = 7, kNodeAnonymousAlternativeGroup = 8, kWriterNodeNamedAlternativeGroup = 9,
-                  kNodeMultiAttachment = 10, kWriterNodeVariableAttachment = 11, kWriterNodeExternalConnectionPoint = 12;
-constexpr int32_t kWriterOrderDative = 4096;
 constexpr int32_t kMaxGroups = 20;
 constexpr int32_t kMaxGroupAtoms = 999;
 constexpr int32_t kMaxWord = 32767;
@@ -141,7 +137,7 @@ std::string LabelText(const SVXNode& node)
     const SVXChildRange texts = node.FindChildrenByTag(SVXObj::Text);
     if (std::distance(texts.begin(), texts.end()) == 1)
         return static_cast<const SVXText*>(texts.begin()->second.get())->Text.str;
-    return node.NodeType == kWriterNodeGenericNickname ? node.Details().GenericNickname : std::string();
+    return node.NodeType == SVXNodeType::GenericNickname ? node.Details().GenericNickname : std::string();
 }
 
 template <class T> std::vector<const T*> Children(const SVXObject& parent, uint16_t tag)
@@ -379,10 +375,11 @@ void F1Structure::AddNode(const SVXNode& node, F1File& file, F1WriteTables& tabl
         }
     int32_t type = node.NodeType;
     const bool amino = text.size() == 3 && text.find('|') == std::string::npos && InTable(kAminoAcids, Lower(text));
-    if (amino) type = kWriterNodeElement;
+    if (amino) type = SVXNodeType::Element;
     if (node.Element == 0 && !amino && text.size() > 1 && text.find('|') == std::string::npos) {
         const std::string key = Lower(text.substr(0, 3)) + text.substr(std::min<size_t>(3, text.size()));
-        if (InTable(kGroupTable, key)) type = kWriterNodeElement;
+        if (InTable(kGroupTable, key))
+            type = SVXNodeType::Element;
         else text = "X?";
     }
     atom.symbolText = text;
@@ -391,7 +388,7 @@ void F1Structure::AddNode(const SVXNode& node, F1File& file, F1WriteTables& tabl
         atom.y = -node.Position().y / 65536.0;
     }
     switch (type) {
-    case kWriterNodeElement: {
+    case SVXNodeType::Element: {
         atom.charge = SVXNode_IntegerCharge(node);
         atom.radical = node.Details().Radical >= 1 && node.Details().Radical <= 3 ? 1 : 0;
         atom.isotopeMass = node.Details().Isotope;
@@ -405,25 +402,25 @@ void F1Structure::AddNode(const SVXNode& node, F1File& file, F1WriteTables& tabl
         }
         break;
     }
-    case kWriterNodeElementList:
-    case kNodeAnonymousAlternativeGroup:
-        if (type == kWriterNodeElementList && node.Details().ElementListExcludes) return;
+    case SVXNodeType::ElementList:
+    case SVXNodeType::AnonymousAlternativeGroup:
+        if (type == SVXNodeType::ElementList && node.Details().ElementListExcludes) return;
         // A pseudo-atom "G" and the number of the G-group made from it later.
         atom.symbolText = "G";
         atom.formulaText.clear();
         tables.groupNodes.emplace_back(&node, int32_t(atoms.size()) + atomOffset + 1);
         break;
-    case kNodeElementListNickname:
-    case kWriterNodeExternalConnectionPoint:
-        if (type == kWriterNodeExternalConnectionPoint) {
+    case SVXNodeType::ElementListNickname:
+    case SVXNodeType::ExternalConnectionPoint:
+        if (type == SVXNodeType::ExternalConnectionPoint) {
             auto partner = tables.expansionPartners.find(id);
             tables.nodeAtoms[id] = partner == tables.expansionPartners.end() ? 0 : partner->second;
         }
         return;
-    case kNodeFormula:
-    case kWriterNodeGenericNickname:
+    case SVXNodeType::Formula:
+    case SVXNodeType::GenericNickname:
         atom.formulaText = LabelText(node);
-        while (type == kWriterNodeGenericNickname && atom.formulaText.size() >= 4) {
+        while (type == SVXNodeType::GenericNickname && atom.formulaText.size() >= 4) {
             std::string& f = atom.formulaText;
             if (f.back() == ';') {
                 f.pop_back();
@@ -441,8 +438,10 @@ void F1Structure::AddNode(const SVXNode& node, F1File& file, F1WriteTables& tabl
             atom.qualifiers |= found->bit;
         }
         break;
-    case kNodeMultiAttachment: atom.formulaText = "#"; break;
-    case kWriterNodeVariableAttachment: {
+    case SVXNodeType::MultiAttachment:
+        atom.formulaText = "#";
+        break;
+    case SVXNodeType::VariableAttachment: {
         atom.symbolText = "#";
         if (!counting) {
             F1VariableAttachment record;
@@ -454,7 +453,7 @@ void F1Structure::AddNode(const SVXNode& node, F1File& file, F1WriteTables& tabl
         }
         break;
     }
-    case kWriterNodeNamedAlternativeGroup: {
+    case SVXNodeType::NamedAlternativeGroup: {
         auto known = tables.groupNumbers.find(uint32_t(node.Details().AltGroupID));
         if (counting || node.Details().AltGroupID == 0) {
             atom.formulaText = LabelText(node);
@@ -563,7 +562,8 @@ void F1Structure::ExpandNickname(const SVXNode& node, F1File& file, F1WriteTable
         std::vector<int32_t> points(fragment->ConnectionOrder.begin(), fragment->ConnectionOrder.end());
         if (points.empty())
             for (const SVXNode* inner : Children<SVXNode>(*fragment, SVXObj::Node))
-                if (inner->NodeType == kWriterNodeExternalConnectionPoint) points.push_back(int32_t(inner->GetObjectID()));
+                if (inner->NodeType == SVXNodeType::ExternalConnectionPoint)
+                    points.push_back(int32_t(inner->GetObjectID()));
         tables.expansionPartners.clear();
         for (size_t k = 0; k < points.size() && k < outer.size(); ++k)
             if (outer[k] > 0) tables.expansionPartners[uint32_t(points[k])] = outer[k];
@@ -597,7 +597,7 @@ void F1Structure::MakeGroup(const SVXNode& node, F1Atom& pseudo, F1File& file, F
     F1Structure group;
     group.index = number;
     group.alternativeCount = 0;
-    if (node.NodeType == kWriterNodeElementList) {
+    if (node.NodeType == SVXNodeType::ElementList) {
         for (int16_t element : node.Details().ElementList) {
             if (element < 1 || element > 103) continue;
             F1Atom atom;
@@ -660,7 +660,7 @@ void F1Structure::AddBonds(const SVXFragment& fragment, F1WriteTables& tables)
         entry.atom = begin;
         entry.partner = end;
         entry.code = CodeOf(*bond);
-        if (bond->Order == kWriterOrderDative) entry.code = DativeCode(begin, end);
+        if (bond->Order == SVXBondOrder::Dative) entry.code = DativeCode(begin, end);
         for (const DisplayStereo& row : kDisplayStereo)
             if (row.display == bond->Details().Display) entry.stereo = row.stereo;
         entry.topology = TopologyOf(bond->Details().Topology);

@@ -18,11 +18,6 @@
 
 namespace {
 
-constexpr int32_t kMolfileNodeElement = 1;
-constexpr int32_t kMolfileNodeElementList = 2;
-constexpr int32_t kMolfileNodeFragment = 5;
-constexpr int32_t kMolfileNodeExternalConnectionPoint = 12;
-constexpr int32_t kNodeLinkNode = 13;
 constexpr int32_t kGraphicBracket = 6;
 constexpr int32_t kMolfileGraphicSymbol = 7;
 constexpr int32_t kSymbolAbsolute = 11;
@@ -191,7 +186,7 @@ void MolfileToSVX::ConvertTable(TableContext& c, const MDLConnTab& table, SVXObj
         ConvertBond(c, i);
     if (!root) return;
     for (SVXNode* node : c.nodes)
-        if (node && node->NodeType == kMolfileNodeFragment && node->bonds.size() > 1 &&
+        if (node && node->NodeType == SVXNodeType::Fragment && node->bonds.size() > 1 &&
             node->Details().BondOrdering.empty())
             for (const SVXBond* bond : node->bonds)
                 node->MutableDetails().BondOrdering.push_back(int32_t(bond->GetObjectID()));
@@ -254,7 +249,7 @@ void SetStatedHydrogens(const MDLConnTab& table, int32_t number, SVXNode& node, 
 void MolfileToSVX::SetAtomProperties(TableContext& c, SVXNode& node, const MDLAtom& atom)
 {
     node.Charge = std::clamp(atom.charge, -127, 127) * 16777216;
-    node.NodeType = kMolfileNodeElement;
+    node.NodeType = SVXNodeType::Element;
     char matched = 0;
     node.Element =
         int16_t(Elements_LookupSymbol(atom.symbol.c_str(), int(atom.symbol.size()), &matched, true));
@@ -271,7 +266,7 @@ void MolfileToSVX::SetAtomProperties(TableContext& c, SVXNode& node, const MDLAt
     node.SetDetail(&SVXNodeDetails::ImplicitHydrogens, atom.h0Designator);
     node.SetDetail(&SVXNodeDetails::RxnChange, atom.exactChange);
     node.SetDetail(&SVXNodeDetails::LinkCountHigh, int16_t(atom.linkRepeat));
-    if (atom.linkRepeat > 1) node.NodeType = kNodeLinkNode;
+    if (atom.linkRepeat > 1) node.NodeType = SVXNodeType::LinkNode;
     if (node.Element > 0 && atom.atomList.empty())
         SetStatedHydrogens(*c.table, int32_t(&atom - c.table->atoms.data()) + 1, node, atom);
     if (!label.empty()) {
@@ -279,7 +274,7 @@ void MolfileToSVX::SetAtomProperties(TableContext& c, SVXNode& node, const MDLAt
         text->Text = StyledLabel(label);
     }
     if (!atom.atomList.empty()) {
-        node.NodeType = kMolfileNodeElementList;
+        node.NodeType = SVXNodeType::ElementList;
         node.SetDetail(&SVXNodeDetails::ElementListExcludes, atom.listExcludes);
         for (int32_t element : atom.atomList)
             node.MutableDetails().ElementList.push_back(int16_t(element));
@@ -349,7 +344,7 @@ void MolfileToSVX::ConvertSuperatom(TableContext& c, const MDLSGroup& group)
         return Contains(atoms, b.atom1) ? b.atom1 : b.atom2;
     };
     SVXNode* superatom = static_cast<SVXNode*>(c.fragment->AddChild(std::make_unique<SVXNode>(NextID())));
-    superatom->NodeType = kMolfileNodeFragment;
+    superatom->NodeType = SVXNodeType::Fragment;
     const MDLAtom& anchor = table.Atom(crossing.empty() ? atoms.front() : innerAtomOf(crossing.front()));
     const SVXPoint position = c.frame.Map(anchor.x, anchor.y);
     superatom->SetPosition(position.x, position.y);
@@ -365,7 +360,7 @@ void MolfileToSVX::ConvertSuperatom(TableContext& c, const MDLSGroup& group)
         const int32_t inner = innerAtomOf(bond);
         const MDLBond& b = table.Bond(bond);
         SVXNode* point = static_cast<SVXNode*>(c.fragment->AddChild(std::make_unique<SVXNode>(NextID())));
-        point->NodeType = kMolfileNodeExternalConnectionPoint;
+        point->NodeType = SVXNodeType::ExternalConnectionPoint;
         AddBond(*c.fragment, point, c.nodes[size_t(inner - 1)]);
         externalByOuterAtom.emplace(b.atom1 == inner ? b.atom2 : b.atom1, int32_t(point->GetObjectID()));
     }
@@ -436,7 +431,7 @@ void MolfileToSVX::AddAttachmentPoints(TableContext& member)
         if (number == 0 || !member.table->ValidAtom(number) || !member.nodes[size_t(number - 1)]) continue;
         SVXNode* point =
             static_cast<SVXNode*>(member.fragment->AddChild(std::make_unique<SVXNode>(NextID())));
-        point->NodeType = kMolfileNodeExternalConnectionPoint;
+        point->NodeType = SVXNodeType::ExternalConnectionPoint;
         AddBond(*member.fragment, point, member.nodes[size_t(number - 1)]);
     }
 }

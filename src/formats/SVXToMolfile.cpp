@@ -23,21 +23,6 @@
 
 namespace {
 
-enum NodeTypes : int32_t {
-    kUnspecified = 0,
-    kElement = 1,
-    kElementList = 2,
-    kNickname = 4,
-    kFragmentNode = 5,
-    kFormula = 6,
-    kGenericNickname = 7,
-    kAnonymousAltGroup = 8,
-    kNamedAltGroup = 9,
-    kMultiAttachment = 10,
-    kExternalConnectionPoint = 12,
-    kLinkNode = 13,
-};
-constexpr int32_t kDativeOrder = 4096;
 constexpr size_t kLongElementList = 6;
 
 struct MolfileIntPair {
@@ -254,41 +239,45 @@ bool MolfileBuilder::FillAtom(TableBuild& b, FragmentState& f, const SVXNode& no
     const std::string label = LabelOf(node);
     int32_t type = node.NodeType;
     atom.value = node.Details().AtomNumber;
-    if (type == kLinkNode && IsPseudoAtomLabel(node.Details().GenericNickname)) {
+    if (type == SVXNodeType::LinkNode && IsPseudoAtomLabel(node.Details().GenericNickname)) {
         atom.symbol = node.Details().GenericNickname;
-    } else if (type != kNamedAltGroup && IsPseudoAtomLabel(label)) {
-        type = kElement;
+    } else if (type != SVXNodeType::NamedAlternativeGroup && IsPseudoAtomLabel(label)) {
+        type = SVXNodeType::Element;
         atom.symbol = label;
     } else {
         atom.symbol = Elements_GetByNumber(node.Element).Symbol();
     }
     switch (type) {
-    case kUnspecified:
-    case kNickname:
-    case kFragmentNode:
+    case SVXNodeType::Unspecified:
+    case SVXNodeType::Nickname:
+    case SVXNodeType::Fragment:
         if (!node.FindChildrenByTag(SVXObj::Fragment).empty()) {
             f.waiting.push_back(&node);
             return false;
         }
         atom.alias = label;
         return true;
-    case kElementList: ElementListAtom(b, node, atom); return true;
-    case kFormula:
-    case kMultiAttachment: atom.alias = label; return true;
-    case kGenericNickname:
+    case SVXNodeType::ElementList:
+        ElementListAtom(b, node, atom);
+        return true;
+    case SVXNodeType::Formula:
+    case SVXNodeType::MultiAttachment:
+        atom.alias = label;
+        return true;
+    case SVXNodeType::GenericNickname:
         atom.alias = label;
         if (label == "A" || label == "Q" || label == "X") {
             atom.symbol = label;
             atom.alias.clear();
         }
         return true;
-    case kAnonymousAltGroup:
+    case SVXNodeType::AnonymousAlternativeGroup:
         MakeRoomForRGroup(b);
         atom.symbol = "R#";
         atom.rgroupNumber = int32_t(m_rgroups.size()) + 1;
         m_rgroups.push_back(RGroupFromFragments(FragmentChildren(node)));
         return true;
-    case kNamedAltGroup:
+    case SVXNodeType::NamedAlternativeGroup:
         if (node.Details().AltGroupID < 1) {
             atom.alias = label;
         } else {
@@ -300,7 +289,7 @@ bool MolfileBuilder::FillAtom(TableBuild& b, FragmentState& f, const SVXNode& no
             atom.rgroupNumber = it->second;
         }
         return true;
-    case kExternalConnectionPoint:
+    case SVXNodeType::ExternalConnectionPoint:
         if (f.superatom && !f.superatom->Neighbors().empty()) {
             const size_t i =
                 size_t(f.externalPoints) < f.superatom->Neighbors().size() ? size_t(f.externalPoints) : 0;
@@ -309,11 +298,13 @@ bool MolfileBuilder::FillAtom(TableBuild& b, FragmentState& f, const SVXNode& no
         }
         if (f.superatom) ++f.externalPoints;
         return false;
-    case kLinkNode:
+    case SVXNodeType::LinkNode:
         if (node.Neighbors().size() == 2) f.links.push_back(&node);
         SetElementFields(node, atom);
         return true;
-    case kElement: SetElementFields(node, atom); return true;
+    case SVXNodeType::Element:
+        SetElementFields(node, atom);
+        return true;
     default: return false;
     }
 }
@@ -450,7 +441,7 @@ void MolfileBuilder::AddMappedBond(TableBuild& b, const SVXBond& bond, int32_t b
     record.reactingCentre = MolfileLookup(kMolfileReactingCentres, bond.Details().RxnParticipation, 0);
     int32_t number = 0;
     if (adding) {
-        if (bond.Order == kDativeOrder) ApplyDative(t, record);
+        if (bond.Order == SVXBondOrder::Dative) ApplyDative(t, record);
         record.number = int32_t(t.bonds.size()) + 1;
         t.bonds.push_back(record);
         t.bondCount = int32_t(t.bonds.size());
@@ -491,9 +482,9 @@ void MolfileBuilder::ConvertBond(TableBuild& b, const SVXBond& bond, const SVXNo
         if (attachment == 1) {
             const SVXNode* beginNode = bond.BeginNode();
             const SVXNode* endNode = bond.EndNode();
-            if (beginNode && beginNode->NodeType == kExternalConnectionPoint && end != 0)
+            if (beginNode && beginNode->NodeType == SVXNodeType::ExternalConnectionPoint && end != 0)
                 b.table->atomMap[int32_t(superatom->GetObjectID())] = end;
-            else if (endNode && endNode->NodeType == kExternalConnectionPoint && begin != 0)
+            else if (endNode && endNode->NodeType == SVXNodeType::ExternalConnectionPoint && begin != 0)
                 b.table->atomMap[int32_t(superatom->GetObjectID())] = begin;
         }
     }

@@ -8,10 +8,6 @@
 
 namespace {
 
-void Record(int16_t site) {
-    OSErr_FromFailedCall(site);
-}
-
 int32_t Width(const Rect& r) {
     return r.right - r.left;
 }
@@ -49,15 +45,15 @@ public:
         stand_ = CreateBitmap(1, 1, 1, 1, nullptr);
         HGDIOBJ old = stand_ ? SelectObject(port->dc, stand_) : nullptr;
         if (!old || old == HGDI_ERROR) {
-            Record(selectSite);
+            OSErr_NoteFailedCall(selectSite);
             return;
         }
         ok_ = true;
-        if (old != port->offscreenBitmap) Record(replacedSite);
+        if (old != port->offscreenBitmap) OSErr_NoteFailedCall(replacedSite);
     }
     ~BitmapOut() {
-        if (ok_ && !SelectObject(port_->dc, port_->offscreenBitmap)) Record(backSite_);
-        if (stand_ && !DeleteObject(stand_)) Record(deleteSite_);
+        if (ok_ && !SelectObject(port_->dc, port_->offscreenBitmap)) OSErr_NoteFailedCall(backSite_);
+        if (stand_ && !DeleteObject(stand_)) OSErr_NoteFailedCall(deleteSite_);
     }
     BitmapOut(const BitmapOut&) = delete;
     BitmapOut& operator=(const BitmapOut&) = delete;
@@ -126,7 +122,7 @@ VwPort* BitMap_NewPort(VwPort* given, int32_t depth, const Rect& bounds) {
         depth == 1 ? CreateBitmap(w, h, 1, 1, nullptr) : CreateCompatibleBitmap(bitmapContext, w, h);
     if (screen) ReleaseDC(nullptr, screen);
     if (!bitmap) {
-        Record(313);
+        OSErr_NoteFailedCall(313);
         DeleteDC(memory);
         delete port;
         return nullptr;
@@ -139,11 +135,11 @@ VwPort* BitMap_NewPort(VwPort* given, int32_t depth, const Rect& bounds) {
     port->height = h;
     port->dc = memory;
     port->offscreenBitmap = bitmap;
-    if (!SelectObject(memory, bitmap)) Record(327);
+    if (!SelectObject(memory, bitmap)) OSErr_NoteFailedCall(327);
     if (HBRUSH back = CreateSolidBrush(port->backColor)) {
         const RECT all{0, 0, w, h};
-        if (!FillRect(memory, &all, back)) Record(337);
-        if (!DeleteObject(back)) Record(339);
+        if (!FillRect(memory, &all, back)) OSErr_NoteFailedCall(337);
+        if (!DeleteObject(back)) OSErr_NoteFailedCall(339);
     }
     Port_SetupDC(port);
     if (source && source->GetDepth() > 1 && source->palette) {
@@ -157,10 +153,10 @@ void BitMap_DisposePort(VwPort* port) {
     if (!port) return;
     if (port->dc) {
         Port_ReleaseGdiObjects(port->dc);
-        if (!DeleteDC(port->dc)) Record(376);
+        if (!DeleteDC(port->dc)) OSErr_NoteFailedCall(376);
         port->dc = nullptr;
     }
-    if (port->offscreenBitmap && !DeleteObject(port->offscreenBitmap)) Record(379);
+    if (port->offscreenBitmap && !DeleteObject(port->offscreenBitmap)) OSErr_NoteFailedCall(379);
     port->offscreenBitmap = nullptr;
     delete port;
 }
@@ -196,7 +192,7 @@ bool BlitMetafile(HDC destination, int32_t dx, int32_t dy, int32_t dw, int32_t d
         SelectObject(source, bitmap);
     }
     if (stand) DeleteObject(stand);
-    if (!ok) Record(1579);
+    if (!ok) OSErr_NoteFailedCall(1579);
     return ok;
 }
 
@@ -208,7 +204,7 @@ bool BitMap_Blit(HDC destination, int32_t dx, int32_t dy, int32_t dw, int32_t dh
     if (IsMetafile(destination))
         return BlitMetafile(destination, dx, dy, dw, dh, source, sx, sy, sw, sh, rop);
     if (StretchBlt(destination, dx, dy, dw, dh, source, sx, sy, sw, sh, rop)) return true;
-    Record(1579);
+    OSErr_NoteFailedCall(1579);
     return false;
 }
 
@@ -219,7 +215,7 @@ void PlainCopy(VwPort* source, VwPort* destination, const Rect& s, const Rect& d
     VwPortDC to(destination);
     if (!BitMap_Blit(to.Get(), d.left, d.top, Width(d), Height(d), from.Get(), s.left, s.top, Width(s),
                      Height(s), rop))
-        Record(596);
+        OSErr_NoteFailedCall(596);
 }
 
 bool IndexTwoIsWhite(VwPort* port) {
@@ -286,7 +282,7 @@ void MaskedCopySameSize(VwPort* source, VwPort* mask, VwPort* destination, const
         VwPortDC from(mask), to(destination);
         if (!BitMap_Blit(to.Get(), d.left, d.top, Width(d), Height(d), from.Get(), m.left, m.top, Width(m),
                          Height(m), kRopSrcAnd))
-            Record(695);
+            OSErr_NoteFailedCall(695);
         return;
     }
     for (VwPort* p : {first, second})
@@ -314,7 +310,7 @@ void MaskedCopyStretched(VwPort* source, VwPort* mask, VwPort* destination, cons
     auto blit = [&](HDC to, const Rect& tr, HDC from, const Rect& fr, uint32_t rop, int16_t site) {
         if (!BitMap_Blit(to, tr.left, tr.top, Width(tr), Height(tr), from, fr.left, fr.top, Width(fr),
                          Height(fr), rop))
-            Record(site);
+            OSErr_NoteFailedCall(site);
     };
     if (IndexTwoIsWhite(destination)) {
         VwPort* work = BitMap_NewPort(destination, 0, d);
@@ -368,7 +364,7 @@ OSErr BitMap_CopyFromPort(VwPort* port, VwBitMap& bitmap) {
         const UINT startScan = static_cast<UINT>(portHeight - (firstRow + rows));
         if (!GetDIBits(port->dc, port->offscreenBitmap, startScan, static_cast<UINT>(rows),
                        bitmap.baseAddress, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS))
-            Record(961);
+            OSErr_NoteFailedCall(961);
         else
             BitMap_RowsFromDib(bitmap.baseAddress, bitmap.rowBytes, rows, Width(bitmap.bounds));
     }
@@ -391,7 +387,7 @@ bool WriteRows(VwPort* port, int32_t width, int32_t height, int32_t y0, const st
     if (SetDIBits(port->dc, port->offscreenBitmap, startScan, static_cast<UINT>(count), bottomUp.data(),
                   reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS))
         return true;
-    Record(site);
+    OSErr_NoteFailedCall(site);
     return false;
 }
 

@@ -7,10 +7,6 @@
 
 namespace {
 
-void RecordControlFault(int16_t site) {
-    OSErr_FromFailedCall(site);
-}
-
 void TraceWrongType(const char* message) {
     Trace_Log('e', message);
 }
@@ -32,7 +28,7 @@ VwControl::VwControl(VwPort* owner, const Rect& bounds, bool visible, int32_t ki
     window = CreateWindowExA(WS_EX_LEFT, "scrollbar", nullptr, style, bounds.left, bounds.top, w, h,
                              parentWindow, nullptr, App_Instance(), nullptr);
     if (!window) {
-        RecordControlFault(303);
+        OSErr_NoteFailedCall(303);
         return;
     }
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<VwPort*>(this)));
@@ -43,14 +39,14 @@ VwControl::~VwControl() = default;
 
 void VwControl::SetRange(int32_t min, int32_t max) {
     if (!IsScrollBar()) return TraceWrongType("VwControl::SetMin not implemented for this type");
-    if (!SetScrollRange(window, SB_CTL, min, max, TRUE)) RecordControlFault(337);
+    if (!SetScrollRange(window, SB_CTL, min, max, TRUE)) OSErr_NoteFailedCall(337);
 }
 
 void VwControl::GetRange(int32_t& min, int32_t& max) {
     min = max = 0;
     if (!IsScrollBar()) return TraceWrongType("VwControl::GetMax not implemented for this type");
     int lo = 0, hi = 0;
-    if (!GetScrollRange(window, SB_CTL, &lo, &hi)) RecordControlFault(377);
+    if (!GetScrollRange(window, SB_CTL, &lo, &hi)) OSErr_NoteFailedCall(377);
     min = lo;
     max = hi;
 }
@@ -114,29 +110,30 @@ bool VwControl::IsVisible() {
 void VwControl::SetSize(int32_t w, int32_t h) {
     if (window && !SetWindowPos(window, nullptr, 0, 0, std::max(w, 0), std::max(h, 0),
                                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE))
-        RecordControlFault(570);
+        OSErr_NoteFailedCall(570);
 }
 
 void VwControl::MoveTo(int32_t x, int32_t y, bool show) {
     const UINT flags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : 0);
-    if (window && !SetWindowPos(window, nullptr, std::max(x, 0), std::max(y, 0), 0, 0, flags)) RecordControlFault(650);
+    if (window && !SetWindowPos(window, nullptr, std::max(x, 0), std::max(y, 0), 0, 0, flags))
+        OSErr_NoteFailedCall(650);
 }
 
 Rect VwControl::GetClientBounds() {
     RECT r{};
-    if (window && !GetClientRect(window, &r)) RecordControlFault(711);
+    if (window && !GetClientRect(window, &r)) OSErr_NoteFailedCall(711);
     return Rect{r.top, r.left, r.bottom, r.right};
 }
 
 Rect VwControl::GetBounds() {
     RECT r{};
     if (!window || !GetWindowRect(window, &r)) {
-        RecordControlFault(743);
+        OSErr_NoteFailedCall(743);
         return Rect{};
     }
     POINT tl{r.left, r.top}, br{r.right, r.bottom};
     if (parentWindow && (!ScreenToClient(parentWindow, &tl) || !ScreenToClient(parentWindow, &br)))
-        RecordControlFault(751);
+        OSErr_NoteFailedCall(751);
     return Rect{tl.y, tl.x, br.y, br.x};
 }
 
@@ -146,12 +143,12 @@ int16_t VwControl::TestControl(Point) {
 
 void VwControl::HandleScroll(HWND window, int32_t scrollCode, int32_t position) {
     auto* control = dynamic_cast<VwControl*>(Port_FromWindow(window));
-    if (!control) return RecordControlFault(851);
+    if (!control) return OSErr_NoteFailedCall(851);
     if (!control->action) return Trace_Log('e', "VwControl::HandleScroll: no track proc ");
     ScrollAction what;
     if (!ScrollCode_ToAction(scrollCode, what)) return;
     int lo = 0, hi = 0;
-    if (!GetScrollRange(window, SB_CTL, &lo, &hi)) RecordControlFault(861);
+    if (!GetScrollRange(window, SB_CTL, &lo, &hi)) OSErr_NoteFailedCall(861);
     if (what.position == ScrollAction::kToMin) SetScrollPos(window, SB_CTL, lo, TRUE);
     if (what.position == ScrollAction::kToMax) SetScrollPos(window, SB_CTL, hi, TRUE);
     if (what.position == ScrollAction::kToGiven) SetScrollPos(window, SB_CTL, position, TRUE);
@@ -168,5 +165,5 @@ void Combo_FitDropDown(HWND combo) {
     const int height = (r.bottom - r.top) + static_cast<int>((std::max<LRESULT>(count, 0) + 1) * itemHeight);
     if (!SetWindowPos(combo, nullptr, 0, 0, r.right - r.left, height,
                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW))
-        RecordControlFault(952);
+        OSErr_NoteFailedCall(952);
 }

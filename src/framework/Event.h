@@ -13,6 +13,8 @@ VwPort* Event_CapturedPort();
 bool Event_StillDown();
 // Counts the presses that follow within the double-click time and distance of a local point.
 void Event_CountClicks(VwPort* port, Point local, int16_t& count, bool& stillDown);
+// The Mac key codes of the modifier keys, as Event_IsKeyDown takes them.
+constexpr int32_t kMacOptionKey = 11, kMacControlKey = 18, kMacShiftKey = 19;
 bool Event_IsKeyDown(int32_t macKeyCode);
 bool Event_Button();
 // Mac event masks: 2 mouse down, 4 mouse up, 8/16/32 keys, -1 every event; others false.

@@ -47,10 +47,6 @@ FontState& FontManagerState() {
     return state;
 }
 
-void RecordFontFault(int16_t site) {
-    OSErr_FromFailedCall(site);
-}
-
 uint8_t StyleOfDescription(const LOGFONTA& lf) {
     uint8_t style = 0;
     if (lf.lfWeight > 500) style |= kStyleBold;
@@ -62,7 +58,8 @@ uint8_t StyleOfDescription(const LOGFONTA& lf) {
 FontFamily FamilyOfStockFont(int stockObject, DWORD fontType) {
     FontFamily family;
     family.fontType = fontType;
-    if (!GetObjectA(GetStockObject(stockObject), sizeof family.description, &family.description)) RecordFontFault(1301);
+    if (!GetObjectA(GetStockObject(stockObject), sizeof family.description, &family.description))
+        OSErr_NoteFailedCall(1301);
     family.style = StyleOfDescription(family.description);
     return family;
 }
@@ -178,7 +175,7 @@ HFONT CreateRecordFont(const VwFontRecord& record) {
     lf.lfItalic = (record.style & kStyleItalic) ? 1 : 0;
     lf.lfUnderline = (record.style & kStyleUnderline) ? 1 : 0;
     HFONT font = CreateFontIndirectA(&lf);
-    if (!font) RecordFontFault(1303);
+    if (!font) OSErr_NoteFailedCall(1303);
     return font;
 }
 
@@ -295,7 +292,7 @@ VwFontRecord* Font_Lookup(int16_t number, double size, uint8_t style, int16_t es
     {
         MeasuringDC dc;
         HGDIOBJ old = SelectObject(dc.Get(), record->font);
-        if (!GetTextMetricsA(dc.Get(), &record->metrics)) RecordFontFault(1304);
+        if (!GetTextMetricsA(dc.Get(), &record->metrics)) OSErr_NoteFailedCall(1304);
         SelectObject(dc.Get(), old);
     }
     s.cache.push_back(std::move(record));

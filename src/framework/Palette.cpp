@@ -11,10 +11,6 @@
 
 namespace {
 
-void RecordPaletteFault(int16_t site) {
-    OSErr_FromFailedCall(site);
-}
-
 PALETTEENTRY EntryOf(const RGBColor& c) {
     return PALETTEENTRY{static_cast<BYTE>(c.red >> 8), static_cast<BYTE>(c.green >> 8),
                         static_cast<BYTE>(c.blue >> 8), 0};
@@ -31,7 +27,7 @@ HPALETTE MakeWindowsPalette(int32_t count, VwColorTable table) {
         log->palPalEntry[i] = EntryOf(c);
     }
     HPALETTE palette = CreatePalette(log);
-    if (!palette) RecordPaletteFault(101);
+    if (!palette) OSErr_NoteFailedCall(101);
     return palette;
 }
 
@@ -54,7 +50,7 @@ VwPalette* Palette_New(int32_t count, VwColorTable table) {
 
 void Palette_Dispose(VwPalette* palette) {
     if (!palette) return;
-    if (palette->palette && !DeleteObject(palette->palette)) RecordPaletteFault(120);
+    if (palette->palette && !DeleteObject(palette->palette)) OSErr_NoteFailedCall(120);
     ColorTable_Dispose(palette->table);
     delete palette;
 }
@@ -65,7 +61,8 @@ int32_t Palette_GetCount(const VwPalette* palette) {
 
 void Palette_Resize(VwPalette* palette, int32_t count) {
     if (!palette || count < 0 || count > 0xFFFF) return;
-    if (palette->palette && !ResizePalette(palette->palette, static_cast<UINT>(count))) RecordPaletteFault(130);
+    if (palette->palette && !ResizePalette(palette->palette, static_cast<UINT>(count)))
+        OSErr_NoteFailedCall(130);
     ColorTable_SetCount(palette->table, count);
     palette->count = static_cast<uint16_t>(count);
 }
@@ -81,7 +78,7 @@ void Palette_SetEntry(VwPalette* palette, int32_t index, const RGBColor& color) 
     if (!palette || index < 0 || index >= palette->count) return;
     const PALETTEENTRY entry = EntryOf(color);
     if (palette->palette && !SetPaletteEntries(palette->palette, static_cast<UINT>(index), 1, &entry))
-        RecordPaletteFault(140);
+        OSErr_NoteFailedCall(140);
     ColorTable_SetEntry(palette->table, index, color);
 }
 
@@ -89,7 +86,7 @@ void Palette_SetColorTable(VwColorTable table, VwPalette* palette) {
     if (!palette || !table) return;
     const int32_t c = ColorTable_GetCount(table);
     if (palette->count != c && palette->palette && !ResizePalette(palette->palette, static_cast<UINT>(c)))
-        RecordPaletteFault(150);
+        OSErr_NoteFailedCall(150);
     std::vector<PALETTEENTRY> entries(static_cast<size_t>(c));
     for (int32_t i = 0; i < c; ++i) {
         RGBColor color;
@@ -97,7 +94,7 @@ void Palette_SetColorTable(VwColorTable table, VwPalette* palette) {
     }
     if (c > 0 && palette->palette &&
         !SetPaletteEntries(palette->palette, 0, static_cast<UINT>(c), entries.data()))
-        RecordPaletteFault(151);
+        OSErr_NoteFailedCall(151);
     palette->count = static_cast<uint16_t>(c);
     ColorTable_Dispose(palette->table);
     palette->table = CopyOfTable(table);

@@ -7,10 +7,6 @@
 
 namespace {
 
-void RecordPictureFault(int16_t site) {
-    OSErr_FromFailedCall(site);
-}
-
 int32_t PictureWidth(const Rect& r) {
     return r.right - r.left;
 }
@@ -21,7 +17,7 @@ int32_t PictureHeight(const Rect& r) {
 HMETAFILE CopyMetafile(HMETAFILE metafile, int16_t site) {
     if (!metafile) return nullptr;
     HMETAFILE copy = CopyMetaFileW(metafile, nullptr);
-    if (!copy) RecordPictureFault(site);
+    if (!copy) OSErr_NoteFailedCall(site);
     return copy;
 }
 
@@ -42,7 +38,7 @@ OSErr DrawBitmap(const VwPict* picture, HDC dc, const Rect& destination) {
                          memory, 0, 0, PictureWidth(picture->frame), PictureHeight(picture->frame), SRCCOPY))
         status = OSErr_FromFailedCall(544);
     if (old) SelectObject(memory, old);
-    if (!DeleteDC(memory)) RecordPictureFault(549);
+    if (!DeleteDC(memory)) OSErr_NoteFailedCall(549);
     if (previous) {
         SelectPalette(dc, previous, FALSE);
         RealizePalette(dc);
@@ -90,9 +86,9 @@ void ApplyNestedMapping(NestedMapping& m) {
     const int y = m.windowOrigin.y + MulDiv(m.outer.top - m.viewportOrigin.y, m.windowExtent.y, vy);
     const int w = MulDiv(PictureWidth(m.outer), m.windowExtent.x, vx),
               h = MulDiv(PictureHeight(m.outer), m.windowExtent.y, vy);
-    if (m.modePending && !SetMapMode(m.context, m.mapMode)) RecordPictureFault(315);
-    if (m.originPending && !SetWindowOrgEx(m.context, x, y, nullptr)) RecordPictureFault(317);
-    if (m.extentPending && !SetWindowExtEx(m.context, w, h, nullptr)) RecordPictureFault(319);
+    if (m.modePending && !SetMapMode(m.context, m.mapMode)) OSErr_NoteFailedCall(315);
+    if (m.originPending && !SetWindowOrgEx(m.context, x, y, nullptr)) OSErr_NoteFailedCall(317);
+    if (m.extentPending && !SetWindowExtEx(m.context, w, h, nullptr)) OSErr_NoteFailedCall(319);
     m.modePending = m.originPending = m.extentPending = false;
 }
 
@@ -188,8 +184,9 @@ VwPict* Picture_Open(VwPict* picture, VwPort* port, const Rect& frame, double sc
     if (port->fontRecord) {
         if (HFONT font = Port_FontOf(port->fontRecord);
             font && !SelectObject(picture->recordingContext, font))
-            RecordPictureFault(279);
-        if (SetTextAlign(picture->recordingContext, TA_BASELINE | TA_UPDATECP) == GDI_ERROR) RecordPictureFault(281);
+            OSErr_NoteFailedCall(279);
+        if (SetTextAlign(picture->recordingContext, TA_BASELINE | TA_UPDATECP) == GDI_ERROR)
+            OSErr_NoteFailedCall(281);
     }
     return picture;
 }
@@ -200,7 +197,7 @@ HMETAFILE Picture_Close(VwPort* port) {
     if (picture) {
         Port_ReleaseGdiObjects(picture->recordingContext);
         picture->metafile = picture->recordingContext ? CloseMetaFile(picture->recordingContext) : nullptr;
-        if (!picture->metafile) RecordPictureFault(613);
+        if (!picture->metafile) OSErr_NoteFailedCall(613);
         picture->recordingContext = nullptr;
     }
     port->dc = port->savedDC;
@@ -274,7 +271,7 @@ OSErr Picture_SetBits(VwPict* picture, const std::string& bits, const Rect& fram
     if (picture->metafile) DeleteMetaFile(picture->metafile);
     picture->metafile =
         SetMetaFileBitsEx(static_cast<UINT>(bits.size()), reinterpret_cast<const BYTE*>(bits.data()));
-    if (!picture->metafile) RecordPictureFault(836);
+    if (!picture->metafile) OSErr_NoteFailedCall(836);
     picture->frame = frame;
     return noErr;
 }

@@ -22,10 +22,6 @@ std::set<VwPort*>& PortSet() {
     return *ports;
 }
 
-void RecordPortFault(int16_t site) {
-    OSErr_FromFailedCall(site);
-}
-
 EXTLOGPEN DefaultPenRecord() {
     EXTLOGPEN pen{};
     pen.elpPenStyle = PS_SOLID;
@@ -42,19 +38,19 @@ void SelectPortPen(VwPort* port) {
     if (HPEN pen = Port_CreatePen(port->penRecord))
         Gdi_SelectReplacing(port->dc, pen);
     else
-        RecordPortFault(101);
+        OSErr_NoteFailedCall(101);
 }
 
 void SelectPortBrush(VwPort* port) {
     if (HBRUSH brush = BrushFromDescription(port->penBrush, port->foreColor))
         Gdi_SelectReplacing(port->dc, brush);
     else
-        RecordPortFault(102);
+        OSErr_NoteFailedCall(102);
 }
 
 // Window origin of the context and the clip region follow the port's origin.
 void ApplyOrigin(VwPort* port) {
-    if (!SetWindowOrgEx(port->dc, port->origin.h, port->origin.v, nullptr)) RecordPortFault(103);
+    if (!SetWindowOrgEx(port->dc, port->origin.h, port->origin.v, nullptr)) OSErr_NoteFailedCall(103);
 }
 
 void ApplyTextDefaults(HDC dc) {
@@ -67,7 +63,7 @@ void ApplyTextDefaults(HDC dc) {
 void ReleaseFetched(VwPort* port) {
     if (port->kind != kPortWindow || port->recording || port->borrowed || !port->fetched || !port->dc) return;
     Port_ReleaseGdiObjects(port->dc);
-    if (!ReleaseDC(port->window, port->dc)) RecordPortFault(104);
+    if (!ReleaseDC(port->window, port->dc)) OSErr_NoteFailedCall(104);
     port->fetched = 0;
     port->dc = nullptr;
 }
@@ -83,7 +79,7 @@ int16_t DepthOfDevice(HDC dc) {
 int16_t DepthOfBitmap(HBITMAP bitmap) {
     BITMAP bm{};
     if (!GetObjectA(bitmap, sizeof bm, &bm)) {
-        RecordPortFault(105);
+        OSErr_NoteFailedCall(105);
         return 1;
     }
     return static_cast<int16_t>(bm.bmBitsPixel * bm.bmPlanes);
@@ -201,7 +197,7 @@ HDC Port_GetDC(VwPort* port) {
     port->fetched = 1;
     port->dc = GetDC(port->window);
     if (!port->dc) {
-        RecordPortFault(110);
+        OSErr_NoteFailedCall(110);
         port->fetched = 0;
         return nullptr;
     }
@@ -213,8 +209,8 @@ OSErr Port_SetupDC(VwPort* port) {
     if (!port || !port->dc) return noErr;
     Port_SetPalette(port, port->palette, 0);
     Port_RealizePalette(port);
-    if (SetTextColor(port->dc, port->foreColor) == CLR_INVALID) RecordPortFault(111);
-    if (SetBkColor(port->dc, port->backColor) == CLR_INVALID) RecordPortFault(112);
+    if (SetTextColor(port->dc, port->foreColor) == CLR_INVALID) OSErr_NoteFailedCall(111);
+    if (SetBkColor(port->dc, port->backColor) == CLR_INVALID) OSErr_NoteFailedCall(112);
     if (port->origin.h != 0 || port->origin.v != 0) ApplyOrigin(port);
     SelectPortPen(port);
     SelectPortBrush(port);
@@ -266,7 +262,7 @@ bool Gdi_IsStockObject(HGDIOBJ object) {
 void Gdi_SelectReplacing(HDC dc, HGDIOBJ object) {
     HGDIOBJ old = SelectObject(dc, object);
     if (!old || old == HGDI_ERROR) {
-        RecordPortFault(120);
+        OSErr_NoteFailedCall(120);
         return;
     }
     if (old != object && !Gdi_IsStockObject(old)) DeleteObject(old);
@@ -333,7 +329,7 @@ void Port_PenMode(VwPort* port, int32_t mode) {
     }
     port->penMode = mode;
     port->rasterOp = rop;
-    if (port->dc && !SetROP2(port->dc, lineMode)) RecordPortFault(130);
+    if (port->dc && !SetROP2(port->dc, lineMode)) OSErr_NoteFailedCall(130);
 }
 
 void Port_PenModeOnBackground(VwPort* port, int32_t mode) {
@@ -369,7 +365,7 @@ void Port_PenPat(VwPort* port, VwPattern pattern) {
         brush = CreatePatternBrush(pattern);
     VwPortDC scope(port);
     if (!brush || !port->dc) {
-        RecordPortFault(140);
+        OSErr_NoteFailedCall(140);
         if (brush && !Gdi_IsStockObject(brush)) DeleteObject(brush);
         return;
     }
@@ -383,7 +379,7 @@ void Port_PenPat(VwPort* port, VwPattern pattern) {
     else
         pen =
             CreatePen(solid ? PS_SOLID : PS_DOT, static_cast<int>(port->penRecord.elpWidth), port->foreColor);
-    if (!pen) return RecordPortFault(141);
+    if (!pen) return OSErr_NoteFailedCall(141);
     EXTLOGPEN described{};
     if (GetObjectA(pen, sizeof described, &described) >= static_cast<int>(sizeof(LOGPEN)))
         port->penRecord = described;
@@ -403,7 +399,8 @@ void Port_SetForeColor(VwPort* port, ColorRef color) {
         port->deferredFlag = 1;
         return;
     }
-    if (GetTextColor(port->dc) != color && SetTextColor(port->dc, color) == CLR_INVALID) RecordPortFault(150);
+    if (GetTextColor(port->dc) != color && SetTextColor(port->dc, color) == CLR_INVALID)
+        OSErr_NoteFailedCall(150);
     if (color == port->foreColor) return;
     port->penBrush.lbColor = color;
     port->foreColor = color;
@@ -425,7 +422,7 @@ void VwPort::SetForeIndex(int32_t index) {
 void Port_SetBackColor(VwPort* port, ColorRef color) {
     if (!port) return;
     port->backColor = color;
-    if (port->dc && SetBkColor(port->dc, color) == CLR_INVALID) RecordPortFault(151);
+    if (port->dc && SetBkColor(port->dc, color) == CLR_INVALID) OSErr_NoteFailedCall(151);
 }
 
 void Port_SetBackColorIndex(VwPort* port, int32_t index) {
@@ -501,22 +498,22 @@ void VwSavedClip::Restore() {
 
 void VwPort::MoveTo(int32_t h, int32_t v) {
     penLocation = Point{v, h};
-    if (dc && !MoveToEx(dc, h, v, nullptr)) RecordPortFault(160);
+    if (dc && !MoveToEx(dc, h, v, nullptr)) OSErr_NoteFailedCall(160);
 }
 
 void VwPort::Move(int32_t dh, int32_t dv) {
     penLocation = Point{penLocation.v + dv, penLocation.h + dh};
-    if (!MoveToEx(dc, penLocation.h, penLocation.v, nullptr)) RecordPortFault(161);
+    if (!MoveToEx(dc, penLocation.h, penLocation.v, nullptr)) OSErr_NoteFailedCall(161);
 }
 
 void VwPort::LineTo(int32_t h, int32_t v) {
     penLocation = Point{v, h};
-    if (!::LineTo(dc, h, v)) RecordPortFault(162);
+    if (!::LineTo(dc, h, v)) OSErr_NoteFailedCall(162);
 }
 
 void VwPort::Line(int32_t dh, int32_t dv) {
     penLocation = Point{penLocation.v + dv, penLocation.h + dh};
-    if (!::LineTo(dc, penLocation.h, penLocation.v)) RecordPortFault(163);
+    if (!::LineTo(dc, penLocation.h, penLocation.v)) OSErr_NoteFailedCall(163);
 }
 
 // --- Depth, rectangle, origin, conversions ---------------------------------------------------------
@@ -585,7 +582,8 @@ ShortPoint& Port_LocalToGlobal(const VwPort* port, ShortPoint& out, const Point&
         return out;
     }
     POINT p{in.h - port->origin.h, in.v - port->origin.v};
-    if (port->kind == kPortWindow && port->window && !ClientToScreen(port->window, &p)) RecordPortFault(170);
+    if (port->kind == kPortWindow && port->window && !ClientToScreen(port->window, &p))
+        OSErr_NoteFailedCall(170);
     out = ShortPoint{static_cast<int16_t>(p.y), static_cast<int16_t>(p.x)};
     return out;
 }
@@ -593,7 +591,7 @@ ShortPoint& Port_LocalToGlobal(const VwPort* port, ShortPoint& out, const Point&
 Point& Port_GlobalToLocal(const VwPort* port, Point& out, const ShortPoint& in) {
     POINT p{in.h, in.v};
     if (port && port->window && IsWindow(port->window)) {
-        if (!ScreenToClient(port->window, &p)) RecordPortFault(171);
+        if (!ScreenToClient(port->window, &p)) OSErr_NoteFailedCall(171);
         out = Point{p.y + port->origin.v, p.x + port->origin.h};
     } else {
         out = Point{in.v, in.h};
@@ -624,7 +622,7 @@ OSErr Port_ApplyClip(VwPort* port, HRGN region) {
     if (!port->clipRegion && !region) return noErr;
     if (!port->clipRegion) port->clipRegion = CreateRectRgn(0, 0, 0, 0);
     if (!port->clipRegion) return OSErr_FromFailedCall(180);
-    if (region && CombineRgn(port->clipRegion, region, nullptr, RGN_COPY) == ERROR) RecordPortFault(181);
+    if (region && CombineRgn(port->clipRegion, region, nullptr, RGN_COPY) == ERROR) OSErr_NoteFailedCall(181);
     OSErr status = noErr;
     const int dx = -port->origin.h, dy = -port->origin.v;
     OffsetRgn(port->clipRegion, dx, dy);
@@ -655,7 +653,7 @@ void Port_SetClip(VwPort* port, HRGN region) {
 void Port_ClipRect(VwPort* port, const Rect& r) {
     if (!port) return;
     HRGN rgn = CreateRectRgn(r.left, r.top, r.right, r.bottom);
-    if (!rgn) return RecordPortFault(183);
+    if (!rgn) return OSErr_NoteFailedCall(183);
     Port_ApplyClip(port, rgn);
     DeleteObject(rgn);
 }
@@ -672,7 +670,7 @@ void Port_ClearClip(VwPort* port) {
 HRGN Port_GetClip(const VwPort* port) {
     if (!port || !port->clipRegion) return nullptr;
     HRGN copy = CreateRectRgn(0, 0, 0, 0);
-    if (copy && CombineRgn(copy, port->clipRegion, nullptr, RGN_COPY) == ERROR) RecordPortFault(184);
+    if (copy && CombineRgn(copy, port->clipRegion, nullptr, RGN_COPY) == ERROR) OSErr_NoteFailedCall(184);
     return copy;
 }
 

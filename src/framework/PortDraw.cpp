@@ -10,10 +10,6 @@
 
 namespace {
 
-void RecordDrawFault(int16_t site) {
-    OSErr_FromFailedCall(site);
-}
-
 // Pen and brush selected for one call; the previous ones are selected back and whatever was
 // made for the call is deleted at the end of the scope.
 class CallTools {
@@ -79,7 +75,7 @@ HDC HeldDC(VwPort* port) {
 
 bool Blit(HDC dc, const Rect& r, uint32_t rop, int16_t site) {
     if (PatBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, rop)) return true;
-    RecordDrawFault(site);
+    OSErr_NoteFailedCall(site);
     return false;
 }
 
@@ -109,8 +105,8 @@ void ShapePoly(VwPort* port, const VwPolygon* poly, HBRUSH brush) {
     if (!PolygonDrawable(port, poly)) return;
     const std::vector<POINT> pts = PolygonPixels(*poly);
     CallTools tools(port->dc);
-    if (!tools.NullPen() || !tools.Brush(brush)) return RecordDrawFault(240);
-    if (!Polygon(port->dc, pts.data(), static_cast<int>(pts.size()))) RecordDrawFault(241);
+    if (!tools.NullPen() || !tools.Brush(brush)) return OSErr_NoteFailedCall(240);
+    if (!Polygon(port->dc, pts.data(), static_cast<int>(pts.size()))) OSErr_NoteFailedCall(241);
 }
 
 // Runs a drawing step with the highlight settings of the pen and puts the pen state back.
@@ -147,7 +143,7 @@ void Port_FrameRect(VwPort* port, const Rect& r) {
     if (!dc) return;
     CallTools tools(dc);
     tools.NullBrush();
-    if (!Rectangle(dc, r.left, r.top, r.right, r.bottom)) RecordDrawFault(201);
+    if (!Rectangle(dc, r.left, r.top, r.right, r.bottom)) OSErr_NoteFailedCall(201);
 }
 
 void Port_PaintRect(VwPort* port, const Rect& r) {
@@ -158,7 +154,7 @@ void Port_FillRect(VwPort* port, const Rect& r, VwPattern pattern) {
     HDC dc = HeldDC(port);
     if (!dc) return;
     CallTools tools(dc);
-    if (!tools.Brush(PatternBrush(port, pattern))) return RecordDrawFault(203);
+    if (!tools.Brush(PatternBrush(port, pattern))) return OSErr_NoteFailedCall(203);
     Blit(dc, r, kRopPatCopy, 204);
 }
 
@@ -167,7 +163,7 @@ void Port_EraseRect(VwPort* port, const Rect& r) {
     VwPortDC scope(port);
     if (!scope.Get()) return;
     CallTools tools(scope.Get());
-    if (!tools.Brush(Brush_NewSolid(port->backColor))) return RecordDrawFault(205);
+    if (!tools.Brush(Brush_NewSolid(port->backColor))) return OSErr_NoteFailedCall(205);
     Blit(scope.Get(), r, kRopPatCopy, 206);
 }
 
@@ -198,7 +194,7 @@ void Port_DrawRaisedBox(VwPort* port, const Rect& box, bool thin) {
     CallTools tools(dc);
     tools.Brush(static_cast<HBRUSH>(GetStockObject(DKGRAY_BRUSH)));
     tools.Pen(static_cast<HPEN>(GetStockObject(BLACK_PEN)));
-    if (!Rectangle(dc, box.left, box.top, box.right, box.bottom)) return RecordDrawFault(210);
+    if (!Rectangle(dc, box.left, box.top, box.right, box.bottom)) return OSErr_NoteFailedCall(210);
     tools.Pen(static_cast<HPEN>(GetStockObject(WHITE_PEN)));
     Rect r = box;
     Rect_Inflate(r, -1);
@@ -225,7 +221,7 @@ void Port_FrameRoundRect(VwPort* port, const Rect& r, int32_t ow, int32_t oh) {
     if (!dc) return;
     CallTools tools(dc);
     tools.NullBrush();
-    if (!RoundRect(dc, r.left, r.top, r.right, r.bottom, ow, oh)) RecordDrawFault(220);
+    if (!RoundRect(dc, r.left, r.top, r.right, r.bottom, ow, oh)) OSErr_NoteFailedCall(220);
 }
 
 void Port_PaintRoundRect(VwPort* port, const Rect& r, int32_t ow, int32_t oh) {
@@ -233,7 +229,7 @@ void Port_PaintRoundRect(VwPort* port, const Rect& r, int32_t ow, int32_t oh) {
     if (!dc) return;
     CallTools tools(dc);
     tools.NullPen();
-    if (!RoundRect(dc, r.left, r.top, r.right, r.bottom, ow, oh)) RecordDrawFault(221);
+    if (!RoundRect(dc, r.left, r.top, r.right, r.bottom, ow, oh)) OSErr_NoteFailedCall(221);
 }
 
 void Port_FillRoundRect(VwPort* port, const Rect& r, int32_t ow, int32_t oh, VwPattern pattern) {
@@ -241,8 +237,8 @@ void Port_FillRoundRect(VwPort* port, const Rect& r, int32_t ow, int32_t oh, VwP
     if (!dc) return;
     CallTools tools(dc);
     tools.NullPen();
-    if (!tools.Brush(PatternBrush(port, pattern))) return RecordDrawFault(222);
-    if (!RoundRect(dc, r.left, r.top, r.right, r.bottom, ow, oh)) RecordDrawFault(223);
+    if (!tools.Brush(PatternBrush(port, pattern))) return OSErr_NoteFailedCall(222);
+    if (!RoundRect(dc, r.left, r.top, r.right, r.bottom, ow, oh)) OSErr_NoteFailedCall(223);
 }
 
 namespace {
@@ -255,8 +251,8 @@ void ShapeOval(VwPort* port, const Rect& r, HBRUSH brush, int16_t site) {
     }
     CallTools tools(dc);
     tools.NullPen();
-    if (!tools.Brush(brush)) return RecordDrawFault(site);
-    if (!Ellipse(dc, r.left, r.top, r.right, r.bottom)) RecordDrawFault(site);
+    if (!tools.Brush(brush)) return OSErr_NoteFailedCall(site);
+    if (!Ellipse(dc, r.left, r.top, r.right, r.bottom)) OSErr_NoteFailedCall(site);
 }
 
 } // namespace
@@ -266,7 +262,7 @@ void Port_FrameOval(VwPort* port, const Rect& r) {
     if (!dc) return;
     CallTools tools(dc);
     tools.NullBrush();
-    if (!Ellipse(dc, r.left, r.top, r.right, r.bottom)) RecordDrawFault(224);
+    if (!Ellipse(dc, r.left, r.top, r.right, r.bottom)) OSErr_NoteFailedCall(224);
 }
 
 void Port_PaintOval(VwPort* port, const Rect& r) {
@@ -292,7 +288,8 @@ void Port_FrameArc(VwPort* port, const Rect& r, int16_t start, int16_t arc) {
     Rect_Inflate(inset, -static_cast<int32_t>(port->penRecord.elpWidth >> 1));
     CallTools tools(dc);
     tools.NullBrush();
-    if (!Arc(dc, inset.left, inset.top, inset.right, inset.bottom, p.h, p.v, q.h, q.v)) RecordDrawFault(228);
+    if (!Arc(dc, inset.left, inset.top, inset.right, inset.bottom, p.h, p.v, q.h, q.v))
+        OSErr_NoteFailedCall(228);
 }
 
 void Port_PaintArc(VwPort* port, const Rect& r, int16_t start, int16_t arc) {
@@ -302,7 +299,7 @@ void Port_PaintArc(VwPort* port, const Rect& r, int16_t start, int16_t arc) {
     const Point to = Port_ArcPoint(start, r);
     CallTools tools(dc);
     tools.NullPen();
-    if (!Pie(dc, r.left, r.top, r.right, r.bottom, from.h, from.v, to.h, to.v)) RecordDrawFault(229);
+    if (!Pie(dc, r.left, r.top, r.right, r.bottom, from.h, from.v, to.h, to.v)) OSErr_NoteFailedCall(229);
 }
 
 // --- Regions ---------------------------------------------------------------------------------------
@@ -324,8 +321,8 @@ void Port_FrameRgn(VwPort* port, HRGN region) {
         color = pen.elpColor;
     }
     HBRUSH brush = Brush_NewSolid(color);
-    if (!brush) return RecordDrawFault(230);
-    if (!FrameRgn(dc, region, brush, w, w)) RecordDrawFault(231);
+    if (!brush) return OSErr_NoteFailedCall(230);
+    if (!FrameRgn(dc, region, brush, w, w)) OSErr_NoteFailedCall(231);
     if (!Gdi_IsStockObject(brush)) DeleteObject(brush);
 }
 
@@ -334,23 +331,23 @@ void Port_PaintRgn(VwPort* port, HRGN region) {
     if (!dc || !region) return;
     CallTools tools(dc);
     tools.NullPen();
-    if (!tools.Brush(Brush_NewSolid(port->foreColor))) return RecordDrawFault(232);
-    if (!PaintRgn(dc, region)) RecordDrawFault(233);
+    if (!tools.Brush(Brush_NewSolid(port->foreColor))) return OSErr_NoteFailedCall(232);
+    if (!PaintRgn(dc, region)) OSErr_NoteFailedCall(233);
 }
 
 void Port_EraseRgn(VwPort* port, HRGN region) {
     HDC dc = HeldDC(port);
     if (!dc || !region) return;
     HBRUSH brush = Brush_NewSolid(port->backColor);
-    if (!brush) return RecordDrawFault(234);
-    if (!FillRgn(dc, region, brush)) RecordDrawFault(235);
+    if (!brush) return OSErr_NoteFailedCall(234);
+    if (!FillRgn(dc, region, brush)) OSErr_NoteFailedCall(235);
     if (!Gdi_IsStockObject(brush)) DeleteObject(brush);
 }
 
 void Port_InvertRgn(VwPort* port, HRGN region) {
     if (!port || !region) return;
     VwPortDC scope(port);
-    if (scope.Get() && !InvertRgn(scope.Get(), region)) RecordDrawFault(236);
+    if (scope.Get() && !InvertRgn(scope.Get(), region)) OSErr_NoteFailedCall(236);
 }
 
 void Port_HiliteRgn(VwPort* port, HRGN region) {
@@ -364,7 +361,7 @@ void Port_HiliteRgn(VwPort* port, HRGN region) {
 void Port_FramePoly(VwPort* port, const VwPolygon* poly) {
     if (!PolygonDrawable(port, poly)) return;
     const std::vector<POINT> pts = PolygonPixels(*poly);
-    if (!Polyline(port->dc, pts.data(), static_cast<int>(pts.size()))) RecordDrawFault(242);
+    if (!Polyline(port->dc, pts.data(), static_cast<int>(pts.size()))) OSErr_NoteFailedCall(242);
 }
 
 void Port_PaintPoly(VwPort* port, const VwPolygon* poly) {
@@ -388,7 +385,7 @@ namespace {
 int32_t MeasureText(VwPort* port, const char* text, int32_t length) {
     SIZE size{};
     if (port->dc) {
-        if (!GetTextExtentPoint32A(port->dc, text, length, &size)) RecordDrawFault(250);
+        if (!GetTextExtentPoint32A(port->dc, text, length, &size)) OSErr_NoteFailedCall(250);
         return size.cx;
     }
     VwPort* frame = App_FramePort();
@@ -397,7 +394,7 @@ int32_t MeasureText(VwPort* port, const char* text, int32_t length) {
     if (!dc) return 0;
     HGDIOBJ old = nullptr;
     if (HFONT font = Port_FontOf(port->fontRecord)) old = SelectObject(dc, font);
-    if (!GetTextExtentPoint32A(dc, text, length, &size)) RecordDrawFault(251);
+    if (!GetTextExtentPoint32A(dc, text, length, &size)) OSErr_NoteFailedCall(251);
     if (old) SelectObject(dc, old);
     ReleaseDC(window, dc);
     return size.cx;
@@ -409,10 +406,11 @@ void DrawTextRun(VwPort* port, const char* measured, int32_t measuredLength, con
     if (port->dc) {
         const int oldMode = SetBkMode(port->dc, TRANSPARENT);
         MoveToEx(port->dc, port->penLocation.h, port->penLocation.v, nullptr);
-        if (!TextOutA(port->dc, port->penLocation.h, port->penLocation.v, drawn, drawnLength)) RecordDrawFault(252);
+        if (!TextOutA(port->dc, port->penLocation.h, port->penLocation.v, drawn, drawnLength))
+            OSErr_NoteFailedCall(252);
         if (oldMode && oldMode != TRANSPARENT) SetBkMode(port->dc, oldMode);
     } else {
-        RecordDrawFault(253);
+        OSErr_NoteFailedCall(253);
     }
     port->penLocation.h += advance;
 }
@@ -438,13 +436,13 @@ void Port_InvalRect(VwPort* port, const Rect& r) {
     if (!port || !port->window) return;
     const RECT w{r.left - port->origin.h, r.top - port->origin.v, r.right - port->origin.h,
                  r.bottom - port->origin.v};
-    if (!InvalidateRect(port->window, &w, FALSE)) RecordDrawFault(260);
+    if (!InvalidateRect(port->window, &w, FALSE)) OSErr_NoteFailedCall(260);
 }
 
 void Port_InvalRgn(VwPort* port, HRGN region) {
     if (!port || !port->window || !region) return;
     OffsetRgn(region, -port->origin.h, -port->origin.v);
-    if (!InvalidateRgn(port->window, region, FALSE)) RecordDrawFault(261);
+    if (!InvalidateRgn(port->window, region, FALSE)) OSErr_NoteFailedCall(261);
     OffsetRgn(region, port->origin.h, port->origin.v);
 }
 
@@ -458,7 +456,8 @@ void Port_ScrollRect(VwPort* port, const Rect& r, int32_t dh, int32_t dv, HRGN u
     {
         VwPortDC scope(port);
         const RECT wr{r.left, r.top, r.right, r.bottom};
-        if (scope.Get() && !ScrollDC(scope.Get(), dh, dv, &wr, &wr, nullptr, nullptr)) RecordDrawFault(262);
+        if (scope.Get() && !ScrollDC(scope.Get(), dh, dv, &wr, &wr, nullptr, nullptr))
+            OSErr_NoteFailedCall(262);
     }
     if (!update) return;
     Rect portRect;
@@ -469,7 +468,7 @@ void Port_ScrollRect(VwPort* port, const Rect& r, int32_t dh, int32_t dv, HRGN u
     for (int32_t i = 0; i < n; ++i) {
         HRGN strip = CreateRectRgn(strips[i].left, strips[i].top, strips[i].right, strips[i].bottom);
         if (!strip) {
-            RecordDrawFault(263);
+            OSErr_NoteFailedCall(263);
             continue;
         }
         CombineRgn(update, update, strip, RGN_OR);
@@ -483,17 +482,17 @@ VwPattern Pattern_New(const uint8_t bytes[8]) {
     uint8_t rows[16];
     Pattern_RowsFromBytes(bytes, rows);
     HBITMAP bitmap = CreateBitmap(8, 8, 1, 1, rows);
-    if (!bitmap) RecordDrawFault(270);
+    if (!bitmap) OSErr_NoteFailedCall(270);
     return bitmap;
 }
 
 void Pattern_Dispose(VwPattern pattern) {
-    if (!IsSolid(pattern) && !DeleteObject(pattern)) RecordDrawFault(271);
+    if (!IsSolid(pattern) && !DeleteObject(pattern)) OSErr_NoteFailedCall(271);
 }
 
 void Pattern_GetBytes(VwPattern pattern, uint8_t bytes[8]) {
     uint8_t rows[16] = {};
-    if (IsSolid(pattern) || !GetBitmapBits(pattern, sizeof rows, rows)) RecordDrawFault(272);
+    if (IsSolid(pattern) || !GetBitmapBits(pattern, sizeof rows, rows)) OSErr_NoteFailedCall(272);
     Pattern_BytesFromRows(rows, 2, bytes);
 }
 

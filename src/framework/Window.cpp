@@ -6,10 +6,6 @@
 
 namespace {
 
-void RecordWindowFault(int16_t site) {
-    OSErr_FromFailedCall(site);
-}
-
 bool IsPaletteDevice(HDC dc) {
     return (GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE) != 0;
 }
@@ -148,7 +144,7 @@ void Wind_Dispose(VwPort*& port) {
         if (port->windowKind == kWindowDocument && App_MdiClient()) {
             SendMessageA(App_MdiClient(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(port->window), 0);
         } else {
-            if (!DestroyWindow(port->window)) RecordWindowFault(586);
+            if (!DestroyWindow(port->window)) OSErr_NoteFailedCall(586);
             port->window = nullptr;
         }
     }
@@ -163,13 +159,13 @@ std::string Wind_GetTitle(const VwPort* port) {
     if (!port || !port->window || port->windowKind == kWindowInvisible) return "";
     char text[257] = {};
     const int n = GetWindowTextA(port->window, text, 257);
-    if (n == 0 && GetLastError() != 0) RecordWindowFault(628);
+    if (n == 0 && GetLastError() != 0) OSErr_NoteFailedCall(628);
     return std::string(text, static_cast<size_t>(n > 0 ? n : 0));
 }
 
 void Wind_SetTitle(VwPort* port, const char* title) {
     if (!port || !port->window) return;
-    if (!SetWindowTextA(port->window, title ? title : "")) RecordWindowFault(657);
+    if (!SetWindowTextA(port->window, title ? title : "")) OSErr_NoteFailedCall(657);
     if (port->windowKind == kWindowDocument && App_MdiClient())
         SendMessageA(App_MdiClient(), WM_MDIREFRESHMENU, 0, 0);
 }
@@ -187,7 +183,7 @@ void Wind_SetContentSize(VwPort* port, int32_t width, int32_t height) {
     const int16_t extraH = static_cast<int16_t>((outer.bottom - outer.top) - (client.bottom - client.top));
     if (!SetWindowPos(port->window, nullptr, 0, 0, width + extraW, height + extraH,
                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE))
-        RecordWindowFault(724);
+        OSErr_NoteFailedCall(724);
 }
 
 void Wind_MoveTo(VwPort* port, int32_t h, int32_t v, bool keepOrder) {
@@ -203,7 +199,8 @@ void Wind_MoveTo(VwPort* port, int32_t h, int32_t v, bool keepOrder) {
         y = p.y;
     }
     const UINT flags = SWP_NOSIZE | (keepOrder ? SWP_NOZORDER | SWP_NOACTIVATE : 0);
-    if (!SetWindowPos(port->window, keepOrder ? nullptr : HWND_TOP, x, y, 0, 0, flags)) RecordWindowFault(766);
+    if (!SetWindowPos(port->window, keepOrder ? nullptr : HWND_TOP, x, y, 0, 0, flags))
+        OSErr_NoteFailedCall(766);
 }
 
 void Wind_Maximize(VwPort* port) {
@@ -270,11 +267,11 @@ void Wind_SendBehind(VwPort* port, VwPort* behind) {
     if (!port || !port->window || !behind || !behind->window) return;
     if (!IsMdiChild(behind->window)) BringWindowToTop(port->window);
     if (!SetWindowPos(port->window, behind->window, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE))
-        RecordWindowFault(1152);
+        OSErr_NoteFailedCall(1152);
 }
 
 void Wind_BringToFront(VwPort* port) {
-    if (port && port->window && !BringWindowToTop(port->window)) RecordWindowFault(1175);
+    if (port && port->window && !BringWindowToTop(port->window)) OSErr_NoteFailedCall(1175);
 }
 
 void Wind_DrawGrowBox(VwPort* port) {
@@ -288,13 +285,13 @@ void Wind_DrawGrowBox(VwPort* port) {
     RECT box{client.right - side, client.bottom - side, client.right, client.bottom};
     HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_SCROLLBAR));
     if (!brush) {
-        RecordWindowFault(1219);
+        OSErr_NoteFailedCall(1219);
     } else {
         HGDIOBJ old = SelectObject(dc, brush);
-        if (!old) RecordWindowFault(1226);
-        if (!PatBlt(dc, box.left, box.top, side, side, PATCOPY)) RecordWindowFault(1231);
-        if (old && !SelectObject(dc, old)) RecordWindowFault(1234);
-        if (!DeleteObject(brush)) RecordWindowFault(1236);
+        if (!old) OSErr_NoteFailedCall(1226);
+        if (!PatBlt(dc, box.left, box.top, side, side, PATCOPY)) OSErr_NoteFailedCall(1231);
+        if (old && !SelectObject(dc, old)) OSErr_NoteFailedCall(1234);
+        if (!DeleteObject(brush)) OSErr_NoteFailedCall(1236);
     }
     if (!App_DocumentMaximized()) DrawFrameControl(dc, &box, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
     ReleaseDC(port->window, dc);
@@ -329,14 +326,14 @@ void Port_SetPalette(VwPort* port, VwPalette* palette, int32_t mode) {
     if (!port->dc || !IsPaletteDevice(port->dc)) return;
     HPALETTE handle = palette && palette->palette ? palette->palette
                                                   : static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
-    if (!SelectPalette(port->dc, handle, mode == kPaletteBackground)) RecordWindowFault(946);
+    if (!SelectPalette(port->dc, handle, mode == kPaletteBackground)) OSErr_NoteFailedCall(946);
 }
 
 int32_t Port_RealizePalette(VwPort* port) {
     if (!port || !port->dc || !IsPaletteDevice(port->dc)) return 0;
     const UINT n = RealizePalette(port->dc);
     if (n == GDI_ERROR) {
-        RecordWindowFault(1006);
+        OSErr_NoteFailedCall(1006);
         return 0;
     }
     return static_cast<int32_t>(n);

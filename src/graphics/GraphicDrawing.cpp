@@ -34,9 +34,6 @@ void PaintShape(VwPort* port, const Rect& r, double corner, int32_t cornerPixels
         Port_PaintRoundRect(port, r, cornerPixels, cornerPixels);
 }
 
-DPoint Add(const DPoint& a, const DPoint& b) { return DPoint{a.y + b.y, a.x + b.x}; }
-DPoint Sub(const DPoint& a, const DPoint& b) { return DPoint{a.y - b.y, a.x - b.x}; }
-
 VwPolygon PixelPolygon(const GraphicDrawContext& c, const std::vector<DPoint>& points) {
     VwPolygon polygon;
     for (const DPoint& p : points) polygon.points.push_back(DPoint{double(c.Y(p.y)), double(c.X(p.x))});
@@ -72,11 +69,12 @@ void DrawArrowShafts(const GraphicDrawContext& c) {
     const int32_t code = g.code;
     const DPoint& e = g.shaftEnd;
     if (code >= 68 && code <= 70) {
-        WideLine(c, e, Sub(Add(g.first, g.second), e), c.w);
+        WideLine(c, e, DPoint_Subtract(DPoint_Add(g.first, g.second), e), c.w);
     } else if (code >= 71 && code <= 73) {
         const DPoint o = Bond_Perp(g.first, g.second, 3 * c.w);
-        WideLine(c, Add(e, o), Add(g.second, o), c.w);
-        WideLine(c, Sub(g.first, o), Sub(Sub(g.second, o), Sub(e, g.first)), c.w);
+        WideLine(c, DPoint_Add(e, o), DPoint_Add(g.second, o), c.w);
+        WideLine(c, DPoint_Subtract(g.first, o),
+                 DPoint_Subtract(DPoint_Subtract(g.second, o), DPoint_Subtract(e, g.first)), c.w);
     } else if (c.flags & GraphicFlag::SweepClass) {
         DrawArc(c);
     } else if (c.flags & (GraphicFlag::SolidArrow | GraphicFlag::Dashed | GraphicFlag::Bold)) {
@@ -195,12 +193,12 @@ void GraphicStep_OutlineArrow(const GraphicDrawContext& c) {
         c.SetPenWidth(c.lw);
         if (closed) {
             c.MoveTo(t);
-            c.LineTo(Add(t, o));
+            c.LineTo(DPoint_Add(t, o));
             c.LineTo(DPoint{h.y + 2 * width * u.y + o.y, h.x + 2 * width * u.x + o.x});
             c.LineTo(barb);
         } else {
-            c.MoveTo(Add(t, o));
-            c.LineTo(Add(h, v));
+            c.MoveTo(DPoint_Add(t, o));
+            c.LineTo(DPoint_Add(h, v));
         }
         c.SetPenWidth(c.lw);
         c.MoveTo(barb);

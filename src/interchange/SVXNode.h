@@ -47,8 +47,8 @@ struct SVXNodeDetails {
 
 class SVXNode : public SVXGraphicObject {
 public:
-    static constexpr int32_t kElementNode = 1;
-    static constexpr int32_t kLinkNode = 13;
+    static constexpr int32_t kElementNode = SVXNodeType::Element;
+    static constexpr int32_t kLinkNode = SVXNodeType::LinkNode;
 
     explicit SVXNode(uint32_t id);
 

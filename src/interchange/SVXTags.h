@@ -202,6 +202,19 @@ constexpr uint16_t CaptionStyle = 0x080B;
 constexpr uint16_t SpectrumData = 0x0A86;
 }  // namespace SVXProp
 
+// The values of the NodeType property, as SVXNodeTypeTable names them.
+namespace SVXNodeType {
+constexpr int32_t Unspecified = 0, Element = 1, ElementList = 2, ElementListNickname = 3, Nickname = 4,
+                  Fragment = 5, Formula = 6, GenericNickname = 7, AnonymousAlternativeGroup = 8,
+                  NamedAlternativeGroup = 9, MultiAttachment = 10, VariableAttachment = 11,
+                  ExternalConnectionPoint = 12, LinkNode = 13;
+} // namespace SVXNodeType
+
+// The dative bond of the Order property, whose values are bits.
+namespace SVXBondOrder {
+constexpr int32_t Dative = 0x1000;
+} // namespace SVXBondOrder
+
 // Object tags.
 namespace SVXObj {
 constexpr uint16_t Document = 0x8000;

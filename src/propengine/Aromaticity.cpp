@@ -12,12 +12,9 @@
 namespace propengine {
 
 namespace {
-constexpr int16_t kMessageTooManyRings = 12;
 constexpr int kCycleSlots = 255;
 
 bool IsHueckelCount(int electrons) { return electrons >= 6 && electrons <= 42 && (electrons - 2) % 4 == 0; }
-
-uint8_t Relative(int32_t atom) { return static_cast<uint8_t>((atom - RingMoleculeStart) & 0xFF); }
 
 bool IsChargedRingCarbon(const AtomRecord& atom, int32_t charge)
 {
@@ -83,13 +80,13 @@ void CBaseFunc::Analyza_Cyklu(const ByteSet& cycle, uint8_t electronSwitch)
     // Covered atoms: atoms of a double or aromatic bond of the cycle.
     ForEachRingBond([&](int32_t i, int slot, int32_t nb, uint8_t b) {
         if (!cycle.Contains(b)) return;
-        cycleAtoms.Include(Relative(i));
-        cycleAtoms.Include(Relative(nb));
+        cycleAtoms.Include(RingRelative(i));
+        cycleAtoms.Include(RingRelative(nb));
         const uint8_t code = Atom(i).BondTypes[slot];
         if (code != 2 && code != 4) return;
         for (const int32_t x : {i, nb}) {
-            if (covered.Contains(Relative(x)) || IsChargedRingCarbon(Atom(x), +1)) continue;
-            covered.Include(Relative(x));
+            if (covered.Contains(RingRelative(x)) || IsChargedRingCarbon(Atom(x), +1)) continue;
+            covered.Include(RingRelative(x));
             ++electrons;
         }
     });
@@ -107,7 +104,7 @@ void CBaseFunc::Analyza_Cyklu(const ByteSet& cycle, uint8_t electronSwitch)
     // The atoms left must each give a lone pair or be a charged ring carbon.
     std::vector<int32_t> donors;
     for (int32_t i = RingMoleculeStart + 1; i <= RingMoleculeEnd; ++i) {
-        if (!rest.Contains(Relative(i))) continue;
+        if (!rest.Contains(RingRelative(i))) continue;
         const AtomRecord& atom = Atom(i);
         int gained = -1;
         if (atom.AtomicNumber == 7 && atom.Charge == 0 && atom.NeighbourCount <= 3) gained = 2;
@@ -117,7 +114,7 @@ void CBaseFunc::Analyza_Cyklu(const ByteSet& cycle, uint8_t electronSwitch)
         else if (IsChargedRingCarbon(atom, +1)) gained = 0;
         if (gained < 0) continue;
         electrons += gained;
-        rest.Exclude(Relative(i));
+        rest.Exclude(RingRelative(i));
         donors.push_back(i);
     }
     if (!rest.Empty()) return;
@@ -127,7 +124,7 @@ void CBaseFunc::Analyza_Cyklu(const ByteSet& cycle, uint8_t electronSwitch)
         AtomRecord& donor = Atom(x);
         for (int k = 1; k <= donor.NeighbourCount; ++k) {
             const int32_t y = donor.Neighbours[k];
-            if (!cycleAtoms.Contains(Relative(y))) continue;
+            if (!cycleAtoms.Contains(RingRelative(y))) continue;
             donor.BondTypes[k] = 5;
             SetBondCode(Atom(y), x, 5);
         }

@@ -23,18 +23,7 @@ constexpr int kMrViswanadhan = 5;
 
 std::string Message(int number) { return std::string(GetMessageText(number)); }
 
-void Line(std::string_view text, std::string& report) { AddLine(ReportIndent + std::string(text), report); }
-
 std::string Formatted(long double value) { return FormatRealValue(Real6::From(value), 8, 2); }
-
-void Store(int entry, long double value, long double error)
-{
-    if (!EstimationResults) return;
-    MethodResult& result = EstimationResults->Entries[static_cast<size_t>(entry)];
-    result.Value = Real6::From(value);
-    result.StdError = Real6::From(error);
-    result.Present = 1;
-}
 
 // The fragment mark the drivers set on the atoms a method is to count.
 bool Marked(const AtomRecord& atom) { return atom.Tag == std::string_view("*"); }
@@ -63,9 +52,9 @@ uint8_t RunDriver(uint8_t m, CDrawAction& molecule, uint8_t kind, std::string& r
 void RunAtomFragmentMethods(CBaseFunc& molecule, uint8_t m, uint8_t kind, std::string& report, uint8_t& status)
 {
     AddLine("", report);
-    Line(Message(69), report);
-    Line(Message(kind == kMolarRefractivity ? 90 : 89), report);
-    Line(Message(69), report);
+    AddIndentedLine(Message(69), report);
+    AddIndentedLine(Message(kind == kMolarRefractivity ? 90 : 89), report);
+    AddIndentedLine(Message(69), report);
     AddLine("", report);
     status = PrepareForContributionMethod(molecule, m);
     if (status != 0) return;
@@ -87,7 +76,7 @@ void EstimateByAtomClasses(const CBaseFunc& molecule, uint8_t m, uint8_t kind, s
         const AtomClassRow* row = FindAtomClassRow(code);
         if (!row) {
             status = 2;
-            Line(code + Message(91), report);
+            AddIndentedLine(code + Message(91), report);
             continue;
         }
         const Real6 values[2] = {kind == kMolarRefractivity ? row->MrCrippen : row->LogPCrippen,
@@ -106,18 +95,20 @@ void EstimateByAtomClasses(const CBaseFunc& molecule, uint8_t m, uint8_t kind, s
         // A marker is caught by the row it came from: negative contributions
         // cannot pull the sum back below the marker unnoticed.
         if (unavailable[i] || sums[i] > kNotAvailableValue) {
-            Line(Message(70), report);
-            Line(Message(references[i]), report);
+            AddIndentedLine(Message(70), report);
+            AddIndentedLine(Message(references[i]), report);
             AddLine("", report);
         } else if (status == 2) {
-            Line(Message(70), report);
+            AddIndentedLine(Message(70), report);
         } else {
             const long double error = kStandardErrors[kindIndex][i];
-            Store(entries[i], sums[i], error);
-            if (kind == kMolarRefractivity) Line(Message(72) + Formatted(sums[i]) + " [cm.cm.cm/mol]", report);
-            else Line(Message(75) + Formatted(sums[i]), report);
-            Line(Message(73) + Formatted(error), report);
-            Line(Message(references[i]), report);
+            StoreResult(entries[i], sums[i], error);
+            if (kind == kMolarRefractivity)
+                AddIndentedLine(Message(72) + Formatted(sums[i]) + " [cm.cm.cm/mol]", report);
+            else
+                AddIndentedLine(Message(75) + Formatted(sums[i]), report);
+            AddIndentedLine(Message(73) + Formatted(error), report);
+            AddIndentedLine(Message(references[i]), report);
             AddLine("", report);
         }
     }
@@ -150,7 +141,7 @@ void ConjugationCorrection(const CBaseFunc& molecule, int32_t a, long double& co
 void EstimateByBrotoFragments(const CBaseFunc& molecule, uint8_t m, std::string& report, uint8_t& status)
 {
     AddLine("", report);
-    Line(Message(77), report);
+    AddIndentedLine(Message(77), report);
     status = 0;
     long double sum = 0;
     long double errorSum = 0;
@@ -161,7 +152,7 @@ void EstimateByBrotoFragments(const CBaseFunc& molecule, uint8_t m, std::string&
         const BrotoFragmentRow* row = FindBrotoFragmentRow(code);
         if (!row) {
             status = 2;
-            Line(code + Message(91), report);
+            AddIndentedLine(code + Message(91), report);
             continue;
         }
         long double correction = 0;
@@ -172,14 +163,14 @@ void EstimateByBrotoFragments(const CBaseFunc& molecule, uint8_t m, std::string&
         if (row->Value.Value() > 999) status = 2;
     }
     if (status != 0) {
-        Line(Message(81), report);
-        Line(Message(82), report);
+        AddIndentedLine(Message(81), report);
+        AddIndentedLine(Message(82), report);
         return;
     }
-    Store(kLogPBroto, sum, errorSum);
-    Line(Message(75) + Formatted(sum), report);
-    Line(Message(73) + Formatted(errorSum), report);
-    Line(Message(78), report);
+    StoreResult(kLogPBroto, sum, errorSum);
+    AddIndentedLine(Message(75) + Formatted(sum), report);
+    AddIndentedLine(Message(73) + Formatted(errorSum), report);
+    AddIndentedLine(Message(78), report);
     AddLine("", report);
 }
 

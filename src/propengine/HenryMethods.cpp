@@ -149,17 +149,6 @@ int EpoxideCount(const CBaseFunc& mol, uint8_t m)
     return total;
 }
 
-void Line(std::string_view text, std::string& report) { AddLine(ReportIndent + std::string(text), report); }
-
-void Store(int entry, long double value, long double error)
-{
-    if (!EstimationResults) return;
-    MethodResult& result = EstimationResults->Entries[static_cast<size_t>(entry)];
-    result.Value = Real6::From(value);
-    result.StdError = Real6::From(error);
-    result.Present = 1;
-}
-
 } // namespace
 
 HenryTables FillHenryTables() { return {kBondRows, kBondRowCount, kCorrections, kClassErrors}; }
@@ -453,7 +442,8 @@ void EstimateHenryMethods(CMolUnit& mol, uint8_t m, std::string& report)
         values[method] = FormatValueText(false, Real6::From(v));
         errors[method] = FormatValueText(false, Real6::From(e));
         // Only a usable result is stored; a failed method leaves its entry absent.
-        if (statuses[method] == 0) Store(method == kHenryByBonds ? kEntryByBonds : kEntryByGroups, v, e);
+        if (statuses[method] == 0)
+            StoreResult(method == kHenryByBonds ? kEntryByBonds : kEntryByGroups, v, e);
     }
     const std::string stars(GetMessageText(69));
     const std::string title(GetMessageText(62));
@@ -467,10 +457,10 @@ void EstimateHenryMethods(CMolUnit& mol, uint8_t m, std::string& report)
     const std::string not2(GetMessageText(66));
     const std::string polar(GetMessageText(68));
     auto header = [&] {
-        Line(stars, report);
-        Line(title, report);
-        Line(stars, report);
-        Line("", report);
+        AddIndentedLine(stars, report);
+        AddIndentedLine(title, report);
+        AddIndentedLine(stars, report);
+        AddIndentedLine("", report);
     };
     const uint8_t s1 = statuses[0];
     const uint8_t s2 = statuses[1];
@@ -479,38 +469,38 @@ void EstimateHenryMethods(CMolUnit& mol, uint8_t m, std::string& report)
         return;
     }
     if (s1 == 0 && s2 == 0) {
-        Line("", report);
+        AddIndentedLine("", report);
         header();
-        Line(value1, report);
-        Line(blanks + error1, report);
-        Line("", report);
-        Line(value2, report);
-        Line(blanks + error2, report);
+        AddIndentedLine(value1, report);
+        AddIndentedLine(blanks + error1, report);
+        AddIndentedLine("", report);
+        AddIndentedLine(value2, report);
+        AddIndentedLine(blanks + error2, report);
         return;
     }
     if (s1 == 0 && (s2 == 2 || s2 == 3)) {
         header();
-        Line(value1, report);
-        Line(s2 == 3 ? error1 : blanks + error1, report);
-        Line("", report);
-        Line(not2, report);
-        if (s2 == 3) Line(polar, report);
+        AddIndentedLine(value1, report);
+        AddIndentedLine(s2 == 3 ? error1 : blanks + error1, report);
+        AddIndentedLine("", report);
+        AddIndentedLine(not2, report);
+        if (s2 == 3) AddIndentedLine(polar, report);
         return;
     }
     if (s1 == 2 && s2 == 0) {
         header();
-        Line(not1, report);
-        Line("", report);
-        Line(value2, report);
-        Line(blanks + error2, report);
+        AddIndentedLine(not1, report);
+        AddIndentedLine("", report);
+        AddIndentedLine(value2, report);
+        AddIndentedLine(blanks + error2, report);
         return;
     }
     if (s1 == 2 && (s2 == 2 || s2 == 3)) {
         header();
-        Line(not1, report);
-        Line("", report);
-        Line(not2, report);
-        if (s2 == 3) Line(polar, report);
+        AddIndentedLine(not1, report);
+        AddIndentedLine("", report);
+        AddIndentedLine(not2, report);
+        if (s2 == 3) AddIndentedLine(polar, report);
     }
 }
 

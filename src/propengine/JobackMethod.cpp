@@ -454,8 +454,6 @@ void StoreValue(int entry, const JobackValue& v)
     result.StdError = Real6::From(v.error);
 }
 
-void Line(std::string_view text, std::string& report) { AddLine(ReportIndent + std::string(text), report); }
-
 std::string Shown(long double value) { return FormatValueText(false, Real6::From(value)); }
 
 // The codes of the groups whose increment of one property is the table's
@@ -478,23 +476,26 @@ void WriteJobackBlock(std::string_view title, std::string_view label, std::strin
                       const std::vector<std::string>& unavailable = {})
 {
     const std::string stars(GetMessageText(69));
-    if (!title.empty()) Line(stars, report);
-    Line(title, report);
+    if (!title.empty()) AddIndentedLine(stars, report);
+    AddIndentedLine(title, report);
     if (!title.empty()) {
-        Line(stars, report);
-        Line("", report);
+        AddIndentedLine(stars, report);
+        AddIndentedLine("", report);
     }
     if (error >= 0) {
-        Line(std::string(label) + Shown(value) + std::string(unit), report);
-        if (error != 0) Line("Standard Error: " + Shown(error) + std::string(unit), report);
-        else Line("Standard Error: Error was not estimated.", report);
+        AddIndentedLine(std::string(label) + Shown(value) + std::string(unit), report);
+        if (error != 0)
+            AddIndentedLine("Standard Error: " + Shown(error) + std::string(unit), report);
+        else
+            AddIndentedLine("Standard Error: Error was not estimated.", report);
     } else {
-        Line(std::string(label) + " Property estimation failed. ", report);
-        for (const std::string& code : unavailable) Line(code + std::string(GetMessageText(91)), report);
-        Line("", report);
+        AddIndentedLine(std::string(label) + " Property estimation failed. ", report);
+        for (const std::string& code : unavailable)
+            AddIndentedLine(code + std::string(GetMessageText(91)), report);
+        AddIndentedLine("", report);
     }
-    Line(method, report);
-    if (!method.empty()) Line("", report);
+    AddIndentedLine(method, report);
+    if (!method.empty()) AddIndentedLine("", report);
 }
 
 } // namespace
@@ -520,8 +521,9 @@ uint8_t EstimateJobackSet(CBaseFunc& mol, uint8_t m, std::string& report)
         // The refusal names the groups the table has no row for.
         LastErrorCode = 23;
         AddLine("", report);
-        Line(GetMessageText(23), report);
-        for (const std::string& code : fragments.Missing) Line(code + std::string(GetMessageText(91)), report);
+        AddIndentedLine(GetMessageText(23), report);
+        for (const std::string& code : fragments.Missing)
+            AddIndentedLine(code + std::string(GetMessageText(91)), report);
         return status;
     default: break;
     }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace propengine {
 
@@ -40,10 +41,14 @@ void ResetLogPResults();
 void ResetMRResults();
 void ResetHenryResults();
 void ResetJobackResults();
+// Sets one entry's value and standard error and marks it present; nothing before LoadTypeTables.
+void StoreResult(int entry, long double value, long double error);
 
 // The molecule under ring perception: MoleculeEnds[m - 1] and MoleculeEnds[m].
 extern int32_t RingMoleculeStart;
 extern int32_t RingMoleculeEnd;
+// An atom's place in the molecule under ring perception, as the ring tables keep it.
+uint8_t RingRelative(int32_t atom);
 // 1 after a ring table filled up during the last ring perception.
 extern uint8_t RingOverflow;
 // Callers set it to 1 around a ring perception that should mark aromatic bonds.
@@ -53,6 +58,8 @@ extern uint8_t PerceiveAromaticity;
 extern std::string DataDirectory;
 // Prefix of indented report lines: three spaces at load, empty after initialisation.
 extern std::string ReportIndent;
+// Adds a line with ReportIndent before it to the report.
+void AddIndentedLine(std::string_view text, std::string& report);
 // The database fields that reports and searches show.
 extern uint16_t ReportFieldSet;
 // Temperature at which the estimation methods work, and the unit code of the

@@ -12,7 +12,6 @@
 namespace propengine {
 
 namespace {
-constexpr int16_t kMessageTooManyAtoms = 2;
 constexpr int kMessageHydrogensNotAllowed = 105;
 
 void ReplaceNeighbour(AtomRecord& atom, int32_t from, int32_t to)

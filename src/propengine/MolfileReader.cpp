@@ -5,6 +5,7 @@
 #include "propengine/EngineErrors.h"
 #include "propengine/LibraryState.h"
 #include "propengine/Molecule.h"
+#include "propengine/TextUtilities.h"
 
 #include <charconv>
 #include <cstring>
@@ -16,7 +17,6 @@ namespace propengine {
 namespace {
 
 // Message numbers of the refusals.
-constexpr int16_t kMessageTooManyAtoms = 2;
 constexpr int16_t kMessageUnidentifiedElement = 19;
 constexpr int16_t kMessageWrongConnectivity = 21;
 constexpr int16_t kMessageNotMolfile = 112;

@@ -18,10 +18,6 @@ constexpr int kMaxRingAtoms = 100;
 constexpr int kMaxCycles = 40;
 constexpr int kMaxSystemRings = 20;
 constexpr int kMaxRingBonds = 255;
-constexpr int16_t kMessageTooManyRings = 12;
-constexpr int16_t kMessageTooManyAtoms = 18;
-
-uint8_t Relative(int32_t atom) { return static_cast<uint8_t>((atom - RingMoleculeStart) & 0xFF); }
 } // namespace
 
 int32_t CBaseFunc::Pocet_vazieb_v_molekule(uint8_t m) const
@@ -127,7 +123,7 @@ void CBaseFunc::Analyza_najmensich_cyklov(uint8_t m, uint8_t& overflow, uint8_t 
     // anything is written to them.
     if (n > kMaxRingAtoms) {
         RingCount = 0;
-        fail(kMessageTooManyAtoms);
+        fail(kMessageRingAtomLimit);
         return;
     }
 
@@ -136,7 +132,7 @@ void CBaseFunc::Analyza_najmensich_cyklov(uint8_t m, uint8_t& overflow, uint8_t 
     RingBonds.Clear();
     ValidCycles.Clear();
     for (int32_t i = FirstAtom(m); i <= LastAtom(m); ++i)
-        if (Atom(i).Mark == 0) RingAtoms.Include(Relative(i));
+        if (Atom(i).Mark == 0) RingAtoms.Include(RingRelative(i));
     for (int32_t r = 1; r <= n; ++r) AtomRingBonds[r].Clear();
 
     // Bond numbers are bytes: more than 255 ring-system bonds do not fit.
@@ -149,8 +145,8 @@ void CBaseFunc::Analyza_najmensich_cyklov(uint8_t m, uint8_t& overflow, uint8_t 
     }
     ForEachRingBond([&](int32_t i, int, int32_t nb, uint8_t b) {
         RingBonds.Include(b);
-        AtomRingBonds[Relative(i)].Include(b);
-        AtomRingBonds[Relative(nb)].Include(b);
+        AtomRingBonds[RingRelative(i)].Include(b);
+        AtomRingBonds[RingRelative(nb)].Include(b);
     });
 
     for (int c = 1; c <= 255; ++c) Cycles[c].Clear();
@@ -173,8 +169,8 @@ void CBaseFunc::ConvertRingsToAtoms()
         ForEachRingBond([&](int32_t i, int, int32_t nb, uint8_t b) {
             if (!bonds.Contains(b)) return;
             for (const int32_t x : {i, nb}) {
-                if (atoms.Contains(Relative(x))) continue;
-                atoms.Include(Relative(x));
+                if (atoms.Contains(RingRelative(x))) continue;
+                atoms.Include(RingRelative(x));
                 ++RingSizes[r];
             }
         });

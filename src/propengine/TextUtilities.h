@@ -14,6 +14,9 @@
 namespace propengine {
 
 constexpr int kMessageCount = 116;
+// The messages the reader, the splitting and the ring perception note: too many atoms (2), too
+// many rings (12), more atoms than the ring perception's 100 (18).
+constexpr int16_t kMessageTooManyAtoms = 2, kMessageTooManyRings = 12, kMessageRingAtomLimit = 18;
 
 // Message 1 to 116; the empty text for any other number.
 std::string_view GetMessageText(int32_t number);

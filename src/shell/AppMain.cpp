@@ -52,7 +52,7 @@ int16_t ModalDepth() {
     return 0;
 }
 
-Document* FrontDocument() {
+Document* AppFrontDocument() {
     return Document_FindByWindow(Wind_Front());
 }
 
@@ -105,7 +105,7 @@ bool TranslateForFrame(MSG& msg) {
 }
 
 void HandleMessage(MSG& msg, bool& idleWanted) {
-    Document* front = FrontDocument();
+    Document* front = AppFrontDocument();
     if (front && !idleWanted) {
         if (FrontDocumentHasPendingChanges(front)) idleWanted = true;
     } else if (!front && App_HelpMode && msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
@@ -119,7 +119,7 @@ void HandleMessage(MSG& msg, bool& idleWanted) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
-    front = FrontDocument();
+    front = AppFrontDocument();
     if (front) front->CommitPendingUndo();
 }
 
@@ -182,7 +182,7 @@ Rect App_RestoredRectToSave(const Rect& restored, bool clientAreaEmpty, const Re
 }
 
 bool App_IdleStep() {
-    Document* front = FrontDocument();
+    Document* front = AppFrontDocument();
     if (!front) {
         Objects_ChangedFlag() = false;
     } else {

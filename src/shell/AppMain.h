@@ -19,6 +19,9 @@ constexpr const char* kFrameWindowClass = "VHWFrame";
 constexpr const char* kFrameWindowTitle = "Skelvane Quellon";
 constexpr const char* kWindowSection = "Window";
 constexpr uint16_t kCommandExit = 31;
+// The embedded object's verbs are the commands 65 and 66; the Window menu's items are of kind 15.
+constexpr uint16_t kFirstVerbCommand = 65, kLastVerbCommand = 66;
+constexpr int32_t kWindowMenuKind = 15;
 constexpr int32_t kStatusBarId = 74;
 constexpr int32_t kIdleEventPeriod = 20; // milliseconds
 
@@ -95,6 +98,8 @@ LaunchAction App_LaunchActionForType(TypeCode code);
 // The text of alert 539 for a file name.
 constexpr int16_t kStrNotAStructureFile = 539;
 std::string App_NotAStructureFileText(const std::string& fileName);
+// The last part of a path, after its last slash or backslash.
+std::string App_FileNameOf(const std::string& path);
 // Every command has one handler: false, after an alert naming the ids, when a start-up
 // registration replaced another (the program then leaves through Exit). Ends the noting of
 // conflicts by the command registry.

@@ -32,7 +32,7 @@ enum : int16_t {
     kSiteRegisterInvisible,
     kSiteSmallIcon,
     kSiteRegisterEx,
-    kSiteWorkArea,
+    kSiteFrameWorkArea,
     kSiteCreateFrame,
     kSiteUpdateFrame,
     kSiteStatusBar,
@@ -188,7 +188,7 @@ bool App_CreateFrameWindow(HINSTANCE instance, int showCommand) {
     state.skipPrinterCheck = Prefs_GetBool("NoPrinterCheckAtStart", false, "General");
 
     FramePlacementInput input;
-    input.workArea = App_WorkArea(kSiteWorkArea);
+    input.workArea = App_WorkArea(kSiteFrameWorkArea);
     input.savedPosition = Prefs_GetString("WindowPosition", "", kWindowSection);
     input.minimumHeight =
         2 * GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYMENU) + GetSystemMetrics(SM_CYCAPTION);

@@ -159,11 +159,6 @@ void SeedDocumentNumber() {
     Document_SetSerialCounter(seconds % kDocumentNumberModulus);
 }
 
-std::string FileNameOf(const std::string& path) {
-    const size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 void OpenLaunchDocuments() {
     for (LaunchEntry& entry : App_LaunchList().entries) {
         if (entry.path.empty()) continue;
@@ -171,7 +166,7 @@ void OpenLaunchDocuments() {
         case LaunchAction::kSkip:
             break;
         case LaunchAction::kNotAStructureFile:
-            Alert_Show(kAlertStop, App_NotAStructureFileText(FileNameOf(entry.path)));
+            Alert_Show(kAlertStop, App_NotAStructureFileText(App_FileNameOf(entry.path)));
             break;
         case LaunchAction::kOpenNative:
         case LaunchAction::kOpen: {
@@ -188,6 +183,11 @@ void OpenLaunchDocuments() {
 }
 
 } // namespace
+
+std::string App_FileNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 LaunchAction App_LaunchActionForType(TypeCode code) {
     if (code == 0) return LaunchAction::kOpenNative;

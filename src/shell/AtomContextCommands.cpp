@@ -24,14 +24,10 @@
 
 namespace {
 
-constexpr int16_t kAtomLabelled = 70, kAtomPlain = 71, kFirstQueryMenu = 89, kLastQueryMenu = 96;
+constexpr int16_t kFirstQueryMenu = 89, kLastQueryMenu = 96;
 constexpr uint16_t kEditLabel = 416, kRepeatLabel = 417, kShowQuery = 427, kShowStereo = 428, kShowNumber = 429;
 constexpr uint16_t kLabelledQueryHolder = 384, kPlainQueryHolder = 418;
 constexpr uint16_t kLabelledGenericHolder = 392, kPlainGenericHolder = 426;
-
-Menu* M(int16_t id) {
-    return Menus_Get(id);
-}
 
 std::vector<SVAtom*> Atoms(SvSelection& selection) {
     std::vector<SVAtom*> atoms;
@@ -127,11 +123,11 @@ const QueryRow* RowOf(uint16_t id) {
 
 void MarkQueries(SvSelection& selection) {
     for (int16_t id = kFirstQueryMenu; id <= kLastQueryMenu; ++id)
-        Menu_EnableAll(M(id));
+        Menu_EnableAll(Menus_Get(id));
     if (App_HelpMode) return;
     const std::vector<SVAtom*> atoms = Atoms(selection);
     for (int16_t i = 0; i <= kLastQueryMenu - kFirstQueryMenu; ++i) {
-        Menu* menu = M(static_cast<int16_t>(kFirstQueryMenu + i));
+        Menu* menu = Menus_Get(static_cast<int16_t>(kFirstQueryMenu + i));
         if (atoms.empty()) {
             Menu_DisableAll(menu);
             continue;
@@ -149,17 +145,17 @@ void MarkQueries(SvSelection& selection) {
 void MarkShowFlags(SvSelection& selection) {
     const uint16_t ids[] = {kShowQuery, kShowStereo, kShowNumber};
     const int32_t settings[] = {SVSettingId::ShowAtomQuery, SVSettingId::ShowAtomStereo, SVSettingId::ShowAtomNumber};
-    for (int16_t popup : {kAtomLabelled, kAtomPlain})
+    for (int16_t popup : {ContextPopup::AtomLabelled, ContextPopup::AtomPlain})
         for (uint16_t id : ids)
-            Menu_EnableItem(M(popup), id);
+            Menu_EnableItem(Menus_Get(popup), id);
     if (App_HelpMode) return;
     const std::vector<SVAtom*> atoms = Atoms(selection);
     for (int i = 0; i < 3; ++i) {
         bool anyTrue = false, anyFalse = false;
         for (const SVAtom* atom : atoms)
             (atom->GetSetting(settings[i]).intValue ? anyTrue : anyFalse) = true;
-        for (int16_t popup : {kAtomLabelled, kAtomPlain})
-            Popup_MarkFlag(M(popup), ids[i], anyTrue, anyFalse);
+        for (int16_t popup : {ContextPopup::AtomLabelled, ContextPopup::AtomPlain})
+            Popup_MarkFlag(Menus_Get(popup), ids[i], anyTrue, anyFalse);
     }
 }
 
@@ -189,7 +185,7 @@ void RepeatLabelRule(Menu* popup) {
 
 void HangQueries(uint16_t holder) {
     for (int16_t id = kFirstQueryMenu; id <= kLastQueryMenu; ++id)
-        Menu_AttachSubmenu(M(id), -1, static_cast<uint16_t>(holder + (id - kFirstQueryMenu)));
+        Menu_AttachSubmenu(Menus_Get(id), -1, static_cast<uint16_t>(holder + (id - kFirstQueryMenu)));
 }
 
 // --- Commands ----------------------------------------------------------------------------------
@@ -227,7 +223,7 @@ OSErr AtomCmd_Label(SvSelection* selection, CommandId id) {
     const int32_t setting = id == kShowQuery    ? SVSettingId::ShowAtomQuery
                             : id == kShowStereo ? SVSettingId::ShowAtomStereo
                                                 : SVSettingId::ShowAtomNumber;
-    const bool value = Menu_GetItemMark(M(kAtomLabelled), id) != kMarkCheck;
+    const bool value = Menu_GetItemMark(Menus_Get(ContextPopup::AtomLabelled), id) != kMarkCheck;
     for (SVAtom* selected : Atoms(*selection))
         selected->SetSetting(setting, SVSettingValue::FromBool(value));
     Redraw(drawing);
@@ -251,22 +247,22 @@ void AtomCmd_Query(SvSelection* selection, CommandId id) {
 } // namespace
 
 void AtomPopup_PrepareLabelled(SvSelection& selection) {
-    Menu* popup = M(kAtomLabelled);
+    Menu* popup = Menus_Get(ContextPopup::AtomLabelled);
     MarkQueries(selection);
     HangQueries(kLabelledQueryHolder);
     GenericLabelMenu_Build();
-    Menu_AttachSubmenu(M(kMenuGenericLabel), -1, kLabelledGenericHolder);
+    Menu_AttachSubmenu(Menus_Get(kMenuGenericLabel), -1, kLabelledGenericHolder);
     MarkShowFlags(selection);
     Menu_EnableAll(popup);
     RepeatLabelRule(popup);
 }
 
 void AtomPopup_Prepare(SvSelection& selection) {
-    Menu* popup = M(kAtomPlain);
+    Menu* popup = Menus_Get(ContextPopup::AtomPlain);
     MarkQueries(selection);
     HangQueries(kPlainQueryHolder);
     GenericLabelMenu_Build();
-    Menu_AttachSubmenu(M(kMenuGenericLabel), -1, kPlainGenericHolder);
+    Menu_AttachSubmenu(Menus_Get(kMenuGenericLabel), -1, kPlainGenericHolder);
     MarkShowFlags(selection);
     Menu_EnableAll(popup);
     if (App_HelpMode) return;

@@ -23,12 +23,12 @@
 #include "ole/AutomationData.h"
 #include "settings/SettingsByKey.h"
 #include "shell/DocWindow.h"
+#include "shell/FileCommands.h"
 #include "shell/InPlaceServing.h"
 #include "shell/Variant.h"
 
 namespace {
 
-constexpr CommandId kCmdSave = 21;
 constexpr const char* kSaveFailed = "The document could not be saved.";
 constexpr const char* kNoFileName = "A file name is needed to save this document.";
 constexpr const char* kPrintFailed = "The document could not be printed.";

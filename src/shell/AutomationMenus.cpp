@@ -20,10 +20,10 @@ namespace {
 
 constexpr int16_t kNotSupported = 1005;
 enum : int16_t {
-    kSiteCheck = 1284,
-    kSiteEnable = 1317,
-    kSiteDelete = 1456,
-    kSiteMenuEnable = 2387,
+    kSiteClientCheck = 1284,
+    kSiteClientEnable = 1317,
+    kSiteClientDelete = 1456,
+    kSiteClientMenuEnable = 2387,
 };
 
 // Which menu holds the client item of each command id.
@@ -183,7 +183,7 @@ public:
             if (CheckMenuItem(menu_->handle, static_cast<UINT>(position - 1),
                               MF_BYPOSITION | (value != VARIANT_FALSE ? MF_CHECKED : MF_UNCHECKED)) ==
                 static_cast<DWORD>(-1))
-                OSErr_FromLastError(kSiteCheck);
+                OSErr_FromLastError(kSiteClientCheck);
             return S_OK;
         });
     }
@@ -200,7 +200,7 @@ public:
             return RaiseError(kNotSupported, "Setting Enabled not supported for built-in menu items");
         if (EnableMenuItem(menu_->handle, static_cast<UINT>(position - 1),
                            MF_BYPOSITION | (value != VARIANT_FALSE ? MF_ENABLED : MF_GRAYED)) == -1)
-            OSErr_FromLastError(kSiteEnable);
+            OSErr_FromLastError(kSiteClientEnable);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_Enabled(VARIANT_BOOL* value) override {
@@ -307,7 +307,7 @@ public:
             if (DeleteMenu(menu_->handle, static_cast<UINT>(position - 1), MF_BYPOSITION))
                 menu_->EraseItem(position);
             else
-                OSErr_FromLastError(kSiteDelete);
+                OSErr_FromLastError(kSiteClientDelete);
             FreeCommand(id);
             return S_OK;
         });
@@ -470,7 +470,7 @@ public:
         if (at >= 0 &&
             EnableMenuItem(menu_->parent, static_cast<UINT>(at),
                            MF_BYPOSITION | (value != VARIANT_FALSE ? MF_ENABLED : MF_GRAYED)) == -1)
-            OSErr_FromLastError(kSiteMenuEnable);
+            OSErr_FromLastError(kSiteClientMenuEnable);
         MenuBar_Draw();
         return S_OK;
     }

@@ -20,14 +20,10 @@
 
 namespace {
 
-constexpr int16_t kBondPopup = 72, kSingle = 79, kBondPosition = 84, kTopology = 97, kReactionCenter = 98;
-constexpr uint16_t kShowQuery = 456, kShowStereo = 457;
+constexpr int16_t kTopology = 97, kReactionCenter = 98;
+constexpr uint16_t kShowBondQuery = 456, kShowBondStereo = 457;
 constexpr uint8_t kBold = 0x10, kEither = 0x20, kAromatic = 0x40, kTautomeric = 0x04, kExplicit = 0x08,
                   kCentered = 0x02, kSide = 0x01, kKeptOnPosition = 0x54;
-
-Menu* M(int16_t id) {
-    return Menus_Get(id);
-}
 
 std::vector<SVBond*> Bonds(SvSelection* selection) {
     std::vector<SVBond*> bonds;
@@ -75,11 +71,11 @@ const KindItem kKindItems[] = {
 };
 
 Menu* KindMenuOf(uint16_t id) {
-    if (id < 592) return M(kSingle);
-    if (id < 608) return M(kSingle + 1);
-    if (id == 608) return M(kSingle + 2);
-    if (id == 624) return M(kSingle + 3);
-    return M(kSingle + 4);
+    if (id < 592) return Menus_Get(ContextPopup::SingleBond);
+    if (id < 608) return Menus_Get(ContextPopup::SingleBond + 1);
+    if (id == 608) return Menus_Get(ContextPopup::SingleBond + 2);
+    if (id == 624) return Menus_Get(ContextPopup::SingleBond + 3);
+    return Menus_Get(ContextPopup::SingleBond + 4);
 }
 
 void MarkPropertyMenu(Menu* menu, const std::vector<SVBond*>& bonds, int8_t SVBond::*field, int32_t count) {
@@ -110,9 +106,9 @@ void MarkKinds(const std::vector<SVBond*>& bonds) {
     for (int32_t k = 0; k < 20; ++k)
         n += counts[k] != 0;
     if (n == 0) {
-        Menu_DisableAll(M(kBondPopup));
-        for (int16_t id = kSingle; id <= kBondPosition; ++id)
-            Menu_DisableAll(M(id));
+        Menu_DisableAll(Menus_Get(ContextPopup::Bond));
+        for (int16_t id = ContextPopup::SingleBond; id <= ContextPopup::BondPosition; ++id)
+            Menu_DisableAll(Menus_Get(id));
         return;
     }
     const uint8_t m = n == 1 ? kMarkCheck : kMarkMixed;
@@ -123,20 +119,17 @@ void MarkKinds(const std::vector<SVBond*>& bonds) {
         p += counts[k] != 0;
     const uint8_t mp = p == 1 ? kMarkCheck : kMarkMixed;
     for (int32_t k = 0; k < 4; ++k)
-        Menu_SetItemMark(M(kBondPosition), static_cast<uint16_t>(656 + k), counts[20 + k] ? mp : kMarkNone);
-    if (p == 0) Menu_DisableAll(M(kBondPosition));
+        Menu_SetItemMark(Menus_Get(ContextPopup::BondPosition), static_cast<uint16_t>(656 + k),
+                         counts[20 + k] ? mp : kMarkNone);
+    if (p == 0) Menu_DisableAll(Menus_Get(ContextPopup::BondPosition));
 }
 
 // --- Commands ----------------------------------------------------------------------------------
 
-void InvalidateMenus() {
-    Menus_Invalidate();
-}
-
 void BondCmd_ShowFlags(SvSelection* selection, CommandId id) {
     if (!selection) return;
-    const bool value = Menu_GetItemMark(M(kBondPopup), id) != kMarkCheck;
-    const int32_t setting = id == kShowQuery ? SVSettingId::ShowBondQuery : SVSettingId::ShowBondStereo;
+    const bool value = Menu_GetItemMark(Menus_Get(ContextPopup::Bond), id) != kMarkCheck;
+    const int32_t setting = id == kShowBondQuery ? SVSettingId::ShowBondQuery : SVSettingId::ShowBondStereo;
     SVDrawing* drawing = nullptr;
     for (SVBond* bond : Bonds(selection)) {
         bond->SetSetting(setting, SVSettingValue::FromBool(value));
@@ -153,7 +146,7 @@ void BondCmd_Single(SvSelection* selection, CommandId id) {
     static const int8_t kTypes[] = {1, 2, 3, 4, 6, 7, 10, 12, 9};
     for (SVBond* bond : Bonds(selection))
         bond->SetTypeAndOrder(kTypes[id - 576], 1);
-    InvalidateMenus();
+    Menus_Invalidate();
 }
 
 void BondCmd_Double(SvSelection* selection, CommandId id) {
@@ -164,19 +157,19 @@ void BondCmd_Double(SvSelection* selection, CommandId id) {
         const bool has = chosen != 0 && (current & chosen);
         bond->SetTypeAndOrder(static_cast<int8_t>(has ? current : chosen), 2);
     }
-    InvalidateMenus();
+    Menus_Invalidate();
 }
 
 void BondCmd_Triple(SvSelection* selection, CommandId) {
     for (SVBond* bond : Bonds(selection))
         bond->SetTypeAndOrder(1, 3);
-    InvalidateMenus();
+    Menus_Invalidate();
 }
 
 void BondCmd_Quadruple(SvSelection* selection, CommandId) {
     for (SVBond* bond : Bonds(selection))
         bond->SetTypeAndOrder(1, 4);
-    InvalidateMenus();
+    Menus_Invalidate();
 }
 
 void BondCmd_Query(SvSelection* selection, CommandId id) {
@@ -237,32 +230,33 @@ const CommandRow kCommands[] = {
 } // namespace
 
 void BondPopup_Prepare(SvSelection& selection) {
-    Menu_EnableAll(M(kBondPopup));
-    for (int16_t id = kSingle; id <= kBondPosition; ++id)
-        Menu_EnableAll(M(id));
-    Menu_EnableAll(M(kTopology));
-    Menu_EnableAll(M(kReactionCenter));
+    Menu_EnableAll(Menus_Get(ContextPopup::Bond));
+    for (int16_t id = ContextPopup::SingleBond; id <= ContextPopup::BondPosition; ++id)
+        Menu_EnableAll(Menus_Get(id));
+    Menu_EnableAll(Menus_Get(kTopology));
+    Menu_EnableAll(Menus_Get(kReactionCenter));
     const std::vector<SVBond*> bonds = Bonds(&selection);
     if (!App_HelpMode) {
         if (bonds.empty()) {
-            Menu_DisableAll(M(kTopology));
-            Menu_DisableAll(M(kReactionCenter));
+            Menu_DisableAll(Menus_Get(kTopology));
+            Menu_DisableAll(Menus_Get(kReactionCenter));
         } else {
-            MarkPropertyMenu(M(kTopology), bonds, &SVBond::topology, 4);
-            MarkPropertyMenu(M(kReactionCenter), bonds, &SVBond::reactionParticipation, 8);
+            MarkPropertyMenu(Menus_Get(kTopology), bonds, &SVBond::topology, 4);
+            MarkPropertyMenu(Menus_Get(kReactionCenter), bonds, &SVBond::reactionParticipation, 8);
         }
     }
-    Menu_AttachSubmenu(M(kTopology), -1, 454);
-    Menu_AttachSubmenu(M(kReactionCenter), -1, 455);
-    Menu_EnableItem(M(kBondPopup), kShowQuery);
-    Menu_EnableItem(M(kBondPopup), kShowStereo);
+    Menu_AttachSubmenu(Menus_Get(kTopology), -1, 454);
+    Menu_AttachSubmenu(Menus_Get(kReactionCenter), -1, 455);
+    Menu_EnableItem(Menus_Get(ContextPopup::Bond), kShowBondQuery);
+    Menu_EnableItem(Menus_Get(ContextPopup::Bond), kShowBondStereo);
     if (App_HelpMode) return;
     const int32_t settings[] = {SVSettingId::ShowBondQuery, SVSettingId::ShowBondStereo};
     for (int i = 0; i < 2; ++i) {
         bool anyTrue = false, anyFalse = false;
         for (const SVBond* bond : bonds)
             (bond->GetSetting(settings[i]).intValue ? anyTrue : anyFalse) = true;
-        Popup_MarkFlag(M(kBondPopup), static_cast<uint16_t>(kShowQuery + i), anyTrue, anyFalse);
+        Popup_MarkFlag(Menus_Get(ContextPopup::Bond), static_cast<uint16_t>(kShowBondQuery + i), anyTrue,
+                       anyFalse);
     }
     MarkKinds(bonds);
 }

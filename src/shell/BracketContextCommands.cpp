@@ -19,19 +19,14 @@
 
 namespace {
 
-constexpr int16_t kBracketPopup = 101, kUsage = 102, kRepeat = 103, kFlip = 104;
+constexpr int16_t kRepeat = 103;
 constexpr int32_t kBrackets = 74, kParentheses = 125, kBraces = 61;
-constexpr uint32_t kBracketTypeBits = (1u << 29) | (1u << 30);
 
 // The usage menu lists the usages in the order of the Bracket Properties list.
 constexpr int32_t kUsageCount = 17;
 
-Menu* M(int16_t id) {
-    return Menus_Get(id);
-}
-
 bool IsBracketType(int32_t code) {
-    return (GraphicType_Flags(code) & kBracketTypeBits) != 0;
+    return (GraphicType_Flags(code) & GraphicFlag::AnyBracket) != 0;
 }
 
 std::vector<SVArrow*> Graphics(SvSelection* selection) {
@@ -99,8 +94,8 @@ void BracketCmd_Flip(SvSelection* selection, CommandId id) {
 } // namespace
 
 void BracketPopup_Prepare(SVDrawing* drawing, SvSelection& selection) {
-    for (int16_t id : {kBracketPopup, kUsage, kRepeat, kFlip})
-        Menu_EnableAll(M(id));
+    for (int16_t id : {ContextPopup::Bracket, ContextPopup::BracketUsage, kRepeat, ContextPopup::FlipType})
+        Menu_EnableAll(Menus_Get(id));
     if (App_HelpMode) return;
     std::set<int32_t> kinds, usages, repeats, flips;
     for (SVArrow* graphic : Graphics(&selection)) {
@@ -112,18 +107,20 @@ void BracketPopup_Prepare(SVDrawing* drawing, SvSelection& selection) {
         flips.insert(graphic->flipType);
     }
     if (kinds.empty()) {
-        for (int16_t id : {kBracketPopup, kUsage, kRepeat, kFlip})
-            Menu_DisableAll(M(id));
+        for (int16_t id :
+             {ContextPopup::Bracket, ContextPopup::BracketUsage, kRepeat, ContextPopup::FlipType})
+            Menu_DisableAll(Menus_Get(id));
         return;
     }
     const uint8_t m = kinds.size() == 1 ? kMarkCheck : kMarkMixed;
-    Menu_SetItemMark(M(kBracketPopup), 1056, kinds.count(kBrackets) ? m : kMarkNone);
-    Menu_SetItemMark(M(kBracketPopup), 1057, kinds.count(kParentheses) ? m : kMarkNone);
-    Menu_SetItemMark(M(kBracketPopup), 1058, kinds.count(kBraces) ? m : kMarkNone);
-    MarkValues(M(kUsage), usages, kUsageCount);
-    MarkValues(M(kRepeat), repeats, 3);
-    MarkValues(M(kFlip), flips, 3);
-    if (BracketRecords_CrossedTwice(drawing, &selection).empty()) Menu_DisableAll(M(kFlip));
+    Menu_SetItemMark(Menus_Get(ContextPopup::Bracket), 1056, kinds.count(kBrackets) ? m : kMarkNone);
+    Menu_SetItemMark(Menus_Get(ContextPopup::Bracket), 1057, kinds.count(kParentheses) ? m : kMarkNone);
+    Menu_SetItemMark(Menus_Get(ContextPopup::Bracket), 1058, kinds.count(kBraces) ? m : kMarkNone);
+    MarkValues(Menus_Get(ContextPopup::BracketUsage), usages, kUsageCount);
+    MarkValues(Menus_Get(kRepeat), repeats, 3);
+    MarkValues(Menus_Get(ContextPopup::FlipType), flips, 3);
+    if (BracketRecords_CrossedTwice(drawing, &selection).empty())
+        Menu_DisableAll(Menus_Get(ContextPopup::FlipType));
 }
 
 void BracketContextCommands_Install() {

@@ -39,14 +39,7 @@
 
 namespace {
 
-enum PopupId : int16_t {
-    kAtomLabelled = 70, kAtomPlain = 71, kBond = 72, kCaption = 73, kCaptionEditing = 74, kCurve = 75,
-    kDocumentPopup = 76, kObjectPopup = 77, kSelectionPopup = 78, kSingle = 79, kBondPosition = 84,
-    kMolecule = 85, kCopyAs = 86, kAlignment = 87, kTablePopup = 100, kBracket = 101, kBracketUsage = 102,
-    kFlipType = 104, kToolBars = 105,
-};
 constexpr uint16_t kObjectSettings = 224;
-constexpr uint32_t kBracketTypeBits = (1u << 29) | (1u << 30);
 
 ContextMenuTracker g_tracker = nullptr;
 
@@ -65,10 +58,6 @@ Hit Classify(const SVObject* object) {
     }
 }
 
-Menu* M(int16_t id) {
-    return Menus_Get(id);
-}
-
 // Greys the table popup, then enables what the table commands offer for the click.
 void PrepareTablePopup(Menu* popup, SvSelection* selection, const DPoint& click) {
     if (!popup) return;
@@ -77,12 +66,12 @@ void PrepareTablePopup(Menu* popup, SvSelection* selection, const DPoint& click)
 }
 
 void Hang(int16_t menuId, uint16_t holder) {
-    Menu_AttachSubmenu(M(menuId), -1, holder);
+    Menu_AttachSubmenu(Menus_Get(menuId), -1, holder);
 }
 
 bool IsBracket(const SVObject* object) {
     const auto* graphic = dynamic_cast<const SVArrow*>(object);
-    return graphic && (graphic->Flags() & kBracketTypeBits);
+    return graphic && (graphic->Flags() & GraphicFlag::AnyBracket);
 }
 
 bool IsSelected(const SVObject* object) {
@@ -162,23 +151,23 @@ void PrepareSelectionPopup(Document* document, SvSelection& selection, SVDrawing
     Hang(kMenuAlign, 546);
     Hang(17, 547);
     Hang(25, 548);
-    Hang(kAtomPlain, 550);
-    Hang(kCopyAs, 676);
-    Hang(kMolecule, 554);
+    Hang(ContextPopup::AtomPlain, 550);
+    Hang(ContextPopup::CopyAs, 676);
+    Hang(ContextPopup::Molecule, 554);
     Hang(99, 555);
-    Hang(kBond, 551);
-    for (int16_t id = kSingle; id <= kBondPosition; ++id)
-        Hang(id, static_cast<uint16_t>(448 + (id - kSingle)));
-    Hang(kCaption, 552);
+    Hang(ContextPopup::Bond, 551);
+    for (int16_t id = ContextPopup::SingleBond; id <= ContextPopup::BondPosition; ++id)
+        Hang(id, static_cast<uint16_t>(448 + (id - ContextPopup::SingleBond)));
+    Hang(ContextPopup::Caption, 552);
     Hang(kMenuFont, 480);
     Hang(kMenuSize, 482);
     Hang(kMenuStyle, 481);
-    Hang(kAlignment, 483);
-    Hang(kBracket, 557);
-    for (int16_t id = kBracketUsage; id <= kFlipType; ++id)
-        Hang(id, static_cast<uint16_t>(1059 + (id - kBracketUsage)));
-    Hang(kCurve, 553);
-    Hang(kTablePopup, 556);
+    Hang(ContextPopup::Alignment, 483);
+    Hang(ContextPopup::Bracket, 557);
+    for (int16_t id = ContextPopup::BracketUsage; id <= ContextPopup::FlipType; ++id)
+        Hang(id, static_cast<uint16_t>(1059 + (id - ContextPopup::BracketUsage)));
+    Hang(ContextPopup::Curve, 553);
+    Hang(ContextPopup::Table, 556);
     Hang(kMenuColor, 549);
     SelectionPopup_Prepare(selection);
     AtomPopup_Prepare(selection);
@@ -188,122 +177,124 @@ void PrepareSelectionPopup(Document* document, SvSelection& selection, SVDrawing
     AlignmentPopup_Prepare(selection);
     BracketPopup_Prepare(drawing, selection);
     CurvePopup_Prepare(drawing, selection);
-    UnofferedPopup_Prepare(M(kTablePopup));
+    UnofferedPopup_Prepare(Menus_Get(ContextPopup::Table));
 }
 
 Choice Choose(Document& document, SVDrawing& drawing, SvSelection& selection, SVObject* hit, Point local,
               bool hadSelection, bool changed) {
     const Hit kind = Classify(hit);
     if (Document_CheckChangeable(&document, nullptr) != noErr) {
-        Hang(kCopyAs, 676);
+        Hang(ContextPopup::CopyAs, 676);
         MoleculePopup_Prepare(&document, selection);
-        return {M(kMolecule)};
+        return {Menus_Get(ContextPopup::Molecule)};
     }
-    if (HoldsIntegralGroup(selection)) return {M(kSelectionPopup), true};
+    if (HoldsIntegralGroup(selection)) return {Menus_Get(ContextPopup::Selection), true};
     if (hadSelection && !changed && !selection.SingleLabeledAtom() && InFrame(drawing, local)) {
         const int32_t count = static_cast<int32_t>(selection.Members().size());
         if (count != 1 || kind == Hit::None || kind == Hit::Curve || kind == Hit::Other)
-            return {M(kSelectionPopup), true};
+            return {Menus_Get(ContextPopup::Selection), true};
     }
     switch (kind) {
     case Hit::Curve:
         CurvePopup_Prepare(&drawing, selection);
-        return {M(kCurve)};
+        return {Menus_Get(ContextPopup::Curve)};
     case Hit::Graphic:
         if (IsBracket(hit)) {
-            for (int16_t id = kBracketUsage; id <= kFlipType; ++id)
-                Hang(id, static_cast<uint16_t>(1059 + (id - kBracketUsage)));
+            for (int16_t id = ContextPopup::BracketUsage; id <= ContextPopup::FlipType; ++id)
+                Hang(id, static_cast<uint16_t>(1059 + (id - ContextPopup::BracketUsage)));
             BracketPopup_Prepare(&drawing, selection);
-            return {M(kBracket)};
+            return {Menus_Get(ContextPopup::Bracket)};
         }
         break;
     case Hit::Table:
         Hang(kMenuAlign, 546);
-        PrepareTablePopup(M(kTablePopup), &selection, ContextMenu_Click().point);
-        return {M(kTablePopup)};
+        PrepareTablePopup(Menus_Get(ContextPopup::Table), &selection, ContextMenu_Click().point);
+        return {Menus_Get(ContextPopup::Table)};
     case Hit::Bond:
-        for (int16_t id = kSingle; id <= kBondPosition; ++id)
-            Hang(id, static_cast<uint16_t>(448 + (id - kSingle)));
-        Hang(kCopyAs, 676);
+        for (int16_t id = ContextPopup::SingleBond; id <= ContextPopup::BondPosition; ++id)
+            Hang(id, static_cast<uint16_t>(448 + (id - ContextPopup::SingleBond)));
+        Hang(ContextPopup::CopyAs, 676);
         BondPopup_Prepare(selection);
-        return {M(kBond)};
+        return {Menus_Get(ContextPopup::Bond)};
     case Hit::Atom:
-        Hang(kCopyAs, 676);
+        Hang(ContextPopup::CopyAs, 676);
         if (SVAtom::HasLabelText(static_cast<SVAtom*>(hit))) {
             Hang(kMenuFont, 393);
             Hang(kMenuSize, 395);
             Hang(kMenuStyle, 394);
-            Hang(kAlignment, 396);
+            Hang(ContextPopup::Alignment, 396);
             Hang(kMenuColor, 397);
             AtomPopup_PrepareLabelled(selection);
             AlignmentPopup_Prepare(selection);
             MoleculePopup_Prepare(&document, selection);
-            return {M(kAtomLabelled)};
+            return {Menus_Get(ContextPopup::AtomLabelled)};
         }
         AtomPopup_Prepare(selection);
         MoleculePopup_Prepare(&document, selection);
-        return {M(kAtomPlain)};
+        return {Menus_Get(ContextPopup::AtomPlain)};
     default: break;
     }
     if (kind != Hit::Text) {
         if (hit) {
             Hang(kMenuColor, 528);
             ObjectPopup_Prepare();
-            return {M(kObjectPopup)};
+            return {Menus_Get(ContextPopup::Object)};
         }
         DocumentPopup_Prepare(&document);
-        return {M(kDocumentPopup)};
+        return {Menus_Get(ContextPopup::Document)};
     }
     if (hit != document.ActiveText()) {
-        Hang(kAlignment, 483);
+        Hang(ContextPopup::Alignment, 483);
         Hang(kMenuFont, 480);
         Hang(kMenuSize, 482);
         Hang(kMenuStyle, 481);
         CaptionPopup_Prepare(selection);
         AlignmentPopup_Prepare(selection);
-        return {M(kCaption)};
+        return {Menus_Get(ContextPopup::Caption)};
     }
-    Hang(kAlignment, 499);
+    Hang(ContextPopup::Alignment, 499);
     Hang(kMenuFont, 496);
     Hang(kMenuSize, 498);
     Hang(kMenuStyle, 497);
     Hang(kMenuColor, 500);
     CaptionEditingPopup_Prepare(&document);
     AlignmentPopup_Prepare(selection);
-    return {M(kCaptionEditing)};
+    return {Menus_Get(ContextPopup::CaptionEditing)};
 }
 
 bool TakesSettingsItem(int16_t id) {
-    return id == kBond || id == kObjectPopup || id == kCurve || id == kBracket;
+    return id == ContextPopup::Bond || id == ContextPopup::Object || id == ContextPopup::Curve ||
+           id == ContextPopup::Bracket;
 }
 bool TakesColorItem(int16_t id) {
-    return id == kBond || id == kCaption || id == kCurve || id == kBracket;
+    return id == ContextPopup::Bond || id == ContextPopup::Caption || id == ContextPopup::Curve ||
+           id == ContextPopup::Bracket;
 }
 bool TakesMoleculeItem(int16_t id) {
-    return id == kAtomLabelled || id == kAtomPlain || id == kBond;
+    return id == ContextPopup::AtomLabelled || id == ContextPopup::AtomPlain || id == ContextPopup::Bond;
 }
 
 // Items the popup takes for one showing only, and takes out again.
 class AppendedItems {
 public:
     AppendedItems(Menu* popup, Document* document, SvSelection* selection)
-        : popup_(popup), colorParent_(M(kMenuColor) ? M(kMenuColor)->parent : nullptr) {
+        : popup_(popup), colorParent_(Menus_Get(kMenuColor) ? Menus_Get(kMenuColor)->parent : nullptr) {
         const int16_t id = popup->menuId;
         if (TakesSettingsItem(id)) Menu_InsertItem(popup, "Object Settings...", kObjectSettings, 0);
-        if (TakesColorItem(id)) Menu_AppendSubmenu(popup, M(kMenuColor), 0);
+        if (TakesColorItem(id)) Menu_AppendSubmenu(popup, Menus_Get(kMenuColor), 0);
         if (TakesMoleculeItem(id)) {
-            Menu_AppendSubmenu(popup, M(kMolecule), 0);
-            Hang(kCopyAs, 676);
+            Menu_AppendSubmenu(popup, Menus_Get(ContextPopup::Molecule), 0);
+            Hang(ContextPopup::CopyAs, 676);
             if (selection) MoleculePopup_Prepare(document, *selection);
         }
     }
     ~AppendedItems() {
         const int16_t id = popup_->menuId;
-        if (TakesMoleculeItem(id)) Menu_RemoveSubmenu(popup_, M(kMolecule));
-        if (TakesColorItem(id)) Menu_RemoveSubmenu(popup_, M(kMenuColor));
+        if (TakesMoleculeItem(id)) Menu_RemoveSubmenu(popup_, Menus_Get(ContextPopup::Molecule));
+        if (TakesColorItem(id)) Menu_RemoveSubmenu(popup_, Menus_Get(kMenuColor));
         if (TakesSettingsItem(id)) Menu_DeleteItem(popup_, kObjectSettings);
         // The Color menu belongs to the menu bar again.
-        if (Menu* color = M(kMenuColor)) color->parent = colorParent_;
+        if (Menu* color = Menus_Get(kMenuColor)) color->parent = colorParent_;
     }
     AppendedItems(const AppendedItems&) = delete;
     AppendedItems& operator=(const AppendedItems&) = delete;
@@ -338,7 +329,7 @@ void Run(Document* document, Menu* popup, Point screen, SvSelection* selection) 
     Err_Alert(kAlertStop, status, nullptr);
 }
 
-void Refresh(Document& document) {
+void RedrawDocument(Document& document) {
     if (document.Port()) Document_Update(document, document.Port());
 }
 
@@ -350,7 +341,7 @@ ContextMenuTracker& ContextMenu_Tracker() {
 
 OSErr ContextMenu_Show(Document* document, Point screen) {
     if (!document) {
-        Menu* toolbars = M(kToolBars);
+        Menu* toolbars = Menus_Get(ContextPopup::ToolBars);
         if (!toolbars) return noErr;
         ToolBarPopup_Prepare();
         Run(nullptr, toolbars, screen, nullptr);
@@ -359,7 +350,7 @@ OSErr ContextMenu_Show(Document* document, Point screen) {
     }
     SVDrawing* page = document->CurrentDrawing();
     VwPort* port = document->Port();
-    if (!page || !port || !port->window || !M(kSelectionPopup)) return noErr; // no menus made
+    if (!page || !port || !port->window || !Menus_Get(ContextPopup::Selection)) return noErr; // no menus made
     POINT client{screen.h, screen.v};
     ScreenToClient(port->window, &client);
     const Point origin = Port_GetOrigin(port);
@@ -372,7 +363,7 @@ OSErr ContextMenu_Show(Document* document, Point screen) {
     SvLassoedOnly* selection = Drawing_UserSelection(drawing, true);
     const bool hadSelection = selection && selection->Count() > 0;
     const bool changed = SelectHit(*document, hit, Classify(hit), ContextMenu_Click().point);
-    if (changed) Refresh(*document);
+    if (changed) RedrawDocument(*document);
     Menus_Invalidate();
     Menus_Update(document);
 
@@ -387,7 +378,7 @@ OSErr ContextMenu_Show(Document* document, Point screen) {
     }
     if (ToolState().type != TypeToolLasso && Document_IsOpen(document)) {
         document->UnselectAllQuietly();
-        Refresh(*document);
+        RedrawDocument(*document);
     }
     ContextMenu_Click().drawing = nullptr;
     Menus_Invalidate();

@@ -14,15 +14,10 @@
 
 namespace {
 
-constexpr int16_t kCaption = 73, kCaptionEditing = 74, kCurve = 75, kDocumentPopup = 76, kObjectPopup = 77,
-                  kAlignment = 87, kPasteSpecial = 19;
+constexpr int16_t kPasteSpecial = 19;
 
 constexpr uint16_t kCmdPositionIndicators = 484, kCmdHideIndicator = 485;
 constexpr int16_t kStringPosition = 623, kStringHideIndicator = 624;
-
-Menu* M(int16_t id) {
-    return Menus_Get(id);
-}
 
 // Enables every item; false in context-help mode, where nothing more is decided.
 bool EnableAll(Menu* popup) {
@@ -64,10 +59,10 @@ void Menu_CopyItemMark(const Menu* from, uint16_t fromId, Menu* to, uint16_t toI
 }
 
 void AlignmentPopup_Prepare(SvSelection& selection) {
-    Menu* popup = M(kAlignment);
+    Menu* popup = Menus_Get(ContextPopup::Alignment);
     if (!EnableAll(popup)) return;
     for (uint16_t id = 259; id <= 264; ++id)
-        Menu_CopyItemMark(M(kMenuText), id, popup, id);
+        Menu_CopyItemMark(Menus_Get(kMenuText), id, popup, id);
     const bool texts = !selection.SelectedTexts().empty();
     if (selection.AtomLabels().empty()) {
         if (!texts) return;
@@ -78,11 +73,11 @@ void AlignmentPopup_Prepare(SvSelection& selection) {
 }
 
 void CurvePopup_Prepare(SVDrawing* drawing, SvSelection& selection) {
-    Menu* popup = M(kCurve);
+    Menu* popup = Menus_Get(ContextPopup::Curve);
     if (!EnableAll(popup)) return;
     for (uint16_t id = 192; id <= 202; ++id) {
-        Menu_CopyItemEnable(M(kMenuCurves), id, popup, id);
-        Menu_CopyItemMark(M(kMenuCurves), id, popup, id);
+        Menu_CopyItemEnable(Menus_Get(kMenuCurves), id, popup, id);
+        Menu_CopyItemMark(Menus_Get(kMenuCurves), id, popup, id);
     }
     SvAllObjects* all = drawing ? Drawing_AllObjects(drawing, true) : nullptr;
     if (!(all && all->ActiveCurve()) && selection.SelectedCurves().empty()) Menu_DisableAll(popup);
@@ -90,7 +85,7 @@ void CurvePopup_Prepare(SVDrawing* drawing, SvSelection& selection) {
 
 // With indicator tags in the selection the popup gains Position... and Hide Indicator.
 void CaptionPopup_Prepare(SvSelection& selection) {
-    Menu* popup = M(kCaption);
+    Menu* popup = Menus_Get(ContextPopup::Caption);
     if (!EnableAll(popup)) return;
     if (!selection.SelectedTexts().empty() || !selection.AtomLabels().empty()) return;
     Menu_DisableAll(popup);
@@ -112,34 +107,34 @@ void CaptionPopup_Prepare(SvSelection& selection) {
 
 // The Edit menu knows what the edited text can cut, copy and select.
 void CaptionEditingPopup_Prepare(Document*) {
-    Menu* popup = M(kCaptionEditing);
+    Menu* popup = Menus_Get(ContextPopup::CaptionEditing);
     if (!EnableAll(popup)) return;
-    CopyEnables(M(kMenuEdit), popup, {50, 51, 52, 53, 54});
+    CopyEnables(Menus_Get(kMenuEdit), popup, {50, 51, 52, 53, 54});
 }
 
 void ObjectPopup_Prepare() {
-    Menu_EnableAll(M(kObjectPopup));
+    Menu_EnableAll(Menus_Get(ContextPopup::Object));
 }
 
 void DocumentPopup_Prepare(Document* document) {
-    Menu* popup = M(kDocumentPopup);
+    Menu* popup = Menus_Get(ContextPopup::Document);
     if (!EnableAll(popup)) return;
-    CopyEnables(M(kMenuEdit), popup, {48, 49});
+    CopyEnables(Menus_Get(kMenuEdit), popup, {48, 49});
     SvLassoedOnly* selection = document ? Document_Selection(document) : nullptr;
     if (!selection || selection->Members().empty()) {
         Menu_DisableItem(popup, 50);
         Menu_DisableItem(popup, 51);
     }
     if (selection && selection->IsEverything()) Menu_DisableItem(popup, 54);
-    CopyEnables(M(kPasteSpecial), popup, {336, 337});
-    CopyEnables(M(kMenuStructure), popup, {365});
+    CopyEnables(Menus_Get(kPasteSpecial), popup, {336, 337});
+    CopyEnables(Menus_Get(kMenuStructure), popup, {365});
 }
 
 void ToolBarPopup_Prepare() {
-    Menu* popup = M(kMenuToolBars);
+    Menu* popup = Menus_Get(kMenuToolBars);
     if (!EnableAll(popup)) return;
     for (uint16_t id : {82, 84, 85, 86, 87, 88, 89})
-        if (Menu_FindItemByCommand(popup, id)) Menu_CopyItemMark(M(kMenuView), id, popup, id);
+        if (Menu_FindItemByCommand(popup, id)) Menu_CopyItemMark(Menus_Get(kMenuView), id, popup, id);
 }
 
 void UnofferedPopup_Prepare(Menu* popup) {

@@ -5,6 +5,14 @@
 #include <cstdint>
 #include <vector>
 
+// The menu ids of the context popups.
+namespace ContextPopup {
+constexpr int16_t AtomLabelled = 70, AtomPlain = 71, Bond = 72, Caption = 73, CaptionEditing = 74, Curve = 75,
+                  Document = 76, Object = 77, Selection = 78, SingleBond = 79, BondPosition = 84,
+                  Molecule = 85, CopyAs = 86, Alignment = 87, Table = 100, Bracket = 101, BracketUsage = 102,
+                  FlipType = 104, ToolBars = 105;
+} // namespace ContextPopup
+
 class Document;
 class Menu;
 class SVObject;

@@ -58,8 +58,6 @@ constexpr const char* kNoCurrentDocument = "No current document";
 constexpr const char* kDisabled = "Command disabled";
 constexpr int16_t kStrNoRecognizableExtension = 537;
 constexpr int32_t kTopicSystem = 3, kTopicXCall = 2, kTopicOther = 1;
-// Paste Special and Copy As of the text notations: SMILES.
-constexpr int32_t kPasteSmiles = 0x150, kCopySmiles = 0x140, kCopySln = 0x141;
 
 DDEcf& Server() {
     static DDEcf server;
@@ -84,7 +82,7 @@ bool SameIgnoringCase(const std::string& a, const char* b) {
     return true;
 }
 
-void ShowFrame() {
+void ShowFrameForClient() {
     if (VwPort* frame = App_FramePort())
         if (frame->window)
             SetWindowPos(frame->window, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
@@ -227,7 +225,7 @@ std::string DDECmd_Open(DDERequest& request) {
     if (document && Document_IsOpen(document) && document->Port()) DocWindow_Activate(document->Port());
     Menus_Invalidate();
     Menus_Update(document && Document_IsOpen(document) ? document : nullptr);
-    ShowFrame();
+    ShowFrameForClient();
     return {};
 }
 
@@ -239,7 +237,7 @@ std::string DDECmd_Activate(DDERequest& request) {
     }
     if (document && document->Port()) DocWindow_Activate(document->Port());
     Menus_Invalidate();
-    ShowFrame();
+    ShowFrameForClient();
     return {};
 }
 
@@ -482,7 +480,7 @@ std::string DDE_Transfer(DDERequest& request, bool clean) {
         break;
     case kTransferClipSmiles:
         if (!DDE_NewTransferDocument(document, hidden)) return "Couldn't create document";
-        if (PasteSpecialText_Handle(document, kPasteSmiles) != noErr || document->CountObjects() == 0)
+        if (PasteSpecialText_Handle(document, kCmdPasteSmiles) != noErr || document->CountObjects() == 0)
             message = "Error parsing SMILES";
         break;
     case kTransferTextSmiles:
@@ -513,7 +511,8 @@ std::string DDE_Transfer(DDERequest& request, bool clean) {
         case kTransferClipSmiles:
         case kTransferClipSln: {
             SvAllObjects* all = Document_AllObjects(document);
-            const int32_t command = destination.codes[i] == kTransferClipSmiles ? kCopySmiles : kCopySln;
+            const int32_t command =
+                destination.codes[i] == kTransferClipSmiles ? kCmdCopyAsSmiles : kCmdCopyAsSln;
             if (!all || CopyAsText_Handle(command, all, true) != noErr) message = "Copy to clipboard failed";
             break;
         }
@@ -596,7 +595,7 @@ bool DDEcf::OpenDocument(const std::string& title, bool show) {
     opened->ClearModified();
     if (show) {
         if (VwPort* frame = App_FramePort()) {
-            ShowFrame();
+            ShowFrameForClient();
             if (frame->window) SendMessageA(frame->window, WM_PAINT, 0, 0);
         }
         if (opened->Port()) Wind_Show(opened->Port());

@@ -54,10 +54,6 @@ constexpr uint32_t kTemplateSheetType = 0x734B4C54;  // 'sKLT'
 constexpr int32_t kStorageEmbedded = 4;
 constexpr int16_t kOpenDialogHelp = 12305;
 
-void InvalidateMenus() {
-    if (CommandHandler_Services().invalidateMenus) CommandHandler_Services().invalidateMenus();
-}
-
 // The settings of a new document: the factory's, with the map and margins that new documents
 // take (the default-settings file's once the settings layer is installed).
 SettingsRecord& DefaultSettings() {
@@ -462,7 +458,7 @@ void DocWindow_Activate(VwPort* port) {
             if (!document->SelectedObjects().empty()) Document_SetTool(document, TypeToolLasso, -1);
         }
     }
-    InvalidateMenus();
+    CommandHandler_InvalidateMenus();
 }
 
 void DocWindow_Deactivate(VwPort* port) {
@@ -503,14 +499,14 @@ OSErr Document_CloseWithPrompt(Document* document, int16_t actionStringId, uint3
         const bool yes = f->saveWithoutAsking || savingOption == kSaveYes;
         const int32_t answer = yes ? IDYES : Document_AskSaveChanges(document, actionStringId);
         if (answer == IDCANCEL) {
-            InvalidateMenus();
+            CommandHandler_InvalidateMenus();
             return userCanceledErr;
         }
         if (answer == IDYES)
             status = DocWindow_FileServices().save ? DocWindow_FileServices().save(document) : paramErr;
     }
     if (status == noErr) DocWindow_Close(document);
-    InvalidateMenus();
+    CommandHandler_InvalidateMenus();
     return status;
 }
 
@@ -518,7 +514,7 @@ OSErr DocWindow_CloseCommand(VwPort* port) {
     Document* document = DocumentOf(port);
     if (!document) return paramErr;
     const OSErr status = Document_CloseWithPrompt(document, kMsgClosingWindow, kSaveAsk);
-    InvalidateMenus();
+    CommandHandler_InvalidateMenus();
     return status;
 }
 
@@ -592,7 +588,7 @@ OSErr DocWindow_Close(Document* document) {
     delete document;
     if (wasVisible)
         if (VwPort* front = Doc_GetFrontWindow()) DocWindow_Activate(front);
-    InvalidateMenus();
+    CommandHandler_InvalidateMenus();
     return noErr;
 }
 

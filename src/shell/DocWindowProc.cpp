@@ -49,16 +49,9 @@ RGBColor FromColorRef(ColorRef value) {
 
 constexpr int32_t kDocumentIcon = 401;
 constexpr int32_t kTemplateDocumentIcon = 406;
-constexpr int32_t kKeyShift = 19, kKeyOption = 11, kKeyControl = 18;
-constexpr int32_t kWindowMenuKind = 15;
-constexpr uint16_t kFirstVerbCommand = 65, kLastVerbCommand = 66;
 constexpr UINT kSizeBoxFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED;
 constexpr int32_t kSiteCursorPos = 939;
 constexpr int16_t kSitePaletteDC = 1807, kSitePaletteSelect = 1820, kSitePaletteRealize = 1827;
-
-void InvalidateMenus() {
-    if (CommandHandler_Services().invalidateMenus) CommandHandler_Services().invalidateMenus();
-}
 
 // Every open document loses its hover highlight and its ruler marks before a key or a press.
 void ClearHoverEverywhere() {
@@ -151,7 +144,7 @@ void Wheel(Document* document, WPARAM wParam) {
 
 void Command(Document* document, VwPort* port, WPARAM wParam) {
     VwPortDC dc(port);
-    InvalidateMenus();
+    CommandHandler_InvalidateMenus();
     if (HIWORD(wParam) > 1) return;
     const uint16_t id = LOWORD(wParam);
     if (App_HelpMode) {
@@ -187,8 +180,8 @@ LRESULT LeftButtonDown(HWND window, Document* document, VwPort* port, LPARAM lPa
             bool stillDown = false;
             Event_CountClicks(port, press, clicks, stillDown);
             document->SetDragOrigin(press);
-            Tool_MouseDown(document, press, clicks, stillDown, Event_IsKeyDown(kKeyShift), Event_IsKeyDown(kKeyOption),
-                           Event_IsKeyDown(kKeyControl));
+            Tool_MouseDown(document, press, clicks, stillDown, Event_IsKeyDown(kMacShiftKey),
+                           Event_IsKeyDown(kMacOptionKey), Event_IsKeyDown(kMacControlKey));
             // A drag that ended away from its press has left the press behind.
             if (Document* still = Document_FindByWindow(port)) {
                 Point now;
@@ -199,7 +192,7 @@ LRESULT LeftButtonDown(HWND window, Document* document, VwPort* port, LPARAM lPa
     // The press is over once the button is up, whether or not its tool tracked the release: a
     // capture left behind would keep every accelerator (Ctrl+Z among them) from its command.
     if (!Event_Button()) Event_ReleaseCapture(port);
-    InvalidateMenus();
+    CommandHandler_InvalidateMenus();
     (void)window;
     return 1;
 }
@@ -235,7 +228,7 @@ void ChildActivate(HWND window, Document* document, VwPort* port) {
     if (port && port != App_ExplicitFrontPort()) {
         App_SetExplicitFrontPort(port);
         if (!DocWindow_SelectOnActivate && port->windowKind == kWindowDocument) DocWindow_Activate(port);
-        InvalidateMenus();
+        CommandHandler_InvalidateMenus();
     }
     if (DocWindow_SelectOnActivate) {
         DocWindow_SelectOnActivate = false;
@@ -288,7 +281,7 @@ void WindowPosChanged(HWND window, LPARAM lParam) {
         SendMessageA(window, WM_SIZE, SIZE_RESTORED, size);
 }
 
-LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT DocWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     VwPort* port = Port_FromWindow(window);
     Document* document = Document_FindByWindow(port);
     if (document && NeedsHoverCleared(message, wParam)) ClearHoverEverywhere();
@@ -305,7 +298,7 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY: {
         const LRESULT result = DefMDIChildProcA(window, message, wParam, lParam);
         if (port && App_ExplicitFrontPort() == port) App_SetExplicitFrontPort(nullptr);
-        InvalidateMenus();
+        CommandHandler_InvalidateMenus();
         return result;
     }
     case WM_SIZE:
@@ -313,7 +306,7 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             if (IsTopChild(window) && IsWindowVisible(window)) DocWindows_Maximized = IsZoomed(window) != 0;
             if (document && !App_IsMainWindowHidden()) {
                 DocWindow_UpdateScrollBars(document);
-                InvalidateMenus();
+                CommandHandler_InvalidateMenus();
             }
         }
         break;
@@ -491,7 +484,7 @@ void InterfaceColors_Refresh() {
 
 LRESULT CALLBACK DocWindow_Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // A tool or key that fails half-way leaves its changes in the step still open: they go.
-    return Window_RunGuarded([&] { return HandleMessage(window, message, wParam, lParam); },
+    return Window_RunGuarded([&] { return DocWindowMessage(window, message, wParam, lParam); },
                              [&] {
                                  Document* document = Document_FindByWindow(Port_FromWindow(window));
                                  if (document) Undo_RollBack(document, document->UndoDepth());

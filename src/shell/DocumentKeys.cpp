@@ -34,14 +34,10 @@ enum Key : int32_t {
     kBackspace = 8, kTab = 9, kEnter = 13, kEnterAlt = 3, kEnd = 23, kHome = 24, kPageUp = 21, kPageDown = 22,
     kEscape = 26, kClear = 27, kLeft = 28, kRight = 29, kUp = 30, kDown = 31, kDelete = 127,
 };
-constexpr int32_t kBeepTicks = 5;
+constexpr int32_t kKeysBeepTicks = 5;
 constexpr int16_t kHelpFile = 800;
 constexpr CommandId kCmdClear = 53;
 constexpr int16_t kAlertContextDocument = 2;
-
-void InvalidateMenus() {
-    if (CommandHandler_Services().invalidateMenus) CommandHandler_Services().invalidateMenus();
-}
 
 bool Down(int vk) { return GetKeyState(vk) < 0; }
 
@@ -74,7 +70,7 @@ OSErr TextKey(Document* document, SVText* text, int32_t key, bool shift, bool al
             // Past either end of the text there is nothing to delete.
             if (s == e && ((key == kDelete && s >= static_cast<int32_t>(characters.size())) ||
                            (key == kBackspace && e == 0))) {
-                Sound_SysBeep(kBeepTicks);
+                Sound_SysBeep(kKeysBeepTicks);
                 return 0;
             }
         }
@@ -128,7 +124,7 @@ OSErr SelectionKey(Document* document, SvSelection& selection, int32_t key, bool
 
 void AfterKey(OSErr status, Document* document) {
     if (status != 0) Err_Alert(kAlertContextDocument, status, document ? document->CurrentDrawing() : nullptr);
-    InvalidateMenus();
+    CommandHandler_InvalidateMenus();
 }
 
 } // namespace

@@ -25,7 +25,6 @@ namespace {
 
 constexpr CommandId kCmdCrosshair = 80, kCmdRulers = 81, kCmdChemicalWarnings = 91;
 constexpr CommandId kCmdFixedLengths = 226, kCmdFixedAngles = 227;
-constexpr int32_t kKeyShift = 0x13, kKeyOption = 0x0b, kKeyControl = 0x12;
 
 void CheckCommand(CommandId command, bool checked) {
     if (Menu* menu = Menu_FindByCommand(command)) Menu_CheckItem(menu, command, checked);
@@ -116,7 +115,7 @@ void Cmd_ToggleChemicalWarnings() {
 }
 
 void Cmd_ToggleFixedLengths(SvSelection* selection) {
-    if (Event_IsKeyDown(kKeyShift) && Event_IsKeyDown(kKeyOption) && Event_IsKeyDown(kKeyControl)) {
+    if (Event_IsKeyDown(kMacShiftKey) && Event_IsKeyDown(kMacOptionKey) && Event_IsKeyDown(kMacControlKey)) {
         Cmd_NormalizeBondLengths(selection);
         return;
     }

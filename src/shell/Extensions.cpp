@@ -54,13 +54,13 @@ struct ExtensionState {
     std::map<uint16_t, Item> items;
     bool exitProc = false;
 };
-ExtensionState& State() {
+ExtensionState& ExtensionMenuState() {
     static ExtensionState state;
     return state;
 }
 
 void Reorder() {
-    ExtensionState& s = State();
+    ExtensionState& s = ExtensionMenuState();
     s.ordered.clear();
     for (auto& [key, record] : s.table)
         s.ordered.push_back(record.get());
@@ -70,7 +70,7 @@ template <typename Fn> Fn Entry(const ExtensionLibrary& library, int index) {
     return reinterpret_cast<Fn>(reinterpret_cast<void*>(library.entries[static_cast<size_t>(index)]));
 }
 
-void* FrontDocument() {
+void* ExtensionFrontDocument() {
     return Menus_FrontDocument();
 }
 
@@ -78,7 +78,7 @@ OSErr HandleChoice(Document* document, CommandId id);
 
 // Takes the menu's items out of the registry and the id pool, and the menu itself.
 void DropMenu(Menu* menu) {
-    ExtensionState& s = State();
+    ExtensionState& s = ExtensionMenuState();
     for (int32_t position = Menu_CountItems(menu); position >= 1; --position) {
         const uint16_t id = Menu_GetItemCommand(menu, position);
         if (!id) continue;
@@ -91,7 +91,7 @@ void DropMenu(Menu* menu) {
 
 // The library's menu with one item per name it gives, its id 300 + the number bound.
 Menu* BuildLibraryMenu(ExtensionLibrary& library, int16_t menuId) {
-    ExtensionState& s = State();
+    ExtensionState& s = ExtensionMenuState();
     const int32_t count = Entry<GetSubmenuItemCountFn>(library, kEntryCount)();
     char buffer[kNameBuffer] = {};
     int32_t status = Entry<GetTopLevelMenuNameFn>(library, kEntryTitle)(buffer, kNameBuffer);
@@ -100,7 +100,8 @@ Menu* BuildLibraryMenu(ExtensionLibrary& library, int16_t menuId) {
     if (!menu) return nullptr;
     for (int32_t i = 0; i < count && status == 0; ++i) {
         buffer[0] = '\0';
-        status = Entry<GetSubmenuItemNameFn>(library, kEntryName)(i, FrontDocument(), buffer, kNameBuffer);
+        status = Entry<GetSubmenuItemNameFn>(library, kEntryName)(i, ExtensionFrontDocument(), buffer,
+                                                                  kNameBuffer);
         buffer[kNameBuffer - 1] = '\0';
         if (status != 0) break;
         const uint16_t id = Menu_AllocCommandId();
@@ -114,7 +115,7 @@ Menu* BuildLibraryMenu(ExtensionLibrary& library, int16_t menuId) {
 }
 
 void AddLibraryMenu(ExtensionLibrary& library) {
-    ExtensionState& s = State();
+    ExtensionState& s = ExtensionMenuState();
     if (s.bound.empty()) {
         Menu* menu = BuildLibraryMenu(library, kExtensionsMenuId);
         if (!menu) return;
@@ -144,7 +145,7 @@ void AddLibraryMenu(ExtensionLibrary& library) {
 
 // A choice of an extension item: the library that made the item runs it with the item's index.
 OSErr HandleChoice(Document* document, CommandId id) {
-    ExtensionState& s = State();
+    ExtensionState& s = ExtensionMenuState();
     const auto found = s.items.find(id);
     if (found == s.items.end()) return noErr;
     const ExtensionState::Item item = found->second;
@@ -182,7 +183,7 @@ bool Exports(const std::vector<std::string>& names, const char* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-std::string ProgramFolder() {
+std::string ExtensionProgramFolder() {
     char path[MAX_PATH] = {};
     const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
     if (n == 0 || n >= MAX_PATH) return {};
@@ -194,7 +195,7 @@ std::string ProgramFolder() {
 } // namespace
 
 OSErr Extensions_LoadAll() {
-    const std::string folder = ProgramFolder();
+    const std::string folder = ExtensionProgramFolder();
     return folder.empty() ? noErr : Extensions_LoadAllFrom(folder);
 }
 
@@ -221,7 +222,7 @@ OSErr Extensions_LoadAllFrom(const std::string& folderIn) {
 }
 
 void Extensions_Load(const std::string& folder, const std::string& fileName) {
-    ExtensionState& s = State();
+    ExtensionState& s = ExtensionMenuState();
     const std::string key = Lower(fileName);
     if (s.table.count(key)) return;
     auto record = std::make_unique<ExtensionLibrary>();
@@ -257,7 +258,7 @@ void Extensions_Load(const std::string& folder, const std::string& fileName) {
 }
 
 OSErr Extensions_BindMenuEntryPoints(ExtensionLibrary& library) {
-    if (static_cast<int32_t>(State().bound.size()) >= kMaxMenuExtensions) return tmfoErr;
+    if (static_cast<int32_t>(ExtensionMenuState().bound.size()) >= kMaxMenuExtensions) return tmfoErr;
     std::vector<FARPROC> entries;
     for (const char* name : kMenuExports) {
         FARPROC proc = library.module ? GetProcAddress(library.module, name) : nullptr;
@@ -270,7 +271,7 @@ OSErr Extensions_BindMenuEntryPoints(ExtensionLibrary& library) {
 }
 
 void Extensions_UpdateMenus() {
-    ExtensionState& s = State();
+    ExtensionState& s = ExtensionMenuState();
     if (!s.top) return;
     for (ExtensionLibrary* library : s.bound) {
         if (!library->menu || library->entries.size() != kEntryTotal) continue;
@@ -279,12 +280,13 @@ void Extensions_UpdateMenus() {
         for (int32_t i = 0; i < count && status == 0; ++i) {
             const uint16_t id = Menu_GetItemCommand(library->menu, i + 1);
             char buffer[kNameBuffer] = {};
-            status = Entry<GetSubmenuItemNameFn>(*library, kEntryName)(i, FrontDocument(), buffer, kNameBuffer);
+            status = Entry<GetSubmenuItemNameFn>(*library, kEntryName)(i, ExtensionFrontDocument(), buffer,
+                                                                       kNameBuffer);
             buffer[kNameBuffer - 1] = '\0';
             if (!id) continue;
             Menu_SetItemText(library->menu, id, buffer);
             int32_t state = 0;
-            status = Entry<GetSubmenuItemStateFn>(*library, kEntryState)(i, FrontDocument(), &state);
+            status = Entry<GetSubmenuItemStateFn>(*library, kEntryState)(i, ExtensionFrontDocument(), &state);
             Menu_SetItemEnabled(library->menu, id, (state & 1) != 0);
             Menu_CheckItem(library->menu, id, (state & 2) != 0);
         }
@@ -313,20 +315,20 @@ bool Extensions_CallByName(std::string_view request) {
 }
 
 const std::vector<ExtensionLibrary*>& ExtensionTable_Records() {
-    return State().ordered;
+    return ExtensionMenuState().ordered;
 }
 
 const ExtensionLibrary* ExtensionTable_Find(std::string_view fileName) {
-    const auto found = State().table.find(Lower(fileName));
-    return found == State().table.end() ? nullptr : found->second.get();
+    const auto found = ExtensionMenuState().table.find(Lower(fileName));
+    return found == ExtensionMenuState().table.end() ? nullptr : found->second.get();
 }
 
 Menu* Extensions_TopMenu() {
-    return State().top;
+    return ExtensionMenuState().top;
 }
 
 void Extensions_UnloadAll() {
-    ExtensionState& s = State();
+    ExtensionState& s = ExtensionMenuState();
     // The menus are touched only while the menu layer still holds them.
     bool live = false;
     for (Menu* m = Menu_ListHead(); m && s.top; m = m->next)

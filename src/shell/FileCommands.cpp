@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr uint16_t kCmdNew = 16, kCmdOpen = 17, kCmdClose = 19, kCmdCloseAll = 20, kCmdSave = 21,
-                   kCmdSaveAs = 22, kCmdRevert = 23;
+constexpr uint16_t kCmdNew = 16, kCmdOpen = 17, kCmdClose = 19, kCmdCloseAll = 20, kCmdSaveAs = 22,
+                   kCmdRevert = 23;
 constexpr int16_t kStrQuitting = 16; // "quitting"
 constexpr TypeCode kStyleSheet = TypeCode_Make("sKLS");
 

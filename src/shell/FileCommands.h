@@ -13,6 +13,8 @@
 class Document;
 class VwFileSpec;
 
+constexpr uint16_t kCmdSave = 21;
+
 // The commands' handler (16, 17, 19, 20, 21, 22, 23, 31).
 OSErr FileCommands_Handle(Document* document, uint16_t commandId);
 OSErr OpenSpecial_Handle(Document* document, uint16_t commandId);

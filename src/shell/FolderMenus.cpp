@@ -34,10 +34,10 @@ constexpr uint16_t kCmdOpenSpecialEmpty = 160;
 struct FolderState {
     uint64_t folderTime = 0;
     std::map<uint16_t, std::unique_ptr<VwFileSpec>> items; // command id -> the item's file
-    std::vector<FolderItem> templates;                     // the template list
+    std::vector<FolderMenuItem> templates;                 // the template list
     bool exitProcRegistered = false;
 };
-FolderState& State() {
+FolderState& FolderMenuState() {
     static FolderState state;
     return state;
 }
@@ -98,7 +98,7 @@ bool WindowShown(const Document* document) {
     return port && port->window && IsWindowVisible(port->window);
 }
 
-int Kind(const FolderItem& item) {
+int Kind(const FolderMenuItem& item) {
     if (!item.file && !item.document) return 0;
     if (item.document) return WindowShown(item.document) ? 1 : 3;
     if (Document_FindByFileSpec(*item.file)) return 1;
@@ -106,14 +106,14 @@ int Kind(const FolderItem& item) {
     return Is(type, "sKLS") || Is(type, "sKLT") ? 2 : 3;
 }
 
-std::string NameOf(const FolderItem& item) {
+std::string NameOf(const FolderMenuItem& item) {
     return item.file ? item.file->GetFileName() : std::string();
 }
 
 // The listed files of the kinds the menu shows, in menu order with separators between kinds; the
 // template files also go into the template list.
-std::vector<FolderItem> ListFolder(const std::string& folder) {
-    std::vector<FolderItem> entries;
+std::vector<FolderMenuItem> ListFolder(const std::string& folder) {
+    std::vector<FolderMenuItem> entries;
     WIN32_FIND_DATAA found{};
     HANDLE search = folder.empty() ? INVALID_HANDLE_VALUE : FindFirstFileA((folder + "*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return entries;
@@ -127,13 +127,16 @@ std::vector<FolderItem> ListFolder(const std::string& folder) {
         if (!listed && !Is(type, "SKLT") && !Is(type, "sKLT")) continue;
         // An open document, style sheet or structure file is reached through its window instead.
         if (listed && Document_FindByFileSpec(*spec)) continue;
-        if (Is(type, "SKLT")) State().templates.push_back(FolderItem{std::make_unique<VwFileSpec>(*spec), nullptr});
-        entries.push_back(FolderItem{std::move(spec), nullptr});
+        if (Is(type, "SKLT"))
+            FolderMenuState().templates.push_back(
+                FolderMenuItem{std::make_unique<VwFileSpec>(*spec), nullptr});
+        entries.push_back(FolderMenuItem{std::move(spec), nullptr});
     } while (FindNextFileA(search, &found));
     FindClose(search);
     std::sort(entries.begin(), entries.end(), FolderItem_Less);
     for (size_t i = entries.size(); i > 1; --i)
-        if (Kind(entries[i - 1]) != Kind(entries[i - 2])) entries.insert(entries.begin() + static_cast<ptrdiff_t>(i - 1), FolderItem{});
+        if (Kind(entries[i - 1]) != Kind(entries[i - 2]))
+            entries.insert(entries.begin() + static_cast<ptrdiff_t>(i - 1), FolderMenuItem{});
     return entries;
 }
 
@@ -165,14 +168,14 @@ void MatchItemCount(Menu* menu, size_t count) {
     }
 }
 
-void FillItem(Menu* menu, UINT position, uint16_t id, const FolderItem& entry) {
+void FillItem(Menu* menu, UINT position, uint16_t id, const FolderMenuItem& entry) {
     if (!entry.file) {
         ModifyMenuA(menu->handle, position, MF_BYPOSITION | MF_SEPARATOR | MF_GRAYED, id, nullptr);
         return;
     }
     const std::string title = FileName_StripKnownExtension(entry.file->GetFileName());
     ModifyMenuA(menu->handle, position, MF_BYPOSITION | MF_STRING, id, title.c_str());
-    State().items[id] = std::make_unique<VwFileSpec>(*entry.file);
+    FolderMenuState().items[id] = std::make_unique<VwFileSpec>(*entry.file);
 }
 
 // Lists the style sheets after the fixed items of an Apply menu: items added as needed, surplus ones
@@ -194,7 +197,7 @@ void FillApplyMenu(const ApplyMenu& apply, const std::vector<const VwFileSpec*>&
         }
         const std::string title = FileName_StripKnownExtension(sheet->GetFileName());
         ModifyMenuA(menu->handle, static_cast<UINT>(position - 1), MF_BYPOSITION | MF_STRING, id, title.c_str());
-        State().items[id] = std::make_unique<VwFileSpec>(*sheet);
+        FolderMenuState().items[id] = std::make_unique<VwFileSpec>(*sheet);
         ++filled;
     }
     const int32_t keep = apply.fixedItems + static_cast<int32_t>(filled);
@@ -211,7 +214,7 @@ void FillApplyMenu(const ApplyMenu& apply, const std::vector<const VwFileSpec*>&
 
 } // namespace
 
-bool FolderItem_Less(const FolderItem& a, const FolderItem& b) {
+bool FolderItem_Less(const FolderMenuItem& a, const FolderMenuItem& b) {
     const int ka = Kind(a), kb = Kind(b);
     if (ka != kb) return ka < kb;
     return FolderItem_LessByName(NameOf(a), NameOf(b));
@@ -225,21 +228,22 @@ bool FolderItem_LessByName(const std::string& a, const std::string& b) {
 }
 
 void Menus_ClearFolderItems() {
-    State().items.clear();
-    State().templates.clear();
+    FolderMenuState().items.clear();
+    FolderMenuState().templates.clear();
 }
 
-const std::vector<FolderItem>& Menus_TemplateList() {
-    return State().templates;
+const std::vector<FolderMenuItem>& Menus_TemplateList() {
+    return FolderMenuState().templates;
 }
 
-void Menus_RebuildTemplatePalettes(const std::vector<FolderItem>& list, Document*) {
+void Menus_RebuildTemplatePalettes(const std::vector<FolderMenuItem>& list, Document*) {
     VwPort* frame = App_FramePort();
     ToolBarCollection* collection = Palettes_ForWindow(App_InPlaceFrameWindow() ? App_InPlaceFrameWindow()
                                                                                : frame ? frame->window : nullptr);
     if (!collection) return;
     std::vector<TemplateSource> sources;
-    for (const FolderItem& item : list) sources.push_back(TemplateSource{item.file.get(), item.document});
+    for (const FolderMenuItem& item : list)
+        sources.push_back(TemplateSource{item.file.get(), item.document});
     collection->RebuildTemplatePalettes(Menus_Get(kMenuOtherToolBars), sources);
 }
 
@@ -249,12 +253,13 @@ TemplatePalettesRebuild& Menus_TemplatePalettes() {
 }
 
 void Menus_RefreshTemplateList(Document* document, bool force) {
-    std::vector<FolderItem>& list = State().templates;
+    std::vector<FolderMenuItem>& list = FolderMenuState().templates;
     // The open documents' entries are replaced; the folder's template files stay.
     std::set<Document*> previous, current;
-    for (const FolderItem& item : list)
+    for (const FolderMenuItem& item : list)
         if (item.document) previous.insert(item.document);
-    list.erase(std::remove_if(list.begin(), list.end(), [](const FolderItem& item) { return item.document != nullptr; }),
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](const FolderMenuItem& item) { return item.document != nullptr; }),
                list.end());
     for (Document* open = Document_First(); open; open = open->Next()) {
         if (!WindowShown(open) || !Document_IsTemplate(open)) continue;
@@ -266,7 +271,7 @@ void Menus_RefreshTemplateList(Document* document, bool force) {
             spec->SetTypeCode(TypeCode_FromText("SKLT"));
         }
         current.insert(open);
-        list.push_back(FolderItem{std::move(spec), open});
+        list.push_back(FolderMenuItem{std::move(spec), open});
     }
     std::sort(list.begin(), list.end(), FolderItem_Less);
     // A document active in place inside a container shows the container's palettes: another such
@@ -280,14 +285,14 @@ void Menus_RefreshTemplateList(Document* document, bool force) {
 }
 
 const VwFileSpec* FolderItem_File(uint16_t commandId) {
-    auto found = State().items.find(commandId);
-    return found == State().items.end() ? nullptr : found->second.get();
+    auto found = FolderMenuState().items.find(commandId);
+    return found == FolderMenuState().items.end() ? nullptr : found->second.get();
 }
 
 void Menus_UpdateFolderMenus(Document* document) {
     Menu* menu = Menus_Get(kMenuOpenSpecial);
     if (!menu || !menu->handle) return;
-    FolderState& state = State();
+    FolderState& state = FolderMenuState();
     const std::string folder = Prefs_ItemsFolder();
     const bool built = !state.items.empty() || GetMenuItemID(menu->handle, 0) != kCmdOpenSpecialEmpty;
     if (built) {
@@ -302,7 +307,7 @@ void Menus_UpdateFolderMenus(Document* document) {
         state.exitProcRegistered = true;
     }
     Menus_ClearFolderItems();
-    std::vector<FolderItem> entries = ListFolder(folder);
+    std::vector<FolderMenuItem> entries = ListFolder(folder);
     MatchItemCount(menu, entries.size());
     const std::vector<uint16_t> ids = ItemIds(menu);
     for (size_t j = 0; j < ids.size() && j < entries.size(); ++j)
@@ -311,7 +316,7 @@ void Menus_UpdateFolderMenus(Document* document) {
         if (entries[j].file) Menu_EnableItem(menu, ids[j]);
     // The style sheets are offered by the Apply menus too, in the same order.
     std::vector<const VwFileSpec*> styleSheets;
-    for (const FolderItem& entry : entries)
+    for (const FolderMenuItem& entry : entries)
         if (entry.file && Is(entry.file->GetTypeCode(), "sKLS")) styleSheets.push_back(entry.file.get());
     for (const ApplyMenu& apply : kApplyMenus) {
         FillApplyMenu(apply, styleSheets);

@@ -14,7 +14,7 @@ class VwFileSpec;
 
 // One listed thing of the items folder or one open document: a file (owned), a document (not
 // owned), or neither for a separator between two kinds.
-struct FolderItem {
+struct FolderMenuItem {
     std::unique_ptr<VwFileSpec> file;
     Document* document = nullptr;
 };
@@ -27,7 +27,7 @@ void Menus_ClearFolderItems();
 const VwFileSpec* FolderItem_File(uint16_t commandId);
 // The order of the items: by kind (separators; shown documents and open files; style sheets;
 // the rest), then by name without regard to case, an empty name first.
-bool FolderItem_Less(const FolderItem& a, const FolderItem& b);
+bool FolderItem_Less(const FolderMenuItem& a, const FolderMenuItem& b);
 bool FolderItem_LessByName(const std::string& a, const std::string& b);
 
 // The template list: the template files of the items folder and the open template documents,
@@ -35,9 +35,9 @@ bool FolderItem_LessByName(const std::string& a, const std::string& b);
 // templates changed) and when documents open, close or come to the front; the palettes are
 // rebuilt when forced or when the set of open template documents changed.
 void Menus_RefreshTemplateList(Document* document, bool force);
-const std::vector<FolderItem>& Menus_TemplateList();
+const std::vector<FolderMenuItem>& Menus_TemplateList();
 // What rebuilds the template palettes from the list; none while the palettes are not there.
-using TemplatePalettesRebuild = void (*)(const std::vector<FolderItem>& list, Document* document);
+using TemplatePalettesRebuild = void (*)(const std::vector<FolderMenuItem>& list, Document* document);
 TemplatePalettesRebuild& Menus_TemplatePalettes();
 // The rebuild of the hosting frame's palette collection, listed in Other ToolBars.
-void Menus_RebuildTemplatePalettes(const std::vector<FolderItem>& list, Document* document);
+void Menus_RebuildTemplatePalettes(const std::vector<FolderMenuItem>& list, Document* document);

@@ -35,10 +35,7 @@ namespace {
 constexpr UINT kFirstDocumentChildId = 292;
 constexpr uint16_t kCmdCascade = 288, kCmdTileSideBySide = 289, kCmdTileStacked = 290, kCmdArrangeIcons = 291;
 constexpr uint16_t kCmdHowToUseHelp = 9;
-constexpr uint16_t kFirstVerbCommand = 65, kLastVerbCommand = 66;
-constexpr int32_t kWindowMenuKind = 15;
 constexpr int32_t kStatusRightPart = 200;
-constexpr int32_t kKeyOption = 11;
 constexpr int16_t kSiteEnableItem = 6103;
 constexpr size_t kMaxDroppedName = 256;
 
@@ -47,13 +44,9 @@ struct FrameState {
     bool altDown = false;
 };
 
-FrameState& State() {
+FrameState& FrameWindowState() {
     static FrameState state;
     return state;
-}
-
-void InvalidateMenus() {
-    if (CommandHandler_Services().invalidateMenus) CommandHandler_Services().invalidateMenus();
 }
 
 HWND CreateMdiClient(HWND frame) {
@@ -71,7 +64,7 @@ HWND CreateMdiClient(HWND frame) {
     App_SetMdiClient(mdi);
     ShowWindow(mdi, SW_SHOW);
     DragAcceptFiles(frame, TRUE);
-    InvalidateMenus();
+    CommandHandler_InvalidateMenus();
     return mdi;
 }
 
@@ -146,12 +139,12 @@ void OnDestroy(HWND frame) {
     PostQuitMessage(0);
 }
 
-Document* FrontDocument() {
+Document* FrameFrontDocument() {
     return Document_FindByWindow(Doc_GetFrontWindow());
 }
 
 OSErr DispatchExit() {
-    return CommandHandler_Dispatch(kCommandExit, FrontDocument());
+    return CommandHandler_Dispatch(kCommandExit, FrameFrontDocument());
 }
 
 void ShowHelpForCommand(uint16_t id) {
@@ -167,7 +160,7 @@ void ShowHelpForCommand(uint16_t id) {
 // A verb of the Edit menu's object item: run on the one embedded object the front document has
 // selected.
 void RunObjectVerb(int32_t index) {
-    Document* front = FrontDocument();
+    Document* front = FrameFrontDocument();
     SvLassoedOnly* selection = front ? Document_Selection(front) : nullptr;
     if (!selection || selection->Members().size() != 1) return;
     if (auto* item = dynamic_cast<SVOleClientItem*>(*selection->Members().begin())) item->DoVerb(index);
@@ -175,7 +168,7 @@ void RunObjectVerb(int32_t index) {
 
 // A menu choice, an accelerator or a command posted by the program itself.
 LRESULT OnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
-    InvalidateMenus();
+    CommandHandler_InvalidateMenus();
     const uint16_t id = LOWORD(wParam);
     if (HIWORD(wParam) > 1) {
         App_InMenuLoop = false;
@@ -211,12 +204,12 @@ LRESULT OnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
             // No menu holds it (the MDI window list) or a document of the Window menu: the MDI
             // frame activates the window.
             if (kind == kWindowMenuKind || id >= kFirstDocumentChildId) DocWindow_SelectOnActivate = true;
-            InvalidateMenus();
+            CommandHandler_InvalidateMenus();
             App_InMenuLoop = false;
             return DefFrameProcA(frame, mdi, WM_COMMAND, wParam, lParam);
         }
         if (services.isPopupCommand && services.isPopupCommand(id)) break;
-        const OSErr status = CommandHandler_Dispatch(id, FrontDocument());
+        const OSErr status = CommandHandler_Dispatch(id, FrameFrontDocument());
         if (status != noErr)
             Err_ReportIfError(kAlertStop, status);
         else if (services.noteLastChosen)
@@ -229,7 +222,7 @@ LRESULT OnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
 }
 
 void OnActivate(WPARAM wParam) {
-    InvalidateMenus();
+    CommandHandler_InvalidateMenus();
     if (LOWORD(wParam) == WA_INACTIVE) return;
     HWND mdi = App_MdiClient();
     HWND active = mdi ? reinterpret_cast<HWND>(SendMessageA(mdi, WM_MDIGETACTIVE, 0, 0)) : nullptr;
@@ -256,22 +249,22 @@ void OnMenuSelect(WPARAM wParam) {
     if (flags == 0xFFFF) {
         // The menu set's prompt handler gives the status bar its two parts back.
         App_InMenuLoop = false;
-        State().selectedItem = 0;
+        FrameWindowState().selectedItem = 0;
         return;
     }
-    if (!(flags & (MF_POPUP | MF_SEPARATOR))) State().selectedItem = LOWORD(wParam);
+    if (!(flags & (MF_POPUP | MF_SEPARATOR))) FrameWindowState().selectedItem = LOWORD(wParam);
 }
 
 void OnEnterIdle(HWND frame, WPARAM wParam) {
     if (wParam != MSGF_MENU) return;
-    if (Event_Source().AsyncKeyState(VK_F1) < 0 && State().selectedItem) {
-        ShowHelpForCommand(State().selectedItem);
+    if (Event_Source().AsyncKeyState(VK_F1) < 0 && FrameWindowState().selectedItem) {
+        ShowHelpForCommand(FrameWindowState().selectedItem);
         PostMessageA(frame, WM_KEYDOWN, VK_ESCAPE, 0);
     }
-    const bool alt = Event_IsKeyDown(kKeyOption);
-    if (alt != State().altDown) {
+    const bool alt = Event_IsKeyDown(kMacOptionKey);
+    if (alt != FrameWindowState().altDown) {
         FrameWindow_ApplyAltTexts(alt);
-        State().altDown = alt;
+        FrameWindowState().altDown = alt;
     }
 }
 
@@ -292,7 +285,7 @@ void OnPaletteChanged(HWND frame, WPARAM wParam, LPARAM lParam) {
         SendMessageA(child, WM_PALETTECHANGED, wParam, lParam);
 }
 
-LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT FrameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
         if (!CreateMdiClient(window)) return -1;
@@ -361,7 +354,7 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         OnEnterIdle(window, wParam);
         return 0;
     case WM_MOUSEMOVE:
-        if (Document* front = FrontDocument()) front->SetHoverObject(nullptr);
+        if (Document* front = FrameFrontDocument()) front->SetHoverObject(nullptr);
         return 0;
     case WM_ENTERMENULOOP:
         App_InMenuLoop = true;
@@ -454,5 +447,5 @@ void FrameWindow_ApplyAltTexts(bool altDown) {
 }
 
 LRESULT CALLBACK FrameWindow_Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return Window_RunGuarded([&] { return HandleMessage(window, message, wParam, lParam); });
+    return Window_RunGuarded([&] { return FrameMessage(window, message, wParam, lParam); });
 }

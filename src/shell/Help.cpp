@@ -39,7 +39,7 @@ HWND WINAPI LoadAndCall(HWND owner, const char* file, UINT command, DWORD_PTR da
     return loaded(owner, file, command, data);
 }
 
-std::string ProgramFolder() {
+std::string HelpProgramFolder() {
     char path[MAX_PATH] = {};
     const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string folder(path, n);
@@ -102,7 +102,7 @@ bool Help_Show(int16_t fileNameId, int32_t command, uint32_t data) {
     std::string name;
     Rsrc_GetString(name, fileNameId);
     const HelpFolders& set = Help_Folders();
-    const std::string program = set.program.empty() ? ProgramFolder() : set.program;
+    const std::string program = set.program.empty() ? HelpProgramFolder() : set.program;
     const std::string items = set.items.empty() ? Prefs_ItemsFolder() : set.items;
     for (const std::string& folder : {program, items}) {
         if (name.empty() || !FileExists(folder + name)) continue;

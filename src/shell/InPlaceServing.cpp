@@ -100,6 +100,11 @@ void SetAlignPictures(const InPlaceWindows& windows) {
     }
 }
 
+} // namespace
+
+// Named, since the activation's member classes, declared in its header, derive from it.
+namespace inplaceserving {
+
 // An interface object of the served drawing: its identity and its counts are the drawing's.
 template <class Interface>
 class MemberObject : public Interface {
@@ -123,10 +128,10 @@ protected:
     LONG count_ = 0;
 };
 
-} // namespace
+} // namespace inplaceserving
 
 // IOleInPlaceObject of the served drawing.
-class InPlaceActivation::InPlaceObject final : public MemberObject<IOleInPlaceObject> {
+class InPlaceActivation::InPlaceObject final : public inplaceserving::MemberObject<IOleInPlaceObject> {
 public:
     using MemberObject::MemberObject;
     HRESULT STDMETHODCALLTYPE GetWindow(HWND* out) override {
@@ -173,7 +178,7 @@ public:
 };
 
 // IOleInPlaceActiveObject of the served drawing.
-class InPlaceActivation::ActiveObject final : public MemberObject<IOleInPlaceActiveObject> {
+class InPlaceActivation::ActiveObject final : public inplaceserving::MemberObject<IOleInPlaceActiveObject> {
 public:
     using MemberObject::MemberObject;
     HRESULT STDMETHODCALLTYPE GetWindow(HWND* out) override {

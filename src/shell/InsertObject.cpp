@@ -8,6 +8,7 @@
 #include "app/CommandRegistry.h"
 #include "app/DocumentBinding.h"
 #include "app/MenuSetServices.h"
+#include "app/Messages.h"
 #include "app/ToolState.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
@@ -29,7 +30,6 @@ namespace {
 constexpr int16_t kStrOwnDrawing = 2100;
 constexpr int16_t kStrMolControl = 2101;
 constexpr int16_t kStrCreateFailed = 2102;
-constexpr int16_t kAlertStop = 0;
 constexpr int16_t kStrNoModeller = 752;
 constexpr int16_t kStrNotInterpreted = 753;
 // The modeller's property that scales its display of the model.

@@ -62,7 +62,7 @@ struct PassState {
     std::string repeatPrefix;
     std::string tableTexts[6];
 };
-PassState& State() {
+PassState& MenuPassState() {
     static PassState state;
     return state;
 }
@@ -74,11 +74,7 @@ std::string Str(int16_t id) {
     return Rsrc_GetString(text, id);
 }
 
-Menu* M(int16_t id) {
-    return Menus_Get(id);
-}
-
-Document* FrontDocument() {
+Document* PassFrontDocument() {
     if (auto query = MenuState_Services().frontDocument) return query();
     return Document_FindByWindow(Doc_GetFrontWindow());
 }
@@ -97,7 +93,7 @@ bool FrameUnusable() {
     return !frame || !frame->window || !IsWindowVisible(frame->window) || IsIconic(frame->window);
 }
 
-bool Ask(bool (*query)()) {
+bool AskService(bool (*query)()) {
     return query && query();
 }
 
@@ -123,13 +119,13 @@ void EnableDialogCommand(Menu* menu, uint16_t id) {
 // --- 2. Items that are always there ------------------------------------------------------------
 
 void UpdateFileItems() {
-    Menu* file = M(kMenuFile);
+    Menu* file = Menus_Get(kMenuFile);
     for (uint16_t id : {16, 17, 30, 31})
         Menu_EnableItem(file, id);
     EnableDialogCommand(file, 29);
-    Menu_EnableTitle(M(kMenuOpenSpecial));
-    Menu_EnableTitle(M(kMenuApplyObjectSettings));
-    Menu_EnableTitle(M(kMenuApplyDocumentSettings));
+    Menu_EnableTitle(Menus_Get(kMenuOpenSpecial));
+    Menu_EnableTitle(Menus_Get(kMenuApplyObjectSettings));
+    Menu_EnableTitle(Menus_Get(kMenuApplyDocumentSettings));
     RecentFiles_UpdateMenu();
     std::string name;
     if (auto query = MenuState_Services().lastUsedStationery) name = query();
@@ -140,28 +136,28 @@ void UpdateFileItems() {
 
 void UpdateClipboardItems(Document* document) {
     const MenuStateServices& services = MenuState_Services();
-    const bool nameToStructure = Ask(services.nameLexiconExists);
-    if (nameToStructure && document) Menu_EnableItem(M(kMenuStructure), 365);
+    const bool nameToStructure = AskService(services.nameLexiconExists);
+    if (nameToStructure && document) Menu_EnableItem(Menus_Get(kMenuStructure), 365);
     if (document) {
-        if (Ask(services.canPaste)) Menu_EnableItem(M(kMenuEdit), 52);
+        if (AskService(services.canPaste)) Menu_EnableItem(Menus_Get(kMenuEdit), 52);
         const bool text = services.clipboardHasText ? services.clipboardHasText() : IsClipboardFormatAvailable(CF_TEXT) != 0;
         if (text) {
-            Menu_EnableItem(M(kMenuPasteSpecial), 336);
-            if (nameToStructure) Menu_EnableItem(M(kMenuPasteSpecial), 337);
+            Menu_EnableItem(Menus_Get(kMenuPasteSpecial), 336);
+            if (nameToStructure) Menu_EnableItem(Menus_Get(kMenuPasteSpecial), 337);
         }
         SvLassoedOnly* selection = Document_Selection(document);
         if (selection && !selection->Members().empty())
             for (uint16_t id : {50, 51, 53})
-                Menu_EnableItem(M(kMenuEdit), id);
+                Menu_EnableItem(Menus_Get(kMenuEdit), id);
     }
-    Menu_EnableTitle(M(kMenuCopyAs));
-    Menu_EnableTitle(M(kMenuPasteSpecial));
+    Menu_EnableTitle(Menus_Get(kMenuCopyAs));
+    Menu_EnableTitle(Menus_Get(kMenuPasteSpecial));
 }
 
 // --- 4. View items -----------------------------------------------------------------------------
 
 void UpdateViewItems(Document* document) {
-    Menu* view = M(kMenuView);
+    Menu* view = Menus_Get(kMenuView);
     Menu_EnableAll(view);
     AppPreferences& prefs = Prefs_App();
     if (document) {
@@ -272,7 +268,7 @@ bool Within(const SVAtom* a, const SVAtom* b, double t) {
 SVObject* Outermost(SVObject* object) { return object ? object->GetFlaggedGroup() : nullptr; }
 
 void FindJoin(SvSelection* selection, SVDrawing* drawing) {
-    PassState& state = State();
+    PassState& state = MenuPassState();
     if (state.join || !drawing) return;
     if (auto open = MenuState_Services().openCurveCount; open && open(selection) >= 2) {
         state.join = 1;
@@ -316,11 +312,11 @@ void FindJoin(SvSelection* selection, SVDrawing* drawing) {
 }
 
 void UpdateSelectionItems(Document* document, SvSelection* selection) {
-    PassState& state = State();
+    PassState& state = MenuPassState();
     state.colorMarks = 1;
     SVDrawing* drawing = document->CurrentDrawing();
-    Menu* object = M(kMenuObject);
-    Menu* structure = M(kMenuStructure);
+    Menu* object = Menus_Get(kMenuObject);
+    Menu* structure = Menus_Get(kMenuStructure);
     EnableDialogCommand(object, 224);
     if (!selection->IsEverything()) {
         Menu_EnableItem(object, 236);
@@ -329,7 +325,7 @@ void UpdateSelectionItems(Document* document, SvSelection* selection) {
     for (uint16_t id : {229, 242, 238, 239})
         Menu_EnableItem(object, id);
     EnableDialogCommand(object, 243);
-    Menu_EnableAll(M(kMenuAddFrame));
+    Menu_EnableAll(Menus_Get(kMenuAddFrame));
 
     const SVObjectSet& all = selection->AllMembers();
     // Fragments come with their selected atoms; they are not objects of their own here.
@@ -340,9 +336,9 @@ void UpdateSelectionItems(Document* document, SvSelection* selection) {
     if (n > 1 && !selection->SingleLabeledAtom()) {
         const int32_t u = selection->TopLevelCount();
         if (u > 1) {
-            Menu_EnableAll(M(kMenuAlign));
+            Menu_EnableAll(Menus_Get(kMenuAlign));
             Menu_EnableItem(object, 233);
-            if (u > 2) Menu_EnableAll(M(kMenuDistribute));
+            if (u > 2) Menu_EnableAll(Menus_Get(kMenuDistribute));
         }
     } else if (n == 1) {
         const SVObject* only = objects.front();
@@ -385,8 +381,8 @@ void UpdateSelectionItems(Document* document, SvSelection* selection) {
     }
 
     if (!atoms.empty()) {
-        Menu_EnableAll(M(kMenuCopyAs));
-        Menu_EnableItem(M(kMenuEdit), 58);
+        Menu_EnableAll(Menus_Get(kMenuCopyAs));
+        Menu_EnableItem(Menus_Get(kMenuEdit), 58);
         for (uint16_t id : {355, 356, 359, 360, 361})
             Menu_EnableItem(structure, id);
         if (auto number = MenuState_Services().atomMapNumber)
@@ -404,7 +400,7 @@ void UpdateSelectionItems(Document* document, SvSelection* selection) {
             Menu_CheckItem(object, 228, values.size() == 1 && *values.begin());
         else
             Menu_SetItemMark(object, 228, kMarkMixed);
-        if (selection->CountOrderFourBonds() == 0 && Ask(MenuState_Services().namingAvailable)) {
+        if (selection->CountOrderFourBonds() == 0 && AskService(MenuState_Services().namingAvailable)) {
             Menu_EnableItem(structure, 366);
             Menu_EnableItem(structure, 367);
         }
@@ -433,7 +429,7 @@ void UpdateSelectionItems(Document* document, SvSelection* selection) {
         if (parent && !parent->IsFlaggedGroup()) ungroup = true;
     }
     Menu_SetItemEnabled(object, 234, ungroup);
-    Menu_SetItemEnabled(M(kMenuGroupPopup), 234, ungroup);
+    Menu_SetItemEnabled(Menus_Get(kMenuGroupPopup), 234, ungroup);
 
     for (SVObject* a : atoms)
         if (SVAtom::HasLabelText(dynamic_cast<const SVAtom*>(a))) {
@@ -486,7 +482,7 @@ void UpdateObjectVerbs(Document* document) {
     SVOleClientItem* item = nullptr;
     if (selection && selection->Members().size() == 1)
         item = dynamic_cast<SVOleClientItem*>(*selection->Members().begin());
-    Menu* edit = M(kMenuEdit);
+    Menu* edit = Menus_Get(kMenuEdit);
     const int32_t insertObject = Menu_FindItemByCommand(edit, 64);
     if (!edit || !edit->handle || insertObject == 0) return;
     const bool placeholder = Menu_GetItemText(edit, kCmdFirstObjectVerb).rfind('<', 0) == 0;
@@ -498,12 +494,12 @@ void UpdateObjectVerbs(Document* document) {
 }
 
 void ApplyColorItem(Document* document, CommandId id) {
-    const int32_t position = Menu_FindItemByCommand(M(kMenuColor), id);
+    const int32_t position = Menu_FindItemByCommand(Menus_Get(kMenuColor), id);
     if (position > 0 && g_colorCallback) g_colorCallback(document, static_cast<int16_t>(position + 2));
 }
 
 void UpdateColorItems(Document* document) {
-    Menu* color = M(kMenuColor);
+    Menu* color = Menus_Get(kMenuColor);
     const int32_t n = ColorCount(document);
     if (!color || PixelDepth(document) <= 1 || n <= 0) return;
     const int32_t wanted = std::max(0, n - 3);
@@ -530,11 +526,11 @@ void UpdateColorItems(Document* document) {
 }
 
 void UpdateTableItems(Document* document) {
-    Menu* edit = M(kMenuEdit);
+    Menu* edit = Menus_Get(kMenuEdit);
     const int32_t rows = TemplateRows(document);
     const bool grid = rows > 0;
     const bool present = Menu_FindItemByCommand(edit, 68) > 0;
-    PassState& state = State();
+    PassState& state = MenuPassState();
     if (present && !grid) {
         for (int i = 0; i < 6; ++i)
             state.tableTexts[i] = Menu_GetItemText(edit, static_cast<uint16_t>(68 + i));
@@ -558,12 +554,12 @@ void UpdateTableItems(Document* document) {
 void UpdateDocumentItems(Document* document) {
     const MenuStateServices& services = MenuState_Services();
     if (WindowMinimized(document) || FrameUnusable()) return;
-    PassState& state = State();
-    Menu* file = M(kMenuFile);
-    Menu* edit = M(kMenuEdit);
-    Menu* object = M(kMenuObject);
-    Menu_EnableAll(M(kMenuApplyObjectSettings));
-    Menu_EnableAll(M(kMenuApplyDocumentSettings));
+    PassState& state = MenuPassState();
+    Menu* file = Menus_Get(kMenuFile);
+    Menu* edit = Menus_Get(kMenuEdit);
+    Menu* object = Menus_Get(kMenuObject);
+    Menu_EnableAll(Menus_Get(kMenuApplyObjectSettings));
+    Menu_EnableAll(Menus_Get(kMenuApplyDocumentSettings));
 
     const int32_t storage = Document_GetStorageState(document);
     const bool modified = document->IsModified();
@@ -592,9 +588,9 @@ void UpdateDocumentItems(Document* document) {
     Menu_EnableItem(object, 228);
     Menu_CheckItem(object, 228, document->Setting(kShowStereoAtoms).intValue != 0);
     if (services.currentToolType && services.currentToolType() == 8) state.curveState = 1;
-    Menu_EnableTitle(M(kMenuAlign));
-    Menu_EnableTitle(M(kMenuDistribute));
-    Menu_EnableTitle(M(kMenuAddFrame));
+    Menu_EnableTitle(Menus_Get(kMenuAlign));
+    Menu_EnableTitle(Menus_Get(kMenuDistribute));
+    Menu_EnableTitle(Menus_Get(kMenuAddFrame));
     UpdateTableItems(document);
 
     if (selection && !selection->Members().empty()) {
@@ -606,8 +602,8 @@ void UpdateDocumentItems(Document* document) {
             Menu_DisableItem(object, id);
     } else {
         if (editing) state.colorMarks = 1;
-        Menu_DisableItem(M(kMenuApplyObjectSettings), 273);
-        Menu_DisableAll(M(kMenuApplyObjectSettings));
+        Menu_DisableItem(Menus_Get(kMenuApplyObjectSettings), 273);
+        Menu_DisableAll(Menus_Get(kMenuApplyObjectSettings));
     }
     UpdateColorItems(document);
     MenuBar_Draw();
@@ -623,9 +619,9 @@ std::string StripForRepeat(std::string w) {
 }
 
 void UpdateRepeat(Document* document) {
-    PassState& state = State();
-    Menu* edit = M(kMenuEdit);
-    Menu* object = M(kMenuObject);
+    PassState& state = MenuPassState();
+    Menu* edit = Menus_Get(kMenuEdit);
+    Menu* object = Menus_Get(kMenuObject);
     const int32_t last = CommandHandler_LastCommandId();
     switch (last) {
     case 704: state.repeatEnabled = Menu_IsItemEnabled(edit, 51); break;
@@ -646,8 +642,10 @@ void UpdateRepeat(Document* document) {
         else if (last == 707) w = Menu_GetItemText(object, 242);
         else if (last == 705) w = "Move";
         else if (last == 704) w = Menu_GetItemText(edit, 51);
-        else if (last == 304 || last == 305) w = Menu_GetTitle(M(kMenuDistribute));
-        else if (last >= 176 && last <= 181) w = Menu_GetTitle(M(kMenuAlign));
+        else if (last == 304 || last == 305)
+            w = Menu_GetTitle(Menus_Get(kMenuDistribute));
+        else if (last >= 176 && last <= 181)
+            w = Menu_GetTitle(Menus_Get(kMenuAlign));
         if (last < 704 || last > 707) {
             if (!w.empty()) text += w + " ";
             const CommandId id = static_cast<CommandId>(last);
@@ -683,28 +681,28 @@ void Menus_SetColorItemCallback(ColorItemCallback callback) {
 }
 
 Document* Menus_FrontDocument() {
-    return FrontDocument();
+    return PassFrontDocument();
 }
 
 void Menus_SetRepeatPrefix(const std::string& prefix) {
-    if (&prefix != &State().repeatPrefix) State().repeatPrefix = prefix;
+    if (&prefix != &MenuPassState().repeatPrefix) MenuPassState().repeatPrefix = prefix;
 }
 
 const std::string& Menus_RepeatPrefix() {
-    return State().repeatPrefix;
+    return MenuPassState().repeatPrefix;
 }
 
 uint8_t Menus_SetRepeatEnabled(uint8_t enabled) {
-    State().repeatEnabled = enabled;
+    MenuPassState().repeatEnabled = enabled;
     return enabled;
 }
 
 uint8_t Menus_RepeatEnabled() {
-    return State().repeatEnabled;
+    return MenuPassState().repeatEnabled;
 }
 
 void Menus_ResetState() {
-    State() = PassState{};
+    MenuPassState() = PassState{};
     Menus_Invalidate();
 }
 
@@ -762,25 +760,25 @@ std::string Menus_NewDocumentItemText(const std::string& stationeryName) {
 
 void Menus_SetUndoItemText(Document* document, int16_t stringId, uint16_t commandId, int32_t actionCode) {
     std::string text = Str(stringId);
-    if (document && document == FrontDocument()) {
+    if (document && document == PassFrontDocument()) {
         const char* name = UndoCode_Name(actionCode);
         text += " ";
         text += name ? name : "";
     }
-    Menu_SetItemText(M(kMenuEdit), commandId, text);
+    Menu_SetItemText(Menus_Get(kMenuEdit), commandId, text);
 }
 
 void Menus_Update(Document* document) {
-    PassState& state = State();
+    PassState& state = MenuPassState();
     if (Menus_IsCurrent()) return;
-    if (!M(kMenuFile)) return; // no menus yet
+    if (!Menus_Get(kMenuFile)) return; // no menus yet
     Menus_MarkCurrent();
     state.curveState = state.openCurve = state.join = state.colorMarks = 0;
 
     for (int16_t id : {kMenuFile, kMenuEdit, kMenuView, kMenuObject, kMenuStructure, kMenuText, kMenuAlign,
                        kMenuDistribute, kMenuAddFrame, kMenuCopyAs, kMenuPasteSpecial, kMenuCurves,
                        kMenuApplyObjectSettings, kMenuApplyDocumentSettings})
-        Menu_DisableAll(M(id));
+        Menu_DisableAll(Menus_Get(id));
     AddIns_UpdateMenus();
     Extensions_UpdateMenus();
     Menus_UpdateFolderMenus(document);
@@ -789,13 +787,13 @@ void Menus_Update(Document* document) {
     UpdateViewItems(document);
     if (document) UpdateDocumentItems(document);
     if (auto curves = MenuState_Services().updateCurvesMenu) curves(document);
-    if (state.join) Menu_EnableItem(M(kMenuObject), 235);
+    if (state.join) Menu_EnableItem(Menus_Get(kMenuObject), 235);
     const bool textSelected = TextSelected(document);
     Menus_UpdateTextItems(document);
 
     int32_t undoCode = kActionNotAvailable, redoCode = kActionNotAvailable;
-    Menu* edit = M(kMenuEdit);
-    if (document && document == FrontDocument()) {
+    Menu* edit = Menus_Get(kMenuEdit);
+    if (document && document == PassFrontDocument()) {
         if (document->CanUndo()) {
             undoCode = document->UndoCode();
             if (undoCode != kActionNotAvailable) Menu_EnableItem(edit, 48);
@@ -812,20 +810,20 @@ void Menus_Update(Document* document) {
             for (uint16_t id : {59, 60, 61, 62})
                 Menu_EnableItem(edit, id);
     }
-    UpdateObjectVerbs(document == FrontDocument() ? document : nullptr);
+    UpdateObjectVerbs(document == PassFrontDocument() ? document : nullptr);
     Menus_SetUndoItemText(document, kStrUndo, 48, undoCode);
     Menus_SetUndoItemText(document, kStrRedo, 49, redoCode);
 
     if (!state.colorMarks) {
-        Menu* color = M(kMenuColor);
+        Menu* color = Menus_Get(kMenuColor);
         for (int32_t i = 1; i < Menu_CountItems(color); ++i)
             Menu_SetItemMark(color, Menu_GetItemCommand(color, i), kMarkNone);
     }
     for (int16_t id : {kMenuFont, kMenuStyle, kMenuSize}) {
         if (textSelected)
-            Menu_EnableAll(M(id));
+            Menu_EnableAll(Menus_Get(id));
         else
-            Menu_DisableAll(M(id));
+            Menu_DisableAll(Menus_Get(id));
     }
     UpdateRepeat(document);
 }

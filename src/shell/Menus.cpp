@@ -37,7 +37,7 @@ enum : int16_t {
     kSiteSetMenu = 3890,
     kSiteRemoveFromBar = 3934,
     kSiteDrawBar = 3963,
-    kSiteWorkArea = 4029,
+    kSiteMenuWorkArea = 4029,
     kSiteDestroySubmenus = 4200,
 };
 
@@ -595,7 +595,7 @@ uint16_t Menu_TrackPopup(HWND owner, Menu* menu, int32_t y, int32_t x, int32_t, 
     Menu_CalcItemSize(menu);
     RECT work{};
     if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0))
-        OSErr_FromLastError(kSiteWorkArea);
+        OSErr_FromLastError(kSiteMenuWorkArea);
     else if (x + menu->ownerDrawWidth > work.right)
         x = work.right - menu->ownerDrawWidth;
     if (Menu* generated = menu->generatedSubmenu) {

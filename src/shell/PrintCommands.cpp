@@ -94,12 +94,12 @@ void WithdrawPageSetupUndo(Document& document, const UndoCommand* posted) {
     if (group->records.empty()) document.DiscardPendingUndo();
 }
 
-Document* FrontDocument() {
+Document* PrintFrontDocument() {
     return Document_FindByWindow(Doc_GetFrontWindow());
 }
 
 bool ChangedFront(Document* document, bool wasFront) {
-    return wasFront && FrontDocument() != document;
+    return wasFront && PrintFrontDocument() != document;
 }
 
 bool SameArea(const DRect& a, const DRect& b) {
@@ -157,16 +157,11 @@ bool IsPrintableType(TypeCode type) {
     return false;
 }
 
-std::string FileNameOf(const std::string& path) {
-    const size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Reads one launch document into the document and prints it; the document is emptied again.
 OSErr PrintLaunchEntry(Document& document, LaunchEntry& entry) {
     const TypeCode type = entry.typeCode ? entry.typeCode : FileType_FromFileName(entry.path).typeCode;
     if (!IsPrintableType(type)) {
-        Alert_Show(kAlertStop, App_NotAStructureFileText(FileNameOf(entry.path)));
+        Alert_Show(kAlertStop, App_NotAStructureFileText(App_FileNameOf(entry.path)));
         return noErr;
     }
     VwFileSpec spec;
@@ -208,7 +203,7 @@ OSErr PageSetup_Run(Document* document) {
     Margins savedMargins;
     CopyMargins(document->Page().margins, savedMargins);
     const DRect area = document->DrawingArea();
-    const bool wasFront = FrontDocument() == document;
+    const bool wasFront = PrintFrontDocument() == document;
 
     // The record stays alive through the dialog even if its document goes meanwhile.
     const std::shared_ptr<PrintRecord> record = Document_GetPrintRecord(*document);
@@ -272,7 +267,7 @@ OSErr Document_PrintCommand(Document* document) {
     const std::shared_ptr<PrintRecord> record = Document_GetPrintRecord(*document);
     std::shared_ptr<PrintRecord> kept = CopyOf(record);
     if (!kept) return Err_PendingStatus(memFullErr);
-    const bool wasFront = FrontDocument() == document;
+    const bool wasFront = PrintFrontDocument() == document;
     RangeOfAllPages(*document, *record);
     OSErr status = noErr;
     if (record->RunPrintDialog()) {

@@ -43,7 +43,7 @@ public:
     OSErr Execute() override { return ExecuteForDocument(nullptr); }
 };
 
-RecentState& State() {
+RecentState& RecentFileState() {
     static RecentState state;
     return state;
 }
@@ -72,11 +72,11 @@ int32_t InsertPosition(Menu* file) {
 }
 
 void FreeList() {
-    State().entries.clear();
+    RecentFileState().entries.clear();
 }
 
 void DropLastItem(Menu* file) {
-    RecentState& s = State();
+    RecentState& s = RecentFileState();
     const uint16_t id = s.itemIds.back();
     s.itemIds.pop_back();
     Menu_DeleteItem(file, id);
@@ -87,12 +87,12 @@ void DropLastItem(Menu* file) {
 void DropSeparator(Menu* file) {
     const int32_t at = InsertPosition(file) - 1;
     if (at >= 1 && Menu_IsSeparator(file, at)) Menu_DeleteItemAt(file, at);
-    State().separator = false;
+    RecentFileState().separator = false;
 }
 
 // Removes the entry and, while the menu holds more items than entries, its last items.
 void Forget(size_t index) {
-    RecentState& s = State();
+    RecentState& s = RecentFileState();
     s.entries.erase(s.entries.begin() + static_cast<std::ptrdiff_t>(index));
     Menu* file = FileMenu();
     while (s.itemIds.size() > s.entries.size()) DropLastItem(file);
@@ -109,7 +109,7 @@ std::string& RecentFiles_PolicyKey() {
 }
 
 void RecentFiles_Load() {
-    RecentState& s = State();
+    RecentState& s = RecentFileState();
     if (!s.exitProcRegistered) {
         App_AddExitProc(FreeList);
         s.exitProcRegistered = true;
@@ -126,7 +126,7 @@ void RecentFiles_Load() {
 }
 
 void RecentFiles_Add(const VwFileSpec& spec) {
-    RecentState& s = State();
+    RecentState& s = RecentFileState();
     Menu* file = FileMenu();
     // While a policy switches recent documents off, the menu gets no items and nothing is kept.
     if (!s.recording || !file || PolicySet()) return;
@@ -160,7 +160,7 @@ void RecentFiles_Add(const VwFileSpec& spec) {
 void RecentFiles_UpdateMenu() {
     Menu* file = FileMenu();
     if (!file || PolicySet()) return;
-    const RecentState& s = State();
+    const RecentState& s = RecentFileState();
     // Enabled too: the menu-state pass disables every File item before it refreshes these.
     for (size_t k = 0; k < s.entries.size() && k < s.itemIds.size(); ++k) {
         Menu_SetItemText(file, s.itemIds[k], "&" + std::to_string(k + 1) + " " + RecentFiles_MenuText(*s.entries[k]));
@@ -173,7 +173,7 @@ std::string RecentFiles_MenuText(const VwFileSpec& spec) {
 }
 
 void RecentFiles_Save() {
-    const RecentState& s = State();
+    const RecentState& s = RecentFileState();
     if (s.loading || PolicySet()) return;
     for (size_t i = 0; i < kRecentFilesMax; ++i) {
         const std::string path = i < s.entries.size() ? s.entries[i]->GetFullPath() : std::string();
@@ -183,11 +183,12 @@ void RecentFiles_Save() {
 
 void RecentFiles_RemoveMenuItems() {
     Menu* file = FileMenu();
-    for (uint16_t id : State().itemIds) Menu_DeleteItem(file, id);
+    for (uint16_t id : RecentFileState().itemIds)
+        Menu_DeleteItem(file, id);
 }
 
 OSErr RecentFiles_OpenItem(Document*, uint16_t commandId) {
-    RecentState& s = State();
+    RecentState& s = RecentFileState();
     const auto at = std::find(s.itemIds.begin(), s.itemIds.end(), commandId);
     if (at == s.itemIds.end()) return noErr;
     const size_t index = static_cast<size_t>(at - s.itemIds.begin());
@@ -208,28 +209,29 @@ OSErr RecentFiles_OpenItem(Document*, uint16_t commandId) {
     return status;
 }
 
-ScopedGlobalFlag::ScopedGlobalFlag(bool recording) : saved_(State().recording) {
-    State().recording = recording;
+ScopedGlobalFlag::ScopedGlobalFlag(bool recording) : saved_(RecentFileState().recording) {
+    RecentFileState().recording = recording;
 }
 
 ScopedGlobalFlag::~ScopedGlobalFlag() {
-    State().recording = saved_;
+    RecentFileState().recording = saved_;
 }
 
 size_t RecentFiles_Count() {
-    return State().entries.size();
+    return RecentFileState().entries.size();
 }
 
 std::string RecentFiles_PathAt(size_t index) {
-    return index < State().entries.size() ? State().entries[index]->GetFullPath() : std::string();
+    return index < RecentFileState().entries.size() ? RecentFileState().entries[index]->GetFullPath()
+                                                    : std::string();
 }
 
 uint16_t RecentFiles_ItemId(size_t index) {
-    return index < State().itemIds.size() ? State().itemIds[index] : 0;
+    return index < RecentFileState().itemIds.size() ? RecentFileState().itemIds[index] : 0;
 }
 
 void RecentFiles_ResetForTests() {
-    RecentState& s = State();
+    RecentState& s = RecentFileState();
     Menu* file = FileMenu();
     while (!s.itemIds.empty()) DropLastItem(file);
     if (s.separator && file) DropSeparator(file);

@@ -29,7 +29,7 @@
 namespace {
 
 constexpr TypeCode kNative = TypeCode_Make("SKLS");
-constexpr TypeCode kStyleSheet = TypeCode_Make("sKLS");
+constexpr TypeCode kSaveAsStyleSheet = TypeCode_Make("sKLS");
 constexpr TypeCode kTemplate = TypeCode_Make("SKLT");
 constexpr TypeCode kTemplateStyleSheet = TypeCode_Make("sKLT");
 constexpr TypeCode kText = TypeCode_Make("TEXT");
@@ -173,7 +173,7 @@ SaveProposal SaveAs_Proposal(Document* document, bool asStyleSheet) {
     const bool isTemplate = Document_IsTemplate(document);
     if (isTemplate || asStyleSheet) {
         proposal.folder = WithBackslash(Prefs_ItemsFolder());
-        proposal.type = isTemplate ? (asStyleSheet ? kTemplateStyleSheet : kTemplate) : kStyleSheet;
+        proposal.type = isTemplate ? (asStyleSheet ? kTemplateStyleSheet : kTemplate) : kSaveAsStyleSheet;
     } else if (bound) {
         proposal.folder = document->FileSpec()->GetFolder();
         proposal.type = FileType_FromFileName(document->FileSpec()->GetFileName()).canonicalCode;
@@ -219,6 +219,7 @@ OSErr Doc_Save(Document* document, bool asStyleSheet, bool checkStructure, int32
     }
     OSErr status = SaveAs_WriteToFile(document, type, chosen, checkStructure);
     if (status == noErr && readOnly) status = chosen.SetLocked(true);
-    if (status == noErr && type == kStyleSheet && !Document_IsTemplate(document)) Prefs_SetLastUsedLocation(chosen);
+    if (status == noErr && type == kSaveAsStyleSheet && !Document_IsTemplate(document))
+        Prefs_SetLastUsedLocation(chosen);
     return status;
 }

@@ -27,17 +27,13 @@
 
 namespace {
 
-constexpr int16_t kSelectionPopup = 78, kMolecule = 85, kCopyAs = 86, kGroupPopup = 99;
-constexpr uint16_t kCut = 50, kCopy = 51, kClear = 53, kDisplayWarnings = 544, kExplainWarnings = 545;
+constexpr int16_t kGroupPopup = 99;
+constexpr uint16_t kCut = 50, kCopy = 51, kClearCommand = 53, kDisplayWarnings = 544, kExplainWarnings = 545;
 constexpr uint16_t kGroup = 233, kUngroup = 234, kFront = 236, kBack = 237, kIntegral = 688;
 constexpr uint16_t kMoleculeCut = 672, kMoleculeCopy = 673, kMoleculeClear = 674, kMoleculeSelect = 675;
 constexpr uint16_t kCheckStructure = 355, kCopyAsHolder = 676;
 constexpr uint16_t kJoin = 235;
 constexpr uint16_t kArrangeItems[] = {238, 239, 242, 243};
-
-Menu* M(int16_t id) {
-    return Menus_Get(id);
-}
 
 std::vector<SVGroupLikeThing*> Groups(SvSelection& selection) {
     std::vector<SVGroupLikeThing*> groups;
@@ -47,7 +43,7 @@ std::vector<SVGroupLikeThing*> Groups(SvSelection& selection) {
 }
 
 void PrepareGroupMenu(SvSelection& selection) {
-    Menu* group = M(kGroupPopup);
+    Menu* group = Menus_Get(kGroupPopup);
     const std::vector<SVGroupLikeThing*> groups = Groups(selection);
     if (!selection.AnyInGroup() && groups.empty()) {
         Menu_DisableItem(group, kUngroup);
@@ -142,7 +138,8 @@ OSErr MoleculeCmd(SvSelection* selection, CommandId id) {
     Refresh(*document);
     switch (id) {
     case kMoleculeCut: return Document_EditCommand(document, kCut);
-    case kMoleculeClear: return Document_EditCommand(document, kClear);
+    case kMoleculeClear:
+        return Document_EditCommand(document, kClearCommand);
     case kMoleculeSelect: Document_SetTool(document, TypeToolLasso, -1); return noErr;
     default: break;
     }
@@ -195,7 +192,7 @@ OSErr GroupCmd_Integral(SvSelection* selection, CommandId) {
 OSErr SelectionCmd_Warnings(SvSelection* selection, CommandId id) {
     if (selection && id == kExplainWarnings) ContextWarnings_Explain(selection);
     if (!selection || id != kDisplayWarnings) return noErr;
-    const bool ignore = Menu_GetItemMark(M(kSelectionPopup), kDisplayWarnings) != kMarkNone;
+    const bool ignore = Menu_GetItemMark(Menus_Get(ContextPopup::Selection), kDisplayWarnings) != kMarkNone;
     for (SVObject* object : selection->OrderedObjects())
         object->SetIgnoreWarnings(ignore);
     SVDrawing* drawing = selection->GetDrawing();
@@ -207,16 +204,16 @@ OSErr SelectionCmd_Warnings(SvSelection* selection, CommandId id) {
 } // namespace
 
 void SelectionPopup_Prepare(SvSelection& selection) {
-    Menu* popup = M(kSelectionPopup);
+    Menu* popup = Menus_Get(ContextPopup::Selection);
     Menu_EnableAll(popup);
-    Menu_EnableAll(M(kGroupPopup));
+    Menu_EnableAll(Menus_Get(kGroupPopup));
     if (App_HelpMode) return;
     if (selection.Members().empty())
-        for (uint16_t id : {kCut, kCopy, kClear, kDisplayWarnings, kExplainWarnings})
+        for (uint16_t id : {kCut, kCopy, kClearCommand, kDisplayWarnings, kExplainWarnings})
             Menu_DisableItem(popup, id);
     PrepareGroupMenu(selection);
     PrepareWarnings(popup, selection);
-    Menu_SetItemEnabled(M(kGroupPopup), kGroup, selection.TopLevelCount() > 1);
+    Menu_SetItemEnabled(Menus_Get(kGroupPopup), kGroup, selection.TopLevelCount() > 1);
     if (selection.IsEverything()) {
         Menu_DisableItem(popup, kFront);
         Menu_DisableItem(popup, kBack);
@@ -224,12 +221,12 @@ void SelectionPopup_Prepare(SvSelection& selection) {
     Menu_SetItemEnabled(popup, kJoin, CanJoin(selection));
     // The flips, Rotate and Scale follow the Object menu's rules for the same selection.
     for (uint16_t id : kArrangeItems)
-        Menu_CopyItemEnable(M(kMenuObject), id, popup, id);
+        Menu_CopyItemEnable(Menus_Get(kMenuObject), id, popup, id);
 }
 
 void MoleculePopup_Prepare(Document* document, SvSelection& selection) {
-    Menu* molecule = M(kMolecule);
-    Menu* copyAs = M(kCopyAs);
+    Menu* molecule = Menus_Get(ContextPopup::Molecule);
+    Menu* copyAs = Menus_Get(ContextPopup::CopyAs);
     const std::vector<SVObject*>& ordered = selection.OrderedObjects();
     if (!ordered.empty() && HasStructure(Molecules({ordered.front()}))) {
         Menu_EnableAll(molecule);

@@ -51,7 +51,6 @@
 
 namespace {
 
-constexpr int32_t kShiftKey = 19, kControlKey = 18, kAltKey = 11;
 constexpr int32_t kBeepTicks = 5;
 constexpr OSErr kNoImage = -108, kCannotChange = -128;
 constexpr int32_t kRepeatDuplicate = 704, kRepeatMove = 705, kRepeatResize = 706;
@@ -325,7 +324,7 @@ void SelectionMover::DrawScaleLabel() {
 void SelectionMover::Track() {
     if (!buffer_) return;
     axis_ = 0;
-    if (Event_IsKeyDown(kShiftKey))
+    if (Event_IsKeyDown(kMacShiftKey))
         axis_ = std::abs(current.h - start_.h) > std::abs(current.v - start_.v) ? 1 : -1;
     const Rect E = PageInPixels(*document_);
     if (resizing_) {
@@ -340,7 +339,7 @@ void SelectionMover::Track() {
             factor_ = start_.v != tracking_.top ? double(current.v - tracking_.top) / (start_.v - tracking_.top) : 1.0;
             current.h = limits_.right;
         } else {
-            ScaleObjects_AtomLabels() = Event_IsKeyDown(kControlKey) != (lone_ != nullptr);
+            ScaleObjects_AtomLabels() = Event_IsKeyDown(kMacControlKey) != (lone_ != nullptr);
             if (height_ > width_)
                 factor_ = start_.v != tracking_.top ? double(current.v - tracking_.top) / (start_.v - tracking_.top) : 1.0;
             else
@@ -412,8 +411,8 @@ void SelectionMover::Track() {
     if (const DocWindowFields* f = Document_WindowFields(document_); f && f->rulers)
         Document_TrackSelectionMarks(*document_, feedback_);
     // Control switches a plain drag between moving and duplicating while the button is down.
-    if (!startedAsCopy_ && !resizing_ && Event_IsKeyDown(kControlKey) != copying_ && Event_Button() && selection_ &&
-        CanDuplicate(*selection_)) {
+    if (!startedAsCopy_ && !resizing_ && Event_IsKeyDown(kMacControlKey) != copying_ && Event_Button() &&
+        selection_ && CanDuplicate(*selection_)) {
         shown_ = Unite(Unite(shown_, redrawnArea_), initial_);
         copying_ = !copying_;
     }
@@ -630,7 +629,7 @@ int32_t Selection_Nudge(SVDrawing* drawing, int32_t key, bool alt, uint32_t keyD
             if (now >= deadline) {
                 deadline += kRepeatTicks;
                 if (deadline < now) deadline = now;
-                alt = Event_IsKeyDown(kAltKey);
+                alt = Event_IsKeyDown(kMacOptionKey);
                 break;
             }
         }

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr CommandId kCopyAsSmiles = 320, kCopyAsSln = 321, kPasteSmiles = 336, kPasteName = 337;
 constexpr int32_t kUndoPaste = 212;
 constexpr int32_t kWarningsDialog = 284;
 
@@ -95,7 +94,7 @@ OSErr PasteSpecialTextCommand(Document* document, CommandId id) {
 } // namespace
 
 OSErr CopyAsText_Handle(int32_t command, SvSelection* selection, bool strict) {
-    if (command != kCopyAsSmiles && command != kCopyAsSln) return paramErr;
+    if (command != kCmdCopyAsSmiles && command != kCmdCopyAsSln) return paramErr;
     if (!selection) return paramErr;
     SVDrawing* contextDrawing = nullptr;
     if (auto mouse = CommandHandler_Services().mouseDrawing) contextDrawing = mouse();
@@ -106,14 +105,15 @@ OSErr CopyAsText_Handle(int32_t command, SvSelection* selection, bool strict) {
     {
         VwOutStreamString stream(text);
         StreamRedirect redirect(&stream);
-        status = Document_ExportByType(TypeCode_Make(command == kCopyAsSmiles ? "SMI~" : "SLN~"), selection, 0, 0);
+        status = Document_ExportByType(TypeCode_Make(command == kCmdCopyAsSmiles ? "SMI~" : "SLN~"),
+                                       selection, 0, 0);
     }
     if (status == noErr && !text.empty()) status = PutNotation(text);
     return status;
 }
 
 OSErr PasteSpecialText_Handle(Document* document, int32_t command) {
-    if (command != kPasteSmiles && command != kPasteName) return paramErr;
+    if (command != kCmdPasteSmiles && command != kCmdPasteName) return paramErr;
     if (!document || !Document_CanChange(document)) return noErr;
     BusyCursor busy(1.0);
     document->UnselectAllQuietly();
@@ -123,7 +123,7 @@ OSErr PasteSpecialText_Handle(Document* document, int32_t command) {
     SVDrawing* drawing = document->CurrentDrawing();
     if (!drawing) return noErr;
     const SVObjectSet before(drawing->Objects().begin(), drawing->Objects().end());
-    auto text = std::make_unique<SvTextScrapData>(command == kPasteSmiles ? 1 : 2);
+    auto text = std::make_unique<SvTextScrapData>(command == kCmdPasteSmiles ? 1 : 2);
     const bool inserted = text->Fetch() && text->Insert(drawing, 0);
     if (!inserted) {
         document->DiscardPendingUndo();
@@ -142,9 +142,9 @@ OSErr PasteSpecialText_Handle(Document* document, int32_t command) {
 }
 
 void TextNotationCommands_Register() {
-    for (CommandId id : {kCopyAsSmiles, kCopyAsSln})
+    for (CommandId id : {kCmdCopyAsSmiles, kCmdCopyAsSln})
         if (!CommandHandler_IsRegistered(id)) (new OSErrCommandHandlerWhichobjCmd(id, CopyAsTextCommand))->SetOwned(true);
-    for (CommandId id : {kPasteSmiles, kPasteName})
+    for (CommandId id : {kCmdPasteSmiles, kCmdPasteName})
         if (!CommandHandler_IsRegistered(id))
             (new OSErrCommandHandlerDocCmd(id, PasteSpecialTextCommand))->SetOwned(true);
 }

@@ -8,6 +8,9 @@
 
 #include "framework/portable/Status.h"
 
+// The commands' ids.
+constexpr int32_t kCmdCopyAsSmiles = 320, kCmdCopyAsSln = 321, kCmdPasteSmiles = 336, kCmdPasteName = 337;
+
 class Document;
 class SvSelection;
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-struct Shown {
+struct ShownStyles {
     std::set<int16_t> fonts;
     std::set<double> sizes;
     std::set<int16_t> colors;
@@ -32,8 +32,8 @@ struct Shown {
     std::vector<std::string> documentFontNames; // ascending byte order
     uint16_t separatorId = 0;
 };
-Shown& Last() {
-    static Shown shown;
+ShownStyles& Last() {
+    static ShownStyles shown;
     return shown;
 }
 
@@ -55,7 +55,7 @@ void ApplyFontItem(Document* document, CommandId id) {
 // Document fonts: rebuilt whenever the set of names differs from the one shown (a document with as
 // many fonts but other ones gets its own names); no item is added once the id pool is used up.
 void UpdateDocumentFonts(Document* document, Menu* font) {
-    Shown& last = Last();
+    ShownStyles& last = Last();
     std::vector<std::string> names;
     if (SvAllObjects* all = Document_AllObjects(document)) {
         std::set<std::string> sorted;
@@ -179,7 +179,7 @@ void MarkColors(const std::set<int16_t>& colors) {
 }
 
 void UpdateMarks(Document* document, const TextStyleSummary& summary) {
-    Shown& last = Last();
+    ShownStyles& last = Last();
     const bool changed = !last.any || last.document != document;
     Menu* font = Menus_Get(kMenuFont);
     if (font) UpdateDocumentFonts(document, font);
@@ -220,7 +220,7 @@ void Menus_SetFontItemCallback(FontItemCallback callback) {
 }
 
 void TextStyleMenus_Reset() {
-    Last() = Shown{};
+    Last() = ShownStyles{};
 }
 
 int16_t TextStyleMenus_DocumentFontCount() {

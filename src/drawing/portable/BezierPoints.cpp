@@ -9,9 +9,6 @@ namespace {
 constexpr double kCircleHandle = 0.55197;
 constexpr double kPi = 3.14159265358979323846;
 
-DPoint Add(const DPoint& a, const DPoint& b) { return DPoint{a.y + b.y, a.x + b.x}; }
-DPoint Sub(const DPoint& a, const DPoint& b) { return DPoint{a.y - b.y, a.x - b.x}; }
-DPoint Mul(const DPoint& a, double k) { return DPoint{a.y * k, a.x * k}; }
 double Length(const DPoint& v) { return std::hypot(v.x, v.y); }
 
 void PushTriple(std::vector<DPoint>& out, const DPoint& in, const DPoint& anchor, const DPoint& outHandle) {
@@ -36,21 +33,25 @@ DPoint Cubic(const DPoint& p0, const DPoint& p1, const DPoint& p2, const DPoint&
 } // namespace
 
 void Ellipse_BezierPoints(const DPoint& a, const DPoint& b, double ratio, std::vector<DPoint>& out) {
-    DPoint u = Sub(b, a);
+    DPoint u = DPoint_Subtract(b, a);
     if (ratio == 1) u = DPoint{Length(u), 0};
-    const DPoint p = Mul(DPoint{u.x, -u.y}, ratio);
-    const DPoint ku = Mul(u, kCircleHandle), kp = Mul(p, kCircleHandle);
+    const DPoint p = DPoint_Scale(DPoint{u.x, -u.y}, ratio);
+    const DPoint ku = DPoint_Scale(u, kCircleHandle), kp = DPoint_Scale(p, kCircleHandle);
     out.clear();
-    PushTriple(out, Sub(Add(a, p), ku), Add(a, p), Add(Add(a, p), ku));
-    PushTriple(out, Add(Add(a, u), kp), Add(a, u), Sub(Add(a, u), kp));
-    PushTriple(out, Add(Sub(a, p), ku), Sub(a, p), Sub(Sub(a, p), ku));
-    PushTriple(out, Sub(Sub(a, u), kp), Sub(a, u), Add(Sub(a, u), kp));
+    PushTriple(out, DPoint_Subtract(DPoint_Add(a, p), ku), DPoint_Add(a, p),
+               DPoint_Add(DPoint_Add(a, p), ku));
+    PushTriple(out, DPoint_Add(DPoint_Add(a, u), kp), DPoint_Add(a, u),
+               DPoint_Subtract(DPoint_Add(a, u), kp));
+    PushTriple(out, DPoint_Add(DPoint_Subtract(a, p), ku), DPoint_Subtract(a, p),
+               DPoint_Subtract(DPoint_Subtract(a, p), ku));
+    PushTriple(out, DPoint_Subtract(DPoint_Subtract(a, u), kp), DPoint_Subtract(a, u),
+               DPoint_Add(DPoint_Subtract(a, u), kp));
 }
 
 void Arc_BezierPoints(const DPoint& a, const DPoint& b, double startDegrees, double sweepDegrees,
                       std::vector<DPoint>& out) {
     Ellipse_BezierPoints(a, b, 1, out);
-    const double r = Length(Sub(b, a));
+    const double r = Length(DPoint_Subtract(b, a));
     const double s = std::fabs(sweepDegrees) * kPi / 180;
     const double turn = (startDegrees + 90) * kPi / 180;
     if (s <= 2 * kPi) {
@@ -74,21 +75,22 @@ void Arc_BezierPoints(const DPoint& a, const DPoint& b, double startDegrees, dou
 }
 
 void Geom_WavyLinePoints(const DPoint& start, const DPoint& end, const DPoint& step, std::vector<DPoint>& out) {
-    const DPoint line = Sub(end, start);
+    const DPoint line = DPoint_Subtract(end, start);
     const double length = Length(line), stepLength = Length(step);
     if (length == 0 || stepLength == 0) return;
     const int32_t count = std::max<int32_t>(1, static_cast<int32_t>(std::lround(length / stepLength)));
-    const DPoint s = Mul(line, 1.0 / count);
+    const DPoint s = DPoint_Scale(line, 1.0 / count);
     const DPoint n{s.x * 0.5, -s.y * 0.5}; // half the step, to the right of the direction
-    const DPoint ks = Mul(s, kCircleHandle / 2), kn = Mul(n, kCircleHandle);
+    const DPoint ks = DPoint_Scale(s, kCircleHandle / 2), kn = DPoint_Scale(n, kCircleHandle);
     double side = 1;
     for (int32_t i = 0; i <= count; ++i) {
-        const DPoint anchor = Add(start, Mul(s, i));
+        const DPoint anchor = DPoint_Add(start, DPoint_Scale(s, i));
         // On the axis: the handles point to the side of the half-wave before and after.
-        PushTriple(out, Sub(anchor, Mul(kn, side)), anchor, Add(anchor, Mul(kn, side)));
+        PushTriple(out, DPoint_Subtract(anchor, DPoint_Scale(kn, side)), anchor,
+                   DPoint_Add(anchor, DPoint_Scale(kn, side)));
         if (i == count) break;
-        const DPoint peak = Add(Add(anchor, Mul(s, 0.5)), Mul(n, side));
-        PushTriple(out, Sub(peak, ks), peak, Add(peak, ks));
+        const DPoint peak = DPoint_Add(DPoint_Add(anchor, DPoint_Scale(s, 0.5)), DPoint_Scale(n, side));
+        PushTriple(out, DPoint_Subtract(peak, ks), peak, DPoint_Add(peak, ks));
         side = -side;
     }
 }
@@ -103,7 +105,8 @@ void Bezier_Flatten(const std::vector<DPoint>& controls, bool closed, double ste
         const DPoint& p1 = controls[3 * k + 2];
         const DPoint& p2 = controls[(3 * k + 3) % controls.size()];
         const DPoint& p3 = controls[(3 * k + 4) % controls.size()];
-        const double polygon = Length(Sub(p1, p0)) + Length(Sub(p2, p1)) + Length(Sub(p3, p2));
+        const double polygon = Length(DPoint_Subtract(p1, p0)) + Length(DPoint_Subtract(p2, p1)) +
+                               Length(DPoint_Subtract(p3, p2));
         double dt = 0.125;
         if (polygon >= stepLength && stepLength > 0) dt = std::min(0.125, stepLength / polygon);
         for (double t = dt; t < 1; t += dt) out.push_back(Cubic(p0, p1, p2, p3, t));

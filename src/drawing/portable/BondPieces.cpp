@@ -6,21 +6,18 @@
 
 namespace {
 
-DPoint PieceSum(const DPoint& a, const DPoint& b) { return DPoint{a.y + b.y, a.x + b.x}; }
-DPoint PieceDifference(const DPoint& a, const DPoint& b) { return DPoint{a.y - b.y, a.x - b.x}; }
-DPoint PieceScaled(const DPoint& a, double k) { return DPoint{a.y * k, a.x * k}; }
 double Len2(const DPoint& a) { return a.x * a.x + a.y * a.y; }
 double Len(const DPoint& a) { return std::sqrt(Len2(a)); }
 DPoint Unit(const DPoint& a) {
     const double l = Len(a);
-    return l != 0 ? PieceScaled(a, 1.0 / l) : DPoint{};
+    return l != 0 ? DPoint_Scale(a, 1.0 / l) : DPoint{};
 }
 
 // Distance with the exact difference on horizontal and vertical lines.
 double Distance(const DPoint& p, const DPoint& q) {
     if (p.x == q.x) return std::fabs(p.y - q.y);
     if (p.y == q.y) return std::fabs(p.x - q.x);
-    return Len(PieceDifference(q, p));
+    return Len(DPoint_Subtract(q, p));
 }
 
 // A line is cut into at most this many dashes or hash marks, whatever its settings say.
@@ -31,9 +28,9 @@ constexpr double kMaxMarks = 10000.0;
 DPoint Bond_Perp(const DPoint& p, const DPoint& q, double w) {
     DPoint n{q.x - p.x, p.y - q.y}; // y: dx, x: -dy
     if (p == q) n = DPoint{0.0, 1000.0};
-    if (w == 0) return PieceScaled(n, 1.0 / 24.0);
+    if (w == 0) return DPoint_Scale(n, 1.0 / 24.0);
     const double l = Len(n);
-    return PieceScaled(n, (w / 2) / l);
+    return DPoint_Scale(n, (w / 2) / l);
 }
 
 BondEndWidths Bond_EndWidths(int32_t order, uint8_t display, double lineWidth, double boldWidth) {
@@ -90,17 +87,17 @@ void Bond_InsetHashEnds(DPoint& p1, DPoint& p2, double hashSpacing, bool insetFi
     const double n = std::trunc(Distance(p1, p2));
     if (n == 0) return;
     const DPoint a = p1, b = p2;
-    if (insetFirst) p1 = PieceSum(a, PieceScaled(PieceDifference(b, a), hashSpacing / n));
-    if (insetSecond) p2 = PieceSum(b, PieceScaled(PieceDifference(a, b), hashSpacing / n));
+    if (insetFirst) p1 = DPoint_Add(a, DPoint_Scale(DPoint_Subtract(b, a), hashSpacing / n));
+    if (insetSecond) p2 = DPoint_Add(b, DPoint_Scale(DPoint_Subtract(a, b), hashSpacing / n));
 }
 
 LineCorners Bond_PlainCorners(const DPoint& p1, const DPoint& p2, DPoint W1, DPoint W2) {
-    if (W1.x * W2.x + W1.y * W2.y < 0) W2 = PieceScaled(W2, -1);
+    if (W1.x * W2.x + W1.y * W2.y < 0) W2 = DPoint_Scale(W2, -1);
     LineCorners c;
-    c.c1 = PieceSum(p1, W1);
-    c.c2 = PieceDifference(p1, W1);
-    c.c3 = PieceDifference(p2, W2);
-    c.c4 = PieceSum(p2, W2);
+    c.c1 = DPoint_Add(p1, W1);
+    c.c2 = DPoint_Subtract(p1, W1);
+    c.c3 = DPoint_Subtract(p2, W2);
+    c.c4 = DPoint_Add(p2, W2);
     return c;
 }
 
@@ -114,26 +111,31 @@ struct DashEnds {
 
 DashEnds SquareEnds(const LineCorners& c, double d) {
     DashEnds e;
-    e.E1 = PieceDifference(c.c1, c.c4);
-    e.E2 = PieceDifference(c.c2, c.c3);
+    e.E1 = DPoint_Subtract(c.c1, c.c4);
+    e.E2 = DPoint_Subtract(c.c2, c.c3);
     double k2 = 0, k1 = 0;
     const double lenE2 = Len(e.E2);
-    if (lenE2 != 0) k2 = (Len2(e.E2) + Len2(PieceDifference(c.c4, c.c3)) - Len2(PieceDifference(c.c2, c.c4))) / (2 * lenE2);
+    if (lenE2 != 0)
+        k2 = (Len2(e.E2) + Len2(DPoint_Subtract(c.c4, c.c3)) - Len2(DPoint_Subtract(c.c2, c.c4))) /
+             (2 * lenE2);
     if (k2 > 0) {
-        e.O3 = PieceScaled(Unit(e.E2), k2);
-        e.E2 = PieceDifference(e.E2, e.O3);
+        e.O3 = DPoint_Scale(Unit(e.E2), k2);
+        e.E2 = DPoint_Subtract(e.E2, e.O3);
     } else {
-        e.O4 = PieceScaled(Unit(e.E1), -k2);
-        e.E1 = PieceDifference(e.E1, e.O4);
+        e.O4 = DPoint_Scale(Unit(e.E1), -k2);
+        e.E1 = DPoint_Subtract(e.E1, e.O4);
     }
-    const double base = Len(PieceDifference(c.c3, c.c2));
-    if (base != 0) k1 = (Len2(PieceDifference(c.c3, c.c2)) + Len2(PieceDifference(c.c1, c.c2)) - Len2(PieceDifference(c.c3, c.c1))) / (2 * base);
+    const double base = Len(DPoint_Subtract(c.c3, c.c2));
+    if (base != 0)
+        k1 = (Len2(DPoint_Subtract(c.c3, c.c2)) + Len2(DPoint_Subtract(c.c1, c.c2)) -
+              Len2(DPoint_Subtract(c.c3, c.c1))) /
+             (2 * base);
     if (k1 > 0) {
-        e.O2 = PieceScaled(Unit(e.E2), k1);
-        e.E2 = PieceDifference(e.E2, e.O2);
+        e.O2 = DPoint_Scale(Unit(e.E2), k1);
+        e.E2 = DPoint_Subtract(e.E2, e.O2);
     } else {
-        e.O1 = PieceScaled(Unit(e.E1), -k1);
-        e.E1 = PieceDifference(e.E1, e.O1);
+        e.O1 = DPoint_Scale(Unit(e.E1), -k1);
+        e.E1 = DPoint_Subtract(e.E1, e.O1);
     }
     e.L = d - std::fabs(k1) - std::fabs(k2);
     return e;
@@ -149,11 +151,11 @@ void Bond_BuildLinePieces(const DPoint& p1, const DPoint& p2, const LineCorners&
     if (s.dashed) {
         e = SquareEnds(c, d);
     } else {
-        e.E1 = PieceDifference(c.c1, c.c4);
-        e.E2 = PieceDifference(c.c2, c.c3);
+        e.E1 = DPoint_Subtract(c.c1, c.c4);
+        e.E2 = DPoint_Subtract(c.c2, c.c3);
         e.L = d;
     }
-    const DPoint A = PieceDifference(p1, p2);
+    const DPoint A = DPoint_Subtract(p1, p2);
     const double L = e.L;
     int32_t n = 1;
     double f = 1, g = 0;
@@ -176,15 +178,16 @@ void Bond_BuildLinePieces(const DPoint& p1, const DPoint& p2, const LineCorners&
     }
     for (int32_t i = 0; i < n; ++i) {
         const double t0 = i * (f + g), t1 = (i + 1) * f + i * g;
-        DPoint s3 = PieceSum(c.c3, PieceScaled(e.E2, t0)), s4 = PieceSum(c.c4, PieceScaled(e.E1, t0));
+        DPoint s3 = DPoint_Add(c.c3, DPoint_Scale(e.E2, t0)), s4 = DPoint_Add(c.c4, DPoint_Scale(e.E1, t0));
         if (i > 0) {
-            s3 = PieceSum(s3, e.O3);
-            s4 = PieceSum(s4, e.O4);
+            s3 = DPoint_Add(s3, e.O3);
+            s4 = DPoint_Add(s4, e.O4);
         }
-        DPoint e3 = PieceSum(PieceSum(c.c3, e.O3), PieceScaled(e.E2, t1)), e4 = PieceSum(PieceSum(c.c4, e.O4), PieceScaled(e.E1, t1));
+        DPoint e3 = DPoint_Add(DPoint_Add(c.c3, e.O3), DPoint_Scale(e.E2, t1)),
+               e4 = DPoint_Add(DPoint_Add(c.c4, e.O4), DPoint_Scale(e.E1, t1));
         if (i == n - 1) {
-            e3 = PieceSum(e3, e.O2);
-            e4 = PieceSum(e4, e.O1);
+            e3 = DPoint_Add(e3, e.O2);
+            e4 = DPoint_Add(e4, e.O1);
         }
         BondPiece piece;
         piece.outline.push_back(s3);
@@ -194,12 +197,12 @@ void Bond_BuildLinePieces(const DPoint& p1, const DPoint& p2, const LineCorners&
         if (c.joined1 && i == n - 1 && !(p1 == c.c2)) piece.outline.push_back(p1);
         piece.outline.push_back(e3);
         if (s.hashed) {
-            piece.start = PieceScaled(PieceSum(s4, e4), 0.5);
-            piece.end = PieceScaled(PieceSum(s3, e3), 0.5);
+            piece.start = DPoint_Scale(DPoint_Add(s4, e4), 0.5);
+            piece.end = DPoint_Scale(DPoint_Add(s3, e3), 0.5);
             piece.width = s.lineWidth;
         } else {
-            piece.start = PieceSum(p2, PieceScaled(A, t0));
-            piece.end = PieceSum(p2, PieceScaled(A, t1));
+            piece.start = DPoint_Add(p2, DPoint_Scale(A, t0));
+            piece.end = DPoint_Add(p2, DPoint_Scale(A, t1));
             piece.width = std::max({s.widthA, s.widthB, s.minWidth});
         }
         out.push_back(std::move(piece));

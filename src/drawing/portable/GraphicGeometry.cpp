@@ -9,15 +9,11 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr double kParenthesisDepth = 0.1339745962155614; // (2 - sqrt 3) / 2
 constexpr double kHandle = 0.44803;
 
-DPoint PointSum(const DPoint& a, const DPoint& b) { return DPoint{a.y + b.y, a.x + b.x}; }
-DPoint PointDifference(const DPoint& a, const DPoint& b) { return DPoint{a.y - b.y, a.x - b.x}; }
-DPoint PointScaled(const DPoint& a, double k) { return DPoint{a.y * k, a.x * k}; }
-
 // The unit perpendicular to the right of a -> b (zero for coincident points).
 DPoint RightNormal(const DPoint& a, const DPoint& b) {
     const DPoint n{b.x - a.x, a.y - b.y};
     const double l = std::sqrt(n.x * n.x + n.y * n.y);
-    return l != 0 ? PointScaled(n, 1.0 / l) : DPoint{};
+    return l != 0 ? DPoint_Scale(n, 1.0 / l) : DPoint{};
 }
 
 double Length(const DPoint& a, const DPoint& b) { return std::hypot(b.x - a.x, b.y - a.y); }
@@ -29,23 +25,23 @@ double Bracket_SerifLength(double length) { return (length + 8) * 0.0625; }
 double Parenthesis_Inset(double height) { return height * kParenthesisDepth; }
 
 std::vector<DPoint> SquareBracket_Points(const DPoint& a, const DPoint& b) {
-    const DPoint serif = PointScaled(RightNormal(a, b), Bracket_SerifLength(Length(a, b)));
-    return {PointSum(a, serif), a, b, PointSum(b, serif)};
+    const DPoint serif = DPoint_Scale(RightNormal(a, b), Bracket_SerifLength(Length(a, b)));
+    return {DPoint_Add(a, serif), a, b, DPoint_Add(b, serif)};
 }
 
 std::vector<DPoint> Brace_ControlPoints(const DPoint& a, const DPoint& b) {
     const double l = Length(a, b);
-    const DPoint o = PointScaled(RightNormal(a, b), l / 16);
-    const DPoint n = PointScaled(PointDifference(b, a), 1.0 / 16);
-    const DPoint m = PointScaled(PointSum(a, b), 0.5);
+    const DPoint o = DPoint_Scale(RightNormal(a, b), l / 16);
+    const DPoint n = DPoint_Scale(DPoint_Subtract(b, a), 1.0 / 16);
+    const DPoint m = DPoint_Scale(DPoint_Add(a, b), 0.5);
     const double q = kHandle;
-    return {PointSum(b, o),          PointSum(b, o),          PointSum(b, PointScaled(o, q)),
-            PointDifference(b, PointScaled(n, q)),  PointDifference(b, n),          PointDifference(b, n),
-            PointSum(m, n),          PointSum(m, n),          PointSum(m, PointScaled(n, q)),
-            PointDifference(m, PointScaled(o, q)),  PointDifference(m, o),          PointDifference(m, PointScaled(o, q)),
-            PointDifference(m, PointScaled(n, q)),  PointDifference(m, n),          PointDifference(m, n),
-            PointSum(a, n),          PointSum(a, n),          PointSum(a, PointScaled(n, q)),
-            PointSum(a, PointScaled(o, q)),  PointSum(a, o),          PointSum(a, o)};
+    return {DPoint_Add(b, o), DPoint_Add(b, o), DPoint_Add(b, DPoint_Scale(o, q)),
+            DPoint_Subtract(b, DPoint_Scale(n, q)), DPoint_Subtract(b, n), DPoint_Subtract(b, n),
+            DPoint_Add(m, n), DPoint_Add(m, n), DPoint_Add(m, DPoint_Scale(n, q)),
+            DPoint_Subtract(m, DPoint_Scale(o, q)), DPoint_Subtract(m, o), DPoint_Subtract(m, DPoint_Scale(o, q)),
+            DPoint_Subtract(m, DPoint_Scale(n, q)), DPoint_Subtract(m, n), DPoint_Subtract(m, n),
+            DPoint_Add(a, n), DPoint_Add(a, n), DPoint_Add(a, DPoint_Scale(n, q)),
+            DPoint_Add(a, DPoint_Scale(o, q)), DPoint_Add(a, o), DPoint_Add(a, o)};
 }
 
 ParenthesisArc Parenthesis_Arc(const DPoint& a, const DPoint& b) {

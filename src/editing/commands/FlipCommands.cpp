@@ -23,7 +23,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int32_t kAltKey = 11;
 
 bool IsMarked(const SVObject* object) { return !object->SelectedParts().IsEmpty(); }
 
@@ -126,7 +125,7 @@ void Selection_Flip(SvSelection* selection, uint16_t id) {
     const bool vertical = id == kCmdFlipVertical || id == kCmdFlipVerticalStereo;
     const Attachments found = CollectAttachments(*selection);
     if (SVObject* curve = selection->ActiveCurve()) return FlipCurvePoints(curve, vertical);
-    const bool swapStereo = id >= kCmdFlipHorizontalStereo || Event_IsKeyDown(kAltKey);
+    const bool swapStereo = id >= kCmdFlipHorizontalStereo || Event_IsKeyDown(kMacOptionKey);
     BusyCursor busy(1.0);
     SVDrawing* drawing = selection->GetDrawing();
     Document* document = selection->GetDocument();

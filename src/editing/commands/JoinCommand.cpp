@@ -196,7 +196,6 @@ struct EndPair {
 
 using PointList = std::vector<DPoint>;
 
-DPoint Sub(const DPoint& p, const DPoint& q) { return DPoint{p.y - q.y, p.x - q.x}; }
 DPoint PlacedAt(DPoint p, const DPoint& origin, double distance) {
     Geom_PlaceAtDistance(p, origin, distance);
     return p;
@@ -214,8 +213,8 @@ void MergeEnds(PointList& p, size_t k) {
     for (DPoint* q : {&o2, &e2, &c2}) q->y -= m.y, q->x -= m.x;
     if (!DPoint_Equals(c1, e1) && !DPoint_Equals(c2, e2)) {
         const double l1 = Geom_Distance(c1, e1), l2 = Geom_Distance(c2, e2);
-        o2 = PlacedAt(Sub(e1, Sub(c2, e2)), e1, l1);
-        o1 = PlacedAt(Sub(e2, Sub(c1, e1)), e2, l2);
+        o2 = PlacedAt(DPoint_Subtract(e1, DPoint_Subtract(c2, e2)), e1, l1);
+        o1 = PlacedAt(DPoint_Subtract(e2, DPoint_Subtract(c1, e1)), e2, l2);
         c1 = PlacedAt(DPoint{(c1.y + o2.y) / 2, (c1.x + o2.x) / 2}, e1, l1);
         c2 = PlacedAt(DPoint{(o1.y + c2.y) / 2, (o1.x + c2.x) / 2}, e2, l2);
     }

@@ -37,7 +37,6 @@
 namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr int32_t kControlKey = 18;
 constexpr int16_t kOutlineColor = 0, kAngleTextColor = 3;
 constexpr char kDegreeSign = static_cast<char>(176);
 
@@ -329,7 +328,7 @@ void RotationTracker::Track() {
     while (Event_StillDown()) {
         Point mouse;
         Port_GetMouse(document_->Port(), mouse);
-        const bool labels = Event_IsKeyDown(kControlKey) != single;
+        const bool labels = Event_IsKeyDown(kMacControlKey) != single;
         const Point offset{mouse.v - centre_.v, mouse.h - centre_.h};
         if (!first && offset == last && labels == lastLabels) continue;
         first = false;

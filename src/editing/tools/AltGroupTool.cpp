@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int32_t kShiftKey = 19;
 constexpr int32_t kBeepTicks = 5;
 
 double CloseBy(const SVDrawing& drawing) {
@@ -84,7 +83,7 @@ void Tool_DragAltGroupFrame(SVAltGroup* group) {
         last = pixel;
         p = DPoint{View_PixelToDocY(view, pixel.v), View_PixelToDocX(view, pixel.h)};
         if (Geom_IsNear(p, a, closeBy)) p = a;
-        const bool proportional = existed && Event_IsKeyDown(kShiftKey);
+        const bool proportional = existed && Event_IsKeyDown(kMacShiftKey);
         if (proportional) {
             const double k = Geom_Distance(p, a) / h;
             p = DPoint{a.y + k * (b0.y - a.y), a.x + k * (b0.x - a.x)};

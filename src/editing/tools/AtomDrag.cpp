@@ -26,9 +26,6 @@
 
 namespace {
 
-constexpr int32_t kAtomDragAltKey = 11;
-constexpr int32_t kAtomDragShiftKey = 19;
-
 void WidenDoc(DRect& area, const DRect& more, bool& any) {
     if (!any) {
         area = more;
@@ -153,7 +150,7 @@ void Tool_DragAtom(SVDrawing* drawing, SVAtom* atom, const DPoint& point) {
         const bool scrolled = Drag_MousePoint(pixel, limit, selection);
         Rect update = scrolled ? Drag_DrawingRect(*document) : atom->GetPixelBounds();
         j = DPoint{View_PixelToDocY(view, pixel.v), View_PixelToDocX(view, pixel.h)};
-        constraints.FollowAltKey(Event_IsKeyDown(kAtomDragAltKey));
+        constraints.FollowAltKey(Event_IsKeyDown(kMacOptionKey));
         const bool constrained = Tool_FixedLengths() || Tool_FixedAngles();
         cursor.Hide(!constrained);
         target = TargetAt(*drawing, j, atom);
@@ -333,7 +330,7 @@ void Tool_DragCrossHair(SVDrawing* drawing, Point where) {
     while (Event_StillDown()) {
         Point pixel;
         const bool scrolled = Drag_MousePoint(pixel, limit, selection);
-        if (Event_IsKeyDown(kAtomDragShiftKey)) pixel = CrossHair_Constrain(pixel, where);
+        if (Event_IsKeyDown(kMacShiftKey)) pixel = CrossHair_Constrain(pixel, where);
         if (!scrolled && pixel.v == fields->crossHairCentre.v && pixel.h == fields->crossHairCentre.h) continue;
         fields->crossHairCentre = pixel;
         buffer.Draw(false);

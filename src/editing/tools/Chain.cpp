@@ -31,8 +31,6 @@ namespace {
 
 constexpr double kChainPi = 3.14159265358979323846;
 constexpr double kStep15 = kChainPi / 12;
-constexpr int32_t kChainAltKey = 11;
-constexpr int32_t kChainControlKey = 18;
 constexpr int16_t kDialogAddChain = 274;
 constexpr int16_t kDialogAttachChain = 275;
 constexpr int32_t kItemAdd = 1;
@@ -231,11 +229,11 @@ void Tool_TrackChain(SVAtom* atom, const DPoint& point, bool created) {
         first = false;
         Rect area = scrolled ? limit : atom->GetPixelBounds();
         const DPoint p{View_PixelToDocY(view, pixel.v), View_PixelToDocX(view, pixel.h)};
-        const bool lengths = Event_IsKeyDown(kChainAltKey) ? !savedLengths : savedLengths;
+        const bool lengths = Event_IsKeyDown(kMacOptionKey) ? !savedLengths : savedLengths;
         Tool_SetFixedLengths(lengths);
         const bool angles = Tool_FixedAngles();
         const double dx = p.x - e.x, dy = p.y - e.y;
-        const bool path = lengths && angles && Event_IsKeyDown(kChainControlKey) && points.size() >= 2;
+        const bool path = lengths && angles && Event_IsKeyDown(kMacControlKey) && points.size() >= 2;
         ChainShape shape = Chain_Shape(dx, dy, tolerance, h, bondLength, lengths, angles);
         double l = shape.direction, m = shape.length;
         int32_t n = shape.count;

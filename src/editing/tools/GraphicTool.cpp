@@ -42,8 +42,6 @@ namespace {
 
 namespace F = GraphicFlag;
 
-constexpr int32_t kGraphicToolAltKey = 11;
-constexpr int32_t kGraphicToolShiftKey = 19;
 constexpr int32_t kGraphicToolBeepTicks = 5;
 constexpr double kGraphicToolPi = 3.14159265358979323846;
 constexpr double kEighthPi = 0.39269908169872414;
@@ -57,8 +55,6 @@ int32_t& ShiftMisses() {
 double Setting(const SVObject& object, int32_t id) { return object.GetSetting(id).doubleValue; }
 
 bool SameGraphicPoint(const DPoint& a, const DPoint& b) { return a.x == b.x && a.y == b.y; }
-
-DPoint Minus(const DPoint& a, const DPoint& b) { return DPoint{a.y - b.y, a.x - b.x}; }
 
 // The arc's far end: the second point (its centre) plus the turn of the sweep class applied to
 // the vector from the first point to the centre.
@@ -151,11 +147,11 @@ Orbit PlaceSymbolAtAtom(SVArrow& g, SVAtom& atom, const DPoint& pressed) {
         int8_t none = -1;
         DPoint end;
         atom.NextBondPoint(atom.position, reach, none, end, 1);
-        d = Minus(atom.position, end);
+        d = DPoint_Subtract(atom.position, end);
     }
     const DPoint c = DRect_Centre(b);
     const double r = (h + std::max(b.right - b.left, b.bottom - b.top)) / 2;
-    DPoint q = Minus(c, d);
+    DPoint q = DPoint_Subtract(c, d);
     Geom_PlaceAtDistance(q, c, r);
     const double l = Geom_Distance(g.first, g.second) / 2;
     const int32_t code = g.code;
@@ -457,7 +453,7 @@ bool Tool_DragGraphicPoint(SVArrow* g, SVAtom* startAtom, bool moveSecond) {
         p = DPoint{View_PixelToDocY(view, pixel.v), View_PixelToDocX(view, pixel.h)};
         if (!scrolled && SameGraphicPoint(p, last)) continue;
         last = p;
-        const bool alt = Event_IsKeyDown(kGraphicToolAltKey);
+        const bool alt = Event_IsKeyDown(kMacOptionKey);
         const bool freed = !(fixedLengths || fixedAngles);
         if (flags & F::Directed) Tool_SetFixedAngles(alt ? freed : fixedAngles);
         if (flags & F::Orbital) Tool_SetFixedLengths(alt ? freed : fixedLengths);
@@ -487,7 +483,7 @@ bool Tool_DragGraphicPoint(SVArrow* g, SVAtom* startAtom, bool moveSecond) {
         } else if (!target && ((flags & F::Electron) || Tool_FixedAngles() || Tool_FixedLengths())) {
             Geom_ConstrainPoint(p, fixed, k);
             constrained = true;
-        } else if ((flags & F::Rectangle) && Event_IsKeyDown(kGraphicToolShiftKey)) {
+        } else if ((flags & F::Rectangle) && Event_IsKeyDown(kMacShiftKey)) {
             const double dy = p.y - fixed.y, dx = p.x - fixed.x;
             if (existed) {
                 const double d0 = Geom_Distance(startMoving, fixed);

@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr int32_t kNewBondAltKey = 11;
-
 enum State { kOnStart = 0, kFreeEnd = 1, kJoining = 2, kExisting = 3 };
 
 void RemoveBond(SVAtom* atom, SVBond* bond) {
@@ -169,7 +167,7 @@ void Tool_TrackNewBond(SVAtom* start, const DPoint& press) {
         const bool scrolled = Drag_MousePoint(pixel, limit, selection);
         Rect area = scrolled ? limit : start->GetPixelBounds();
         DPoint p{View_PixelToDocY(view, pixel.v), View_PixelToDocX(view, pixel.h)};
-        constraints.FollowAltKey(Event_IsKeyDown(kNewBondAltKey));
+        constraints.FollowAltKey(Event_IsKeyDown(kMacOptionKey));
         cursor.Hide(!Tool_FixedLengths() && !Tool_FixedAngles());
 
         SVAtom* found = static_cast<SVAtom*>(Drawing_FindObjectAt(*drawing, p, temp));

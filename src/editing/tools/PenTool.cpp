@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int32_t kPenShiftKey = 19;
 constexpr int32_t kHitPixels = 3;
 
 bool Near(const DPoint& a, const DPoint& b, double distance) {
@@ -304,7 +303,7 @@ void Tool_DragCurvePoint(SVDrawing* drawing, int32_t a, bool isNew, const DPoint
         Point pixel;
         const bool scrolled = Drag_MousePoint(pixel, limit, selection);
         DPoint q{View_PixelToDocY(view, pixel.v), View_PixelToDocX(view, pixel.h)};
-        if (Event_IsKeyDown(kPenShiftKey)) {
+        if (Event_IsKeyDown(kMacShiftKey)) {
             if (std::fabs(q.x - origin.x) > std::fabs(q.y - origin.y))
                 q.y = origin.y;
             else

@@ -28,10 +28,6 @@
 
 namespace {
 
-constexpr int32_t kRingAltKey = 11;
-constexpr int32_t kRingControlKey = 18;
-constexpr int32_t kRingShiftKey = 19;
-
 SVAtom* RingToolAtomAt(SVDrawing* drawing, const DPoint& point) {
     return static_cast<SVAtom*>(Drawing_FindObjectAt(*drawing, point, nullptr));
 }
@@ -105,9 +101,9 @@ OSErr Tool_TrackRing(SVAtom* atom, const DPoint& point, bool shift, bool control
         const bool scrolled = Drag_MousePoint(pixel, limit, selection);
         if (scrolled) lastArea = limit;
         DPoint p{View_PixelToDocY(view, pixel.v), View_PixelToDocX(view, pixel.h)};
-        flip = Event_IsKeyDown(kRingShiftKey);
-        circle = Event_IsKeyDown(kRingControlKey) && CircleAllowed(kind);
-        const bool option = Event_IsKeyDown(kRingAltKey);
+        flip = Event_IsKeyDown(kMacShiftKey);
+        circle = Event_IsKeyDown(kMacControlKey) && CircleAllowed(kind);
+        const bool option = Event_IsKeyDown(kMacOptionKey);
         constraints.FollowAltKey(option);
 
         DPoint end = p;

@@ -34,9 +34,6 @@
 
 namespace {
 
-constexpr int32_t kTemplateAltKey = 11;
-constexpr int32_t kTemplateControlKey = 18;
-
 struct CurrentTemplate {
     Document* document = nullptr;
     uint32_t serial = 0;
@@ -388,8 +385,8 @@ void Tool_TrackTemplate(SVAtom* atom) {
         const bool scrolled = Drag_MousePoint(pixel, limit, selection);
         if (scrolled) lastArea = limit;
         const DPoint p{View_PixelToDocY(view, pixel.v), View_PixelToDocX(view, pixel.h)};
-        control = Event_IsKeyDown(kTemplateControlKey);
-        constraints.FollowAltKey(Event_IsKeyDown(kTemplateAltKey));
+        control = Event_IsKeyDown(kMacControlKey);
+        constraints.FollowAltKey(Event_IsKeyDown(kMacOptionKey));
         if (atom->HitTest(p)) {
             end = s;
         } else {

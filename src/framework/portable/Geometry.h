@@ -71,6 +71,17 @@ inline bool operator==(const DRect& p, const DRect& q) {
     return p.top == q.top && p.left == q.left && p.bottom == q.bottom && p.right == q.right;
 }
 
+// The sum and the difference of two points, and a point scaled by a factor.
+inline DPoint DPoint_Add(const DPoint& p, const DPoint& q) {
+    return DPoint{p.y + q.y, p.x + q.x};
+}
+inline DPoint DPoint_Subtract(const DPoint& p, const DPoint& q) {
+    return DPoint{p.y - q.y, p.x - q.x};
+}
+inline DPoint DPoint_Scale(const DPoint& p, double k) {
+    return DPoint{p.y * k, p.x * k};
+}
+
 // Every routine that produces a record writes it into the caller's record (the first argument)
 // and returns it; that record may also be an input.
 Rect& Rect_Clear(Rect& r);

@@ -73,6 +73,10 @@ OSErr OSErr_FromFailedCall(int16_t siteCode) {
     return kStatusSystemFailure;
 }
 
+void OSErr_NoteFailedCall(int16_t siteCode) {
+    OSErr_FromFailedCall(siteCode);
+}
+
 void OSErr_ResetLastErrorRecord() {
     gLastError = OSErrRecord{};
 }

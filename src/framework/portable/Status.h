@@ -61,6 +61,8 @@ const OSErrRecord& OSErr_LastErrorRecord();
 // success. These three read and write the system's own last error (on POSIX hosts: errno).
 OSErr OSErr_FromLastError(int16_t siteCode);
 OSErr OSErr_FromFailedCall(int16_t siteCode);
+// The same for a routine that answers nothing: it records the failed call and returns.
+void OSErr_NoteFailedCall(int16_t siteCode);
 // Zeroes the record and the system's last error; answers 0.
 OSErr OSErr_ClearLastError();
 // Zeroes the record only.

@@ -12,9 +12,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-DPoint Add(const DPoint& a, const DPoint& b) { return DPoint{a.y + b.y, a.x + b.x}; }
-DPoint Sub(const DPoint& a, const DPoint& b) { return DPoint{a.y - b.y, a.x - b.x}; }
-DPoint Mul(const DPoint& a, double k) { return DPoint{a.y * k, a.x * k}; }
 double Distance(const DPoint& a, const DPoint& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 double RoundAway(double v) { return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5); }
 
@@ -89,7 +86,7 @@ private:
             if (Bold()) factor *= 2;
             double u = std::max(in_.lineWidth * factor / 4, 8 * Px());
             u = std::min(u, 2 * r_ / 3);
-            out_.shaftEnd = Add(p1, Mul(Sub(p2, p1), 0.875 * u / r_));
+            out_.shaftEnd = DPoint_Add(p1, DPoint_Scale(DPoint_Subtract(p2, p1), 0.875 * u / r_));
             h = 4;
         } else {
             const double d = std::max(8 * in_.lineWidth, 8 * Px());
@@ -118,7 +115,7 @@ private:
         const DPoint& t = in_.p1;
         const DPoint& t2 = in_.p2;
         const DPoint n = out_.shaftEnd;
-        const DPoint b0 = Add(t, Mul(Sub(n, t), 8.0 / 7));
+        const DPoint b0 = DPoint_Add(t, DPoint_Scale(DPoint_Subtract(n, t), 8.0 / 7));
         const double ex = Widen((b0.y - t.y) * h / 16);
         const double dy = Widen(-(b0.x - t.x) * h / 16);
         double d1 = dy, d2 = -dy, e1 = ex, e2 = -ex;
@@ -128,23 +125,27 @@ private:
             (e1 < 0 ? e1 : e2) -= Px();
         }
         const DPoint c1{b0.y + d1, b0.x + e1}, c2{b0.y + d2, b0.x + e2};
-        auto mirror = [&](const DPoint& x) { return Sub(t2, Sub(x, t)); };
+        auto mirror = [&](const DPoint& x) { return DPoint_Subtract(t2, DPoint_Subtract(x, t)); };
         const int32_t code = in_.code;
         const double lw = in_.lineWidth;
         if ((code >= 68 && code <= 70)) {
             AddOutline(out_.outlines, {t, c1, n, c2, t, t2, mirror(c1), mirror(n), mirror(c2), t2});
         } else if ((code >= 21 && code <= 23) || (code >= 27 && code <= 30)) {
             const DPoint o = t.x <= t2.x ? Bond_Perp(t, t2, lw) : Arrow_PerpendicularOffset(t, t2, lw, s_);
-            AddOutline(out_.outlines, {Sub(t, o), Sub(n, o), c2, Sub(t, o)});
+            AddOutline(out_.outlines,
+                       {DPoint_Subtract(t, o), DPoint_Subtract(n, o), c2, DPoint_Subtract(t, o)});
         } else if ((code >= 24 && code <= 26) || (code >= 31 && code <= 34)) {
             const DPoint o = t.x >= t2.x ? Bond_Perp(t, t2, lw) : Arrow_PerpendicularOffset(t, t2, lw, s_);
-            AddOutline(out_.outlines, {Add(t, o), c1, Add(n, o), Add(t, o)});
+            AddOutline(out_.outlines, {DPoint_Add(t, o), c1, DPoint_Add(n, o), DPoint_Add(t, o)});
         } else if (code >= 71 && code <= 73) {
             const DPoint q3 = Bond_Perp(t, t2, 3 * lw);
             const DPoint q1a = Arrow_PerpendicularOffset(t, t2, lw, s_), q1b = Bond_Perp(t, t2, lw);
-            const DPoint sA = Sub(q3, t.x < t2.x ? q1a : q1b), sB = Sub(q3, t.x < t2.x ? q1b : q1a);
-            AddOutline(out_.outlines, {Add(t, sA), Add(n, sA), Add(c2, sA), Add(t, sA)});
-            AddOutline(out_.outlines, {Sub(t2, sB), Sub(mirror(n), sB), Sub(mirror(c2), sB), Sub(t2, sB)});
+            const DPoint sA = DPoint_Subtract(q3, t.x < t2.x ? q1a : q1b),
+                         sB = DPoint_Subtract(q3, t.x < t2.x ? q1b : q1a);
+            AddOutline(out_.outlines,
+                       {DPoint_Add(t, sA), DPoint_Add(n, sA), DPoint_Add(c2, sA), DPoint_Add(t, sA)});
+            AddOutline(out_.outlines, {DPoint_Subtract(t2, sB), DPoint_Subtract(mirror(n), sB),
+                                       DPoint_Subtract(mirror(c2), sB), DPoint_Subtract(t2, sB)});
         } else {
             AddOutline(out_.outlines, {t, c1, n, c2, t});
         }
@@ -179,8 +180,8 @@ private:
     }
 
     void BuildOrbitalLobes() {
-        const DPoint v = Sub(in_.p1, in_.p2);
-        const DPoint back = Mul(v, -1), small = Mul(v, -0.4);
+        const DPoint v = DPoint_Subtract(in_.p1, in_.p2);
+        const DPoint back = DPoint_Scale(v, -1), small = DPoint_Scale(v, -0.4);
         auto& a = out_.outlines;
         auto& b = out_.secondOutlines;
         switch (in_.code) {
@@ -227,7 +228,7 @@ private:
     void BuildOvalOutline() {
         const bool circle = flags_ & GraphicFlag::Circle;
         GraphicOutline outline;
-        Outline_Ellipse(outline, in_.p2, Sub(in_.p1, in_.p2), circle ? 1.0 : 0.4, s_);
+        Outline_Ellipse(outline, in_.p2, DPoint_Subtract(in_.p1, in_.p2), circle ? 1.0 : 0.4, s_);
         if (flags_ & GraphicFlag::Shadowed) AddShadow(outline);
         AddOutline(out_.outlines, std::move(outline));
     }
@@ -242,7 +243,7 @@ private:
         GraphicOutline crescent = Outline_AngularRange(in_.p2, outline, from, from + kPi);
         const double shift = 4 * in_.lineWidth;
         for (size_t i = crescent.size(); i-- > 0;)
-            crescent.push_back(Add(crescent[i], DPoint{shift, shift}));
+            crescent.push_back(DPoint_Add(crescent[i], DPoint{shift, shift}));
         if (!crescent.empty()) crescent.push_back(crescent.front());
         AddOutline(out_.secondOutlines, std::move(crescent));
     }
@@ -374,7 +375,7 @@ private:
 
     void ParenthesisExtremes() {
         const DPoint& p1 = in_.p1;
-        const DPoint v = Sub(in_.p2, p1);
+        const DPoint v = DPoint_Subtract(in_.p2, p1);
         const double a = kPi / 3;
         const DPoint c{p1.y + v.x * std::sin(a) + v.y * std::cos(a), p1.x + v.x * std::cos(a) - v.y * std::sin(a)};
         int32_t m = static_cast<int32_t>(std::atan2(p1.y - c.y, p1.x - c.x) * 180 / kPi);
@@ -418,7 +419,7 @@ DPoint Arrow_PerpendicularOffset(const DPoint& a, const DPoint& b, double distan
 
 void Outline_Ellipse(GraphicOutline& out, const DPoint& centre, const DPoint& semiAxis, double ratio, double scale) {
     std::vector<DPoint> controls;
-    Ellipse_BezierPoints(centre, Add(centre, semiAxis), ratio, controls);
+    Ellipse_BezierPoints(centre, DPoint_Add(centre, semiAxis), ratio, controls);
     Bezier_Flatten(controls, true, 20 * (scale != 0 ? scale : 1), out);
     if (!out.empty() && out.back() == out.front()) out.pop_back();
 }

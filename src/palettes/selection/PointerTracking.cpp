@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr int32_t kKeyShift = 19, kKeyOption = 11, kKeyControl = 18;
 constexpr int32_t kSizingCorner = 16;
 constexpr int32_t kLargestTargetRing = 8;
 constexpr int16_t kArcGraphic = 74, kArcGraphicVariant = 39;
@@ -251,6 +250,7 @@ void DocWindow_PointerMoved(Document* document, LPARAM lParam) {
 }
 
 void DocWindow_TrackPointerWithKeys(Document* document, Point where) {
-    const bool shift = Event_IsKeyDown(kKeyShift);
-    DocWindow_TrackPointer(document, where, shift, Event_IsKeyDown(kKeyOption), Event_IsKeyDown(kKeyControl), shift);
+    const bool shift = Event_IsKeyDown(kMacShiftKey);
+    DocWindow_TrackPointer(document, where, shift, Event_IsKeyDown(kMacOptionKey),
+                           Event_IsKeyDown(kMacControlKey), shift);
 }

@@ -21,7 +21,6 @@ const char* const kAssignmentTagKind = "/VH/SV/assign";
 namespace {
 
 constexpr RGBColor kCurrentPeakColor{0xE000, 0xA000, 0xFFFF};
-constexpr int32_t kShiftKey = 19;
 constexpr RGBColor kAssignedColor{0, 0xFFFF, 0};
 
 // The plot drawn on a window or bitmap port through the drawing's view transform.
@@ -252,7 +251,7 @@ int32_t SVSpectrum::PartAt(const DPoint& where) const { return display_ ? displa
 OSErr SVSpectrum::Open(int32_t) {
     const int32_t peak = FirstHotPart();
     if (peak < 0 || !display_) return -128;
-    if (!Event_IsKeyDown(kShiftKey)) SelectedParts().Clear();
+    if (!Event_IsKeyDown(kMacShiftKey)) SelectedParts().Clear();
     SelectPart(peak);
     InvalidateView();
     if (SVDrawing* drawing = GetDrawing()) drawing->NoteSelectionChanged();

@@ -288,9 +288,9 @@ std::vector<std::string>& Rebuilds() {
     static std::vector<std::string> rebuilds;
     return rebuilds;
 }
-void RecordRebuild(const std::vector<FolderItem>& list, Document*) {
+void RecordRebuild(const std::vector<FolderMenuItem>& list, Document*) {
     std::string names;
-    for (const FolderItem& item : list)
+    for (const FolderMenuItem& item : list)
         names += (names.empty() ? "" : ",") + (item.file ? item.file->GetFileName() : std::string("-")) +
                  (item.document ? "*" : "");
     Rebuilds().push_back(names);
