@@ -766,7 +766,7 @@ bool PrimaryAmineRecord(int n) {
 
 // An unbranched alkyl that starts at first, runs away from taken and ends in
 // a primary amine, as "(2-amino-ethyl)" on the nitrogen of a principal
-// amine ("N-(2-amino-ethyl)-ethane-1,2-diamine"; IUPAC 2013, P-62.2.1.1:
+// amine ("N-(2-amino-ethyl)-ethane-1,2-diamine"; IUPAC 2013, P-62.2:
 // the amines not expressed by the suffix are cited as amino prefixes); its
 // atoms added to covered.
 bool AminoAlkylSubstituent(int first, const AtomSet& taken, std::string& text, AtomSet& covered) {

@@ -566,8 +566,8 @@ void DemoteCarbamimidoylGroups(GroupRecord*& list) {
 // prefix, the amine its diazenyl ("dimethyl-phenyldiazenyl-amine") and a
 // diazene on a senior parent its amino ("4-(dimethylamino-azo)-benzoic
 // acid"). IUPAC 2013 prefers the parent hydride triaz-1-ene (P-21.2.2);
-// these substitutive names of amines (P-62.2.1) and azo prefixes
-// (P-68.3.1.3) describe the same structure.
+// these substitutive names of amines (P-62.2) and azo prefixes
+// (P-68.3) describe the same structure.
 bool TriazeneBond(const GroupRecord& g, int x) {
     constexpr uint8_t kNitrosoAmineClass = 0, kAmineClass = 193, kDiazeneClass = 197;
     const EngineState& s = Engine();
