@@ -321,7 +321,16 @@ bool SDG::PeelWouldSplit(int16_t ring) const {
     kvSet rest = all;
     rest.Remove(ring);
     if (rest.IsEmpty()) return false;
-    if (m_rings->BondsOfRings(rest).ContainsAll(m_rings->RingBonds(ring))) return true;
+    // Every bond of the ring also held by another ring of the rest.
+    const kvSet& own = m_rings->RingBonds(ring);
+    bool allHeld = true;
+    for (int16_t b = own.FirstMember(); b >= 0 && allHeld; b = own.NextMember(b)) {
+        bool held = false;
+        for (int16_t r = rest.FirstMember(); r >= 0 && r < m_rings->NumRings() && !held; r = rest.NextMember(r))
+            held = m_rings->RingBonds(r).Contains(b);
+        allHeld = held;
+    }
+    if (allHeld) return true;
     kvSet group = kvSet::Singleton(rest.FirstMember());
     kvSet bonds = m_rings->RingBonds(rest.FirstMember());
     for (bool grew = true; grew;) {
