@@ -306,6 +306,9 @@ TEST(Substitution, SuffixesOfARingAssembly) {
 // the same structure named plainly (those names agree with it in the corpus).
 TEST(Substitution, LinkingGroupsWrittenTogetherMakeOneBridge) {
     ExpectSameAs({
+        // peroxy links the groups around it through two oxygens
+        {"Benzoylperoxy-phenyl-methanone", "dibenzoyl peroxide"},
+        {"2-tert-Butylperoxy-propane", "tert-butyl isopropyl peroxide"},
         // An infix after a bivalent group (methyleneoxy): -CH2-O-.
         {"1,1'-(methyleneoxy)dibenzene", "benzyl phenyl ether"},
         {"1,1'-(oxyethylene)dibenzene", "2-phenylethyl phenyl ether"},
