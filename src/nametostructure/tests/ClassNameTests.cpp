@@ -150,6 +150,17 @@ TEST(ClassNames, PeroxolIsTheHydroperoxide) {
     });
 }
 
+// Isothiourea and isourea: 1 the amino nitrogen, 2 the chalcogen, 3 the
+// imino nitrogen (descriptions of the reference converter's structures).
+TEST(ClassNames, IsoureaLocantsNameItsAtoms) {
+    ExpectDescribed({
+        {"2-Decyl-1-phenyl-isothiourea",
+         "atoms=C:0:3,C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:2:2,C:2:2,C:2:2,C:2:2,C:2:2,C:2:2,C:2:2,C:2:2,C:2:2,"
+         "C:3:1,N:1:1,N:1:2,S:0:2\tbonds=4/0"},
+        {"2-Methyl-isourea", "atoms=C:0:3,C:3:1,N:1:1,N:2:1,O:0:2\tbonds=1/0"},
+    });
+}
+
 // Class words that find nothing to join: the word alone, or after a word
 // it cannot take.
 TEST(ClassNames, LoneClassWordsAreNotJoined) {

@@ -306,6 +306,9 @@ TEST(Substitution, SuffixesOfARingAssembly) {
 // the same structure named plainly (those names agree with it in the corpus).
 TEST(Substitution, LinkingGroupsWrittenTogetherMakeOneBridge) {
     ExpectSameAs({
+        // peroxy links the groups around it through two oxygens
+        {"Benzoylperoxy-phenyl-methanone", "dibenzoyl peroxide"},
+        {"2-tert-Butylperoxy-propane", "tert-butyl isopropyl peroxide"},
         // An infix after a bivalent group (methyleneoxy): -CH2-O-.
         {"1,1'-(methyleneoxy)dibenzene", "benzyl phenyl ether"},
         {"1,1'-(oxyethylene)dibenzene", "2-phenylethyl phenyl ether"},
@@ -553,8 +556,8 @@ TEST(Substitution, OxoBesideIndicatedHydrogenKeepsTheHydrogen) {
     });
 }
 
-// The retained amide names number their chains and name their nitrogens,
-// so that groups with locants can be placed on them.
+// The retained amide and dinitrile names number their chains and name
+// their nitrogens, so that groups with locants can be placed on them.
 TEST(Substitution, RetainedAmidesTakeLocantedGroups) {
     ExpectSameAs({
         {"N,N-Diethyl-3-phenyl-acrylamide", "N,N-diethyl-3-phenylprop-2-enamide"},
@@ -563,6 +566,9 @@ TEST(Substitution, RetainedAmidesTakeLocantedGroups) {
         {"N,N-Dimethyl-methacrylamide", "N,N-dimethyl-2-methylprop-2-enamide"},
         {"N,N'-Dimethyl-malonamide", "N,N'-dimethylpropanediamide"},
         {"2-Chloro-thioacetamide", "2-chloroethanethioamide"},
+        // ... and so do the dinitriles
+        {"2-Methyl-succinonitrile", "2-methylbutanedinitrile"},
+        {"3-Methyl-adiponitrile", "3-methylhexanedinitrile"},
     });
 }
 
