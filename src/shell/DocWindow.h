@@ -90,6 +90,9 @@ OSErr Document_Revert(Document* document);
 void DocWindow_Select(VwPort* port);
 void DocWindow_Activate(VwPort* port);
 void DocWindow_Deactivate(VwPort* port);
+// The document window of the port gives way to another: the edit of its text and its hover end,
+// it draws itself inactive, and the menus are refreshed for the front document.
+void DocWindow_DeactivateFront(VwPort* port);
 void DocWindow_DrawInactive(VwPort* port);
 OSErr DocWindow_CloseCommand(VwPort* port);
 OSErr DocWindow_CloseAll(VwPort* port);

@@ -37,6 +37,7 @@
 #include "app/DocumentBinding.h"
 #include "app/Messages.h"
 #include "shell/SaveAs.h"
+#include "text/TextEditing.h"
 #include "text/portable/NicknameGroups.h"
 
 #include <shlobj.h>
@@ -467,6 +468,13 @@ void DocWindow_Deactivate(VwPort* port) {
     if (port) Port_PenNormal(port);
     DocWindow_DrawInactive(port);
     Cursor_Init();
+}
+
+void DocWindow_DeactivateFront(VwPort* port) {
+    if (!port) return;
+    if (Document* document = DocumentOf(port)) Document_EndTextEditing(document);
+    DocWindow_Deactivate(port);
+    InvalidateMenus();
 }
 
 void DocWindow_DrawInactive(VwPort* port) {

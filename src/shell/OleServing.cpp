@@ -2,6 +2,7 @@
 
 #include "app/AppPreferences.h"
 #include "app/DocumentBinding.h"
+#include "app/FrontWindow.h"
 #include "app/MenuStateServices.h"
 #include "clipboard/Clipboard.h"
 #include "clipboard/CopyPaste.h"
@@ -700,6 +701,8 @@ private:
     // then is asked to show the object, and the frame comes to the front.
     HRESULT Show() {
         if (!Live()) return E_UNEXPECTED;
+        // The window the user was working in gives way: its edit and hover end.
+        if (VwPort* front = Doc_GetFrontWindow(); front && front != document_->Port()) DocWindow_DeactivateFront(front);
         if (DocWindow_ChangeKind(document_, kWindowDocument, document_->GetTitle().c_str()) != noErr)
             return E_OUTOFMEMORY;
         if (VwPort* port = document_->Port()) Wind_Show(port);

@@ -22,6 +22,7 @@
 #include "ole/OleIds.h"
 #include "ole/OleRef.h"
 #include "app/FileCommandServices.h"
+#include "app/FrontWindow.h"
 #include "shell/FileCommands.h"
 #include "shell/OlePasteContext.h"
 #include "shell/AutomationModel.h"
@@ -929,6 +930,36 @@ TEST_F(ContextWindowTest, HidingOneOpenedDrawingKeepsTheOtherAndTheFrame) {
     b->Close(OLECLOSE_NOSAVE);
     a->SetClientSite(nullptr);
     b->SetClientSite(nullptr);
+    ShowWindow(Frame(), SW_SHOW);
+    docwin::Pump();
+}
+
+// A container opens a drawing while the user types into a caption of another window: that window
+// gives way first, so its edit ends with the typing kept in the caption, and the opened drawing
+// comes to the front.
+TEST_F(ContextWindowTest, OpeningADrawingEndsTheEditInTheWindowInFront) {
+    Document* user = NewWindow();
+    Show(user);
+    ASSERT_TRUE(Drawing_TextToolClick(user->CurrentDrawing(), DPoint{4000, 4000}));
+    ASSERT_NE(user->ActiveText(), nullptr);
+    for (char c : std::string("ab"))
+        Document_TextEditKey(user, c, false, false);
+    ASSERT_EQ(Doc_GetFrontWindow(), user->Port());
+    QuietSite site;
+    OleRef<IUnknown> made = NewServedDrawing();
+    OleRef<IOleObject> object = made.As<IOleObject>(IID_IOleObject);
+    ASSERT_TRUE(object);
+    ASSERT_EQ(object->SetClientSite(&site), S_OK);
+    ASSERT_EQ(object->SetHostNames(L"Container", L"Opened"), S_OK);
+    Document* opened = DocumentTitled("Container - Opened");
+    ASSERT_NE(opened, nullptr);
+    ASSERT_EQ(object->DoVerb(OLEIVERB_OPEN, nullptr, &site, 0, nullptr, nullptr), S_OK);
+    docwin::Pump();
+    EXPECT_EQ(user->ActiveText(), nullptr) << "the edit in the window that was in front ended";
+    ASSERT_EQ(Count(user, SVObjectKind::Text), 1u);
+    EXPECT_EQ(Doc_GetFrontWindow(), opened->Port());
+    object->Close(OLECLOSE_NOSAVE);
+    object->SetClientSite(nullptr);
     ShowWindow(Frame(), SW_SHOW);
     docwin::Pump();
 }
