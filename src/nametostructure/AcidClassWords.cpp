@@ -81,10 +81,14 @@ std::unique_ptr<nomTree> AmineOfAmideWord(nomTree& word) {
     if (last == amine->root && kind) {
         amine->Clear();
         amine->Append(new LigandNode(kind->name, kTypeRoot, kSubRoot, kind->group));
-    } else if (!kind || std::string(kind->name) != "amide") {
+    } else if (!kind || (std::string(kind->name) != "amide" && std::string(kind->name) != "hydrazide")) {
         return nullptr;
     } else {
-        const nomToken* reading = amine->lexicon ? amine->lexicon->FindExact("amine") : nullptr;
+        // The groups of a hydrazide word are the hydrazine's (isopropylidene
+        // hydrazide: the acid takes the first nitrogen that keeps a hydrogen).
+        const bool hydrazide = std::string(kind->name) == "hydrazide";
+        const char* parent = hydrazide ? "hydrazine" : "amine";
+        const nomToken* reading = amine->lexicon ? amine->lexicon->FindExact(parent) : nullptr;
         if (!reading) return nullptr;
         amine->ReadAs(last, *reading)->count = 1;
         amine->root->separator = ' ';
@@ -208,7 +212,8 @@ bool JoinAcidClassWord(nomTree& tree) {
         groups.push_back(group);
         nitrogens.push_back(amide && group ? AmineNitrogen(group) : int16_t(0));
     }
-    LigandNode* group = std::find(groups.begin(), groups.end(), nullptr) == groups.end() ? groups[0] : nullptr;
+    LigandNode* group =
+        std::find(groups.begin(), groups.end(), nullptr) == groups.end() ? groups[0] : nullptr;
     const int16_t nitrogen = *std::min_element(nitrogens.begin(), nitrogens.end());
     int hydroxyls = 0;
     if (acid) {

@@ -80,8 +80,8 @@ bool StopsBefore(LigandNode* q, LigandNode* p, int16_t omega) {
             closedAtLocant = closedAtLocant && p->fragment.IsValidAtomIndex(atom) && p->IsRingAtom(atom);
         }
     }
-    if (!IsSubstituent(q) || IsHydroRoot(q) || (q->subtype == kSubClosed && !closedOnOneAtom && !closedAtLocant) ||
-        q->freeValences.empty())
+    if (!IsSubstituent(q) || IsHydroRoot(q) ||
+        (q->subtype == kSubClosed && !closedOnOneAtom && !closedAtLocant) || q->freeValences.empty())
         return true;
     if (q->subtype == kSubInfix && IsRootLike(q->prev) && q->prev->FreeValenceCount() > 1) return true;
     // A bracketed group before hydroxy is the parent's, as hydroxy is
@@ -194,8 +194,7 @@ void nomTree::BuildCompoundSubstituents() {
             // parent count the compound group (2,2-bis-ethylsulfanyl-propane,
             // 4,5-bis-benzyloxymethyl): one copy goes on p.
             const bool multiplied = written.empty() && q->count > 1 && (q->countedByKis || closedCounted) &&
-                                    p->count == 1 &&
-                                    omega >= 0 && LocantCountBefore(q) == q->count;
+                                    p->count == 1 && omega >= 0 && LocantCountBefore(q) == q->count;
             const int copies = multiplied ? 1 : q->count;
             // As many locants of the parent as there are groups place them
             // on the parent (2,6-dimethylsilyloxybenzene).

@@ -44,7 +44,8 @@ bool LocantsServeParent(LigandNode* written, LigandNode* r) {
     // ... or of the ring group right after the linking group, itself a
     // prefix of the parent ((3-benzyloxy-isoxazol-5-ylmethyl)benzene).
     LigandNode* group = r->next;
-    if (group == parent || !IsRootLike(group) || !IsSubstituent(group) || group->RingCount() == 0) return false;
+    if (group == parent || !IsRootLike(group) || !IsSubstituent(group) || group->RingCount() == 0)
+        return false;
     for (LigandNode* l = written->prev; IsLocant(l); l = l->prev)
         if (group->FindLocant(l->name, false, false) < 0) return false;
     return true;

@@ -717,8 +717,9 @@ void nomTree::AttachSuffixes() {
         // A group suffix right after a counted bracketed group, after as many
         // locants, makes one group that the count counts: the tolyl groups
         // (written as bracketed groups) of 1,4-bis-p-tolylsulfonyl.
-        const int compound = s->subtype == kSubClosed && s->count > 1 && r->count == 1 && r->separator == '(' &&
-                                     !r->freeValences.empty() && s->next == r && LocantCountBefore(s) == s->count
+        const int compound = s->subtype == kSubClosed && s->count > 1 && r->count == 1 &&
+                                     r->separator == '(' && !r->freeValences.empty() && s->next == r &&
+                                     LocantCountBefore(s) == s->count
                                  ? s->count
                                  : 0;
         if (compound) s->count = 1;

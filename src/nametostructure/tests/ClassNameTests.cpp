@@ -385,7 +385,7 @@ TEST(ClassNames, ClassWordsAfterAnAcidTakeItsHydroxyGroups) {
         {"ethyl chloride", "atoms=C:2:2,C:3:1,Cl:0:1\tbonds=0/0"},
     });
     // The hydrazide and the anilide take the hydroxy group's place as the
-    // amide does; with groups before them they are not read so.
+    // amide does.
     ExpectAlike({
         {"acetic acid hydrazide", "acethydrazide"},
         {"benzoic acid hydrazide", "benzohydrazide"},
@@ -393,7 +393,13 @@ TEST(ClassNames, ClassWordsAfterAnAcidTakeItsHydroxyGroups) {
         {"benzoic acid anilide", "benzanilide"},
         {"hexanoic acid hydrazide", "hexanehydrazide"},
     });
-    ExpectDescribed({{"acetic acid methylhydrazide", "-"}});
+    // Groups before the hydrazide are the hydrazine's, and the acid takes the
+    // first of its nitrogens that keeps a hydrogen, as the reference
+    // converter reads them.
+    ExpectDescribed({
+        {"acetic acid isopropylidene-hydrazide", "atoms=C:0:3,C:0:3,C:3:1,C:3:1,C:3:1,N:0:2,N:1:2,O:0:1\tbonds=2/0"},
+        {"acetic acid methylhydrazide", "atoms=C:0:3,C:3:1,C:3:1,N:0:3,N:2:1,O:0:1\tbonds=1/0"},
+    });
     // Groups with N locants before the acid's name are on the amide's
     // nitrogens, N the first amide's and N' the second's.
     ExpectAlike({
