@@ -80,6 +80,10 @@ std::unordered_set<const int16_t*> gUnset;
 // the atoms they describe and with the literature alkanes as anchors, they
 // serve the sp3 carbons the environments leave (on the fold, aliphatic
 // carbon-13 MAE 2.91 to 2.70 ppm once the environments are drawn anew).
+// The environments are drawn first and not again after this fit: drawn
+// against the fitted values they leave more atoms to them than the fit was
+// made on (on the fold, carbon-13 MAE 3.007 ppm after the fit, 3.024 with
+// the environments drawn again).
 bool Kept(const NmrDataSet& data, const int16_t* value) {
     static std::unordered_set<const int16_t*> kept = [&] {
         std::unordered_set<const int16_t*> values;
