@@ -574,7 +574,11 @@ int main(int argc, char** argv) {
     double listFrom = -1;
     int aromaticFrom = 5, aromaticTo = 3; // spheres of the carbon-13 benzene environments; 0 none
     double rough = -1;                    // ppm; below 0 the nucleus's default
-    int spheres = 3, lowest = 1, least = 2;
+    // Four spheres down to one: a fourth sphere describes more of the atoms
+    // whose narrower environments lose to the increments (on the fold,
+    // carbon-13 MAE 3.019 to 3.014 ppm; five spheres 3.012, with more
+    // definitions to search).
+    int spheres = 4, lowest = 1, least = 2;
     std::string anchorFolder;
     for (int i = 5; i < argc; ++i) {
         const std::string arg = argv[i];
