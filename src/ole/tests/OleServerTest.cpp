@@ -21,6 +21,7 @@
 #include "ole/OleRef.h"
 #include "ole/OleServer.h"
 #include "ole/OleServices.h"
+#include "ole/tests/TestVariants.h"
 
 #include "Skelvane_h.h"
 
@@ -533,21 +534,9 @@ TEST_F(OleRegistrationTest, EveryDualInterfaceHasAProxyForOtherProcesses) {
 
 namespace {
 
-VARIANT TextArgument(const wchar_t* text) {
-    VARIANT value;
-    VariantInit(&value);
-    V_VT(&value) = VT_BSTR;
-    V_BSTR(&value) = SysAllocString(text);
-    return value;
-}
-
-VARIANT MissingArgument() {
-    VARIANT value;
-    VariantInit(&value);
-    V_VT(&value) = VT_ERROR;
-    V_ERROR(&value) = DISP_E_PARAMNOTFOUND;
-    return value;
-}
+using oletest::Long;
+using oletest::Missing;
+using oletest::TextArgument;
 
 // The text a property get answers, "<failed>" when it fails.
 template <class Get> std::string TextOf(Get get) {
@@ -610,10 +599,7 @@ TEST_F(OleRegistrationTest, ClientInAnotherProcessCallsEachDualInterfaceThroughI
         // The collection hands the same document out as IDispatch, and it answers for its own
         // interface there too.
         {
-            VARIANT first;
-            VariantInit(&first);
-            V_VT(&first) = VT_I4;
-            V_I4(&first) = 1;
+            VARIANT first = Long(1);
             OleRef<IDispatch> item;
             ASSERT_EQ(documents->Item(&first, item.Out()), S_OK);
             OleRef<ISkelvaneDocument> same = item.As<ISkelvaneDocument>(IID_ISkelvaneDocument);
@@ -624,18 +610,14 @@ TEST_F(OleRegistrationTest, ClientInAnotherProcessCallsEachDualInterfaceThroughI
         OleRef<ISkelvaneObjects> objects;
         ASSERT_EQ(document->get_Objects(objects.Out()), S_OK);
         ASSERT_TRUE(objects);
-        VARIANT type = TextArgument(L"chemical/x-mdl-molfile"), missing = MissingArgument(),
+        VARIANT type = TextArgument(L"chemical/x-mdl-molfile"), missing = Missing(),
                 molfile = TextArgument(kEthanolMolfile);
         EXPECT_EQ(objects->put_Data(type, missing, missing, missing, molfile), S_OK);
         EXPECT_EQ(TextOf([&](BSTR* text) { return objects->get_Formula(text); }), "C2H6O");
         double weight = 0;
         EXPECT_EQ(objects->get_MolecularWeight(&weight), S_OK);
         EXPECT_NEAR(weight, 46.069, 0.01);
-        VARIANT number;
-        VariantInit(&number);
-        V_VT(&number) = VT_I4;
-        V_I4(&number) = 5;
-        EXPECT_EQ(objects->put_Data(type, missing, missing, missing, number), DISP_E_TYPEMISMATCH);
+        EXPECT_EQ(objects->put_Data(type, missing, missing, missing, Long(5)), DISP_E_TYPEMISMATCH);
         VariantClear(&type);
         VariantClear(&molfile);
         ASSERT_EQ(objects->get_Count(&count), S_OK);
