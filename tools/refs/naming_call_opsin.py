@@ -2530,6 +2530,11 @@ STRUCTURES = [
     ("ethylmethylbiphenyldiamine", "amines", "CNc1cccc(-c2cccc(NCC)c2)c1"),
     ("dimethylphenylbenzidine", "amines", "CN(C)c1ccc(-c2ccc(Nc3ccccc3)cc2)cc1"),
     ("dimethylterphenyldiamine", "amines", "CNc1ccc(-c2ccc(-c3ccc(NC)cc3)cc2)cc1"),
+    ("cacodylicacid", "acids", "C[As](C)(=O)O"),
+    ("diphenylarsinicacid", "acids", "O=[As](O)(c1ccccc1)c1ccccc1"),
+    ("methylphenylarsinicacid", "acids", "C[As](=O)(O)c1ccccc1"),
+    ("bischloroethylarsinicacid", "acids", "O=[As](O)(CCCl)CCCl"),
+    ("methylphenylarsinicethylester", "esters", "CCO[As](C)(=O)c1ccccc1"),
 ]
 
 
