@@ -1,6 +1,7 @@
 #include "naming/NamingCall.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -1060,6 +1061,99 @@ bool OtherRingsSimple(const RingParent* r) {
     return true;
 }
 
+// Orders ring-assembly locants by their number, then their primes ("4"
+// before "4'" before "3''").
+bool AssemblyLocantBefore(const std::string& a, const std::string& b) {
+    const auto key = [](const std::string& t) {
+        return std::make_pair(std::count(t.begin(), t.end(), '\''), std::atoi(t.c_str()));
+    };
+    return key(a) < key(b);
+}
+
+// Several amines on a ring assembly whose nitrogens carry groups, cited with
+// nitrogen locants before the assembly's multiplied suffix
+// ("N,N'-diphenyl-biphenyl-4,4'-diamine", "N,N,N',N'-tetramethyl-biphenyl-
+// 4,4'-diamine"; IUPAC 2013, P-62.2.1.1.1 and P-62.2.2.1): the groups take the
+// lowest locants of the assembly, and "N" goes to the amine of the lowest
+// locant, "N'" to the next. Every atom beside the assembly and the amines'
+// nitrogens must be named by a nitrogen's prefix: a structure with other
+// substituents, or with a drawn configuration, is not named here.
+bool NameAssemblyAmines(RingParent& r) {
+    EngineState& s = Engine();
+    if (!r.assemblyFlag || s.ParentKind != 1 || UncitedDrawnConfiguration() || !OtherRingsSimple(&r)) return false;
+    std::vector<const GroupRecord*> groups;
+    for (size_t k = 1; k < s.NameParts.size() && s.NameParts[k]; ++k)
+        groups.push_back(s.NameParts[k]);
+    if (groups.size() < 2 || groups.size() > 4) return false;
+    const AtomSet parentAtoms = SetOf(r.atomList);
+    std::vector<SubstituentPrefix> nitrogenPrefixes;
+    std::vector<size_t> onGroup;
+    AtomSet onNitrogen, principal;
+    GroupRecord all = *groups[0];
+    all.atomCount = 0;
+    all.attachmentCount = 0;
+    for (size_t k = 0; k < groups.size(); ++k) {
+        const GroupRecord& g = *groups[k];
+        if (GroupName(g) != "amine!amino" || g.attachmentCount != 0 ||
+            (g.multiplicity > 1 && g.multiplicity != groups.size()) || !parentAtoms.Has(g.parentAtom) ||
+            principal.Has(g.parentAtom) || !AmineNitrogenPrefixes(g, nitrogenPrefixes, onNitrogen))
+            return false;
+        onGroup.resize(nitrogenPrefixes.size(), k);
+        principal.Add(g.parentAtom);
+        for (int a = 0; a < g.atomCount; ++a) {
+            if (all.atomCount >= all.atoms.size()) return false;
+            all.atoms[all.atomCount++] = g.atoms[size_t(a)];
+        }
+    }
+    // A substituent on the assembly's carbons would need its own locants.
+    std::vector<SubstituentPrefix> onParent;
+    if (nitrogenPrefixes.empty() || !CollectSimpleSubstituents(parentAtoms, &all, onParent, groups, &onNitrogen) ||
+        !onParent.empty())
+        return false;
+    if (!NameRingAssembly(r, &principal) || Failed()) return false;
+    std::vector<std::string> siteLocants;
+    for (const GroupRecord* g : groups) {
+        LocantText locant = AtomLocant(g->parentAtom, kRingLocant, s.RingParentList);
+        StripMarkers(locant);
+        if (locant.Empty()) return false;
+        siteLocants.push_back(locant.Str());
+    }
+    // Rank of each group among the others by its locant: its nitrogen's primes.
+    const auto nitrogenLocants = [&](const std::vector<std::string>& sites) {
+        std::vector<int> out;
+        for (size_t j : onGroup)
+            out.push_back(NitrogenLocant(int(std::count_if(sites.begin(), sites.end(), [&](const std::string& l) {
+                return AssemblyLocantBefore(l, sites[j]);
+            }))));
+        return out;
+    };
+    std::vector<std::vector<int>> numberings{nitrogenLocants(siteLocants)};
+    // Two like members bonded at their 1-positions ("biphenyl") may be
+    // numbered either way round when the groups' locants allow: the
+    // alphabetically first prefix then takes "N" (P-31.1.4).
+    std::vector<std::string> swapped;
+    const std::string assemblyName = r.name.Str();
+    if (std::none_of(assemblyName.begin(), assemblyName.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        for (const std::string& l : siteLocants) {
+            const auto primes = std::count(l.begin(), l.end(), '\'');
+            if (primes > 1) break;
+            swapped.push_back(primes ? l.substr(0, l.size() - 1) : l + "'");
+        }
+    std::vector<std::string> sorted = siteLocants, swappedSorted = swapped;
+    std::sort(sorted.begin(), sorted.end(), AssemblyLocantBefore);
+    std::sort(swappedSorted.begin(), swappedSorted.end(), AssemblyLocantBefore);
+    if (swappedSorted == sorted) numberings.push_back(nitrogenLocants(swapped));
+    const std::vector<int> prefixLocants = numberings[ChooseLowestNumbering(nitrogenPrefixes, numberings)];
+    std::sort(sorted.begin(), sorted.end(), AssemblyLocantBefore);
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return false;
+    std::string locants;
+    for (const std::string& l : sorted)
+        locants += (locants.empty() ? "" : ",") + l;
+    StoreName(PrefixBlock(nitrogenPrefixes, prefixLocants) + r.name.Str() + "-" + locants + "-" +
+              std::string(s.NumeralPrefix[groups.size()].View()) + "amine");
+    return true;
+}
+
 // The name of a component whose parent is all of it, or all of it but one
 // principal group and simple substituents: a ring or a chain with or without
 // a directly cited suffix, with or without halogen-type and unbranched alkyl
@@ -1097,6 +1191,9 @@ void AssembleSimpleName() {
                              !ringAlcohol) ||
                             (chain && !chain->next && (!s.RingParentList || ringOnChain || ringAlcohol || ringOnAmine));
     const AtomSet parentAtoms = r ? SetOf(r->atomList) : chain ? SetOf(chain->atoms) : AtomSet();
+    // Amines with groups on their nitrogens on a ring assembly.
+    if (r && r->assemblyFlag && s.ParentKind == 1 && !ringAlcohol && NameAssemblyAmines(*r)) return;
+    if (Failed()) return;
     if ((s.ParentKind == 1 || s.ParentKind == 3) && loneParent) {
         if (!NameWithSeveralGroups(r, chain, parentAtoms) && !Failed()) Fail(kNotAssignable);
         return;

@@ -2523,6 +2523,18 @@ STRUCTURES = [
     ("semicarbazide", "acid halides, hydrazides, oximes", "NNC(N)=O"),
     ("thiosemicarbazide", "acid halides, hydrazides, oximes", "NNC(N)=S"),
     ("hydrazinocarbonyloxybenzoicacid", "acids", "OC(=O)c1ccc(OC(=O)NN)cc1"),
+    ("diphenylbenzidine", "amines", "c1ccc(Nc2ccc(-c3ccc(Nc4ccccc4)cc3)cc2)cc1"),
+    ("dimethylbenzidine", "amines", "CNc1ccc(-c2ccc(NC)cc2)cc1"),
+    ("tetramethylbenzidine", "amines", "CN(C)c1ccc(-c2ccc(N(C)C)cc2)cc1"),
+    ("methylbenzidine", "amines", "CNc1ccc(-c2ccc(N)cc2)cc1"),
+    ("ethylmethylbiphenyldiamine", "amines", "CNc1cccc(-c2cccc(NCC)c2)c1"),
+    ("dimethylphenylbenzidine", "amines", "CN(C)c1ccc(-c2ccc(Nc3ccccc3)cc2)cc1"),
+    ("dimethylterphenyldiamine", "amines", "CNc1ccc(-c2ccc(-c3ccc(NC)cc3)cc2)cc1"),
+    ("cacodylicacid", "acids", "C[As](C)(=O)O"),
+    ("diphenylarsinicacid", "acids", "O=[As](O)(c1ccccc1)c1ccccc1"),
+    ("methylphenylarsinicacid", "acids", "C[As](=O)(O)c1ccccc1"),
+    ("bischloroethylarsinicacid", "acids", "O=[As](O)(CCCl)CCCl"),
+    ("methylphenylarsinicethylester", "esters", "CCO[As](C)(=O)c1ccccc1"),
 ]
 
 
