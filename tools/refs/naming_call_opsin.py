@@ -2543,6 +2543,9 @@ STRUCTURES = [
     ("diethylphenylsulfamide", "amides", "CCN(CC)S(=O)(=O)Nc1ccccc1"),
     ("benzylchlorophenylsulfamide", "amides", "Clc1ccc(NS(=O)(=O)NCc2ccccc2)cc1"),
     ("diphenylsulfamide", "amides", "c1ccc(NS(=O)(=O)Nc2ccccc2)cc1"),
+    # Refused, not named without the groups the forms above cannot cite.
+    ("trimethylbenzidine", "amines", "CNc1ccc(-c2ccc(NC)cc2C)cc1"),
+    ("hydroxyethylmethylsulfamide", "amides", "OCCNS(=O)(=O)NC"),
 ]
 
 
