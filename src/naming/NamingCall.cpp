@@ -1133,9 +1133,9 @@ bool AssemblyLocantBefore(const std::string& a, const std::string& b) {
 // Several amines on a ring assembly whose nitrogens carry groups, cited with
 // nitrogen locants before the assembly's multiplied suffix
 // ("N,N'-diphenyl-biphenyl-4,4'-diamine", "N,N,N',N'-tetramethyl-biphenyl-
-// 4,4'-diamine"; IUPAC 2013, P-62.2.1.1.1 and P-62.2.2.1): the groups take the
-// lowest locants of the assembly, and "N" goes to the amine of the lowest
-// locant, "N'" to the next. Every atom beside the assembly and the amines'
+// 4,4'-diamine"; IUPAC 2013, P-62.2): the groups take the lowest locants of
+// the assembly, and "N" goes to the amine of the lowest locant, "N'" to the
+// next. Every atom beside the assembly and the amines'
 // nitrogens must be named by a nitrogen's prefix: a structure with other
 // substituents, or with a drawn configuration, is not named here.
 bool NameAssemblyAmines(RingParent& r) {
