@@ -854,6 +854,66 @@ bool AmineNitrogenPrefixes(const GroupRecord& g, std::vector<SubstituentPrefix>&
     return true;
 }
 
+// A sulfamide, R2N-SO2-NR2, as the whole component: the diamide of sulfuric
+// acid, what its nitrogens carry cited with their nitrogen locants
+// ("N,N'-dimethyl-sulfuric diamide", "N,N-diethyl-N'-phenyl-sulfuric
+// diamide"; IUPAC 2013, P-67.1). The nitrogen that gives the prefixes the
+// lowest locants is "N", the alphabetically first prefix deciding a tie.
+// False, with nothing named, for a group of any other kind; refused when a
+// nitrogen carries what no nitrogen prefix names, or with a drawn
+// configuration.
+bool IsSulfamide(const GroupRecord* g) {
+    return g && GroupName(*g) == "sulfuric diamide%";
+}
+
+bool NameSulfamide() {
+    EngineState& s = Engine();
+    const GroupRecord& g = *s.NameParts[1];
+    if (s.NameParts[2] || UncitedDrawnConfiguration()) return false;
+    int sulfur = 0;
+    std::vector<int> nitrogens;
+    AtomSet covered;
+    for (int k = 0; k < std::min<int>(g.atomCount, int(g.atoms.size())); ++k) {
+        const int a = g.atoms[size_t(k)];
+        if (s.AtomElement[size_t(a)] == 16) sulfur = a;
+    }
+    if (!sulfur) return false;
+    for (int a = 1; a <= s.AtomCount; ++a) {
+        if (!Bond(sulfur, a)) continue;
+        covered.Add(a);
+        if (s.AtomElement[size_t(a)] == 7) nitrogens.push_back(a);
+    }
+    covered.Add(sulfur);
+    if (nitrogens.size() != 2) return false;
+    std::vector<SubstituentPrefix> prefixes;
+    std::vector<size_t> onNitrogen;
+    for (size_t k = 0; k < 2; ++k) {
+        // What the nitrogen carries, read as an amine's N-substituents.
+        GroupRecord amine;
+        amine.parentAtom = uint8_t(sulfur);
+        amine.atoms[amine.atomCount++] = uint8_t(nitrogens[k]);
+        for (int b = 1; b <= s.AtomCount; ++b)
+            if (b != sulfur && Bond(nitrogens[k], b)) {
+                if (amine.atomCount >= amine.atoms.size()) return false;
+                amine.atoms[amine.atomCount++] = uint8_t(b);
+            }
+        if (s.AtomChargeValence[size_t(nitrogens[k])] || !AmineNitrogenPrefixes(amine, prefixes, covered))
+            return false;
+        onNitrogen.resize(prefixes.size(), k);
+    }
+    for (int a = 1; a <= s.AtomCount; ++a)
+        if (!covered.Has(a)) return false;
+    if (prefixes.empty()) return false;
+    std::vector<std::vector<int>> numberings(2);
+    for (size_t j : onNitrogen) {
+        numberings[0].push_back(NitrogenLocant(int(j)));
+        numberings[1].push_back(NitrogenLocant(int(1 - j)));
+    }
+    const std::vector<int>& locants = numberings[ChooseLowestNumbering(prefixes, numberings)];
+    StoreName(PrefixBlock(prefixes, locants) + "sulfuric diamide");
+    return true;
+}
+
 // The nitrogen locants of the prefixes on the amines' nitrogens, appended
 // to locants: "N" on the group with the lowest locant (siteLocants, in
 // group order), "N'" on the next; onGroup gives each prefix's group.
@@ -1073,9 +1133,9 @@ bool AssemblyLocantBefore(const std::string& a, const std::string& b) {
 // Several amines on a ring assembly whose nitrogens carry groups, cited with
 // nitrogen locants before the assembly's multiplied suffix
 // ("N,N'-diphenyl-biphenyl-4,4'-diamine", "N,N,N',N'-tetramethyl-biphenyl-
-// 4,4'-diamine"; IUPAC 2013, P-62.2.1.1.1 and P-62.2.2.1): the groups take the
-// lowest locants of the assembly, and "N" goes to the amine of the lowest
-// locant, "N'" to the next. Every atom beside the assembly and the amines'
+// 4,4'-diamine"; IUPAC 2013, P-62.2): the groups take the lowest locants of
+// the assembly, and "N" goes to the amine of the lowest locant, "N'" to the
+// next. Every atom beside the assembly and the amines'
 // nitrogens must be named by a nitrogen's prefix: a structure with other
 // substituents, or with a drawn configuration, is not named here.
 bool NameAssemblyAmines(RingParent& r) {
@@ -2207,7 +2267,9 @@ void NameComponent() {
         return;
     }
     std::string multipliedAmides;
-    if (!s.SkipNaming && !AmicAcidForm() && !NameThroughTree(false, &multipliedAmides)) {
+    if (!s.SkipNaming && IsSulfamide(s.NameParts[1])) {
+        if (!NameSulfamide() && !Failed()) Fail(kNotAssignable);
+    } else if (!s.SkipNaming && !AmicAcidForm() && !NameThroughTree(false, &multipliedAmides)) {
         AssembleSimpleName();
         // Amines the simpler assembly cannot name (two rings on the
         // nitrogen) are named through the tree, in its style ("diphenyl-amine"),

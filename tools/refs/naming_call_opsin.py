@@ -2535,6 +2535,17 @@ STRUCTURES = [
     ("methylphenylarsinicacid", "acids", "C[As](=O)(O)c1ccccc1"),
     ("bischloroethylarsinicacid", "acids", "O=[As](O)(CCCl)CCCl"),
     ("methylphenylarsinicethylester", "esters", "CCO[As](C)(=O)c1ccccc1"),
+    ("dimethylsulfamide", "amides", "CNS(=O)(=O)NC"),
+    ("tetramethylsulfamide", "amides", "CN(C)S(=O)(=O)N(C)C"),
+    ("unsymdimethylsulfamide", "amides", "CN(C)S(=O)(=O)N"),
+    ("ethyldimethylsulfamide", "amides", "CNS(=O)(=O)N(C)CC"),
+    ("phenylsulfamide", "amides", "NS(=O)(=O)Nc1ccccc1"),
+    ("diethylphenylsulfamide", "amides", "CCN(CC)S(=O)(=O)Nc1ccccc1"),
+    ("benzylchlorophenylsulfamide", "amides", "Clc1ccc(NS(=O)(=O)NCc2ccccc2)cc1"),
+    ("diphenylsulfamide", "amides", "c1ccc(NS(=O)(=O)Nc2ccccc2)cc1"),
+    # Refused, not named without the groups the forms above cannot cite.
+    ("trimethylbenzidine", "amines", "CNc1ccc(-c2ccc(NC)cc2C)cc1"),
+    ("hydroxyethylmethylsulfamide", "amides", "OCCNS(=O)(=O)NC"),
 ]
 
 
