@@ -779,6 +779,35 @@ std::vector<std::pair<std::string, std::string>> ControlInterfaceOwners(ITypeLib
     return owners;
 }
 
+// The virtual table an interface's description lays out, as text: each member's slot, id, kind
+// and the types of its parameters and result. A dual interface is read in its interface form.
+std::string VtableLayout(ITypeInfo* description) {
+    OleRef<ITypeInfo> form;
+    HREFTYPE own = 0;
+    ITypeInfo* info = description;
+    if (SUCCEEDED(description->GetRefTypeOfImplType(-1, &own)) &&
+        SUCCEEDED(description->GetRefTypeInfo(own, form.Out())))
+        info = form.Get();
+    TYPEATTR* attributes = nullptr;
+    if (FAILED(info->GetTypeAttr(&attributes))) return "<none>";
+    const auto type = [](const TYPEDESC& t) {
+        return t.vt == VT_PTR ? "*" + std::to_string(t.lptdesc->vt) : std::to_string(t.vt);
+    };
+    std::string layout = std::to_string(attributes->cbSizeVft);
+    for (UINT i = 0; i < attributes->cFuncs; ++i) {
+        FUNCDESC* f = nullptr;
+        if (FAILED(info->GetFuncDesc(i, &f))) continue;
+        layout += " | " + std::to_string(f->oVft) + ":" + std::to_string(f->memid) + ":" +
+                  std::to_string(f->invkind) + ":" + std::to_string(f->cParamsOpt) + " ->" +
+                  type(f->elemdescFunc.tdesc);
+        for (SHORT p = 0; p < f->cParams; ++p)
+            layout += " " + type(f->lprgelemdescParam[p].tdesc);
+        info->ReleaseFuncDesc(f);
+    }
+    info->ReleaseTypeAttr(attributes);
+    return layout;
+}
+
 } // namespace
 
 // The control registered after the program leaves the object, selection, menu and data-object
@@ -801,6 +830,18 @@ TEST_F(OleRegistrationTest, ControlRegisteredAfterTheProgramLeavesItTheSharedInt
     size_t shared = 0;
     for (const auto& [key, owner] : owners)
         shared += owner != controlLibid;
+    // The two libraries describe each shared interface alike, so the program's description
+    // carries the control's objects between apartments too.
+    for (UINT i = 0; i < control->GetTypeInfoCount(); ++i) {
+        OleRef<ITypeInfo> info, programs;
+        TYPEATTR* type = nullptr;
+        if (FAILED(control->GetTypeInfo(i, info.Out())) || FAILED(info->GetTypeAttr(&type))) continue;
+        const GUID iid = type->guid;
+        info->ReleaseTypeAttr(type);
+        if (iid != GUID{} && SUCCEEDED(program->GetTypeInfoOfGuid(iid, programs.Out()))) {
+            EXPECT_EQ(VtableLayout(info.Get()), VtableLayout(programs.Get())) << Guid_BracedText(iid);
+        }
+    }
     EXPECT_EQ(shared, 11u) << "three object interfaces, six menu interfaces, two data-object interfaces";
     EXPECT_GT(owners.size(), shared);
     const std::string controlTypeLib = "TypeLib\\" + controlLibid + "\\7.0";
