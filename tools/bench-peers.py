@@ -211,9 +211,26 @@ def nametostructure_bench():
     if not os.path.exists(jar) or not os.path.exists(names):
         return
     timer = os.path.join(ROOT, "tools", "refs", "OpsinNameTimes.java")
-    run = subprocess.run(["java", "-cp", jar, timer, names, "convert corpus names"], capture_output=True,
+    each = os.path.join(WORK, "nametostructure_corpus_times_opsin.txt")
+    run = subprocess.run(["java", "-cp", jar, timer, names, "convert corpus names", each], capture_output=True,
                          text=True, check=True)
     print(run.stdout, end="", flush=True)
+    # The slowest twenty of our names beside the peer's time for each (a peer time of a name it
+    # cannot read is that of its refusal).
+    ours_each = os.path.join(WORK, "nametostructure_corpus_times.txt")
+    if os.path.exists(ours_each) and os.path.exists(each):
+        def times(path):
+            rows = {}
+            for text in open(path):
+                name, _, ms = text.rstrip("\n").rpartition("\t")
+                rows.setdefault(name, float(ms))
+            return rows
+        ours, theirs = times(ours_each), times(each)
+        for name in sorted(ours, key=ours.get, reverse=True)[:20]:
+            peer = theirs.get(name)
+            ratio = f"{ours[name] / peer:7.2f}" if peer else "      -"
+            print(f"# slowest: {ours[name]:8.3f} ms, OPSIN {peer if peer is not None else float('nan'):8.3f} ms,"
+                  f" ratio {ratio}  {name}", flush=True)
 
 
 PEERS = {"corpus_bench": corpus_bench, "fragment_bench": fragment_bench, "builder_bench": builder_bench,

@@ -147,9 +147,11 @@ bool IsAcyclicAlkylGroup(LigandNode* a) {
 // of the ring. The first group, none when the name does not read so.
 LigandNode* UnlocantedNestedGroup(LigandNode* y, LigandNode* a) {
     LigandNode* b = a->prev;
-    if (a->next != y || y->RingCount() == 0 || a->count != 1 || a->separator == ' ' || y->separator == ' ' ||
-        !IsAcyclicAlkylGroup(a) || !IsSubstituent(b) || !IsParentOrInfix(b) || IsLocant(b->prev) ||
-        IsMultiplier(b->prev) || b->type == kTypePermult)
+    // The parent's rings come last: counting them perceives the whole parent
+    // again after every group it took.
+    if (a->next != y || a->count != 1 || a->separator == ' ' || y->separator == ' ' || !IsAcyclicAlkylGroup(a) ||
+        !IsSubstituent(b) || !IsParentOrInfix(b) || IsLocant(b->prev) || IsMultiplier(b->prev) ||
+        b->type == kTypePermult || y->RingCount() == 0)
         return nullptr;
     if (b->pending) return b;
     return b->freeValences.empty() || IsAcyclicAlkylGroup(b) ? nullptr : b;

@@ -109,11 +109,15 @@ static int GroupReach(const LigandNode& n) {
 // at least as far from both ends as the group reaches, with the most
 // hydrogens left, the lowest number first. Without one, t.
 int16_t LigandNode::InnerChainCarbon(const LigandNode& n, int16_t t, int order) {
-    if (!freeValences.empty() || !sites.empty() || RingCount() > 0 || AtomCount() < 3 ||
+    if (!freeValences.empty() || !sites.empty() || AtomCount() < 3 ||
         !IsSaturatedHydrocarbonGroup(const_cast<LigandNode*>(&n)))
         return t;
     for (int16_t a = 0; a < AtomCount(); ++a)
         if (AtomElement(a) != 6) return t;
+    // Rings last: counting them perceives the whole parent again after every
+    // group it took, which made a parent of many groups cost the square of
+    // their number.
+    if (RingCount() > 0) return t;
     const int length = HighestNumericLocant();
     const int reach = GroupReach(n);
     int16_t best = -1;

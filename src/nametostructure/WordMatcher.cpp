@@ -88,7 +88,14 @@ int LeadingLocantLength(const std::string& text) {
 }
 
 nomWordMatcher::nomWordMatcher(nomConverter& lexicon, const std::string& text)
-    : m_lexicon(lexicon), m_text(text), m_results(text.size() + 1, nullptr), m_known(text.size() + 1, false) {}
+    : m_lexicon(lexicon), m_text(text), m_results(text.size() + 1, nullptr), m_known(text.size() + 1, false),
+      m_wordEnds(text.size() + 1, text.size()) {
+    // One pass from the end: a search asks where its word ends at every
+    // position, and a scan to the next separator from each one would cost
+    // the square of a long word's length.
+    for (size_t p = text.size(); p-- > 0;)
+        m_wordEnds[p] = In(text[p], kWordSeparators) ? p : m_wordEnds[p + 1];
+}
 
 const nomToken* nomWordMatcher::At(size_t position) {
     if (position > m_text.size()) return nullptr;
@@ -144,7 +151,7 @@ const nomToken* nomWordMatcher::Search(size_t position) {
     auto& words = m_lexicon.m_words;
     if (words.empty() || position >= m_text.size()) return nullptr;
     const std::string_view text = std::string_view(m_text).substr(position);
-    const std::string_view firstWord = text.substr(0, text.find_first_of(kWordSeparators));
+    const std::string_view firstWord = text.substr(0, m_wordEnds[position] - position);
     auto c = words.upper_bound(firstWord);
     if (c == words.begin()) return nullptr;
     --c;

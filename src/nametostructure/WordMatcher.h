@@ -33,5 +33,6 @@ private:
     std::string m_text;
     std::vector<const nomToken*> m_results;
     std::vector<bool> m_known;
+    std::vector<size_t> m_wordEnds; // the first separator at or after each position
     long m_steps = 0;
 };

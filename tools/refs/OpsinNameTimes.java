@@ -1,12 +1,14 @@
 // Times libopsin-java on a list of names, one name at a time in one JVM, for
 // the name-to-structure benchmark's peer (tools/bench-peers.py):
 //
-//     java -cp /usr/share/java/opsin-cli.jar tools/refs/OpsinNameTimes.java NAMES PREFIX
+//     java -cp /usr/share/java/opsin-cli.jar tools/refs/OpsinNameTimes.java NAMES PREFIX [EACH]
 //
 // Reads one name a line, converts the whole list once to warm the JVM, then
 // times each name's conversion to SMILES and prints p50, p95 and the maximum
 // in milliseconds in the benchmarks' form "case  n  time  ms", the cases named
-// PREFIX p50/p95/max, and the count of names without a structure.
+// PREFIX p50/p95/max, and the count of names without a structure. With EACH,
+// writes each name and its time there, "name<TAB>ms", in the list's order.
+import java.io.PrintWriter;
 import java.nio.file.Files;
 import java.nio.file.Paths;
 import java.util.ArrayList;
@@ -28,6 +30,11 @@ public class OpsinNameTimes {
             String smiles = opsin.parseToSmiles(name);
             times.add((System.nanoTime() - start) / 1e6);
             if (smiles == null) ++failed;
+        }
+        if (args.length > 2) {
+            try (PrintWriter each = new PrintWriter(args[2])) {
+                for (int i = 0; i < names.size(); ++i) each.println(names.get(i) + "\t" + times.get(i));
+            }
         }
         Collections.sort(times);
         int n = times.size();

@@ -96,6 +96,7 @@ int CorpusNames() {
     if (times.empty()) return 1;
     const size_t slowest = size_t(std::max_element(times.begin(), times.end()) - times.begin());
     std::fprintf(stderr, "slowest corpus name: %s (%.3f ms)\n", names[slowest].c_str(), times[slowest]);
+    const std::vector<double> unsorted = times;
     std::sort(times.begin(), times.end());
     const auto at = [&](double q) { return times[static_cast<size_t>(q * static_cast<double>(times.size() - 1))]; };
     const long long n = static_cast<long long>(times.size());
@@ -105,8 +106,11 @@ int CorpusNames() {
     std::fprintf(stderr, "%d of %lld corpus names without a structure\n", failed, n);
     if (const char* work = std::getenv("SKELVANE_BENCH_WORK")) {
         std::ofstream out(std::string(work) + "/nametostructure_corpus_names.txt");
-        for (const std::string& name : names)
-            out << name << "\n";
+        std::ofstream each(std::string(work) + "/nametostructure_corpus_times.txt");
+        for (size_t i = 0; i < names.size(); ++i) {
+            out << names[i] << "\n";
+            each << names[i] << "\t" << unsorted[i] << "\n";
+        }
     }
     return 0;
 }
