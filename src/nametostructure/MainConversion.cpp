@@ -302,6 +302,7 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
             message = "<failure>";
             return nullptr;
         }
+        root->RefuseUnpairedValences();
         result = std::make_unique<kvMolecule>(root->fragment);
         if (!tree.stereoTerms.empty()) message = UnappliedTermsCaution(tree.stereoTerms);
         if (!root->IsWithinValence()) {

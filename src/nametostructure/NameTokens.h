@@ -405,6 +405,7 @@ public:
     // An atom of boron to fluorine with more than four bonds cannot be
     // built: the name is refused ("Too many bonds to a C atom").
     void RefuseOverfilledAtoms();
+    void RefuseUnpairedValences();
 
     // Deletes every node of a list starting at first.
     static void DeleteList(LigandNode* first);
