@@ -183,6 +183,6 @@ TEST(NameRoundTrip, NamesOfMeasuredMoleculesConvertBackToTheSameStructure) {
     // The figures as measured (96.7 % back, 2 silent misses); raise the floor and lower the
     // ceiling as the converter and the namer improve.
     EXPECT_GE(named, 1000);
-    EXPECT_GE(rate, 96.6);
+    EXPECT_GE(rate, 96.7);
     EXPECT_LE(silent, 2);
 }
