@@ -373,6 +373,8 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"Cyclopropylmethylsulfanyl-benzene", "[(cyclopropylmethyl)sulfanyl]benzene"},
         {"2-Trifluoromethanesulfonyloxy-cyclopentanol", "2-hydroxycyclopentyl trifluoromethanesulfonate"},
         {"(3-Benzyloxy-propenylsulfinyl)-benzene", "{[3-(benzyloxy)prop-1-en-1-yl]sulfinyl}benzene"},
+        {"3-Benzyloxy-propenylsulfinyl-benzene", "{[3-(benzyloxy)prop-1-en-1-yl]sulfinyl}benzene"},
+        {"Propenylsulfonyl-benzene", "(prop-1-en-1-ylsulfonyl)benzene"},
         {"(3-Benzyloxy-isoxazol-5-ylmethyl)-benzene", "5-benzyl-3-(benzyloxy)-1,2-oxazole"},
         // a bracketed group whose locant names a ring atom of a compound group
         {"N-[3-(4-Methyl-phenyl)-2-oxo-oxazolidin-5-ylmethyl]-acetamide",
