@@ -399,6 +399,7 @@ public:
     void FinishStructure();
     void OrientByAnchors();
     void UncrossOpenCentres();
+    void MarkOpenDoubleBonds();
     void RemoveLocant(const std::string& text) { locants.erase(text); }
     int SuffixValenceCount() const;
     bool IsWithinValence();
