@@ -294,6 +294,8 @@ TEST(StereoRules, OpenDoubleBondsAreDrawnAsEither) {
         {"(3-benzyloxy-propenylsulfinyl)-benzene", 1},
         {"hexa-2,4-diene", 2},
         {"(2E)-hexa-2,4-diene", 1},
+        // a bracket of descriptors alone that begins the acid's word of an ester
+        {"ethyl (E)-(oxolan-2-ylidene)acetate", 0},
     };
     for (const auto& c : cases) {
         std::string message;

@@ -379,6 +379,9 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"4-Benzyloxy-2,3-dihydro-indol-1-ylmethyl-benzene", "1-benzyl-4-(benzyloxy)-2,3-dihydro-1H-indole"},
         {"2,3-Dihydro-indol-1-yl-benzene", "1-phenyl-2,3-dihydro-1H-indole"},
         {"1,2,3,4-Tetrahydro-naphthalen-1-yl-benzene", "1-phenyl-1,2,3,4-tetrahydronaphthalene"},
+        // a bracket of descriptors alone before the acid's word of an ester
+        {"ethyl (2E)-(oxolan-2-ylidene)acetate", "ethyl (2E)-2-(oxolan-2-ylidene)acetate"},
+        {"ethyl (E)-(oxolan-2-ylidene)acetate", "ethyl (2E)-2-(oxolan-2-ylidene)acetate"},
         {"(3-Benzyloxy-isoxazol-5-ylmethyl)-benzene", "5-benzyl-3-(benzyloxy)-1,2-oxazole"},
         // a bracketed group whose locant names a ring atom of a compound group
         {"N-[3-(4-Methyl-phenyl)-2-oxo-oxazolidin-5-ylmethyl]-acetamide",
