@@ -379,6 +379,10 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"4-Benzyloxy-2,3-dihydro-indol-1-ylmethyl-benzene", "1-benzyl-4-(benzyloxy)-2,3-dihydro-1H-indole"},
         {"2,3-Dihydro-indol-1-yl-benzene", "1-phenyl-2,3-dihydro-1H-indole"},
         {"1,2,3,4-Tetrahydro-naphthalen-1-yl-benzene", "1-phenyl-1,2,3,4-tetrahydronaphthalene"},
+        // phosphinoyl, whose hydrogens the groups before it take as phosphino's
+        {"Diphenylphosphinoyl-benzene", "triphenyl-lambda5-phosphanone"},
+        {"2-Diphenylphosphinoyl-ethanol", "2-(diphenylphosphoryl)ethan-1-ol"},
+        {"Phosphinoylbenzene", "phenyl-lambda5-phosphanone"},
         // a bracket of descriptors alone before the acid's word of an ester
         {"ethyl (2E)-(oxolan-2-ylidene)acetate", "ethyl (2E)-2-(oxolan-2-ylidene)acetate"},
         {"ethyl (E)-(oxolan-2-ylidene)acetate", "ethyl (2E)-2-(oxolan-2-ylidene)acetate"},
