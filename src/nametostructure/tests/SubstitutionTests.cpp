@@ -379,6 +379,10 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"4-Benzyloxy-2,3-dihydro-indol-1-ylmethyl-benzene", "1-benzyl-4-(benzyloxy)-2,3-dihydro-1H-indole"},
         {"2,3-Dihydro-indol-1-yl-benzene", "1-phenyl-2,3-dihydro-1H-indole"},
         {"1,2,3,4-Tetrahydro-naphthalen-1-yl-benzene", "1-phenyl-1,2,3,4-tetrahydronaphthalene"},
+        // the 1,2-dioxane and 1,2-dioxolane rings by their locants, as the fixed 1,4-dioxane is not
+        {"[1,2]Dioxan-3-yl-benzene", "3-phenyl-1,2-dioxane"},
+        {"1,2-Dioxan-3-yl-benzene", "3-phenyl-1,2-dioxane"},
+        {"[1,2]Dioxolan-3-yl-benzene", "3-phenyl-1,2-dioxolane"},
         // phosphinoyl, whose hydrogens the groups before it take as phosphino's
         {"Diphenylphosphinoyl-benzene", "triphenyl-lambda5-phosphanone"},
         {"2-Diphenylphosphinoyl-ethanol", "2-(diphenylphosphoryl)ethan-1-ol"},
