@@ -25,6 +25,9 @@ if(SKELVANE_WINDOWS)
     include(${CMAKE_CURRENT_LIST_DIR}/SkelvaneIcons.cmake)
     set(SKELVANE_ICONS_RC ${CMAKE_BINARY_DIR}/generated/MenuIcons.rc)
     skelvane_icons(${CMAKE_SOURCE_DIR}/data/icons/MenuIcons.txt ${SKELVANE_ICONS_RC})
+    # The pictures of the frame and document windows, the same way.
+    set(SKELVANE_WINDOW_ICONS_RC ${CMAKE_BINARY_DIR}/generated/WindowIcons.rc)
+    skelvane_icons(${CMAKE_SOURCE_DIR}/data/icons/WindowIcons.txt ${SKELVANE_WINDOW_ICONS_RC})
 endif()
 
 if(SKELVANE_WINDOWS)

@@ -1,7 +1,7 @@
-# The menu pictures: data/icons/MenuIcons.txt holds each icon as 32 rows of 32 pixels; this turns
-# them at configure time into icon files of one 32 x 32 image (directory, bitmap header, two
-# colours, the colour and the transparency planes bottom up) and a resource script that names
-# them by id. Needs SkelvaneCursors.cmake for its block reader and image writer.
+# The icons: data/icons/MenuIcons.txt and WindowIcons.txt hold each icon as 32 rows of 32
+# pixels; this turns them at configure time into icon files of one 32 x 32 image (directory,
+# bitmap header, two colours, the colour and the transparency planes bottom up) and a resource
+# script that names them by id. Needs SkelvaneCursors.cmake for its block reader and image writer.
 
 function(_skelvane_icon_block out folder header rows)
     string(REGEX MATCH "^ICON ([0-9]+)" found "${header}")

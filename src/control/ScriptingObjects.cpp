@@ -33,6 +33,13 @@
 
 namespace {
 
+// A scripted change of the data is one as a user's is: the sinks hear DataChanged (and the
+// container that the control wants saving), and the control shows the page anew.
+void Scripting_DataChanged(CSkelvaneCtl* control, Document* document) {
+    if (Document_IsOpen(document)) document->NotifyChangeListeners();
+    control->Redraw();
+}
+
 // --- Data types -------------------------------------------------------------------------------
 
 // The interface id that marks this library's data-type objects.
@@ -327,9 +334,7 @@ private:
         }
         default: return S_OK;
         }
-        // A scripted edit is a change of the data as a user's is: the sinks hear DataChanged.
-        if (Document_IsOpen(document)) document->NotifyChangeListeners();
-        control_->Redraw();
+        Scripting_DataChanged(control_, document);
         return S_OK;
     }
     // A data type argument: a MIME type text, else a format number of the program's automation.
@@ -469,7 +474,7 @@ protected:
             if (!document) return S_OK;
             SVSettingValue setting = SVSettingValue::FromInt(static_cast<int32_t>(value));
             setting.doubleValue = static_cast<double>(value);
-            if (document->SetSettingChecked(tag, setting)) control_->Redraw();
+            if (document->SetSettingChecked(tag, setting)) Scripting_DataChanged(control_, document);
             return S_OK;
         }
         if (!result) return E_POINTER;

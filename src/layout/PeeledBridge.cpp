@@ -33,8 +33,14 @@ public:
     BridgeTries(const SDG& sdg, kvRingTransit walk, int16_t A, int16_t B, const kvSet& U, const kvSet& placed,
                 const kvSet& bridgeBonds, const kvSet& placedBonds);
 
-    // A try at edge length e: the arc is fitted and its points put in the table.
-    void Fit(double e);
+    // A try at edge length e: the arc's step is found (fitted, stepAngle), and Place puts its
+    // points in the table; a try whose angle penalty already loses needs no points.
+    void Solve(double e);
+    void Place();
+    void Fit(double e) {
+        Solve(e);
+        Place();
+    }
     // The try's rating: how its bonds collide with the placed bonds. The sum stops once it passes
     // cap (such a try cannot win).
     double Rate(double cap);
@@ -45,6 +51,7 @@ public:
 
 private:
     const SDG& m_sdg;
+    RD_ArcFit m_arc;
     kvPoint2 m_A, m_B;
     int m_count;
     const kvSet& m_bridgeBonds;
@@ -72,8 +79,14 @@ BridgeTries::BridgeTries(const SDG& sdg, kvRingTransit walk, int16_t A, int16_t 
     m_bridgeSegments = sdg.BondSegments(bridgeBonds, m_table, 3.0);
 }
 
-void BridgeTries::Fit(double e) {
-    fitted = RD_ArcPolygon(m_A, m_B, m_count, e, points, stepAngle);
+void BridgeTries::Solve(double e) {
+    fitted = RD_ArcStep(m_A, m_B, m_count, e, m_arc);
+    stepAngle = m_arc.theta;
+}
+
+void BridgeTries::Place() {
+    points.clear();
+    if (fitted) RD_ArcPoints(m_A, m_B, m_count, m_arc, points);
     for (size_t i = 0; i < m_arcAtoms.size(); ++i)
         if (m_arcAtoms[i] >= 0) m_table[size_t(m_arcAtoms[i])] = fitted ? points[i + 2] : kvPoint2();
 }
@@ -136,10 +149,11 @@ void SDG::RD_AttachPeeledBridge(int16_t ring) {
             const double extra = 80.0 * std::fabs(m - 1.0);
             const auto mightWin = [&](double lowest) { return lowest < best || (lowest == best && i < bestTry); };
             if (!mightWin(extra)) continue;
-            tries.Fit(m * e0);
+            tries.Solve(m * e0);
             if (!tries.fitted) continue;
             const double penalty = BridgeAnglePenalty(tries.stepAngle, 120);
             if (!mightWin(penalty + extra)) continue;
+            tries.Place();
             // A rating beyond the cap gives a score above the best whatever the rounding.
             const double rating = tries.Rate(best - penalty - extra + 1e-6 * (1.0 + std::fabs(best)));
             const double score = BridgeScore(true, rating, tries.stepAngle, extra);

@@ -53,6 +53,16 @@ void RD_RegularPolygonPoints(int n, const kvPoint2& P, const kvPoint2& Q, std::v
 // each turned by theta from the last, span the chord whose square is Csq.
 bool ArcStepSolve(int n, double e, double Csq, double cap, double& theta, double& start);
 
+// The arc of n points from P to Q with edges of length e, widened by a fifth
+// at a time while the chord cannot be spanned: the edge taken, the step angle
+// theta (the solver's last step on failure) and the start angle.
+struct RD_ArcFit {
+    double edge = 0.0, theta = 0.0, start = 0.0;
+};
+bool RD_ArcStep(const kvPoint2& P, const kvPoint2& Q, int n, double e, RD_ArcFit& fit);
+// The n points of an arc that RD_ArcStep found.
+void RD_ArcPoints(const kvPoint2& P, const kvPoint2& Q, int n, const RD_ArcFit& fit, std::vector<kvPoint2>& points);
+
 // n points on a circular arc from P (points[0]) through Q (points[1]) with
 // edges of length e, counter-clockwise; theta receives the step angle (also
 // the solver's last step on failure).

@@ -85,30 +85,42 @@ bool ArcStepSolve(int n, double e, double Csq, double cap, double& theta, double
     return false;
 }
 
-bool RD_ArcPolygon(const kvPoint2& P, const kvPoint2& Q, int n, double e, std::vector<kvPoint2>& points,
-                   double& theta) {
-    points.clear();
-    theta = 0.0;
+bool RD_ArcStep(const kvPoint2& P, const kvPoint2& Q, int n, double e, RD_ArcFit& fit) {
+    fit = RD_ArcFit();
     if (n < 3) return false;
     const double C = (Q - P).Length();
     const double cap = kvTwoPi / (n - 2) - kvDegToRad;
-    double s = 0.0;
-    while (!ArcStepSolve(n, e, C * C, cap, theta, s)) {
-        if (n * theta >= kvDegToRad || C <= e) return false;
+    while (!ArcStepSolve(n, e, C * C, cap, fit.theta, fit.start)) {
+        if (n * fit.theta >= kvDegToRad || C <= e) return false;
         e *= 1.2;
     }
+    fit.edge = e;
+    return true;
+}
+
+void RD_ArcPoints(const kvPoint2& P, const kvPoint2& Q, int n, const RD_ArcFit& fit, std::vector<kvPoint2>& points) {
+    const double e = fit.edge, theta = fit.theta;
     const double R = e * std::sqrt(0.5 / (1.0 - std::cos(theta)));
-    const double psi = kvAngle(DirectionOf(Q - P) + s).Value();
+    const double psi = kvAngle(DirectionOf(Q - P) + fit.start).Value();
     const kvPoint2 T = Polar(Q, e, psi);
     const double chi = kvAngle(psi + kvPi - (kvPi - theta) / 2.0).Value();
     const kvPoint2 M = Polar(T, R, chi);
     double a = kvAngle(chi + kvPi).Value();
-    points = {P, Q, T};
+    points.assign({P, Q, T});
     for (int i = 3; i < n; ++i) {
         a += theta;
         points.push_back(Polar(M, R, a));
     }
-    return true;
+}
+
+bool RD_ArcPolygon(const kvPoint2& P, const kvPoint2& Q, int n, double e, std::vector<kvPoint2>& points,
+                   double& theta) {
+    points.clear();
+    RD_ArcFit fit;
+    const bool found = RD_ArcStep(P, Q, n, e, fit);
+    theta = fit.theta;
+    if (found) RD_ArcPoints(P, Q, n, fit, points);
+    return found;
 }
 
 void SDG::RD_RegularPolygon(int16_t ring, const kvPoint2& P, const kvPoint2& Q, std::vector<kvPoint2>& points,

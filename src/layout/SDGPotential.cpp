@@ -261,6 +261,7 @@ double SDG::BondBondSum(const kvSet& x, const std::vector<kvPoint2>& posX, SDGBo
         if (cached == kUnknown) cached = at == atom1 ? Direction(atom1, atom2) : Direction(atom2, atom1);
         return cached;
     };
+    const bool samePositions = &posX == &posY;
     double sum = 0.0;
     size_t position = 0; // of b in second, when both sets are one
     for (int16_t b = x.FirstMember(); b >= 0; b = x.NextMember(b), ++position) {
@@ -276,6 +277,11 @@ double SDG::BondBondSum(const kvSet& x, const std::vector<kvPoint2>& posX, SDGBo
             SDGBondSegment& s = second[k];
             const int16_t c = s.bond;
             if (c == b) continue;
+            // Apart by more than the reach: no crossing (only one inside both bonds counts) and no
+            // distance within the reach (every distance below is between points of the two bonds).
+            // At the same positions a bond sharing an atom with b is never apart.
+            const bool apart = s.left > right || left > s.right || s.bottom > top || bottom > s.top;
+            if (apart && samePositions) continue;
             const int16_t c1 = s.atom1, c2 = s.atom2;
             const int16_t shared = (b1 == c1 || b1 == c2) ? b1 : (b2 == c1 || b2 == c2) ? b2 : int16_t(-1);
             if (shared >= 0) {
@@ -285,9 +291,7 @@ double SDG::BondBondSum(const kvSet& x, const std::vector<kvPoint2>& posX, SDGBo
                     sum += 1.0 / 75.25;
                 continue;
             }
-            // Apart by more than the reach: no crossing (only one inside both bonds counts) and no
-            // distance within the reach (every distance below is between points of the two bonds).
-            if (s.left > right || left > s.right || s.bottom > top || bottom > s.top) continue;
+            if (apart) continue;
             const kvPoint2 &q1 = posY[size_t(c1)], &q2 = posY[size_t(c2)];
             const kvPoint2 db = p2 - p1, dc = q2 - q1;
             if (kvSegmentsCross(p1, db, q1, dc, nullptr, -0.1)) {

@@ -411,7 +411,7 @@ void ExpandGroup(TreeBuilder& b, NameTreeNode*& children, NameTreeNode& k, const
                                  InRange(g.groupClass, 80, 83) || AmideNitrogenCode(g.groupClass);
         for (size_t i = 0; i < atoms.size() && !s.ErrorFlag; ++i) {
             const int a = atoms[i];
-            if (b.groupAtoms.Has(a) && (Elem(a) == 15 || (Elem(a) == 7 && nitrogenToo)))
+            if (b.groupAtoms.Has(a) && (Elem(a) == 15 || Elem(a) == 33 || (Elem(a) == 7 && nitrogenToo)))
                 ExpandNodeAtAtom(b, kGroupNode, int(i + 1), children, a);
         }
         return;

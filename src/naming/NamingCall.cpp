@@ -1,6 +1,7 @@
 #include "naming/NamingCall.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -853,6 +854,66 @@ bool AmineNitrogenPrefixes(const GroupRecord& g, std::vector<SubstituentPrefix>&
     return true;
 }
 
+// A sulfamide, R2N-SO2-NR2, as the whole component: the diamide of sulfuric
+// acid, what its nitrogens carry cited with their nitrogen locants
+// ("N,N'-dimethyl-sulfuric diamide", "N,N-diethyl-N'-phenyl-sulfuric
+// diamide"; IUPAC 2013, P-67.1). The nitrogen that gives the prefixes the
+// lowest locants is "N", the alphabetically first prefix deciding a tie.
+// False, with nothing named, for a group of any other kind; refused when a
+// nitrogen carries what no nitrogen prefix names, or with a drawn
+// configuration.
+bool IsSulfamide(const GroupRecord* g) {
+    return g && GroupName(*g) == "sulfuric diamide%";
+}
+
+bool NameSulfamide() {
+    EngineState& s = Engine();
+    const GroupRecord& g = *s.NameParts[1];
+    if (s.NameParts[2] || UncitedDrawnConfiguration()) return false;
+    int sulfur = 0;
+    std::vector<int> nitrogens;
+    AtomSet covered;
+    for (int k = 0; k < std::min<int>(g.atomCount, int(g.atoms.size())); ++k) {
+        const int a = g.atoms[size_t(k)];
+        if (s.AtomElement[size_t(a)] == 16) sulfur = a;
+    }
+    if (!sulfur) return false;
+    for (int a = 1; a <= s.AtomCount; ++a) {
+        if (!Bond(sulfur, a)) continue;
+        covered.Add(a);
+        if (s.AtomElement[size_t(a)] == 7) nitrogens.push_back(a);
+    }
+    covered.Add(sulfur);
+    if (nitrogens.size() != 2) return false;
+    std::vector<SubstituentPrefix> prefixes;
+    std::vector<size_t> onNitrogen;
+    for (size_t k = 0; k < 2; ++k) {
+        // What the nitrogen carries, read as an amine's N-substituents.
+        GroupRecord amine;
+        amine.parentAtom = uint8_t(sulfur);
+        amine.atoms[amine.atomCount++] = uint8_t(nitrogens[k]);
+        for (int b = 1; b <= s.AtomCount; ++b)
+            if (b != sulfur && Bond(nitrogens[k], b)) {
+                if (amine.atomCount >= amine.atoms.size()) return false;
+                amine.atoms[amine.atomCount++] = uint8_t(b);
+            }
+        if (s.AtomChargeValence[size_t(nitrogens[k])] || !AmineNitrogenPrefixes(amine, prefixes, covered))
+            return false;
+        onNitrogen.resize(prefixes.size(), k);
+    }
+    for (int a = 1; a <= s.AtomCount; ++a)
+        if (!covered.Has(a)) return false;
+    if (prefixes.empty()) return false;
+    std::vector<std::vector<int>> numberings(2);
+    for (size_t j : onNitrogen) {
+        numberings[0].push_back(NitrogenLocant(int(j)));
+        numberings[1].push_back(NitrogenLocant(int(1 - j)));
+    }
+    const std::vector<int>& locants = numberings[ChooseLowestNumbering(prefixes, numberings)];
+    StoreName(PrefixBlock(prefixes, locants) + "sulfuric diamide");
+    return true;
+}
+
 // The nitrogen locants of the prefixes on the amines' nitrogens, appended
 // to locants: "N" on the group with the lowest locant (siteLocants, in
 // group order), "N'" on the next; onGroup gives each prefix's group.
@@ -1060,6 +1121,99 @@ bool OtherRingsSimple(const RingParent* r) {
     return true;
 }
 
+// Orders ring-assembly locants by their number, then their primes ("4"
+// before "4'" before "3''").
+bool AssemblyLocantBefore(const std::string& a, const std::string& b) {
+    const auto key = [](const std::string& t) {
+        return std::make_pair(std::count(t.begin(), t.end(), '\''), std::atoi(t.c_str()));
+    };
+    return key(a) < key(b);
+}
+
+// Several amines on a ring assembly whose nitrogens carry groups, cited with
+// nitrogen locants before the assembly's multiplied suffix
+// ("N,N'-diphenyl-biphenyl-4,4'-diamine", "N,N,N',N'-tetramethyl-biphenyl-
+// 4,4'-diamine"; IUPAC 2013, P-62.2): the groups take the lowest locants of
+// the assembly, and "N" goes to the amine of the lowest locant, "N'" to the
+// next. Every atom beside the assembly and the amines'
+// nitrogens must be named by a nitrogen's prefix: a structure with other
+// substituents, or with a drawn configuration, is not named here.
+bool NameAssemblyAmines(RingParent& r) {
+    EngineState& s = Engine();
+    if (!r.assemblyFlag || s.ParentKind != 1 || UncitedDrawnConfiguration() || !OtherRingsSimple(&r)) return false;
+    std::vector<const GroupRecord*> groups;
+    for (size_t k = 1; k < s.NameParts.size() && s.NameParts[k]; ++k)
+        groups.push_back(s.NameParts[k]);
+    if (groups.size() < 2 || groups.size() > 4) return false;
+    const AtomSet parentAtoms = SetOf(r.atomList);
+    std::vector<SubstituentPrefix> nitrogenPrefixes;
+    std::vector<size_t> onGroup;
+    AtomSet onNitrogen, principal;
+    GroupRecord all = *groups[0];
+    all.atomCount = 0;
+    all.attachmentCount = 0;
+    for (size_t k = 0; k < groups.size(); ++k) {
+        const GroupRecord& g = *groups[k];
+        if (GroupName(g) != "amine!amino" || g.attachmentCount != 0 ||
+            (g.multiplicity > 1 && g.multiplicity != groups.size()) || !parentAtoms.Has(g.parentAtom) ||
+            principal.Has(g.parentAtom) || !AmineNitrogenPrefixes(g, nitrogenPrefixes, onNitrogen))
+            return false;
+        onGroup.resize(nitrogenPrefixes.size(), k);
+        principal.Add(g.parentAtom);
+        for (int a = 0; a < g.atomCount; ++a) {
+            if (all.atomCount >= all.atoms.size()) return false;
+            all.atoms[all.atomCount++] = g.atoms[size_t(a)];
+        }
+    }
+    // A substituent on the assembly's carbons would need its own locants.
+    std::vector<SubstituentPrefix> onParent;
+    if (nitrogenPrefixes.empty() || !CollectSimpleSubstituents(parentAtoms, &all, onParent, groups, &onNitrogen) ||
+        !onParent.empty())
+        return false;
+    if (!NameRingAssembly(r, &principal) || Failed()) return false;
+    std::vector<std::string> siteLocants;
+    for (const GroupRecord* g : groups) {
+        LocantText locant = AtomLocant(g->parentAtom, kRingLocant, s.RingParentList);
+        StripMarkers(locant);
+        if (locant.Empty()) return false;
+        siteLocants.push_back(locant.Str());
+    }
+    // Rank of each group among the others by its locant: its nitrogen's primes.
+    const auto nitrogenLocants = [&](const std::vector<std::string>& sites) {
+        std::vector<int> out;
+        for (size_t j : onGroup)
+            out.push_back(NitrogenLocant(int(std::count_if(sites.begin(), sites.end(), [&](const std::string& l) {
+                return AssemblyLocantBefore(l, sites[j]);
+            }))));
+        return out;
+    };
+    std::vector<std::vector<int>> numberings{nitrogenLocants(siteLocants)};
+    // Two like members bonded at their 1-positions ("biphenyl") may be
+    // numbered either way round when the groups' locants allow: the
+    // alphabetically first prefix then takes "N" (P-31.1.4).
+    std::vector<std::string> swapped;
+    const std::string assemblyName = r.name.Str();
+    if (std::none_of(assemblyName.begin(), assemblyName.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        for (const std::string& l : siteLocants) {
+            const auto primes = std::count(l.begin(), l.end(), '\'');
+            if (primes > 1) break;
+            swapped.push_back(primes ? l.substr(0, l.size() - 1) : l + "'");
+        }
+    std::vector<std::string> sorted = siteLocants, swappedSorted = swapped;
+    std::sort(sorted.begin(), sorted.end(), AssemblyLocantBefore);
+    std::sort(swappedSorted.begin(), swappedSorted.end(), AssemblyLocantBefore);
+    if (swappedSorted == sorted) numberings.push_back(nitrogenLocants(swapped));
+    const std::vector<int> prefixLocants = numberings[ChooseLowestNumbering(nitrogenPrefixes, numberings)];
+    std::sort(sorted.begin(), sorted.end(), AssemblyLocantBefore);
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return false;
+    std::string locants;
+    for (const std::string& l : sorted)
+        locants += (locants.empty() ? "" : ",") + l;
+    StoreName(PrefixBlock(nitrogenPrefixes, prefixLocants) + r.name.Str() + "-" + locants + "-" +
+              std::string(s.NumeralPrefix[groups.size()].View()) + "amine");
+    return true;
+}
+
 // The name of a component whose parent is all of it, or all of it but one
 // principal group and simple substituents: a ring or a chain with or without
 // a directly cited suffix, with or without halogen-type and unbranched alkyl
@@ -1097,6 +1251,9 @@ void AssembleSimpleName() {
                              !ringAlcohol) ||
                             (chain && !chain->next && (!s.RingParentList || ringOnChain || ringAlcohol || ringOnAmine));
     const AtomSet parentAtoms = r ? SetOf(r->atomList) : chain ? SetOf(chain->atoms) : AtomSet();
+    // Amines with groups on their nitrogens on a ring assembly.
+    if (r && r->assemblyFlag && s.ParentKind == 1 && !ringAlcohol && NameAssemblyAmines(*r)) return;
+    if (Failed()) return;
     if ((s.ParentKind == 1 || s.ParentKind == 3) && loneParent) {
         if (!NameWithSeveralGroups(r, chain, parentAtoms) && !Failed()) Fail(kNotAssignable);
         return;
@@ -2110,7 +2267,9 @@ void NameComponent() {
         return;
     }
     std::string multipliedAmides;
-    if (!s.SkipNaming && !AmicAcidForm() && !NameThroughTree(false, &multipliedAmides)) {
+    if (!s.SkipNaming && IsSulfamide(s.NameParts[1])) {
+        if (!NameSulfamide() && !Failed()) Fail(kNotAssignable);
+    } else if (!s.SkipNaming && !AmicAcidForm() && !NameThroughTree(false, &multipliedAmides)) {
         AssembleSimpleName();
         // Amines the simpler assembly cannot name (two rings on the
         // nitrogen) are named through the tree, in its style ("diphenyl-amine"),

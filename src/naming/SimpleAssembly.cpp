@@ -306,8 +306,10 @@ bool CollectSimpleSubstituents(const AtomSet& parentAtoms, const GroupRecord* pr
         for (int k = 0; k < principal->atomCount; ++k)
             covered.Add(principal->atoms[size_t(k)]);
     for (const GroupRecord* g = s.GroupList; g; g = g->next) {
+        // A group on no parent atom (the whole structure's, as a sulfamide
+        // is) lies elsewhere when its first atom does.
         if (g == principal || std::find(skip.begin(), skip.end(), g) != skip.end() ||
-            (elsewhere && elsewhere->Has(g->parentAtom)))
+            (elsewhere && elsewhere->Has(g->parentAtom ? g->parentAtom : g->atoms[0])))
             continue;
         SubstituentPrefix p;
         if (SulfanylPrefix(*g, parentAtoms, p.text, covered)) {

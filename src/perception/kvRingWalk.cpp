@@ -8,31 +8,29 @@
 #include "perception/kvRingInfo.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace {
 
 const char kBadRing[] = "kvRT/MT/Bad ring";
 
-// The neighbours of atom a along the ring's own bonds, ascending. Without a
-// bond set (a ring given by its atoms only) every neighbour in the atom set
-// counts.
-std::vector<int16_t> RingNeighbours(const kvCTab& ctab, const kvRing& ring, int16_t a) {
-    std::vector<int16_t> found;
+// The two neighbours of atom a along the ring's own bonds, ascending. Without
+// a bond set (a ring given by its atoms only) every neighbour in the atom set
+// counts. Any other number of them means the atoms are not one cycle.
+std::array<int16_t, 2> TwoRingNeighbours(const kvCTab& ctab, const kvRing& ring, int16_t a) {
+    std::array<int16_t, 2> found{};
+    int count = 0;
     const bool byBonds = !ring.bonds.IsEmpty();
     for (int j = 0; j < ctab.NumNeighbours(a); ++j) {
         const int16_t b = ctab.NeighbourAtom(a, j);
         if (!ring.atoms.Contains(b)) continue;
         if (byBonds && !ring.bonds.Contains(ctab.NeighbourBond(a, j))) continue;
-        found.push_back(b);
+        if (count == 2) throw std::runtime_error("kvRingOrder: ring atoms do not form one cycle");
+        found[count++] = b;
     }
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
-std::vector<int16_t> TwoRingNeighbours(const kvCTab& ctab, const kvRing& ring, int16_t a) {
-    std::vector<int16_t> found = RingNeighbours(ctab, ring, a);
-    if (found.size() != 2) throw std::runtime_error("kvRingOrder: ring atoms do not form one cycle");
+    if (count != 2) throw std::runtime_error("kvRingOrder: ring atoms do not form one cycle");
+    if (found[1] < found[0]) std::swap(found[0], found[1]);
     return found;
 }
 
@@ -48,7 +46,7 @@ void PlaceStart(const kvMolecule& molecule, const kvCTab& ctab, const kvRing& ri
                 std::vector<int16_t>& out) {
     const int16_t first = (direction == 1 || direction == 2) ? LowestAtom(molecule, ring.atoms)
                                                              : ring.atoms.FirstMember();
-    const std::vector<int16_t> both = TwoRingNeighbours(ctab, ring, first);
+    const std::array<int16_t, 2> both = TwoRingNeighbours(ctab, ring, first);
     int16_t second = both[0];
     int16_t last = both[1];
     if (direction == 1 || direction == 2) {
@@ -89,7 +87,7 @@ void kvRingOrder(kvMolecule& molecule, int32_t ring, std::vector<int16_t>& out, 
     out.assign(static_cast<size_t>(n), -1);
     PlaceStart(molecule, ctab, r, direction, out);
     for (int k = 2; k <= n - 2; ++k) {
-        const std::vector<int16_t> both = TwoRingNeighbours(ctab, r, out[k - 1]);
+        const std::array<int16_t, 2> both = TwoRingNeighbours(ctab, r, out[k - 1]);
         out[k] = both[0] == out[k - 2] ? both[1] : both[0];
     }
     CheckClosed(out);

@@ -1124,7 +1124,9 @@ void Document_EndTextEditing(Document* document) {
 TextEditReading::TextEditReading(Document* document) {
     SVText* text = document ? document->ActiveText() : nullptr;
     TextEdit* edit = text ? EditOf(document) : nullptr;
-    if (!edit || text->OwnerAtom() || text->Parser() || text->IsAltGroup() || text->IsSequence() ||
+    // A label's characters follow the typing already; it is read without the editor's trailing
+    // line break as well. (A read may have given it a parser of what it reads as.)
+    if (!edit || (text->Parser() && !text->OwnerAtom()) || text->IsAltGroup() || text->IsSequence() ||
         text->IsCrossReference() || text->IsObjectTag())
         return;
     // What ending the edit would leave: the editor's text without its trailing blanks and line

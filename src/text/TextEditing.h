@@ -40,11 +40,11 @@ void Drawing_TextEditCommand(SVDrawing* drawing, int32_t command);
 // Ends the edit of the drawing's text (an emptied text is removed with undo).
 void Drawing_CommitTextEdit(SVDrawing* drawing);
 void Document_EndTextEditing(Document* document);
-// While it lives, the caption being edited in the document holds what its editor shows, as
-// ending the edit would leave it, without the edit ending or anything being recorded; the caption
-// gets its own text back at the end. A script or host that only reads the page sees the typing,
-// and the user's edit and undo and redo stacks stay as they were. A label being edited is read
-// as it stood before the edit (its atoms come from it only when the edit ends).
+// While it lives, the caption or atom label being edited in the document holds what its editor
+// shows, as ending the edit would leave it, without the edit ending or anything being recorded;
+// the text gets its own characters back at the end. A script or host that only reads the page
+// sees the typing, a label read as the chemistry it stands for, and the user's edit and undo and
+// redo stacks stay as they were.
 class TextEditReading {
 public:
     explicit TextEditReading(Document* document);

@@ -574,7 +574,11 @@ int main(int argc, char** argv) {
     double listFrom = -1;
     int aromaticFrom = 5, aromaticTo = 3; // spheres of the carbon-13 benzene environments; 0 none
     double rough = -1;                    // ppm; below 0 the nucleus's default
-    int spheres = 3, lowest = 1, least = 2;
+    // Four spheres down to one: a fourth sphere describes more of the atoms
+    // whose narrower environments lose to the increments (on the fold,
+    // carbon-13 MAE 3.019 to 3.014 ppm; five spheres 3.012, with more
+    // definitions to search).
+    int spheres = 4, lowest = 1, least = 2;
     std::string anchorFolder;
     for (int i = 5; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -797,8 +801,16 @@ int main(int argc, char** argv) {
             described[g->atoms[i]] = 1;
         }
     }
+    // Within a level the environments of more atoms stand first: a
+    // definition takes every atom that holds its atoms, whatever else stands
+    // around it, so that a smaller one standing first took the atoms of a
+    // larger one that describes them (the C5 of a 1-substituted imidazole,
+    // whose ring nitrogen carries the substituent, took the value of the C4s,
+    // whose ring nitrogen looks alike in one sphere; on the fold, carbon-13
+    // MAE 2.971 to 2.968 ppm after the fits that follow).
     const auto order = [](const Group* a, const Group* b) {
         if (a->level != b->level) return a->level > b->level;
+        if (a->env.nodes.size() != b->env.nodes.size()) return a->env.nodes.size() > b->env.nodes.size();
         if (a->atoms.size() != b->atoms.size()) return a->atoms.size() > b->atoms.size();
         return a->first < b->first;
     };

@@ -5,6 +5,7 @@
 //
 //   nmr_fit h1|c13 <data/nmr folder> <measured set .sdf> <held-out list> [--write]
 //           [--anchors <folder of the literature fixtures>] [--fold] [--alkanes] [--fill]
+//           [--only <definition name>]...
 //
 // The molecules of the held-out list are never predicted here. Each training
 // atom's estimate is a sum of table values (its base value and the
@@ -73,6 +74,15 @@ bool gAlkanesOnly = false;
 bool gFillOnly = false;
 std::unordered_set<const int16_t*> gUnset;
 
+// With --only NAME (repeated), only the values of the increment tables of
+// the definitions so named are fitted; every other value stays. Fitted so
+// after the alkane values, the two alkene tables serve the alkene carbons
+// the environments leave (on the fold, carbon-13 MAE 3.008 to 2.971 ppm;
+// drawing the environments again after it gives 2.990), where a fit of
+// every value overfits the few leftover atoms of the other tables.
+std::unordered_set<std::string> gOnly;
+std::unordered_set<const int16_t*> gOnlyValues;
+
 // The values of the alpha-to-delta definitions and their correction tables
 // (the published alkane increments) stay as they are in a fit of the other
 // values: fitted to the drug-like set they lose the alkanes they were
@@ -80,6 +90,10 @@ std::unordered_set<const int16_t*> gUnset;
 // the atoms they describe and with the literature alkanes as anchors, they
 // serve the sp3 carbons the environments leave (on the fold, aliphatic
 // carbon-13 MAE 2.91 to 2.70 ppm once the environments are drawn anew).
+// The environments are drawn first and not again after this fit: drawn
+// against the fitted values they leave more atoms to them than the fit was
+// made on (on the fold, carbon-13 MAE 3.007 ppm after the fit, 3.024 with
+// the environments drawn again).
 bool Kept(const NmrDataSet& data, const int16_t* value) {
     static std::unordered_set<const int16_t*> kept = [&] {
         std::unordered_set<const int16_t*> values;
@@ -93,6 +107,7 @@ bool Kept(const NmrDataSet& data, const int16_t* value) {
         }
         return values;
     }();
+    if (!gOnly.empty()) return gOnlyValues.count(value) == 0;
     if (gFillOnly) return gUnset.count(value) == 0;
     return gAlkanesOnly ? kept.count(value) == 0 : kept.count(value) > 0;
 }
@@ -165,7 +180,7 @@ std::vector<Row> DesignRows(const std::vector<const MeasuredMolecule*>& training
                 // few atoms used keep the values that hold for that base.
                 if (match.definition < 0) continue;
                 const NmrSubstructure& def = data.definitions[size_t(match.definition)];
-                if (def.increments || Environment(def) || gAlkanesOnly || gFillOnly) continue;
+                if (def.increments || Environment(def) || gAlkanesOnly || gFillOnly || !gOnly.empty()) continue;
                 for (size_t k = 0; k < match.atoms.size(); ++k)
                     if (match.atoms[k] == e->atom) x[parameter(&def.atoms[k].base)] += weight;
             }
@@ -349,7 +364,7 @@ bool WriteIncrements(const std::string& path, const NmrDataSet& data) {
 int main(int argc, char** argv) {
     if (argc < 5) {
         std::fprintf(stderr, "usage: nmr_fit h1|c13 <data/nmr folder> <measured .sdf> <held-out list> "
-                             "[--write] [--anchors <folder>] [--fold] [--alkanes] [--fill]\n");
+                             "[--write] [--anchors <folder>] [--fold] [--alkanes] [--fill] [--only <name>]...\n");
         return 2;
     }
     const std::string suffix = argv[1];
@@ -361,6 +376,7 @@ int main(int argc, char** argv) {
         if (std::string(argv[i]) == "--fold") fold = true;
         if (std::string(argv[i]) == "--alkanes") gAlkanesOnly = true;
         if (std::string(argv[i]) == "--fill") gFillOnly = true;
+        if (std::string(argv[i]) == "--only" && i + 1 < argc) gOnly.insert(argv[++i]);
         if (std::string(argv[i]) == "--anchors" && i + 1 < argc) anchorFolder = argv[++i];
     }
     Elements_SetHost({ReadIsotopes, nullptr});
@@ -378,6 +394,11 @@ int main(int argc, char** argv) {
             for (const NmrIncrementRow& row : def.increments->rows)
                 for (int c = 0; c < def.increments->columns; ++c)
                     if (row.values[c] == kNmrNoValue) gUnset.insert(&row.values[c]);
+    for (const NmrSubstructure& def : data.definitions)
+        if (def.increments && gOnly.count(def.name))
+            for (const NmrIncrementRow& row : def.increments->rows)
+                for (int c = 0; c < def.increments->columns; ++c)
+                    gOnlyValues.insert(&row.values[c]);
     const std::vector<MeasuredMolecule> set = ReadMeasuredSet(argv[3]);
     const std::unordered_set<std::string> heldOut = ReadHeldOut(argv[4]);
     std::vector<const MeasuredMolecule*> training, validation;

@@ -16,6 +16,7 @@
 #include "ole/Automated.h"
 #include "ole/AutomationData.h"
 #include "ole/OleRef.h"
+#include "ole/tests/TestVariants.h"
 
 namespace {
 
@@ -120,21 +121,8 @@ HRESULT Call(IDispatch* object, const wchar_t* name, std::vector<VARIANT> argume
                           &argumentError);
 }
 
-VARIANT Long(LONG value) {
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_I4;
-    V_I4(&v) = value;
-    return v;
-}
-
-VARIANT Missing() {
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_ERROR;
-    V_ERROR(&v) = DISP_E_PARAMNOTFOUND;
-    return v;
-}
+using oletest::Long;
+using oletest::Missing;
 
 SAFEARRAY* ByteArray(const std::string& bytes, LONG lowerBound = 0) {
     SAFEARRAYBOUND bound{static_cast<ULONG>(bytes.size()), lowerBound};

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "ole/OleRef.h"
 #include "ole/OleServer.h"
 #include "ole/OleServices.h"
+#include "ole/tests/TestVariants.h"
 
 #include "Skelvane_h.h"
 
@@ -494,9 +496,11 @@ constexpr CLSID kTypeLibMarshaller = {0x00020424, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0,
 // the interface's proxy (the marshaller looks the library up under the neutral locale, where a
 // library registered only under its own locale of 1033 is not found, and only IDispatch, which
 // has a proxy of its own, then crosses).
-TEST_F(OleRegistrationTest, EveryDualInterfaceHasAProxyForOtherProcesses) {
-    OleScope ole;
-    ASSERT_TRUE(ole.started);
+namespace {
+
+// Each dual interface of the program's registered library gets a proxy from the typelib
+// marshaller, as a call from another process needs. OLE is started.
+void ExpectEveryDualInterfaceHasAProxy() {
     OleRef<ITypeLib> library;
     ASSERT_EQ(LoadRegTypeLib(kLibidSkelvane, 7, 0, 1033, library.Out()), S_OK);
     OleRef<IPSFactoryBuffer> marshaller;
@@ -531,23 +535,19 @@ TEST_F(OleRegistrationTest, EveryDualInterfaceHasAProxyForOtherProcesses) {
     EXPECT_EQ(duals.size(), 16u);
 }
 
+} // namespace
+
+TEST_F(OleRegistrationTest, EveryDualInterfaceHasAProxyForOtherProcesses) {
+    OleScope ole;
+    ASSERT_TRUE(ole.started);
+    ExpectEveryDualInterfaceHasAProxy();
+}
+
 namespace {
 
-VARIANT TextArgument(const wchar_t* text) {
-    VARIANT value;
-    VariantInit(&value);
-    V_VT(&value) = VT_BSTR;
-    V_BSTR(&value) = SysAllocString(text);
-    return value;
-}
-
-VARIANT MissingArgument() {
-    VARIANT value;
-    VariantInit(&value);
-    V_VT(&value) = VT_ERROR;
-    V_ERROR(&value) = DISP_E_PARAMNOTFOUND;
-    return value;
-}
+using oletest::Long;
+using oletest::Missing;
+using oletest::TextArgument;
 
 // The text a property get answers, "<failed>" when it fails.
 template <class Get> std::string TextOf(Get get) {
@@ -578,12 +578,14 @@ constexpr const wchar_t* kEthanolMolfile = L"ethanol\n  handmade\n\n"
 
 } // namespace
 
+namespace {
+
 // A C++ client in another process binds early to the object model: it asks each object for its
 // own dual interface and calls members through that interface's table, from the application down
 // to the documents, a document, its objects and one of them, its selection with its data object,
 // its sequences, and the menu bars, a menu bar, its menus, a menu, its items and an item.
-TEST_F(OleRegistrationTest, ClientInAnotherProcessCallsEachDualInterfaceThroughItsTable) {
-    SKIP_WITHOUT_RPC_SERVICE();
+// whileRunning runs once the program has started and before any other interface is asked for.
+void CallEachDualInterfaceFromAnotherProcess(const std::function<void()>& whileRunning = {}) {
     ASSERT_TRUE(ServerProcesses().empty());
     OleScope ole;
     ASSERT_TRUE(ole.started);
@@ -593,6 +595,7 @@ TEST_F(OleRegistrationTest, ClientInAnotherProcessCallsEachDualInterfaceThroughI
         ASSERT_EQ(CoCreateInstance(kClsidSkelvaneApplication, nullptr, CLSCTX_LOCAL_SERVER, IID_ISkelvaneApplication,
                                    application.OutVoid()),
                   S_OK);
+        if (whileRunning) whileRunning();
         EXPECT_EQ(TextOf([&](BSTR* text) { return application->get_Name(text); }), "Skelvane Quellon 7.0");
         OleRef<ISkelvaneDocuments> documents;
         ASSERT_EQ(application->get_Documents(documents.Out()), S_OK);
@@ -610,10 +613,7 @@ TEST_F(OleRegistrationTest, ClientInAnotherProcessCallsEachDualInterfaceThroughI
         // The collection hands the same document out as IDispatch, and it answers for its own
         // interface there too.
         {
-            VARIANT first;
-            VariantInit(&first);
-            V_VT(&first) = VT_I4;
-            V_I4(&first) = 1;
+            VARIANT first = Long(1);
             OleRef<IDispatch> item;
             ASSERT_EQ(documents->Item(&first, item.Out()), S_OK);
             OleRef<ISkelvaneDocument> same = item.As<ISkelvaneDocument>(IID_ISkelvaneDocument);
@@ -624,18 +624,14 @@ TEST_F(OleRegistrationTest, ClientInAnotherProcessCallsEachDualInterfaceThroughI
         OleRef<ISkelvaneObjects> objects;
         ASSERT_EQ(document->get_Objects(objects.Out()), S_OK);
         ASSERT_TRUE(objects);
-        VARIANT type = TextArgument(L"chemical/x-mdl-molfile"), missing = MissingArgument(),
+        VARIANT type = TextArgument(L"chemical/x-mdl-molfile"), missing = Missing(),
                 molfile = TextArgument(kEthanolMolfile);
         EXPECT_EQ(objects->put_Data(type, missing, missing, missing, molfile), S_OK);
         EXPECT_EQ(TextOf([&](BSTR* text) { return objects->get_Formula(text); }), "C2H6O");
         double weight = 0;
         EXPECT_EQ(objects->get_MolecularWeight(&weight), S_OK);
         EXPECT_NEAR(weight, 46.069, 0.01);
-        VARIANT number;
-        VariantInit(&number);
-        V_VT(&number) = VT_I4;
-        V_I4(&number) = 5;
-        EXPECT_EQ(objects->put_Data(type, missing, missing, missing, number), DISP_E_TYPEMISMATCH);
+        EXPECT_EQ(objects->put_Data(type, missing, missing, missing, Long(5)), DISP_E_TYPEMISMATCH);
         VariantClear(&type);
         VariantClear(&molfile);
         ASSERT_EQ(objects->get_Count(&count), S_OK);
@@ -716,6 +712,166 @@ TEST_F(OleRegistrationTest, ClientInAnotherProcessCallsEachDualInterfaceThroughI
     }
     for (DWORD id : ServerProcesses())
         EXPECT_TRUE(WaitForEnd(id, kRunTimeoutMs)) << "the program quit";
+}
+
+} // namespace
+
+TEST_F(OleRegistrationTest, ClientInAnotherProcessCallsEachDualInterfaceThroughItsTable) {
+    SKIP_WITHOUT_RPC_SERVICE();
+    CallEachDualInterfaceFromAnotherProcess();
+}
+
+namespace {
+
+// The control library, built beside the test program.
+std::string ControlLibraryPath() {
+    char path[MAX_PATH + 1] = {};
+    const std::string test(path, GetModuleFileNameA(nullptr, path, MAX_PATH));
+    return test.substr(0, test.find_last_of('\\') + 1) + "SkelvaneControl.dll";
+}
+
+// Runs the system's regsvr32 with the options on the control library; its exit code.
+DWORD RegisterControl(const char* options) {
+    std::string line = std::string("regsvr32.exe ") + options + " \"" + ControlLibraryPath() + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return GetLastError();
+    DWORD code = 1;
+    if (WaitForSingleObject(process.hProcess, kRunTimeoutMs) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+}
+
+// The control library's type library, read from its file.
+OleRef<ITypeLib> ControlLibrary() {
+    const std::string dll = ControlLibraryPath();
+    OleRef<ITypeLib> library;
+    const std::wstring wide(dll.begin(), dll.end());
+    LoadTypeLibEx(wide.c_str(), REGKIND_NONE, library.Out());
+    return library;
+}
+
+// The interfaces of the control's library as (Interface key, library the key should name): the
+// ones the program's library describes too stay the program's, the others are the control's.
+std::vector<std::pair<std::string, std::string>> ControlInterfaceOwners(ITypeLib* control, ITypeLib* program,
+                                                                        const std::string& controlLibid) {
+    std::vector<std::pair<std::string, std::string>> owners;
+    for (UINT i = 0; i < control->GetTypeInfoCount(); ++i) {
+        TYPEKIND kind{};
+        if (FAILED(control->GetTypeInfoType(i, &kind)) || (kind != TKIND_INTERFACE && kind != TKIND_DISPATCH))
+            continue;
+        OleRef<ITypeInfo> info;
+        TYPEATTR* attributes = nullptr;
+        if (FAILED(control->GetTypeInfo(i, info.Out())) || FAILED(info->GetTypeAttr(&attributes))) continue;
+        const GUID iid = attributes->guid;
+        info->ReleaseTypeAttr(attributes);
+        if (iid == GUID{}) continue; // a type without an identifier is not registered
+        OleRef<ITypeInfo> programs;
+        const bool shared = SUCCEEDED(program->GetTypeInfoOfGuid(iid, programs.Out()));
+        owners.push_back(
+            {"Interface\\" + Guid_BracedText(iid), shared ? Guid_BracedText(kLibidSkelvane) : controlLibid});
+    }
+    return owners;
+}
+
+// The virtual table an interface's description lays out, as text: each member's slot, id, kind
+// and the types of its parameters and result. A dual interface is read in its interface form.
+std::string VtableLayout(ITypeInfo* description) {
+    OleRef<ITypeInfo> form;
+    HREFTYPE own = 0;
+    ITypeInfo* info = description;
+    if (SUCCEEDED(description->GetRefTypeOfImplType(-1, &own)) &&
+        SUCCEEDED(description->GetRefTypeInfo(own, form.Out())))
+        info = form.Get();
+    TYPEATTR* attributes = nullptr;
+    if (FAILED(info->GetTypeAttr(&attributes))) return "<none>";
+    const auto type = [](const TYPEDESC& t) {
+        return t.vt == VT_PTR ? "*" + std::to_string(t.lptdesc->vt) : std::to_string(t.vt);
+    };
+    std::string layout = std::to_string(attributes->cbSizeVft);
+    for (UINT i = 0; i < attributes->cFuncs; ++i) {
+        FUNCDESC* f = nullptr;
+        if (FAILED(info->GetFuncDesc(i, &f))) continue;
+        layout += " | " + std::to_string(f->oVft) + ":" + std::to_string(f->memid) + ":" +
+                  std::to_string(f->invkind) + ":" + std::to_string(f->cParamsOpt) + " ->" +
+                  type(f->elemdescFunc.tdesc);
+        for (SHORT p = 0; p < f->cParams; ++p)
+            layout += " " + type(f->lprgelemdescParam[p].tdesc);
+        info->ReleaseFuncDesc(f);
+    }
+    info->ReleaseTypeAttr(attributes);
+    return layout;
+}
+
+} // namespace
+
+// The control registered after the program leaves the object, selection, menu and data-object
+// interfaces that its library shares with the program's to the program's library, is found under
+// the neutral locale where the marshaller looks, and a client in another process still binds early
+// to the program; unregistering the control takes its own keys and leaves the program's.
+TEST_F(OleRegistrationTest, ControlRegisteredAfterTheProgramLeavesItTheSharedInterfaces) {
+    OleScope ole;
+    ASSERT_TRUE(ole.started);
+    OleRef<ITypeLib> control = ControlLibrary();
+    ASSERT_TRUE(control);
+    TLIBATTR* attributes = nullptr;
+    ASSERT_EQ(control->GetLibAttr(&attributes), S_OK);
+    const GUID controlGuid = attributes->guid;
+    const std::string controlLibid = Guid_BracedText(controlGuid);
+    control->ReleaseTLibAttr(attributes);
+    OleRef<ITypeLib> program;
+    ASSERT_EQ(LoadRegTypeLib(kLibidSkelvane, 7, 0, 1033, program.Out()), S_OK);
+    const auto owners = ControlInterfaceOwners(control.Get(), program.Get(), controlLibid);
+    size_t shared = 0;
+    for (const auto& [key, owner] : owners)
+        shared += owner != controlLibid;
+    // The two libraries describe each shared interface alike, so the program's description
+    // carries the control's objects between apartments too.
+    for (UINT i = 0; i < control->GetTypeInfoCount(); ++i) {
+        OleRef<ITypeInfo> info, programs;
+        TYPEATTR* type = nullptr;
+        if (FAILED(control->GetTypeInfo(i, info.Out())) || FAILED(info->GetTypeAttr(&type))) continue;
+        const GUID iid = type->guid;
+        info->ReleaseTypeAttr(type);
+        if (iid != GUID{} && SUCCEEDED(program->GetTypeInfoOfGuid(iid, programs.Out()))) {
+            EXPECT_EQ(VtableLayout(info.Get()), VtableLayout(programs.Get())) << Guid_BracedText(iid);
+        }
+    }
+    EXPECT_EQ(shared, 11u) << "three object interfaces, six menu interfaces, two data-object interfaces";
+    EXPECT_GT(owners.size(), shared);
+    const std::string controlTypeLib = "TypeLib\\" + controlLibid + "\\7.0";
+
+    ASSERT_EQ(RegisterControl("/s"), 0u);
+    EXPECT_TRUE(ClassesKeyExists(controlTypeLib + "\\409\\win64"));
+    EXPECT_TRUE(ClassesKeyExists(controlTypeLib + "\\0\\win64")) << "the marshaller's neutral locale";
+    for (const auto& [key, owner] : owners) {
+        EXPECT_EQ(ClassesText(key + "\\TypeLib"), owner) << key;
+        EXPECT_NE(ClassesText(key + "\\ProxyStubClsid32"), "<none>") << key;
+    }
+    // The marshaller asks for the control's library under the neutral locale.
+    OleRef<ITypeLib> found;
+    EXPECT_EQ(LoadRegTypeLib(controlGuid, 7, 0, LOCALE_NEUTRAL, found.Out()), S_OK);
+    ExpectEveryDualInterfaceHasAProxy();
+    // The program registers its library as it starts: the control registered while it runs must
+    // leave it the shared interfaces for the calls that follow.
+    if (LocalServerReachable())
+        CallEachDualInterfaceFromAnotherProcess([] { EXPECT_EQ(RegisterControl("/s"), 0u); });
+
+    ASSERT_EQ(RegisterControl("/s /u"), 0u);
+    EXPECT_FALSE(ClassesKeyExists(controlTypeLib));
+    for (const auto& [key, owner] : owners) {
+        if (owner == controlLibid)
+            EXPECT_FALSE(ClassesKeyExists(key)) << key;
+        else
+            EXPECT_EQ(ClassesText(key + "\\TypeLib"), owner) << key;
+    }
+    EXPECT_TRUE(ClassesKeyExists(kTypeLibKey));
+    ExpectEveryDualInterfaceHasAProxy();
 }
 
 // A container's life with the program: COM starts it with -Embedding for a new document, and it

@@ -762,6 +762,82 @@ TEST_F(DocWindowTest, ResizingTheWindowLaysTheBarsOutAgain) {
     EXPECT_EQ(Port_GetOrigin(document->Port()), (Point{-((625 - 480) / 2), -((505 - 360) / 2)}));
 }
 
+// An icon of the program's resources drawn on white at 32 x 32: black where it is drawn.
+WindowPixels IconOnWhite(int32_t id) {
+    HICON icon = LoadIconA(App_Instance(), MAKEINTRESOURCEA(id));
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 32, 32);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all{0, 0, 32, 32};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    if (icon) DrawIcon(dc, 0, 0, icon);
+    WindowPixels out = Window_CaptureArea(dc, 0, 0, 32, 32);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return out;
+}
+
+size_t Dark(const WindowPixels& shot) {
+    return static_cast<size_t>(std::count(shot.pixels.begin(), shot.pixels.end(), 0u));
+}
+
+// The frame's class carries the program's icon and the document windows' class the document
+// icon at both sizes; a minimized document window paints the document icon, or the template
+// document's icon when it has a template pane, as the resources hold them.
+TEST_F(DocWindowTest, FrameAndDocumentWindowsShowTheirIcons) {
+    HWND frame = App_FramePort()->window;
+    EXPECT_NE(GetClassLongPtrA(frame, GCLP_HICON), 0) << "the frame's icon 400";
+    Document* plain = NewDocument(300, 200);
+    Document* pane = NewDocument(300, 200);
+    ASSERT_TRUE(plain && pane);
+    pane->Template().paneHeight = 80;
+    HWND window = plain->Port()->window;
+    EXPECT_NE(GetClassLongPtrA(window, GCLP_HICON), 0) << "the document icon 401";
+    EXPECT_NE(GetClassLongPtrA(window, GCLP_HICONSM), 0) << "its small form in the title";
+    for (int32_t id : {400, 401, 406}) EXPECT_GT(Dark(IconOnWhite(id)), 100u) << "icon " << id << " is drawn";
+
+    // A minimized document window is drawn, and dragged, as the document icon; under Wine it
+    // shows as a small title with the small icon instead.
+    const struct {
+        Document* document;
+        int32_t icon;
+    } cases[] = {{plain, 401}, {pane, 406}};
+    for (const auto& c : cases) {
+        HWND w = c.document->Port()->window;
+        const HICON icon = LoadIconA(App_Instance(), MAKEINTRESOURCEA(c.icon));
+        EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(w, WM_QUERYDRAGICON, 0, 0)), icon) << c.icon;
+    }
+    ShowWindow(pane->Port()->window, SW_MINIMIZE);
+    Pump();
+    EXPECT_TRUE(IsIconic(pane->Port()->window));
+    DocWindow_Select(plain->Port());
+    Pump();
+    // The frame with a document window, its small icon in its title, and the minimized template
+    // document.
+    RECT r{};
+    GetWindowRect(frame, &r);
+    HDC whole = GetWindowDC(frame);
+    const WindowPixels shot = Window_CaptureArea(whole, 0, 0, r.right - r.left, r.bottom - r.top);
+    ReleaseDC(frame, whole);
+    EXPECT_TRUE(Window_SavePng(shot, SKELVANE_SHELL_SHOTS, "frame-and-document-icons"));
+    // The three icons at their full size, side by side.
+    WindowPixels icons;
+    icons.width = 3 * 32;
+    icons.height = 32;
+    icons.pixels.resize(3 * 32 * 32);
+    int k = 0;
+    for (int32_t id : {400, 401, 406}) {
+        const WindowPixels one = IconOnWhite(id);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) icons.pixels[y * icons.width + k * 32 + x] = one.pixels[y * 32 + x];
+        ++k;
+    }
+    EXPECT_TRUE(Window_SavePng(icons, SKELVANE_SHELL_SHOTS, "window-icons"));
+}
+
 // --- Frame window and help -------------------------------------------------------------------
 
 struct HelpCall {

@@ -578,6 +578,34 @@ TEST_F(ContainerSiteTest, EventsReachTheSinksOnceAndNotWhileFrozen) {
         EXPECT_EQ(sink.Count(5), before + edit.fired) << "DataChanged after the scripted edit";
     }
     all.object->Release();
+    // A scripted change of a document setting is a change of the data too, heard at once and not
+    // at the user's next edit; the same value again changes nothing.
+    {
+        Script settings{control.Object(L"Settings")};
+        ASSERT_NE(settings.object, nullptr);
+        IPersistStreamInit* persist = As<IPersistStreamInit>(control.object, IID_IPersistStreamInit);
+        ASSERT_NE(persist, nullptr);
+        IStream* saved = nullptr;
+        ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &saved), S_OK);
+        ASSERT_EQ(persist->Save(saved, TRUE), S_OK);
+        saved->Release();
+        ASSERT_EQ(persist->IsDirty(), S_FALSE) << "saved";
+        VARIANT length;
+        ASSERT_EQ(settings.Get(L"BondLength", length), S_OK);
+        const long changedLength = V_I4(&length) + 200;
+        for (size_t fired : {1u, 0u}) {
+            const size_t before = sink.Count(5), notified = sink.changed.size();
+            ASSERT_EQ(settings.Put(L"BondLength", Long(changedLength)), S_OK);
+            PumpFor(250);
+            EXPECT_EQ(sink.Count(5), before + fired) << "DataChanged after the setting's put";
+            EXPECT_EQ(sink.changed.size(), notified + fired) << "the Data property changed";
+            if (fired) {
+                EXPECT_EQ(persist->IsDirty(), S_OK) << "the container is asked to save";
+            }
+        }
+        persist->Release();
+        settings.object->Release();
+    }
 
     // Frozen: nothing, and nothing replayed after the thaw.
     IOleControl* events = As<IOleControl>(control.object, IID_IOleControl);

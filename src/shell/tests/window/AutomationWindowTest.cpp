@@ -432,6 +432,55 @@ TEST_F(AutomationWindowTest, ReadingTheDataLeavesTheEditAndTheUndoStacks) {
     EXPECT_EQ(edited->Characters(), "abc") << "the typing went on in the same caption";
 }
 
+// The same for a label being typed: a script reads the label as the editor shows it, without its
+// trailing line break, and the atom as the label reads; the edit goes on, and the typing after the
+// read gives the atom its chemistry when the edit ends.
+TEST_F(AutomationWindowTest, ReadingTheDataWhileALabelIsTypedSeesTheLabel) {
+    Call doc = AddShown();
+    Document* document = Target(doc.Object());
+    ASSERT_NE(document, nullptr);
+    Call objects = Get(doc.Object(), L"Objects");
+    ASSERT_EQ(Put(objects.Object(), L"Data", {Text("mMOL"), Text(Ethanol().c_str())}).result, S_OK);
+    document->CommitPendingUndo();
+    SVAtom* end = nullptr;
+    for (SVObject* object : document->CurrentDrawing()->KindList(SVObjectKind::Atom)) {
+        auto* atom = static_cast<SVAtom*>(object);
+        if (atom->bonds.size() == 1 && !atom->Label()) end = atom;
+    }
+    ASSERT_NE(end, nullptr) << "the methyl carbon";
+    ASSERT_TRUE(Drawing_TextToolClick(document->CurrentDrawing(), end->position));
+    SVText* edited = document->ActiveText();
+    ASSERT_TRUE(edited && edited->OwnerAtom() == end) << "the carbon's label is edited";
+    Document_TextEditKey(document, 'S', false, false);
+    document->CommitPendingUndo();
+    const size_t undo = document->UndoDepth(), redo = document->RedoDepth();
+    const std::string typing = edited->Characters();
+
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(Get(objects.Object(), L"Formula").String(), "CH3OS") << "as the label reads";
+        Call xml = Get(objects.Object(), L"Data", {Text("text/xml")});
+        ASSERT_EQ(xml.result, S_OK);
+        EXPECT_NE(xml.String().find(">S<"), std::string::npos) << xml.String();
+        Call read = Get(objects.Object(), L"Data", {Text("chemical/x-mdl-molfile")});
+        ASSERT_EQ(read.result, S_OK);
+        EXPECT_NE(read.String().find(" S "), std::string::npos) << read.String();
+        EXPECT_EQ(document->ActiveText(), edited) << "the edit goes on";
+        EXPECT_EQ(edited->Characters(), typing) << "the label is as the edit left it";
+        document->CommitPendingUndo(); // as the main loop does after the message
+        EXPECT_EQ(document->UndoDepth(), undo);
+        EXPECT_EQ(document->RedoDepth(), redo);
+    }
+    Document_TextEditKey(document, 'i', false, false);
+    EXPECT_EQ(Get(objects.Object(), L"Formula").String(), "CH3OSi") << "the typing after the read";
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    ASSERT_NE(end->Label(), nullptr);
+    EXPECT_EQ(end->Label()->Text(), "Si");
+    EXPECT_EQ(Get(objects.Object(), L"Formula").String(), "CH3OSi") << "the label's chemistry after the edit";
+    Call read = Get(objects.Object(), L"Data", {Text("chemical/x-mdl-molfile")});
+    EXPECT_NE(read.String().find(" Si "), std::string::npos) << read.String();
+}
+
 TEST_F(AutomationWindowTest, DataTextIsDecodedForBinaryFormats) {
     Call source = AddShown();
     Call objects = Get(source.Object(), L"Objects");

@@ -958,6 +958,8 @@ TEST_F(ContextWindowTest, OpeningADrawingEndsTheEditInTheWindowInFront) {
     EXPECT_EQ(user->ActiveText(), nullptr) << "the edit in the window that was in front ended";
     ASSERT_EQ(Count(user, SVObjectKind::Text), 1u);
     EXPECT_EQ(Doc_GetFrontWindow(), opened->Port());
+    // The user's window shows the finished caption as a fresh redraw does.
+    ExpectShowsTheDocument(user, "edit-ended-for-opened-drawing");
     object->Close(OLECLOSE_NOSAVE);
     object->SetClientSite(nullptr);
     ShowWindow(Frame(), SW_SHOW);
