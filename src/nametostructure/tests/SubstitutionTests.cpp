@@ -383,6 +383,10 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"[1,2]Dioxan-3-yl-benzene", "3-phenyl-1,2-dioxane"},
         {"1,2-Dioxan-3-yl-benzene", "3-phenyl-1,2-dioxane"},
         {"[1,2]Dioxolan-3-yl-benzene", "3-phenyl-1,2-dioxolane"},
+        // an acid's ic word alone before its amide word, with the N and N' groups of the amides
+        {"N,N,N',N'-Tetraethyl-sulfuric diamide", "N,N,N',N'-tetraethyl-sulfuric acid diamide"},
+        {"carbonic diamide", "urea"},
+        {"N,N'-dimethyl-carbonic diamide", "1,3-dimethylurea"},
         // phosphinoyl, whose hydrogens the groups before it take as phosphino's
         {"Diphenylphosphinoyl-benzene", "triphenyl-lambda5-phosphanone"},
         {"2-Diphenylphosphinoyl-ethanol", "2-(diphenylphosphoryl)ethan-1-ol"},
