@@ -159,6 +159,12 @@ nomTree nomConverter::ParseGroup(const std::string& text, int depth) {
                 u->separator = GroupSeparator(text, open);
                 group.Last()->endsBracket = true;
             }
+            // A word that began with a bracket of descriptors alone ("ethyl (E)-(oxolan-2-ylidene)acetate")
+            // begins at the group after it.
+            if (u && spaceBefore) {
+                u->separator = ' ';
+                spaceBefore = false;
+            }
             if (u) {
                 if (!IsLocant(u) && m != 1) {
                     u->count = m;

@@ -17,6 +17,8 @@
 #include "nametostructure/TokenCodes.h"
 #include "perception/kvDekek.h"
 #include "perception/kvPerception.h"
+#include "perception/kvRingInfo.h"
+#include "perception/kvStereo.h"
 
 namespace {
 
@@ -420,6 +422,7 @@ void LigandNode::FinishStructure() {
 
     OrientByAnchors();
     UncrossOpenCentres();
+    MarkOpenDoubleBonds();
 
     if (subtype == kSubSteroid) {
         // Angular hydrogens of the ring fusion atoms, wedged; where the
@@ -459,6 +462,31 @@ void LigandNode::FinishStructure() {
             fragment.GetBond(chain)->GetGStereo() == 0)
             fragment.GetBond(chain)->SetGStereo(1, c17);
     }
+}
+
+// A double bond that could be E or Z but whose configuration the name leaves
+// open would be read back from the drawing as the one the layout happened to
+// draw: it is marked as either configuration.
+void LigandNode::MarkOpenDoubleBonds() {
+    const kvStereoResult* stereo = fragment.PerceiveStereo(kvErr_Discard);
+    if (!stereo) return;
+    kvSet open = stereo->stereoBonds;
+    open.Union(stereo->unspecifiedBonds);
+    for (int16_t b = open.FirstMember(); b != -1; b = open.NextMember(b)) {
+        // In a ring of fewer than eight atoms only the cis form can be drawn.
+        bool smallRing = false;
+        if (stereo->ringInfo) {
+            const kvSet rings = stereo->ringInfo->RingsOfBond(b, false);
+            for (int r = rings.FirstMember(); r != -1 && !smallRing; r = rings.NextMember(r))
+                smallRing = stereo->ringInfo->RingSize(r) < 8;
+        }
+        kvBond* bond = !smallRing && fragment.IsValidBondIndex(b) ? fragment.GetBond(b) : nullptr;
+        if (!bond || bond->GetOrder() != kvBond_Double || bond->GetExtSter() == 1 || bond->GetExtSter() == 2 ||
+            bond->GetGStereo() != kvGStereo_None)
+            continue;
+        bond->SetGStereo(kvGStereo_Either);
+    }
+    fragment.DiscardPerception();
 }
 
 // A centre that the name leaves open but the layout drew as an upright

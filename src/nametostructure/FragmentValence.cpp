@@ -631,3 +631,29 @@ void LigandNode::RefuseOverfilledAtoms() {
                                        " atom");
     }
 }
+
+// A main-group atom whose bonds and hydrogens, with its charge, have the other parity from the
+// element's own valences (a sulfur of three bonds, a carbon of three without a charge) holds an
+// unpaired electron (a lone atom, an element named as such, is left alone). Unless the name asks
+// for a radical, such an atom is a group word read with one of its bonds left unused, and the
+// name is refused rather than converted to another compound.
+void LigandNode::RefuseUnpairedValences() {
+    const kvCTab* table = TableOf(fragment);
+    if (!table) return;
+    for (int16_t i = 0; i < AtomCount(); ++i) {
+        const int z = AtomElement(i);
+        const bool mainGroup = (z >= 5 && z <= 9) || (z >= 14 && z <= 17) || (z >= 32 && z <= 35) ||
+                               (z >= 50 && z <= 53);
+        if (!mainGroup || fragment.GetAtom(i)->GetRadical() != 0 || table->NumNeighbours(i) == 0) continue;
+        bool kekule = true; // aromatic bonds left as such give no count to judge by
+        for (int j = 0; j < table->NumNeighbours(i); ++j) {
+            const kvBond* bond = fragment.GetBond(table->NeighbourBond(i, j));
+            kekule = kekule && bond && bond->GetOrder() >= 1 && bond->GetOrder() <= 3;
+        }
+        if (!kekule) continue;
+        const int valence = table->BondOrderSum(i) + table->NumImplicitHydrogens(i);
+        if ((z + valence + AtomCharge(i)) % 2 == 0) continue;
+        throw ChemNameException(0, "A " + kvPeriodicTable::Instance().SymbolOf(z) +
+                                       " atom is left with an unpaired bond");
+    }
+}

@@ -18,6 +18,16 @@ void nomTree::ApplyHydroPrefixes() {
         for (int pass = 0; pass < 2; ++pass)
             ApplyHydroPrefixTo(parent, pass);
     }
+    // Hydro prefixes with their locants right before a ring group that is itself a prefix of a
+    // parent written after it without brackets (2,3-dihydro-indol-1-yl-benzene) are the group's:
+    // no parent takes them, and they were dropped.
+    for (LigandNode* r = root; r; r = r->next) {
+        if (!IsRootLike(r) || !IsSubstituent(r) || r->count != 1 || r->CountSaturableAromaticAtoms(true) <= 1)
+            continue;
+        const LigandNode* h = PreviousParentOrPermult(r);
+        if (h && h->subtype == kSubHydroRoot && h->type == kTypeRoot && IsLocant(h->prev))
+            ApplyHydroPrefixTo(r, 0);
+    }
 }
 
 void nomTree::ApplyHydroPrefixTo(LigandNode* parent, int pass) {

@@ -1,5 +1,6 @@
 // The main conversion: text steps, parse, transforms, checks, cautions.
 #include <cctype>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,23 @@ void ReadAnhydrideAcids(std::string& text) {
         start = end + 1;
     }
     text = read + word;
+}
+
+// An inorganic acid named by its "ic" word alone before its amide word ("sulfuric diamide",
+// "N,N'-dimethyl-carbonic diamide") is read as the acid, whose amide the word then names; a
+// word with more before it (hexamethylphosphoric triamide) is left to the lexicon.
+void ReadAmideAcids(std::string& text) {
+    for (const char* word : {"ic amide", "ic diamide", "ic triamide"}) {
+        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+            const size_t space = at + 2, end = space + std::strlen(word) - 2;
+            if (end != text.size() && text[end] != ' ') continue;
+            size_t start = at;
+            while (start > 0 && std::isalpha(static_cast<unsigned char>(text[start - 1]))) --start;
+            const std::string acid = text.substr(start, space - start);
+            if (acid != "sulfuric" && acid != "carbonic" && acid != "phosphoric") continue;
+            text.insert(space, " acid");
+        }
+    }
 }
 
 bool EndsWithYl(const std::string& text) { return text.size() > 2 && text.compare(text.size() - 2, 2, "yl") == 0; }
@@ -266,6 +284,7 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
     SeparateBridgeheadLocants(text);
     MoveYlideneDescriptors(text);
     ReadAnhydrideAcids(text);
+    ReadAmideAcids(text);
     JoinEsterWords(text);
     JoinAcidWords(text);
     BracketHyphenatedAmineGroups(text);
@@ -302,6 +321,7 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
             message = "<failure>";
             return nullptr;
         }
+        root->RefuseUnpairedValences();
         result = std::make_unique<kvMolecule>(root->fragment);
         if (!tree.stereoTerms.empty()) message = UnappliedTermsCaution(tree.stereoTerms);
         if (!root->IsWithinValence()) {

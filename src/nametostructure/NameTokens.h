@@ -399,12 +399,14 @@ public:
     void FinishStructure();
     void OrientByAnchors();
     void UncrossOpenCentres();
+    void MarkOpenDoubleBonds();
     void RemoveLocant(const std::string& text) { locants.erase(text); }
     int SuffixValenceCount() const;
     bool IsWithinValence();
     // An atom of boron to fluorine with more than four bonds cannot be
     // built: the name is refused ("Too many bonds to a C atom").
     void RefuseOverfilledAtoms();
+    void RefuseUnpairedValences();
 
     // Deletes every node of a list starting at first.
     static void DeleteList(LigandNode* first);

@@ -96,11 +96,13 @@ void LendFreeValence(LigandNode* y) {
     y->AddSite(atom);
 }
 
-// The amino group as a prefix, or the phosphino group: one nitrogen or
-// phosphorus with its free valence.
+// The amino group as a prefix, or the phosphino or phosphinoyl group: one
+// nitrogen or phosphorus (with its oxo) with its free valence.
 bool IsAminoPrefix(LigandNode* a) {
-    return IsSubstituent(a) && a->AtomCount() == 1 && (a->AtomElement(0) == 7 || a->AtomElement(0) == 15) &&
-           a->freeValences.size() == 1 &&
+    const bool single = a->AtomCount() == 1 && (a->AtomElement(0) == 7 || a->AtomElement(0) == 15);
+    const bool phosphinoyl = a->AtomCount() == 2 && a->AtomElement(0) == 15 && a->AtomElement(1) == 8;
+    return IsSubstituent(a) && (single || phosphinoyl) && a->freeValences.size() == 1 &&
+           a->freeValences.begin()->first == 0 &&
            a->FirstFreeValenceOrder() == 1 && a->NetCharge() == 0;
 }
 

@@ -49,7 +49,8 @@ void ReadAcylCarbonyls(nomTree& tree) {
         if (IsSulfurOxideLink(r) && r->next && !IsMultiplier(r->next) && r->next->count == 1 &&
             r->next->separator != ' ') {
             const nomToken* ending = tree.lexicon ? tree.lexicon->FindAlternative(r) : nullptr;
-            if (ending && IsSuffix(ending)) r = tree.ReplaceByAlternative(r);
+            if (ending && IsSuffix(ending) && !(IsSuffix(r->prev) && r->prev->subtype == kSubYl))
+                r = tree.ReplaceByAlternative(r);
             continue;
         }
         LigandNode* s = r->prev;

@@ -180,9 +180,9 @@ TEST_F(Parser, AcceptedNames) {
         EXPECT_GE(molecule->GetAtom(0)->GetNumImportedHs(), 0);
     }
     // Longer than the old 1023-byte limit: converted, not cut.
-    EXPECT_EQ(Convert(std::string(1500, ' ') + "pyridine", true, &molecule), "");
+    EXPECT_EQ(Convert(std::string(1500, ' ') + "benzene", true, &molecule), "");
     ASSERT_NE(molecule, nullptr);
-    EXPECT_EQ(molecule->GetAtom(0)->GetType(), 7);
+    EXPECT_EQ(molecule->GetNA(), 6);
 }
 
 TEST_F(Parser, DeepNestingIsAParseError) {

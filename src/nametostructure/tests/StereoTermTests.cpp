@@ -277,6 +277,38 @@ TEST(StereoRules, UnappliedTermsAreReported) {
     }
 }
 
+// A double bond that could be E or Z but that the name leaves open is marked as either in the
+// drawing, so that it is not read back as the configuration the layout happened to draw; one the
+// name configures, or one that cannot be E or Z, is left unmarked.
+TEST(StereoRules, OpenDoubleBondsAreDrawnAsEither) {
+    const struct {
+        const char* name;
+        int either;
+    } cases[] = {
+        {"but-2-ene", 1},
+        {"(E)-but-2-ene", 0},
+        {"(2Z)-but-2-enoic acid", 0},
+        {"but-1-ene", 0},
+        {"cyclohexene", 0},
+        {"3-(oxolan-2-ylidene)propanenitrile", 1},
+        {"(3-benzyloxy-propenylsulfinyl)-benzene", 1},
+        {"hexa-2,4-diene", 2},
+        {"(2E)-hexa-2,4-diene", 1},
+        // a bracket of descriptors alone that begins the acid's word of an ester
+        {"ethyl (E)-(oxolan-2-ylidene)acetate", 0},
+    };
+    for (const auto& c : cases) {
+        std::string message;
+        auto molecule = Convert(c.name, message);
+        ASSERT_TRUE(molecule) << c.name << ": " << message;
+        int either = 0;
+        for (int16_t b = 0; b < molecule->GetNB(); ++b)
+            either += molecule->GetBond(b)->GetOrder() == kvBond_Double &&
+                      molecule->GetBond(b)->GetGStereo() == kvGStereo_Either;
+        EXPECT_EQ(either, c.either) << c.name;
+    }
+}
+
 // R and S terms whose locants name no atom of a trivial parent that carries
 // its configuration give the entry when they fit its labels and its mirror
 // image when they fit the inverted ones; terms that fit both, or neither,

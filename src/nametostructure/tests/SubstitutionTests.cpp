@@ -373,6 +373,27 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"Cyclopropylmethylsulfanyl-benzene", "[(cyclopropylmethyl)sulfanyl]benzene"},
         {"2-Trifluoromethanesulfonyloxy-cyclopentanol", "2-hydroxycyclopentyl trifluoromethanesulfonate"},
         {"(3-Benzyloxy-propenylsulfinyl)-benzene", "{[3-(benzyloxy)prop-1-en-1-yl]sulfinyl}benzene"},
+        {"3-Benzyloxy-propenylsulfinyl-benzene", "{[3-(benzyloxy)prop-1-en-1-yl]sulfinyl}benzene"},
+        {"Propenylsulfonyl-benzene", "(prop-1-en-1-ylsulfonyl)benzene"},
+        // hydro prefixes before a ring group that is a prefix of the parent after it
+        {"4-Benzyloxy-2,3-dihydro-indol-1-ylmethyl-benzene", "1-benzyl-4-(benzyloxy)-2,3-dihydro-1H-indole"},
+        {"2,3-Dihydro-indol-1-yl-benzene", "1-phenyl-2,3-dihydro-1H-indole"},
+        {"1,2,3,4-Tetrahydro-naphthalen-1-yl-benzene", "1-phenyl-1,2,3,4-tetrahydronaphthalene"},
+        // the 1,2-dioxane and 1,2-dioxolane rings by their locants, as the fixed 1,4-dioxane is not
+        {"[1,2]Dioxan-3-yl-benzene", "3-phenyl-1,2-dioxane"},
+        {"1,2-Dioxan-3-yl-benzene", "3-phenyl-1,2-dioxane"},
+        {"[1,2]Dioxolan-3-yl-benzene", "3-phenyl-1,2-dioxolane"},
+        // an acid's ic word alone before its amide word, with the N and N' groups of the amides
+        {"N,N,N',N'-Tetraethyl-sulfuric diamide", "N,N,N',N'-tetraethyl-sulfuric acid diamide"},
+        {"carbonic diamide", "urea"},
+        {"N,N'-dimethyl-carbonic diamide", "1,3-dimethylurea"},
+        // phosphinoyl, whose hydrogens the groups before it take as phosphino's
+        {"Diphenylphosphinoyl-benzene", "triphenyl-lambda5-phosphanone"},
+        {"2-Diphenylphosphinoyl-ethanol", "2-(diphenylphosphoryl)ethan-1-ol"},
+        {"Phosphinoylbenzene", "phenyl-lambda5-phosphanone"},
+        // a bracket of descriptors alone before the acid's word of an ester
+        {"ethyl (2E)-(oxolan-2-ylidene)acetate", "ethyl (2E)-2-(oxolan-2-ylidene)acetate"},
+        {"ethyl (E)-(oxolan-2-ylidene)acetate", "ethyl (2E)-2-(oxolan-2-ylidene)acetate"},
         {"(3-Benzyloxy-isoxazol-5-ylmethyl)-benzene", "5-benzyl-3-(benzyloxy)-1,2-oxazole"},
         // a bracketed group whose locant names a ring atom of a compound group
         {"N-[3-(4-Methyl-phenyl)-2-oxo-oxazolidin-5-ylmethyl]-acetamide",
