@@ -27,7 +27,10 @@ int32_t TypeOfOrder(int order) {
     }
 }
 
-int GStereoOfWedge(int32_t stereo) {
+// A single bond's stereo field: 1 up, 6 down, 4 either; a double bond's: 3 cis or trans, either
+// (4 on a double bond, which this writer once wrote, is read as either too).
+int GStereoOfWedge(int32_t stereo, int32_t type) {
+    if (type == 2) return stereo == 3 || stereo == 4 ? kvGStereo_Either : kvGStereo_None;
     switch (stereo) {
     case 1: return kvGStereo_Up;
     case 6: return kvGStereo_Down;
@@ -36,7 +39,8 @@ int GStereoOfWedge(int32_t stereo) {
     }
 }
 
-int32_t WedgeOfGStereo(int code) {
+int32_t WedgeOfGStereo(int code, int32_t type) {
+    if (type == 2) return code == kvGStereo_Either ? 3 : 0;
     switch (code) {
     case kvGStereo_Up: return 1;
     case kvGStereo_Down: return 6;
@@ -79,7 +83,7 @@ std::unique_ptr<kvMolecule> Molfile_ToMolecule(const MDLConnTab& table) {
             throw std::runtime_error("bond " + std::to_string(b.number) + " joins missing atoms");
         std::unique_ptr<kvBond> bond =
             kvBond_New(static_cast<int16_t>(b.atom1 - 1), static_cast<int16_t>(b.atom2 - 1), OrderOfType(b.type));
-        if (const int code = GStereoOfWedge(b.stereo); code != kvGStereo_None) bond->SetGStereo(code);
+        if (const int code = GStereoOfWedge(b.stereo, b.type); code != kvGStereo_None) bond->SetGStereo(code);
         if (molecule->AddBond(std::move(bond)) < 0) throw std::runtime_error("too many bonds");
     }
     for (int16_t i = 0; i < molecule->GetNA(); ++i) {
@@ -124,7 +128,7 @@ MDLMolFile Molfile_FromMolecule(const kvMolecule& molecule, const std::string& n
         bond.atom1 = b->GetAtom1() + 1;
         bond.atom2 = b->GetAtom2() + 1;
         bond.type = TypeOfOrder(b->GetOrder());
-        bond.stereo = WedgeOfGStereo(b->GetGStereo());
+        bond.stereo = WedgeOfGStereo(b->GetGStereo(), bond.type);
         file.bonds.push_back(bond);
     }
     file.atomCount = static_cast<int32_t>(file.atoms.size());

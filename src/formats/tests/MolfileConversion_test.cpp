@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/MolfileMolecule.h"
 #include "formats/MolfileToSVX.h"
 #include "formats/MolfileWriter.h"
 #include "formats/SVXToMolfile.h"
 #include "core/kvCTab.h"
+#include "core/kvMolecule.h"
+#include "core/kvPeriodicTable.h"
 #include "formats/tests/CorpusMolecule.h"
 #include "formats/tests/MolfileTestSupport.h"
 #include "interchange/SVXAltGroup.h"
@@ -563,3 +566,30 @@ TEST_F(TreeTest, NeutraliseAndRemoveSGroups)
 }
 
 } // namespace
+
+// A double bond left open as cis or trans travels as the molfile's 3 (4 is the single bonds'
+// "either"); a single bond's wavy bond stays 4.
+TEST(MoleculeMolfile, EitherDoubleBondIsThreeAndEitherSingleBondFour)
+{
+    if (kvPeriodicTable::Instance().Count() <= 0) kvPeriodicTable::Instance().LoadBuiltIn();
+    kvMolecule molecule;
+    for (int i = 0; i < 4; ++i) molecule.AddAtom(kvAtom::Create(6, 1.3 * i, i % 2 ? 0.75 : 0.0));
+    molecule.AddBond(kvBond_New(0, 1, kvBond_Single));
+    molecule.AddBond(kvBond_New(1, 2, kvBond_Double));
+    molecule.AddBond(kvBond_New(2, 3, kvBond_Single));
+    molecule.GetBond(1)->SetGStereo(kvGStereo_Either);
+    molecule.GetBond(2)->SetGStereo(kvGStereo_Either);
+    const MDLMolFile file = Molfile_FromMolecule(molecule, "but-2-ene");
+    ASSERT_EQ(file.bonds.size(), 3u);
+    EXPECT_EQ(file.bonds[0].stereo, 0);
+    EXPECT_EQ(file.bonds[1].stereo, 3);
+    EXPECT_EQ(file.bonds[2].stereo, 4);
+
+    MDLMolFile table = file;
+    for (const int written : {3, 4}) {
+        table.bonds[1].stereo = written;
+        const std::unique_ptr<kvMolecule> back = Molfile_ToMolecule(table);
+        EXPECT_EQ(back->GetBond(1)->GetGStereo(), kvGStereo_Either) << written;
+        EXPECT_EQ(back->GetBond(2)->GetGStereo(), kvGStereo_Either);
+    }
+}
