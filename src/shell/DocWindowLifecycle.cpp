@@ -474,7 +474,7 @@ void DocWindow_DeactivateFront(VwPort* port) {
     if (!port) return;
     if (Document* document = DocumentOf(port)) Document_EndTextEditing(document);
     DocWindow_Deactivate(port);
-    InvalidateMenus();
+    CommandHandler_InvalidateMenus();
 }
 
 void DocWindow_DrawInactive(VwPort* port) {
