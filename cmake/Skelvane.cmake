@@ -156,6 +156,18 @@ endfunction()
 option(SKELVANE_UNITY "Compile the folders' libraries in batches of their sources" ON)
 set(SKELVANE_UNITY_BATCH 8 CACHE STRING "Sources in one batch of a unity build")
 set(SKELVANE_UNITY_NOT_YET sv_layout sv_nametostructure sv_naming sv_nmr)
+# The test programs are batched the same way (with SKELVANE_UNITY), in batches of their own size:
+# their sources share GoogleTest's and the tested folder's headers and are most of the build's
+# compile time. Their helpers in anonymous namespaces need names of their own within the program;
+# a source that defines the program's entry is left out of the batches (SKIP_UNITY_BUILD_INCLUSION
+# in the folder's list). A program not yet clean is named in SKELVANE_UNITY_TESTS_NOT_YET: its
+# helpers still clash, or (shell_tests, shell_window_tests, analysis_window_tests) its cases fail
+# when its sources share a translation unit.
+set(SKELVANE_UNITY_TEST_BATCH 8 CACHE STRING "Sources in one batch of a test program's unity build")
+set(SKELVANE_UNITY_TESTS_NOT_YET layout_tests nametostructure_tests naming_tests nmr_tests
+    ole_portable_tests ole_tests control_portable_tests control_tests control_com_tests
+    analysis_tests clipboard_tests docio_tests docio_window_tests editing_label_window_tests
+    graphics_tests text_tests shell_tests shell_window_tests analysis_window_tests)
 
 # skelvane_library(<name> SOURCES ... [LIBS ...])
 # One static library per folder, named sv_<folder>.
@@ -205,6 +217,10 @@ function(skelvane_test name)
     target_link_libraries(${name} PRIVATE skelvane_options ${ARG_LIBS} GTest::gmock GTest::gtest_main)
     set_target_properties(${name} PROPERTIES SKELVANE_TEST_CODE ON)
     target_compile_options(${name} PRIVATE ${SKELVANE_TEST_OPTIMIZE})
+    if(SKELVANE_UNITY AND NOT name IN_LIST SKELVANE_UNITY_TESTS_NOT_YET)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON
+            UNITY_BUILD_BATCH_SIZE ${SKELVANE_UNITY_TEST_BATCH})
+    endif()
     _skelvane_win32_target(win32 ${name})
     if(win32)
         _skelvane_reuse_pch(${name} wintest)

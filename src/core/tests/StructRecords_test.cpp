@@ -6,24 +6,13 @@
 #include "core/kvMolecule.h"
 #include "core/kvPeriodicTable.h"
 #include "core/kvSet.h"
+#include "core/tests/PeriodicTableEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-// Connection tables need the periodic table that the program fills at start-up.
-class PeriodicTableEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (kvPeriodicTable::Instance().Count() <= 0)
-            kvPeriodicTable::Instance().LoadBuiltIn();
-    }
-};
-[[maybe_unused]] ::testing::Environment* const g_periodicTable =
-    ::testing::AddGlobalTestEnvironment(new PeriodicTableEnvironment);
 
 AtomRecord Atom(int16_t element, double x, double y, const char* symbol = "")
 {

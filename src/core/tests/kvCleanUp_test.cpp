@@ -7,6 +7,7 @@
 #include "core/kvMolecule.h"
 #include "core/kvPeriodicTable.h"
 #include "core/kvSet.h"
+#include "core/tests/PeriodicTableEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +23,6 @@ public:
 };
 
 namespace {
-
-// Connection tables need the periodic table that the program fills at start-up.
-class PeriodicTableEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (kvPeriodicTable::Instance().Count() <= 0)
-            kvPeriodicTable::Instance().LoadBuiltIn();
-    }
-};
-[[maybe_unused]] ::testing::Environment* const g_periodicTable =
-    ::testing::AddGlobalTestEnvironment(new PeriodicTableEnvironment);
 
 // Records what the layout received and does what the test asks.
 struct LayoutCall {

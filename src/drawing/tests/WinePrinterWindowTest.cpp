@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr WPARAM kCmdPrint = 25;
+constexpr WPARAM kPrintCommand = 25;
 constexpr char kPrinter[] = "Skelvane Test PostScript";
 constexpr char kDriver[] = "Wine PostScript Driver";
 constexpr char kPpd[] = "skelvane-test.ppd";
@@ -190,7 +190,7 @@ TEST_F(WinePrinterWindowTest, FilePrintWithTheSystemsDialogsPutsTheDrawingOnTheP
     };
     {
         dialog_user::DialogScript user({enter("Page", "Page Setup"), enter("Print", "Print")});
-        SendMessageA(App_FramePort()->window, WM_COMMAND, kCmdPrint, 0);
+        SendMessageA(App_FramePort()->window, WM_COMMAND, kPrintCommand, 0);
         docwin::Pump();
     }
     EXPECT_EQ(titles, (std::vector<std::string>{"Page Setup", "Print"}));

@@ -20,8 +20,8 @@ namespace {
 using bondfix::BondDragTest;
 using bondfix::BondToolTest;
 using bondfix::Prefs;
+using bondfix::kPi;
 
-constexpr double kPi = 3.14159265358979323846;
 
 using DragTest = BondDragTest;
 

@@ -31,6 +31,8 @@
 
 namespace bondfix {
 
+constexpr double kPi = 3.14159265358979323846;
+
 // The preferences the tools read, kept here.
 struct Prefs {
     static bool& Lengths() {

@@ -11,8 +11,8 @@ namespace {
 
 using bondfix::BondToolTest;
 using bondfix::Prefs;
+using bondfix::kPi;
 
-constexpr double kPi = 3.14159265358979323846;
 
 double Degrees(const DPoint& from, const DPoint& to) {
     return std::atan2(to.y - from.y, to.x - from.x) * 180 / kPi;

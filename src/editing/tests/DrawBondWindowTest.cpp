@@ -37,7 +37,7 @@
 
 namespace {
 
-void EnsureFrame() { docwin::EnsureFrame(); }
+using docwin::EnsureFrame;
 
 using docwin::Pump;
 

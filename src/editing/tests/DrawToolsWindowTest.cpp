@@ -41,7 +41,7 @@
 
 namespace {
 
-void EnsureFrame() { docwin::EnsureFrame(); }
+using docwin::EnsureFrame;
 
 using docwin::Pump;
 

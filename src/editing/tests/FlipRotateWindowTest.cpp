@@ -61,8 +61,8 @@
 namespace fliptest {
 
 constexpr WPARAM kMenuUndo = 48, kMenuSelectAll = 54;
-constexpr double kPi = 3.14159265358979323846;
 
+using bondfix::kPi;
 using docwin::IsDark;
 
 // A scripted drag that saves the window's pixels when the pointer is read for the given time.

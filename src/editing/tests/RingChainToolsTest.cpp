@@ -23,8 +23,8 @@ namespace {
 using bondfix::BondDragTest;
 using bondfix::BondToolTest;
 using bondfix::Prefs;
+using bondfix::kPi;
 
-constexpr double kPi = 3.14159265358979323846;
 
 double Angle(const DPoint& at, const DPoint& a, const DPoint& b) {
     const double a1 = std::atan2(a.y - at.y, a.x - at.x), a2 = std::atan2(b.y - at.y, b.x - at.x);

@@ -169,7 +169,7 @@ void CheckStored(const std::string& path, const std::string& text, const std::st
 }
 
 // name -> columns of the stored RDKit answers.
-std::map<std::string, std::vector<std::string>> StoredAnswers()
+std::map<std::string, std::vector<std::string>> StoredMolfileAnswers()
 {
     std::map<std::string, std::vector<std::string>> answers;
     std::istringstream lines(ReadFile(DataPath("molfile_rdkit_smiles.txt")));
@@ -213,7 +213,7 @@ TEST_F(MolfileRDKit, WrittenFixturesMatchTheStoredFiles)
 
 TEST_F(MolfileRDKit, RDKitReadsOurFilesAsTheReferenceSmiles)
 {
-    const auto answers = StoredAnswers();
+    const auto answers = StoredMolfileAnswers();
     for (const Fixture& fixture : Fixtures()) {
         auto it = answers.find(fixture.name);
         ASSERT_NE(it, answers.end()) << fixture.name << " has no stored answer";
@@ -223,7 +223,7 @@ TEST_F(MolfileRDKit, RDKitReadsOurFilesAsTheReferenceSmiles)
 
 TEST_F(MolfileRDKit, RDKitFilesSurviveTheRoundTrip)
 {
-    const auto answers = StoredAnswers();
+    const auto answers = StoredMolfileAnswers();
     for (const Fixture& fixture : Fixtures()) {
         const std::string source = ReadFile(DataPath(std::string("rdkit/") + fixture.name + ".mol"));
         ASSERT_FALSE(source.empty()) << fixture.name;

@@ -9,8 +9,6 @@ namespace {
 
 constexpr ColorRef kWhite = 0xFFFFFF;
 constexpr ColorRef kBlack = 0x000000;
-constexpr ColorRef kRed = 0x0000FF;
-
 struct RecordFixture {
     std::vector<uint8_t> bytes;
     VwBitMap bm;
@@ -77,25 +75,25 @@ TEST(BitMapRecords, RecordOfAnotherSizeIsLeftUntouched) {
 TEST(BitMapCopyBits, ModesOnColourPorts) {
     const Rect r{0, 0, 10, 10};
     auto source = MakeOffscreen(r);
-    Port_SetForeColor(source.get(), kRed);
+    Port_SetForeColor(source.get(), kPureRed);
     Port_PaintRect(source.get(), Rect{0, 0, 10, 5}); // left half red, right half white
 
     auto dest = MakeOffscreen(r);
     Port_SetForeColor(dest.get(), kBlack);
     Port_PaintRect(dest.get(), r);
     BitMap_CopyBits(source.get(), dest.get(), r, r, kSrcOr);
-    EXPECT_EQ(PixelAt(dest.get(), 2, 2), kRed) << "srcOr copies what is not the source's back colour";
+    EXPECT_EQ(PixelAt(dest.get(), 2, 2), kPureRed) << "srcOr copies what is not the source's back colour";
     EXPECT_EQ(PixelAt(dest.get(), 7, 7), kBlack) << "and leaves the rest of the destination";
 
     auto copy = MakeOffscreen(r);
     BitMap_CopyBits(source.get(), copy.get(), r, r, kSrcCopy);
-    EXPECT_EQ(PixelAt(copy.get(), 2, 2), kRed);
+    EXPECT_EQ(PixelAt(copy.get(), 2, 2), kPureRed);
     BitMap_CopyBits(source.get(), copy.get(), r, r, kNotSrcCopy);
     EXPECT_EQ(PixelAt(copy.get(), 7, 7), kBlack) << "notSrcCopy inverts white";
 
     auto stretched = MakeOffscreen({0, 0, 20, 20});
     BitMap_CopyBits(source.get(), stretched.get(), r, Rect{0, 0, 20, 20}, kSrcCopy);
-    EXPECT_EQ(PixelAt(stretched.get(), 4, 15), kRed) << "stretched to twice the size";
+    EXPECT_EQ(PixelAt(stretched.get(), 4, 15), kPureRed) << "stretched to twice the size";
     EXPECT_EQ(PixelAt(stretched.get(), 15, 4), kWhite);
 }
 
@@ -135,7 +133,7 @@ TEST(BitMapReadPixels, EightBitPixelsTopRowFirst) {
 
 TEST(BitMapBlit, CopyIntoARecordingPortStoresTheBitsInThePicture) {
     auto source = MakeOffscreen({0, 0, 8, 8});
-    Port_SetForeColor(source.get(), kRed);
+    Port_SetForeColor(source.get(), kPureRed);
     Port_PaintRect(source.get(), Rect{0, 0, 8, 8});
     VwPort recording;
     recording.dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
@@ -158,7 +156,7 @@ TEST(BitMapBlit, CopyIntoARecordingPortStoresTheBitsInThePicture) {
     auto target = MakeOffscreen({0, 0, 8, 8});
     const RECT frame{0, 0, 8, 8};
     PlayEnhMetaFile(target->dc, picture, &frame);
-    EXPECT_EQ(PixelAt(target.get(), 4, 4), kRed) << "played back from the picture";
+    EXPECT_EQ(PixelAt(target.get(), 4, 4), kPureRed) << "played back from the picture";
     DeleteEnhMetaFile(picture);
 }
 

@@ -8,8 +8,6 @@ namespace {
 
 constexpr ColorRef kWhite = 0xFFFFFF;
 constexpr ColorRef kBlack = 0x000000;
-constexpr ColorRef kRed = 0x0000FF;
-
 class DrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -30,7 +28,7 @@ TEST_F(DrawTest, PaintOvalNeedsHeightAndWidth) {
 }
 
 TEST_F(DrawTest, HiliteTwiceRestoresWhiteAndThePenState) {
-    Port_SetForeColor(port.get(), kRed);
+    Port_SetForeColor(port.get(), kPureRed);
     Port_PenMode(port.get(), 1);
     VwPenState before;
     Port_GetPenState(port.get(), before);
@@ -57,9 +55,9 @@ TEST_F(DrawTest, FillWithGrayUsesStockBrushOnBlackAndPatternOtherwise) {
     EXPECT_EQ(PixelAt(port.get(), 1, 0), stockGray) << "the stock gray brush is one colour";
     EXPECT_NE(stockGray, kWhite);
 
-    Port_SetForeColor(port.get(), kRed);
+    Port_SetForeColor(port.get(), kPureRed);
     Port_FillRect(port.get(), r, Pattern_Gray());
-    EXPECT_EQ(CountPixels(port.get(), r, kRed), 32) << "red fore colour: the gray pattern's set bits";
+    EXPECT_EQ(CountPixels(port.get(), r, kPureRed), 32) << "red fore colour: the gray pattern's set bits";
     EXPECT_EQ(CountPixels(port.get(), r, kWhite), 32) << "and the back colour in the clear bits";
     EXPECT_NE(PixelAt(port.get(), 0, 0), PixelAt(port.get(), 1, 0)) << "alternating pixels";
 }

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr ColorRef kRed = 0x0000FF;
-
 TEST(PortDefaults, NewPortState) {
     VwPort port;
     EXPECT_EQ(port.tag, kPortTagAlive);
@@ -63,13 +61,13 @@ TEST(PortIndexedColor, OneBitPortAndPalettePort) {
 TEST(PortPenMode, BicDefersTheForeColourUntilTheNextMode) {
     auto port = MakeOffscreen({0, 0, 10, 10});
     Port_PenMode(port.get(), kPenBic);
-    Port_SetForeColor(port.get(), kRed);
+    Port_SetForeColor(port.get(), kPureRed);
     EXPECT_EQ(port->foreColor, 0u) << "deferred while the mode is 3";
     EXPECT_EQ(port->deferredFlag, 1);
     Port_PenMode(port.get(), kPenCopy);
-    EXPECT_EQ(port->foreColor, kRed) << "applied by the next mode change";
+    EXPECT_EQ(port->foreColor, kPureRed) << "applied by the next mode change";
     EXPECT_EQ(port->deferredFlag, 0);
-    EXPECT_EQ(GetTextColor(port->dc), kRed);
+    EXPECT_EQ(GetTextColor(port->dc), kPureRed);
 }
 
 TEST(PortPenMode, TableOfModes) {
@@ -117,7 +115,7 @@ TEST(PortPenMode, OnBackgroundOfAGrayColourPortUsesPaletteEntryThree) {
 TEST(PortPenState, SaveAndRestore) {
     auto port = MakeOffscreen({0, 0, 10, 10});
     port->MoveTo(3, 4);
-    Port_SetForeColor(port.get(), kRed);
+    Port_SetForeColor(port.get(), kPureRed);
     Port_PenMode(port.get(), kPenOr);
     port->PenSize(3);
     VwPenState saved;
@@ -126,7 +124,7 @@ TEST(PortPenState, SaveAndRestore) {
     Port_SetForeColor(port.get(), 0x00FF00);
     port->MoveTo(0, 0);
     Port_SetPenState(port.get(), saved);
-    EXPECT_EQ(port->foreColor, kRed);
+    EXPECT_EQ(port->foreColor, kPureRed);
     EXPECT_EQ(port->penMode, kPenOr);
     EXPECT_EQ(port->penRecord.elpWidth, 3u);
     EXPECT_EQ(port->penLocation, (Point{4, 3}));
@@ -139,9 +137,9 @@ TEST(PortPenState, FreezeSkipsRestoreAndRepeatedValues) {
     Port_GetPenState(port.get(), saved);
     PenFreezeState& freeze = Port_PenFreeze();
     freeze = PenFreezeState{true, 1, 0};
-    Port_SetForeColor(port.get(), kRed);
+    Port_SetForeColor(port.get(), kPureRed);
     Port_SetPenState(port.get(), saved);
-    EXPECT_EQ(port->foreColor, kRed) << "no restore under the freeze";
+    EXPECT_EQ(port->foreColor, kPureRed) << "no restore under the freeze";
     port->PenSize(4);
     EXPECT_EQ(port->penRecord.elpWidth, 4u);
     EXPECT_EQ(freeze.width, 4);

@@ -9,6 +9,9 @@
 
 #include <memory>
 
+// Pure red, as a colour reference.
+constexpr ColorRef kPureRed = 0x0000FF;
+
 struct OffscreenPortDeleter {
     void operator()(VwPort* port) const { BitMap_DisposePort(port); }
 };

@@ -12,11 +12,6 @@ namespace P = SVXProp;
 
 namespace {
 
-std::string Prop(unsigned tag, const std::string& value)
-{
-    return Bytes().prop(tag, value);
-}
-
 std::string Ends(uint32_t b, uint32_t e)
 {
     return Prop(P::B, Le32(b)) + Prop(P::E, Le32(e));
@@ -84,7 +79,7 @@ TEST(SVXBond, AutomaticDoublePositionStaysOutOfXML)
     bond.E = 2;
     bond.DoublePosition = 1;
     EXPECT_EQ(WriteProperties(bond), Ends(1, 2) + Prop(P::DoublePosition, Le16(1)));
-    EXPECT_EQ(AttributesOf(bond), " B=\"1\" E=\"2\"");
+    EXPECT_EQ(AttributesOnOneLine(bond), " B=\"1\" E=\"2\"");
 
     auto parser = ParseInPage("<b B=\"1\" E=\"2\" DoublePosition=\"Right\" BeginAttach=\"0\"/>");
     EXPECT_EQ(BondOf(*parser->Document()).DoublePosition, 257);
@@ -99,7 +94,7 @@ TEST(SVXBond, UnknownAttachmentIsWrittenInNeitherForm)
     EXPECT_EQ(WriteProperties(bond), Ends(1, 2));
     bond.MutableDetails().EndAttach = 0;
     EXPECT_EQ(WriteProperties(bond), Ends(1, 2) + Prop(P::EndAttach, std::string(1, '\0')));
-    EXPECT_EQ(AttributesOf(bond), " B=\"1\" E=\"2\" EndAttach=\"0\"");
+    EXPECT_EQ(AttributesOnOneLine(bond), " B=\"1\" E=\"2\" EndAttach=\"0\"");
 }
 
 TEST(SVXBond, BondsOfANodeKeepTheirOrderPastTheTwoItHoldsItself)
@@ -167,5 +162,5 @@ TEST(SVXCrossingBond, AlwaysWritesBothIDs)
 {
     SVXCrossingBond crossing(4);
     EXPECT_EQ(WriteProperties(crossing), Prop(P::BondID, Le32(0)) + Prop(P::InnerAtomID, Le32(0)));
-    EXPECT_EQ(AttributesOf(crossing), " BondID=\"0\" InnerAtomID=\"0\"");
+    EXPECT_EQ(AttributesOnOneLine(crossing), " BondID=\"0\" InnerAtomID=\"0\"");
 }

@@ -10,11 +10,6 @@ namespace P = SVXProp;
 
 namespace {
 
-std::string Prop(unsigned tag, const std::string& value)
-{
-    return Bytes().prop(tag, value);
-}
-
 std::string Float64(double value)
 {
     std::ostringstream out;
@@ -34,11 +29,11 @@ TEST(SVXBracketedGroup, FreshGroupWritesOnlyItsRepeatCount)
 {
     SVXBracketedGroup group(4);
     EXPECT_EQ(WriteProperties(group), Prop(P::RepeatCount, Float64(2.0)));
-    EXPECT_EQ(AttributesOf(group), " RepeatCount=\"2\"");
+    EXPECT_EQ(AttributesOnOneLine(group), " RepeatCount=\"2\"");
 
     group.RepeatCount = 0.0;
     EXPECT_EQ(WriteProperties(group), "");
-    EXPECT_EQ(AttributesOf(group), "");
+    EXPECT_EQ(AttributesOnOneLine(group), "");
     auto parser = ParseInPage(ToXML(group));
     EXPECT_EQ(GroupOf(*parser->Document()).RepeatCount, 2.0);
 }
@@ -102,5 +97,5 @@ TEST(SVXBracketAttachment, AlwaysWritesItsGraphic)
 {
     SVXBracketAttachment attachment(5);
     EXPECT_EQ(WriteProperties(attachment), Prop(P::GraphicID, Le32(0)));
-    EXPECT_EQ(AttributesOf(attachment), " GraphicID=\"0\"");
+    EXPECT_EQ(AttributesOnOneLine(attachment), " GraphicID=\"0\"");
 }

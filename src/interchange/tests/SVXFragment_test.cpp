@@ -11,11 +11,6 @@ namespace P = SVXProp;
 
 namespace {
 
-std::string Prop(unsigned tag, const std::string& value)
-{
-    return Bytes().prop(tag, value);
-}
-
 std::string BondRecord(uint32_t id, uint32_t b, uint32_t e)
 {
     return Bytes().object(SVXObj::Bond, id).prop(P::B, Le32(b)).prop(P::E, Le32(e)).end();
@@ -99,7 +94,7 @@ TEST(SVXGroupOrFragment, IntegralFlag)
     EXPECT_TRUE(group.Integral);
     EXPECT_EQ(group.ConnectionOrder, std::vector<int32_t>{8});
     EXPECT_EQ(WriteProperties(group), Prop(P::ConnectionOrder, Le32(8)) + Prop(P::Integral, "\x01"));
-    EXPECT_EQ(AttributesOf(group), " ConnectionOrder=\"8\" Integral=\"yes\"");
+    EXPECT_EQ(AttributesOnOneLine(group), " ConnectionOrder=\"8\" Integral=\"yes\"");
 }
 
 TEST(SVXGroupOrFragment, CloneKeepsListAndFlag)

@@ -13,11 +13,6 @@ namespace P = SVXProp;
 
 namespace {
 
-std::string Prop(unsigned tag, const std::string& value)
-{
-    return Bytes().prop(tag, value);
-}
-
 std::unique_ptr<SVXDocument> ReadNode(const std::string& properties)
 {
     return ReadInPage(SVXObj::Node, 5, properties);
@@ -71,7 +66,7 @@ TEST(SVXNode, OneByteChargeIsAWholeCharge)
     const SVXNode& node = NodeOf(*document);
     EXPECT_EQ(node.Charge, -16777216);
     EXPECT_EQ(WriteProperties(node), Prop(P::Charge, Le32(0xFF000000)));
-    EXPECT_NE(AttributesOf(node).find(" Charge=\"-1\""), std::string::npos) << AttributesOf(node);
+    EXPECT_NE(AttributesOnOneLine(node).find(" Charge=\"-1\""), std::string::npos) << AttributesOnOneLine(node);
 }
 
 TEST(SVXNode, ExclusiveElementListInBothForms)
@@ -81,7 +76,7 @@ TEST(SVXNode, ExclusiveElementListInBothForms)
     EXPECT_TRUE(node.Details().ElementListExcludes);
     EXPECT_EQ(node.Details().ElementList, (std::vector<int16_t>{7, 8}));
     EXPECT_EQ(WriteProperties(node), Prop(P::ElementList, Le16(0xFFFE) + Le16(7) + Le16(8)));
-    EXPECT_NE(AttributesOf(node).find(" ElementList=\"NOT 7 8\""), std::string::npos);
+    EXPECT_NE(AttributesOnOneLine(node).find(" ElementList=\"NOT 7 8\""), std::string::npos);
 
     auto parser = ParseInPage("<n ElementList=\"NOT 7 8\"/>");
     const SVXNode& fromXML = NodeOf(*parser->Document());

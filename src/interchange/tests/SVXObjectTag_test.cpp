@@ -12,11 +12,6 @@ namespace P = SVXProp;
 
 namespace {
 
-std::string Prop(unsigned tag, const std::string& value)
-{
-    return Bytes().prop(tag, value);
-}
-
 std::string Float64(double value)
 {
     std::ostringstream out;
@@ -64,7 +59,7 @@ TEST(SVXObjectTag, WrittenForms)
         SVXObjectTag tag(3);
         c.set(tag);
         EXPECT_EQ(SVXBytesToHex(WriteProperties(tag)), SVXBytesToHex(c.binary)) << c.name;
-        EXPECT_EQ(AttributesOf(tag), c.xml) << c.name;
+        EXPECT_EQ(AttributesOnOneLine(tag), c.xml) << c.name;
     }
 }
 
@@ -133,7 +128,7 @@ TEST(SVXNamedAlternativeGroup, WritesOnlyWhatIsSet)
     SVXNamedAlternativeGroup group(2);
     group.Valence = 2;
     EXPECT_EQ(WriteProperties(group), Prop(P::Valence, Le16(2)));
-    EXPECT_EQ(AttributesOf(group), " Valence=\"2\"");
+    EXPECT_EQ(AttributesOnOneLine(group), " Valence=\"2\"");
 
     group.TextFrame = SVXRect{1 << 16, 2 << 16, 3 << 16, 4 << 16};
     auto parser = ParseInPage(ToXML(group));

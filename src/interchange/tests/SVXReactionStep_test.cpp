@@ -8,11 +8,6 @@ namespace P = SVXProp;
 
 namespace {
 
-std::string Prop(unsigned tag, const std::string& value)
-{
-    return Bytes().prop(tag, value);
-}
-
 std::unique_ptr<SVXDocument> ReadStep(const std::string& properties)
 {
     return ReadInPage(SVXObj::ReactionStep, 7, properties);
@@ -61,7 +56,7 @@ TEST(SVXReactionStep, BothFormsKeepTheLists)
 {
     SVXReactionStep empty(7);
     EXPECT_EQ(WriteProperties(empty), "");
-    EXPECT_EQ(AttributesOf(empty), "");
+    EXPECT_EQ(AttributesOnOneLine(empty), "");
 
     SVXReactionStep step(7);
     step.ReactionStepReactants = {12, 15};
@@ -72,7 +67,7 @@ TEST(SVXReactionStep, BothFormsKeepTheLists)
                                          Prop(P::ReactionStepProducts, Le32(20)) +
                                          Prop(P::ReactionStepArrows, Le32(30)) +
                                          Prop(P::ReactionStepAtomMap, Le32(1) + Le32(5)));
-    EXPECT_EQ(AttributesOf(step),
+    EXPECT_EQ(AttributesOnOneLine(step),
               " ReactionStepReactants=\" 12 15\" ReactionStepProducts=\" 20\" ReactionStepArrows=\" 30\""
               " ReactionStepAtomMap=\" 1 5\"");
 

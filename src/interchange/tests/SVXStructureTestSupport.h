@@ -15,6 +15,12 @@
 
 namespace svxtest {
 
+// The record of one property.
+inline std::string Prop(unsigned tag, const std::string& value)
+{
+    return Bytes().prop(tag, value);
+}
+
 // A document holding a page holding one object with these properties and
 // these children (object records), read from binary.
 inline std::unique_ptr<SVXDocument> ReadInPage(uint16_t tag, uint32_t id, const std::string& properties,
@@ -55,7 +61,7 @@ inline std::unique_ptr<SVXMLParser> ParseInPage(const std::string& elements)
 }
 
 // An object's XML attributes, without the newline text between them.
-inline std::string AttributesOf(const SVXObject& object)
+inline std::string AttributesOnOneLine(const SVXObject& object)
 {
     NewlineScope lf("\n");
     std::ostringstream out;

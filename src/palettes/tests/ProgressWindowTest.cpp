@@ -14,7 +14,7 @@
 
 namespace {
 
-void Pump() {
+void PumpProgress() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&msg);
@@ -103,12 +103,12 @@ TEST_F(ProgressWindowTest, ShowsItsTextBarAndCancel) {
     Seconds(0.2);
     Progress_Step(0);
     EXPECT_EQ(BarPosition(), 320);
-    Pump();
+    PumpProgress();
     ASSERT_TRUE(Window_SavePng(Window_CapturePixels(Progress_Window()), SKELVANE_PALETTES_SHOTS, "progress-saving"));
 
     // Cancel: the next step answers -128.
     SendMessageA(Item(kItemProgressCancel), BM_CLICK, 0, 0);
-    Pump();
+    PumpProgress();
     EXPECT_EQ(Progress_Step(1), userCanceledErr);
     EXPECT_EQ(Progress_End(userCanceledErr), userCanceledErr);
     EXPECT_EQ(Progress_Window(), nullptr) << "one end closes the nested work too";

@@ -359,14 +359,14 @@ TEST(Dekek, StateTableAndTexts) {
 
 // --- Against RDKit --------------------------------------------------------
 
-struct Reference {
+struct DekekReference {
     int charge = 0;
     int doubles = 0;
     std::vector<int> load;
 };
 
-std::map<std::string, Reference> ReadReferences() {
-    std::map<std::string, Reference> refs;
+std::map<std::string, DekekReference> ReadDekekReferences() {
+    std::map<std::string, DekekReference> refs;
     std::ifstream in(SKELVANE_PERCEPTION_TEST_DATA "/dekek_rdkit.txt");
     std::string line;
     while (std::getline(in, line)) {
@@ -377,7 +377,7 @@ std::map<std::string, Reference> ReadReferences() {
         std::getline(fields, charge, '\t');
         std::getline(fields, doubles, '\t');
         std::getline(fields, load, '\t');
-        Reference& r = refs[name];
+        DekekReference& r = refs[name];
         r.charge = std::stoi(charge.substr(7));
         r.doubles = std::stoi(doubles.substr(8));
         std::istringstream values(load.substr(5));
@@ -413,7 +413,7 @@ const Disagreement* FindDisagreement(const std::string& name) {
 }
 
 TEST(DekekReference, KekuleFormsAreValidForRdkit) {
-    const std::map<std::string, Reference> refs = ReadReferences();
+    const std::map<std::string, DekekReference> refs = ReadDekekReferences();
     std::ifstream in(SKELVANE_PERCEPTION_TEST_DATA "/dekek_fixtures.smi");
     std::string line;
     int checked = 0;
@@ -423,7 +423,7 @@ TEST(DekekReference, KekuleFormsAreValidForRdkit) {
         const std::string smiles = line.substr(line.find('\t') + 1);
         const auto found = refs.find(name);
         ASSERT_NE(found, refs.end()) << name;
-        const Reference& ref = found->second;
+        const DekekReference& ref = found->second;
         auto mol = Mol(smiles);
         const int delocalised = CountOrder(*mol, kvBond_Delocalised);
         const kvSet aromaticBefore = mol->PerceiveOrThrow()->aromaticAtoms;

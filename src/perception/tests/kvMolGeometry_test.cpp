@@ -11,7 +11,7 @@
 #include <cmath>
 
 namespace {
-constexpr double kEps = 1e-9;
+constexpr double kGeometryEps = 1e-9;
 
 // Three atoms: (0,0,0), (3,0,4), (3,4,1), bonds 0-1 and 1-2.
 struct Path {
@@ -58,11 +58,11 @@ TEST(kvMolGeometry, TransformsMoveOnlyTheSelectedAtoms) {
     EXPECT_EQ(p.At(2), before) << "angle 0 moves nothing";
 
     p.mol.FlipAtomsHorizontally({1, 0});
-    EXPECT_NEAR(p.At(1).x, -2.0, kEps);
-    EXPECT_NEAR(p.At(1).y, 0.0, kEps);
+    EXPECT_NEAR(p.At(1).x, -2.0, kGeometryEps);
+    EXPECT_NEAR(p.At(1).y, 0.0, kGeometryEps);
     p.mol.FlipAtomsVertically({0, 5});
-    EXPECT_NEAR(p.At(0).y, 10.0, kEps);
-    EXPECT_NEAR(p.At(0).x, 2.0, kEps);
+    EXPECT_NEAR(p.At(0).y, 10.0, kGeometryEps);
+    EXPECT_NEAR(p.At(0).x, 2.0, kGeometryEps);
     EXPECT_EQ(p.At(1).z, 3.0);
 }
 
@@ -72,6 +72,6 @@ TEST(kvMolGeometry, TransformsSkipEmptySlots) {
     p.mol.TranslateAtoms(1.0, 1.0, 1.0);
     p.mol.RotateAtoms({0, 0}, 1.0);
     EXPECT_EQ(p.mol.GetAtom(1), nullptr);
-    EXPECT_NEAR(p.At(0).z, 1.0, kEps);
+    EXPECT_NEAR(p.At(0).z, 1.0, kGeometryEps);
 }
 } // namespace

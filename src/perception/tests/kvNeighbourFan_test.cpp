@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace {
-constexpr double kEps = 1e-9;
+constexpr double kFanEps = 1e-9;
 
 // Atom 0 at the origin, bonded to atoms 1.. placed at the given directions
 // (degrees) and lengths.
@@ -61,7 +61,7 @@ TEST(kvNeighbourFan, BuiltFanIsClockwiseWhateverTheOrderAsked) {
     EXPECT_TRUE(fan.GetSwapParity()) << "3,2,1 is an odd permutation of 1,2,3";
     EXPECT_EQ(fan.AtomAt(-1), 1) << "negative positions wrap";
     EXPECT_EQ(fan.AtomAt(4), 2);
-    EXPECT_NEAR(fan.OffsetAt(0).x, -1.0, kEps);
+    EXPECT_NEAR(fan.OffsetAt(0).x, -1.0, kFanEps);
 }
 
 TEST(kvNeighbourFan, EqualDirectionsKeepTableOrderAndParity) {

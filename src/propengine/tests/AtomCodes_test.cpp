@@ -21,8 +21,6 @@ void Prepare(CDrawAction& m, const std::string& text)
     ASSERT_EQ(Perceive(m), 0);
 }
 
-std::string Estimation(const char* name) { return FixtureText(std::string("estimation/") + name + ".mol"); }
-
 // CH3-NO2 with both N=O bonds drawn double.
 std::string Nitromethane()
 {

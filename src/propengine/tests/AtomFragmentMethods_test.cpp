@@ -38,24 +38,6 @@ struct Engine {
     }
 };
 
-std::string Estimation(const char* name) { return FixtureText(std::string("estimation/") + name + ".mol"); }
-
-std::vector<std::string> Lines(const std::string& report)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    for (const char c : report) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line.push_back(c);
-        }
-    }
-    EXPECT_TRUE(line.empty()) << "the report ends with a line feed";
-    return lines;
-}
-
 // Runs a driver on the molfile text: the report it wrote.
 std::string RunDriver(const std::string& text, uint8_t kind, uint8_t method = 18)
 {

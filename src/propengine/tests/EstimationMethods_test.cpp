@@ -44,24 +44,6 @@ struct Engine {
     }
 };
 
-std::string Estimation(const char* name) { return FixtureText(std::string("estimation/") + name + ".mol"); }
-
-std::vector<std::string> Lines(const std::string& report)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    for (const char c : report) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line.push_back(c);
-        }
-    }
-    EXPECT_TRUE(line.empty()) << "the report ends with a line feed";
-    return lines;
-}
-
 const MethodResult& Entry(int e) { return EstimationResults->Entries[static_cast<size_t>(e)]; }
 double Value(int e) { return static_cast<double>(Entry(e).Value.Value()); }
 double Error(int e) { return static_cast<double>(Entry(e).StdError.Value()); }

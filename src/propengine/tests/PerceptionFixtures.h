@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace propengine_test {
 
@@ -22,6 +23,26 @@ inline std::string FixtureText(const std::string& relative)
 }
 
 // Reads a molfile text as the only molecule of m; false when it does not read.
+// The text of a molfile of the estimation fixtures.
+inline std::string Estimation(const char* name) { return FixtureText(std::string("estimation/") + name + ".mol"); }
+
+// The lines of a driver's report, each ended by a line feed.
+inline std::vector<std::string> Lines(const std::string& report)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char c : report) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line.push_back(c);
+        }
+    }
+    EXPECT_TRUE(line.empty()) << "the report ends with a line feed";
+    return lines;
+}
+
 inline bool ReadOne(propengine::CDrawAction& m, const std::string& text)
 {
     m.DelAllAtoms();

@@ -79,7 +79,7 @@ int32_t StructureOf(CDBBaseProc& db, const std::string& fixture) {
     return number;
 }
 
-std::vector<std::string> Lines(const std::string& report) {
+std::vector<std::string> TextLines(const std::string& report) {
     std::vector<std::string> lines;
     std::istringstream in(report);
     std::string line;
@@ -91,7 +91,7 @@ std::vector<std::string> Lines(const std::string& report) {
 }
 
 bool HasLine(const std::string& report, const std::string& wanted) {
-    for (const std::string& line : Lines(report))
+    for (const std::string& line : TextLines(report))
         if (line == wanted) return true;
     return false;
 }
@@ -424,7 +424,7 @@ TEST(DatabaseReport, HeaderFormulaWeightAndFields) {
         Query ethanol("estimation/ethanol.mol");
         std::string report;
         ASSERT_TRUE(BuildDatabaseReport(db, 1, ethanol.molecule, report, 13310, -1, 1));
-        const std::vector<std::string> lines = Lines(report);
+        const std::vector<std::string> lines = TextLines(report);
         const std::vector<std::string> head = {"",
                                                stars,
                                                "            Data from database",
@@ -491,7 +491,7 @@ TEST(DatabaseReport, HeaderFormulaWeightAndFields) {
         std::string report;
         Search s;
         EXPECT_FALSE(BuildDatabaseReport(db, 1, toluene.molecule, report, 13310, -1, 1));
-        EXPECT_EQ(Lines(report),
+        EXPECT_EQ(TextLines(report),
                   (std::vector<std::string>{"", stars, std::string(GetMessageText(61)), stars}));
         EXPECT_FALSE(SearchDatabaseRecords(db, 1, toluene.molecule, s.found, s.report, s.slot, 13310, -1, 1));
         EXPECT_EQ(s.report, report);

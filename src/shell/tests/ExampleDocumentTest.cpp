@@ -21,7 +21,7 @@
 
 namespace {
 
-const std::string kExamplePath = SKELVANE_EXAMPLES_DIR "/Example.svx";
+const std::string kExampleFile = SKELVANE_EXAMPLES_DIR "/Example.svx";
 
 int32_t Fixed(double points) {
     return static_cast<int32_t>(std::lround(points * 65536.0));
@@ -91,12 +91,12 @@ TEST(ExampleDocument, StoredFileIsWhatTheWriterMakesAndReadsBack) {
         std::ofstream(writeTo, std::ios::binary) << bytes;
         GTEST_SKIP() << "written to " << writeTo;
     }
-    const std::string stored = ReadFile(kExamplePath);
-    EXPECT_EQ(stored, bytes) << kExamplePath;
+    const std::string stored = ReadFile(kExampleFile);
+    EXPECT_EQ(stored, bytes) << kExampleFile;
 
     SVXMemorySource source(stored.data(), stored.size());
     std::unique_ptr<SVXDocument> read = SVXReadDocument(source, false);
-    ASSERT_NE(read, nullptr) << "the document reader refuses " << kExamplePath;
+    ASSERT_NE(read, nullptr) << "the document reader refuses " << kExampleFile;
     EXPECT_EQ(CountDescendants(*read, SVXObj::Node), 6u);
     EXPECT_EQ(CountDescendants(*read, SVXObj::Bond), 6u);
     EXPECT_EQ(CountDescendants(*read, SVXObj::Text), 1u);

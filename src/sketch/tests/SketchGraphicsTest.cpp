@@ -14,8 +14,6 @@ namespace {
 
 using namespace sketch_test;
 
-std::string Object(int32_t kind, const std::string& properties) { return Record(3, Bytes({kind})) + properties; }
-std::string Byte(int32_t code, int32_t value) { return Record(code, Bytes({value})); }
 std::string Rect(int32_t top, int32_t left, int32_t bottom, int32_t right)
 {
     return Record(13, WordLE(left) + WordLE(top) + WordLE(right) + WordLE(bottom));

@@ -35,4 +35,9 @@ inline std::string Record(int32_t code, const std::string& data, bool bigEndian 
 inline std::string WordLE(int32_t v) { return Bytes({v & 0xFF, (v >> 8) & 0xFF}); }
 inline std::string WordBE(int32_t v) { return Bytes({(v >> 8) & 0xFF, v & 0xFF}); }
 
+// An object record of this kind, followed by its property records.
+inline std::string Object(int32_t kind, const std::string& properties = "") { return Record(3, Bytes({kind})) + properties; }
+// A record of one byte.
+inline std::string Byte(int32_t code, int32_t value) { return Record(code, Bytes({value})); }
+
 } // namespace sketch_test

@@ -16,8 +16,6 @@ namespace {
 
 using namespace sketch_test;
 
-std::string Object(int32_t kind, const std::string& properties = "") { return Record(3, Bytes({kind})) + properties; }
-std::string Byte(int32_t code, int32_t value) { return Record(code, Bytes({value})); }
 std::string Word(int32_t code, int32_t value) { return Record(code, WordLE(value)); }
 std::string Atom(const std::string& properties = "") { return Object(33, properties); }
 std::string BondOf(int32_t a, int32_t b, const std::string& properties = "")

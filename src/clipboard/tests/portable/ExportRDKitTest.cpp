@@ -3,6 +3,8 @@
 // SKELVANE_UPDATE_CLIPBOARD_REFS=1 writes the fixtures instead of comparing.
 #include <gtest/gtest.h>
 
+#include "clipboard/tests/portable/ExportTestSupport.h"
+
 #include "clipboard/portable/ExportOptionsValues.h"
 #include "clipboard/portable/ExportText.h"
 #include "core/kvIsotopes.h"
@@ -18,18 +20,9 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-int16_t ReadShippedTable(bool* force, std::string* text) {
-    if (*force || text->empty()) *text = ReadFile(std::string(SKELVANE_STAGED_ITEMS) + "/Isotopes Table.txt");
-    *force = true;
-    return 0;
-}
+using cliptest::ReadFile;
+using cliptest::ReadShippedTable;
+using cliptest::BytesOf;
 
 // The molfile after its header lines (the program line holds the date).
 std::string Body(const std::string& molfile) {
@@ -40,19 +33,6 @@ std::string Body(const std::string& molfile) {
         at += molfile.compare(at, 2, "\r\n") == 0 ? 2 : 1;
     }
     return at == std::string::npos ? std::string() : molfile.substr(at);
-}
-
-// The binary interchange stream of a tree: the seeds of the export fuzz target.
-std::string BytesOf(const SVXDocument& document) {
-    std::ostringstream out;
-    out.write(kSVXMagic, sizeof kSVXMagic);
-    const char order[4] = {4, 3, 2, 1};
-    out.write(order, sizeof order);
-    out.write(std::string(kSVXHeaderSize - sizeof kSVXMagic - sizeof order, '\0').data(),
-              static_cast<std::streamsize>(kSVXHeaderSize - sizeof kSVXMagic - sizeof order));
-    SVXostream sink(out);
-    document.Write(sink);
-    return out.str();
 }
 
 // name -> the columns of the stored answers (input, molfile, SMILES).

@@ -2,6 +2,8 @@
 // and the type-code groups, over trees read from SMILES.
 #include <gtest/gtest.h>
 
+#include "clipboard/tests/portable/ExportTestSupport.h"
+
 #include "clipboard/portable/ExportCodes.h"
 #include "clipboard/portable/ExportOptionsValues.h"
 #include "clipboard/portable/ExportText.h"
@@ -21,36 +23,14 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-int16_t ReadShippedTable(bool* force, std::string* text) {
-    if (*force || text->empty()) *text = ReadFile(std::string(SKELVANE_STAGED_ITEMS) + "/Isotopes Table.txt");
-    *force = true;
-    return 0;
-}
+using cliptest::ReadFile;
+using cliptest::ReadShippedTable;
+using cliptest::BytesOf;
 
 std::unique_ptr<SVXDocument> TreeOf(const std::string& smiles) {
     LinearConnTab table;
     table.ReadSMILESText(smiles);
     return table.MakeSVXDocument();
-}
-
-// The binary interchange stream of a tree, as a selection's interchange data holds it.
-std::string BytesOf(const SVXDocument& document) {
-    std::ostringstream out;
-    out.write(kSVXMagic, sizeof kSVXMagic);
-    const char order[4] = {4, 3, 2, 1};
-    out.write(order, sizeof order);
-    out.write(std::string(kSVXHeaderSize - sizeof kSVXMagic - sizeof order, '\0').data(),
-              static_cast<std::streamsize>(kSVXHeaderSize - sizeof kSVXMagic - sizeof order));
-    SVXostream sink(out);
-    document.Write(sink);
-    return out.str();
 }
 
 class ExportTextTest : public ::testing::Test {

@@ -18,11 +18,14 @@
 #include <vector>
 
 #include "clipboard/portable/ExportBitmap.h"
+#include "clipboard/tests/portable/ExportTestSupport.h"
 #include "clipboard/tests/portable/TestPicture.h"
 #include "clipboard/portable/TiffWriter.h"
 #include "framework/portable/Stream.h"
 
 namespace {
+
+using cliptest::ReadFile;
 
 constexpr const char* kPython = "/usr/bin/python3";
 
@@ -48,13 +51,6 @@ std::string Folder() {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     return folder;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {

@@ -15,7 +15,7 @@ OSErr Write(const OlderFormatOut& out, std::string& bytes, OlderFormatWriteNotes
     return OlderFormat_WriteStream(storage, out, notes ? *notes : local);
 }
 
-OSErr Read(const std::string& bytes, OlderFormatStream& in) {
+OSErr ReadWritten(const std::string& bytes, OlderFormatStream& in) {
     VwInStreamPtr stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
     SvStorage storage(true);
     storage.SetStream(&stream);
@@ -105,7 +105,7 @@ TEST(OlderFormatWriter, WrittenStreamsReadBackAsWritten) {
         std::string bytes;
         ASSERT_EQ(Write(out, bytes), noErr);
         OlderFormatStream in;
-        ASSERT_EQ(Read(bytes, in), noErr);
+        ASSERT_EQ(ReadWritten(bytes, in), noErr);
         EXPECT_EQ(in.version, version);
         EXPECT_EQ(in.header.frame.bottom, 400);
         EXPECT_EQ(in.header.bondLength, 360);
@@ -158,7 +158,7 @@ TEST(OlderFormatWriter, ObjectsOfNoColourAreWrittenInTheDefaultOne) {
     std::string bytes;
     ASSERT_EQ(Write(out, bytes), noErr);
     OlderFormatStream in;
-    ASSERT_EQ(Read(bytes, in), noErr);
+    ASSERT_EQ(ReadWritten(bytes, in), noErr);
     EXPECT_EQ(in.atoms[0].color, 3);
     EXPECT_EQ(in.atoms[1].color, 3);
     EXPECT_EQ(in.graphics[0].color, 3);
@@ -172,7 +172,7 @@ TEST(OlderFormatWriter, WithoutAPaletteTheColourTableCountsMinusThree) {
     ASSERT_EQ(Write(out, bytes), noErr);
     EXPECT_EQ(bytes.substr(bytes.size() - 2), std::string("\xFF\xFD", 2));
     OlderFormatStream in;
-    ASSERT_EQ(Read(bytes, in), noErr);
+    ASSERT_EQ(ReadWritten(bytes, in), noErr);
     EXPECT_TRUE(in.colors.empty());
 }
 
@@ -182,7 +182,7 @@ TEST(OlderFormatWriter, AnAtomAtTheEndMarkStaysInTheList) {
     std::string bytes;
     ASSERT_EQ(Write(out, bytes), noErr);
     OlderFormatStream in;
-    ASSERT_EQ(Read(bytes, in), noErr);
+    ASSERT_EQ(ReadWritten(bytes, in), noErr);
     ASSERT_EQ(in.atoms.size(), 2u);
     EXPECT_EQ(in.atoms[0].position.v, -2);
     EXPECT_EQ(in.bonds.size(), 1u);
@@ -227,7 +227,7 @@ TEST(OlderFormatWriter, LabelsLongerThanTheLengthByteAreCutWithANote) {
     ASSERT_EQ(Write(out, bytes, &notes), noErr);
     EXPECT_EQ(notes.labelsCut, 1);
     OlderFormatStream in;
-    ASSERT_EQ(Read(bytes, in), noErr);
+    ASSERT_EQ(ReadWritten(bytes, in), noErr);
     ASSERT_EQ(in.labels.size(), 1u);
     EXPECT_EQ(in.labels[0].characters, std::string(255, 'C'));
     EXPECT_EQ(in.texts.size(), 2u);

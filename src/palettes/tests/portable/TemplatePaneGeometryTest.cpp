@@ -7,7 +7,7 @@
 namespace {
 
 // 2 rows, 3 columns of 80 x 60 cells in a pane of 125 pixels.
-constexpr TemplatePaneGrid kGrid{125, 2, 3, 80, 60};
+constexpr TemplatePaneGrid kPaneGrid{125, 2, 3, 80, 60};
 
 TEST(TemplatePaneGeometryTest, TheCornerSquareIsTheLastFivePixelsOfBothAxesAndFollowsTheScroll) {
     struct Case {
@@ -18,15 +18,15 @@ TEST(TemplatePaneGeometryTest, TheCornerSquareIsTheLastFivePixelsOfBothAxesAndFo
         {0, 114, 239, false}, {0, 119, 234, false}, {30, 89, 239, true},  {30, 119, 239, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TemplatePane_HitCorner(kGrid, c.scroll, c.v, c.h), c.hit) << c.scroll << " " << c.v << "," << c.h;
+        EXPECT_EQ(TemplatePane_HitCorner(kPaneGrid, c.scroll, c.v, c.h), c.hit) << c.scroll << " " << c.v << "," << c.h;
 }
 
 TEST(TemplatePaneGeometryTest, ThePointerIsTheArrowOverCellsTheCornerCursorOnTheCornerAndTheSplitterBelow) {
-    EXPECT_EQ(TemplatePane_CursorAt(kGrid, 0, 30, 40), 0);
-    EXPECT_EQ(TemplatePane_CursorAt(kGrid, 0, 119, 239), kCursorTemplateCorner);
-    EXPECT_EQ(TemplatePane_CursorAt(kGrid, 0, 119, 300), 0);
-    EXPECT_EQ(TemplatePane_CursorAt(kGrid, 0, 120, 100), kCursorTemplateSplitter) << "the band begins 5 above the pane's end";
-    EXPECT_EQ(TemplatePane_CursorAt(kGrid, 0, 124, 100), kCursorTemplateSplitter);
+    EXPECT_EQ(TemplatePane_CursorAt(kPaneGrid, 0, 30, 40), 0);
+    EXPECT_EQ(TemplatePane_CursorAt(kPaneGrid, 0, 119, 239), kCursorTemplateCorner);
+    EXPECT_EQ(TemplatePane_CursorAt(kPaneGrid, 0, 119, 300), 0);
+    EXPECT_EQ(TemplatePane_CursorAt(kPaneGrid, 0, 120, 100), kCursorTemplateSplitter) << "the band begins 5 above the pane's end";
+    EXPECT_EQ(TemplatePane_CursorAt(kPaneGrid, 0, 124, 100), kCursorTemplateSplitter);
     // A pane lower than the grid: the band covers the corner.
     EXPECT_EQ(TemplatePane_CursorAt(TemplatePaneGrid{100, 2, 3, 80, 60}, 0, 116, 238), kCursorTemplateSplitter);
 }
@@ -39,7 +39,7 @@ TEST(TemplatePaneGeometryTest, APressFindsItsCellRowByRowAndNoneBesideOrBelowThe
         {0, 119, 239, 5}, {0, 30, 240, -1}, {0, 120, 10, -1}, {40, 30, 10, 3}, {40, 90, 10, -1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TemplatePane_CellAt(kGrid, c.scroll, c.v, c.h), c.cell) << c.scroll << " " << c.v << "," << c.h;
+        EXPECT_EQ(TemplatePane_CellAt(kPaneGrid, c.scroll, c.v, c.h), c.cell) << c.scroll << " " << c.v << "," << c.h;
     EXPECT_EQ(TemplatePane_CellAt(TemplatePaneGrid{125, 0, 3, 80, 60}, 0, 1, 1), -1) << "no rows";
 }
 

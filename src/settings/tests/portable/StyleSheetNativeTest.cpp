@@ -21,14 +21,14 @@ std::vector<uint8_t> Fixture(const std::string& name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-struct Read {
+struct SheetRead {
     OSErr status = 0;
     StyleSheetNativeValues values;
     std::map<int32_t, double> settings;
 };
 
-Read ReadBytes(const std::vector<uint8_t>& bytes) {
-    Read result;
+SheetRead ReadBytes(const std::vector<uint8_t>& bytes) {
+    SheetRead result;
     SvInStoragePtr storage(bytes.data(), static_cast<uint32_t>(bytes.size()), true);
     result.status = StyleSheet_ReadNativeSettings(storage, StyleSheetNativeContext{kB}, result.values);
     for (const StyleSheetSetting& setting : result.values.settings)
@@ -53,14 +53,14 @@ TEST(StyleSheetNative, VersionsAndColourCounts) {
         EXPECT_EQ(ReadBytes(Fixture(c.file)).status, c.status) << c.file;
     EXPECT_EQ(ReadBytes({}).status, -39) << "empty stream";
 
-    const Read none = ReadBytes(Fixture("v22100-no-colors.svs"));
+    const SheetRead none = ReadBytes(Fixture("v22100-no-colors.svs"));
     EXPECT_TRUE(none.values.hasColors);
     EXPECT_EQ(none.values.background, (RGBColor{65535, 65535, 65535}));
     EXPECT_EQ(none.values.foreground, (RGBColor{0, 0, 0}));
 }
 
 TEST(StyleSheetNative, WidthRulesOfTheOldestVersions) {
-    const Read v65 = ReadBytes(Fixture("v22065.svs"));
+    const SheetRead v65 = ReadBytes(Fixture("v22065.svs"));
     ASSERT_EQ(v65.status, 0);
     EXPECT_EQ(v65.settings.count(SVXProp::BondLength), 0u) << "no bond length before 22083";
     EXPECT_DOUBLE_EQ(v65.settings.at(SVXProp::LineWidth), kB);
@@ -73,7 +73,7 @@ TEST(StyleSheetNative, WidthRulesOfTheOldestVersions) {
     EXPECT_FALSE(v65.values.hasPrintRecord);
     EXPECT_FALSE(v65.values.hasColors);
 
-    const Read v90 = ReadBytes(Fixture("v22090-bold-zero.svs"));
+    const SheetRead v90 = ReadBytes(Fixture("v22090-bold-zero.svs"));
     ASSERT_EQ(v90.status, 0);
     EXPECT_DOUBLE_EQ(v90.settings.at(SVXProp::LineWidth), 15);
     EXPECT_DOUBLE_EQ(v90.settings.at(SVXProp::BoldWidth), 4 * 15);
@@ -83,7 +83,7 @@ TEST(StyleSheetNative, WidthRulesOfTheOldestVersions) {
 // it is when each list was passed over by exactly its size.
 TEST(StyleSheetNative, SkippedListsLeadToTheSettingsBlock) {
     for (const char* file : {"v22084-rich.svs", "v22100-rich.svs", "v22113-rich.svs"}) {
-        const Read r = ReadBytes(Fixture(file));
+        const SheetRead r = ReadBytes(Fixture(file));
         ASSERT_EQ(r.status, 0) << file;
         EXPECT_DOUBLE_EQ(r.settings.at(SVXProp::BondLength), 1080) << file;
         EXPECT_DOUBLE_EQ(r.settings.at(SVXProp::LabelFace), 1 | 32 | 64) << file;
@@ -92,7 +92,7 @@ TEST(StyleSheetNative, SkippedListsLeadToTheSettingsBlock) {
         ASSERT_EQ(r.values.printRecord.size(), 120u) << file;
         EXPECT_EQ(r.values.printRecord[119], 119) << file;
     }
-    const Read r = ReadBytes(Fixture("v22113-rich.svs"));
+    const SheetRead r = ReadBytes(Fixture("v22113-rich.svs"));
     EXPECT_DOUBLE_EQ(r.settings.at(SVXProp::ChainAngle), 110);
     EXPECT_DOUBLE_EQ(r.settings.at(SVXProp::LabelSize), 10) << "sizes are document units from 22113";
     EXPECT_DOUBLE_EQ(r.settings.at(SVXProp::BondSpacing), 0.18);

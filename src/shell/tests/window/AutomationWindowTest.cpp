@@ -24,6 +24,7 @@
 #include "shell/AutomationModel.h"
 #include "text/SVText.h"
 #include "text/TextEditing.h"
+#include "shell/tests/window/WindowTestSupport.h"
 
 namespace {
 
@@ -156,13 +157,6 @@ Call Method(IDispatch* object, const wchar_t* name, std::vector<VARIANT> argumen
 }
 Call Put(IDispatch* object, const wchar_t* name, std::vector<VARIANT> arguments) {
     return Invoke(object, name, DISPATCH_PROPERTYPUT, std::move(arguments));
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // The stored RDKit answers: key, then the value.

@@ -12,12 +12,12 @@
 #include "editing/tools/MouseDown.h"
 #include "app/CommandRegistry.h"
 #include "shell/Menus.h"
+#include "shell/tests/window/WindowTestSupport.h"
 
 namespace {
 
 using ctxwin::ContextWindowTest;
 
-constexpr WPARAM kMenuUndo = 48;
 
 enum class Fault { OutOfMemory, LibraryFault, Unknown };
 Fault gFault = Fault::OutOfMemory;

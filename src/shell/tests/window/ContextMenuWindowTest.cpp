@@ -21,12 +21,13 @@
 #include "shell/MenuSet.h"
 #include "shell/Menus.h"
 #include "shell/TextNotationCommands.h"
+#include "shell/tests/window/WindowTestSupport.h"
 
 namespace {
 
 using ctxwin::ContextWindowTest;
 
-constexpr WPARAM kMenuUndo = 48, kMenuSelectAll = 54, kMenuPasteSmiles = 336;
+constexpr WPARAM kMenuPasteSmiles = 336;
 
 // What the popup showed, and the item the scripted user picks from it.
 struct Scripted {

@@ -20,6 +20,7 @@
 #include "app/CommandRegistry.h"
 #include "app/DocumentBinding.h"
 #include "shell/FileCommands.h"
+#include "shell/tests/window/WindowTestSupport.h"
 
 namespace {
 
@@ -199,12 +200,6 @@ std::string TempFolder() {
     char folder[MAX_PATH + 1] = {};
     GetTempPathA(sizeof folder, folder);
     return folder;
-}
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 // A molfile without its three header lines (the second names the program and the time).
 std::string WithoutHeader(const std::string& text) {

@@ -7,12 +7,12 @@
 
 #include "app/DocumentBinding.h"
 #include "shell/Exports.h"
+#include "shell/tests/window/WindowTestSupport.h"
 
 namespace {
 
 using ctxwin::ContextWindowTest;
 
-constexpr WPARAM kMenuUndo = 48;
 
 using DocFn = int32_t (*)(const char*, void*);
 using DocFormatOutFn = int32_t (*)(const char*, void*, int32_t, HGLOBAL*);

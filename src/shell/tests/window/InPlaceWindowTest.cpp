@@ -33,14 +33,11 @@
 #include "shell/MenuState.h"
 #include "shell/SaveAs.h"
 #include "shell/OleServing.h"
+#include "shell/tests/window/WindowTestSupport.h"
 
 namespace {
 
 using ctxwin::MenusWindowTest;
-
-CLIPFORMAT NativeFormat() {
-    return static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Skelvane Interchange Format"));
-}
 
 std::string MenuText(HMENU menu, int position) {
     char text[64] = {};

@@ -16,13 +16,14 @@
 #include "shell/ContextMenus.h"
 #include "shell/MenuSet.h"
 #include "shell/Menus.h"
+#include "shell/tests/window/WindowTestSupport.h"
 
 namespace {
 
 using ctxwin::ContextWindowTest;
 
 constexpr uint16_t kCmdPosition = 484, kCmdHide = 485;
-constexpr WPARAM kMenuUndo = 48, kMenuClear = 53, kMenuSelectAll = 54, kMenuFlipHorizontal = 238, kMenuRotate = 242;
+constexpr WPARAM kMenuClear = 53, kMenuFlipHorizontal = 238, kMenuRotate = 242;
 constexpr double kPi = 3.14159265358979323846;
 
 struct Popup {

@@ -14,13 +14,14 @@
 #include "framework/portable/TickCount.h"
 #include "shell/DocumentKeys.h"
 #include "text/portable/Ter.h"
+#include "shell/tests/window/WindowTestSupport.h"
 
 namespace {
 
 using ctxwin::ContextWindowTest;
 using ctxwin::HeldKeys;
 
-constexpr WPARAM kMenuUndo = 48, kMenuCut = 50, kMenuSelectAll = 54;
+constexpr WPARAM kMenuCut = 50;
 constexpr int32_t kBeepMilliseconds = 5 * 1000 / 60;
 constexpr LPARAM kRepeated = 1 | (1 << 30);
 

@@ -28,6 +28,7 @@
 #include "shell/AutomationModel.h"
 #include "shell/AutomationSupport.h"
 #include "shell/OleServing.h"
+#include "shell/tests/window/WindowTestSupport.h"
 
 namespace {
 
@@ -43,10 +44,6 @@ HGLOBAL BlockOf(const std::string& bytes) {
 }
 
 // The clipboard's one name for the program's interchange data.
-CLIPFORMAT NativeFormat() {
-    return static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Skelvane Interchange Format"));
-}
-
 // The data object's data of the format (the program's interchange data by default) in global
 // memory; empty when it gives none.
 std::string DataBytes(IDataObject* data, CLIPFORMAT asked = NativeFormat()) {

@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "app/CommandRegistry.h"
+#include "shell/tests/window/WindowTestSupport.h"
 
 namespace {
 
 using ctxwin::ContextWindowTest;
 
-constexpr WPARAM kMenuUndo = 48, kMenuSelectAll = 54, kMenuRepeat = 55;
 
 using RepeatWindowTest = ContextWindowTest;
 

@@ -7,12 +7,13 @@
 
 #include "app/CommandRegistry.h"
 #include "editing/commands/ScaleDialog.h"
+#include "shell/tests/window/WindowTestSupport.h"
 
 namespace {
 
 using ctxwin::MenusWindowTest;
 
-constexpr WPARAM kMenuUndo = 48, kMenuSelectAll = 54, kMenuRepeat = 55, kMenuScale = 243;
+constexpr WPARAM kMenuScale = 243;
 
 // A click on a dialog item, as the pointer gives it.
 void Click(HWND dialog, int item) {

@@ -42,10 +42,10 @@
 #include "shell/SelectionMover.h"
 #include "text/SVText.h"
 #include "text/TextEditing.h"
+#include "shell/tests/window/WindowTestSupport.h"
 
 namespace {
 
-constexpr WPARAM kMenuUndo = 48, kMenuSelectAll = 54;
 
 using docwin::Pump;
 

@@ -19,10 +19,10 @@
 #include "framework/tests/WindowShot.h"
 #include "palettes/selection/FrontDocumentIdle.h"
 #include "shell/AppMain.h"
+#include "shell/tests/window/WindowTestSupport.h"
 
 namespace {
 
-constexpr WPARAM kMenuSelectAll = 54;
 constexpr uint32_t kTickMilliseconds = 17; // a little over a sixtieth of a second
 
 using docwin::Pump;

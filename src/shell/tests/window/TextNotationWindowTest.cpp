@@ -14,12 +14,13 @@
 #include "shell/MenuSet.h"
 #include "shell/Menus.h"
 #include "shell/TextNotationCommands.h"
+#include "shell/tests/window/WindowTestSupport.h"
 
 namespace {
 
 using ctxwin::ContextWindowTest;
 
-constexpr WPARAM kMenuSelectAll = 54, kMenuCopyAsSmiles = 320, kMenuPasteName = 337;
+constexpr WPARAM kMenuCopyAsSmiles = 320, kMenuPasteName = 337;
 const std::string kData = SKELVANE_SHELL_TEST_DATA;
 
 // Lines "key <TAB> field <TAB> field ..." of a stored file; '#' lines are comments.

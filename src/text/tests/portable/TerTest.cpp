@@ -36,7 +36,7 @@ public:
     TerClip clip;
 };
 
-TerStyle Plain(double size = 200) {
+TerStyle PlainStyle(double size = 200) {
     TerStyle s;
     s.size = size;
     return s;
@@ -46,7 +46,7 @@ struct Engine {
     TestHost host;
     Ter ter{host};
     explicit Engine(const std::string& text = "", const std::vector<int16_t>& starts = {}) {
-        ter.ResetStyles(Plain());
+        ter.ResetStyles(PlainStyle());
         ter.SetContents(text, {}, starts);
     }
     std::string Text() const { return ter.GetText(); }
@@ -198,7 +198,7 @@ TEST(TerTest, CopyWritesTheStyleBlockAndPasteReadsItBack) {
     Engine e("a\rb");
     e.ter.TrimTrailingSpace();
     e.ter.SetSelection(2, 3);
-    TerStyle bold = Plain();
+    TerStyle bold = PlainStyle();
     bold.face = 1;
     e.ter.SetStyle(kTerFace, bold);
     e.ter.SetSelection(0, 3);
@@ -281,7 +281,7 @@ TEST(TerTest, MalformedStyleBlocksAreRefusedAndPastedAsPlainText) {
 TEST(TerTest, StylesMetricsAndFaceChanges) {
     Engine e("abc");
     const TerStyle plain = e.ter.StyleOf(0);
-    TerStyle s = Plain();
+    TerStyle s = PlainStyle();
     s.face = kTerSuperscript;
     const TerStyle super = e.ter.CreateNewFont(s);
     s.face = kTerSubscript;
@@ -289,10 +289,10 @@ TEST(TerTest, StylesMetricsAndFaceChanges) {
     EXPECT_GT(super.lineHeight, plain.lineHeight);
     EXPECT_GT(super.ascent, plain.ascent);
     EXPECT_LT(sub.lineHeight, plain.lineHeight);
-    EXPECT_THROW(e.ter.CreateNewFont(Plain(0.5)), TerFontError) << "an ascent of 0";
+    EXPECT_THROW(e.ter.CreateNewFont(PlainStyle(0.5)), TerFontError) << "an ascent of 0";
 
     e.ter.SetSelection(0, 3);
-    TerStyle face = Plain();
+    TerStyle face = PlainStyle();
     face.face = kTerSubscript;
     e.ter.SetStyle(kTerFace, face);
     face.face = kTerSuperscript;
@@ -306,7 +306,7 @@ TEST(TerTest, StylesMetricsAndFaceChanges) {
     Engine t("x");
     t.ter.TrimTrailingSpace();
     t.ter.SetCaret(0, 1);
-    TerStyle bold = Plain();
+    TerStyle bold = PlainStyle();
     bold.face = 1;
     t.ter.SetStyle(kTerFace, bold);
     t.Type("yz");
@@ -348,10 +348,10 @@ TEST(TerTest, KeyboardFollowsTheFontAndTheFontFollowsTheKeyboard) {
     KeyboardHost host;
     Ter ter(host);
     host.ter = &ter;
-    ter.ResetStyles(Plain());
+    ter.ResetStyles(PlainStyle());
     ter.SetContents("ab", {}, {});
     ter.RememberKeyboardCharSet();
-    TerStyle japanese = Plain();
+    TerStyle japanese = PlainStyle();
     japanese.font = 1;
     ter.CreateNewFont(japanese);
 
@@ -376,7 +376,7 @@ TEST(TerTest, KeyboardFollowsTheFontAndTheFontFollowsTheKeyboard) {
     EXPECT_FALSE(ter.Busy());
     ter.Key('x', false, false);
     EXPECT_EQ(host.follows.size(), 1u) << "the same character set switches nothing";
-    ter.SetStyle(kTerFont, Plain());
+    ter.SetStyle(kTerFont, PlainStyle());
     EXPECT_EQ(host.follows, (std::vector<bool>{false, true})) << "a plain layout for font 0";
 }
 
@@ -444,7 +444,7 @@ TEST(TerTest, LongTextsAreCappedAndStyleTablesPastTwoHundredFiftySixEntriesKeepT
     many.ter.TrimTrailingSpace();
     for (int32_t i = 0; i < 300; ++i) {
         many.ter.SetSelection(i, i + 1);
-        TerStyle s = Plain(100 + i);
+        TerStyle s = PlainStyle(100 + i);
         many.ter.SetStyle(kTerSize, s);
     }
     const std::vector<EditorStyleRun> runs = many.ter.GetRuns();
