@@ -198,6 +198,28 @@ public:
     static constexpr EmptyTag kEmpty{};
 };
 
+// The members of a set in ascending order, for a range-for loop, without a list of them: the loop
+// walks a copy taken when it begins (inline up to 256 positions), so its body may change the set.
+class kvSetMembers {
+public:
+    explicit kvSetMembers(const kvSet& set) : m_set(set) {}
+    struct Iterator {
+        const kvSet* set;
+        int16_t member;
+        int16_t operator*() const { return member; }
+        Iterator& operator++() {
+            member = set->NextMember(member);
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return member != other.member; }
+    };
+    Iterator begin() const { return {&m_set, m_set.FirstMember()}; }
+    Iterator end() const { return {&m_set, -1}; }
+
+private:
+    kvSet m_set;
+};
+
 // The process-wide empty set of size 0, passed where an operation takes a set
 // and none is wanted.
 extern constinit const kvSet kvEmptySet;

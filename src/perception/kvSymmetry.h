@@ -6,6 +6,7 @@
 #include "core/kvSet.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class kvCTab;
@@ -92,6 +93,13 @@ public:
     kvSymmetryGraph graph;
 
 private:
+    // Buffers of the refinement, kept from one call to the next.
+    std::vector<std::vector<int32_t>> refineKeys;
+    std::vector<std::pair<int32_t, int32_t>> refinePairs;
+    std::vector<uint8_t> refineTouched;
+    std::vector<int16_t> refineSplit;
+    mutable std::vector<std::pair<int32_t, int32_t>> compareX, compareY;
+
     struct CentreOrder {
         int16_t atoms[4];
         int duplicates;
