@@ -34,6 +34,26 @@ std::vector<int16_t> MemberList(const kvSet& set) {
 
 kvSetMembers Members(const kvSet& set) { return kvSetMembers(set); }
 
+// A key of the refinement: a run of the key table's buffer, compared as a sequence.
+struct SymmetryKey {
+    const int32_t* values;
+    uint32_t length;
+    bool operator<(const SymmetryKey& other) const {
+        return std::lexicographical_compare(values, values + length, other.values, other.values + other.length);
+    }
+    bool operator!=(const SymmetryKey& other) const {
+        return !std::equal(values, values + length, other.values, other.values + other.length);
+    }
+};
+
+// The refinement's keys of a round, by atom: each a run of one buffer.
+struct SymmetryKeyTable {
+    std::vector<int32_t>& data;
+    std::vector<uint32_t>& start;
+    std::vector<uint32_t>& length;
+    SymmetryKey operator[](size_t a) const { return {data.data() + start[a], length[a]}; }
+};
+
 // Sorts the atoms by their keys (stable: equal keys keep their order) and numbers the classes
 // from 1 in that order; returns the number of classes.
 template <class Keys>
@@ -210,10 +230,6 @@ void kvSymmetry::FindStereoCandidates() {
 
 // --- Classes ------------------------------------------------------------------------------
 
-void kvSymmetry::AssignClassesByKey(const std::vector<std::vector<int32_t>>& keys) {
-    numClasses = SymmetryClassesByKey(orderedAtoms, classOfAtom, keys);
-}
-
 void kvSymmetry::AssignInitialClasses() {
     orderedAtoms = atomList;
     // Raw bond orders start every atom alike.
@@ -288,9 +304,11 @@ void kvSymmetry::BuildGraph() {
 bool kvSymmetry::RefineBySums() {
     if (numClasses == int32_t(atomList.size())) return false;
     const int32_t start = numClasses;
-    // One set of key and pair vectors for all the rounds and calls: only their contents change.
-    std::vector<std::vector<int32_t>>& keys = refineKeys;
-    keys.resize(static_cast<size_t>(atomCount));
+    // The keys of a round lie end to end in one buffer, kept with the pair vector for all the
+    // rounds and calls: only their contents change.
+    SymmetryKeyTable keys{refineKeyData, refineKeyStart, refineKeyLength};
+    keys.start.resize(static_cast<size_t>(atomCount));
+    keys.length.resize(static_cast<size_t>(atomCount));
     std::vector<std::pair<int32_t, int32_t>>& pairs = refinePairs;
     const auto makeKey = [&](int16_t a) {
         pairs.clear();
@@ -299,12 +317,12 @@ bool kvSymmetry::RefineBySums() {
             pairs.emplace_back(classOfAtom[size_t(e.atom)], e.code);
         }
         std::sort(pairs.begin(), pairs.end());
-        std::vector<int32_t>& key = keys[size_t(a)];
-        key.clear();
-        key.push_back(classOfAtom[size_t(a)]);
+        keys.start[size_t(a)] = uint32_t(keys.data.size());
+        keys.length[size_t(a)] = uint32_t(1 + 2 * pairs.size());
+        keys.data.push_back(classOfAtom[size_t(a)]);
         for (const auto& p : pairs) {
-            key.push_back(p.first);
-            key.push_back(p.second);
+            keys.data.push_back(p.first);
+            keys.data.push_back(p.second);
         }
     };
     const size_t n = orderedAtoms.size();
@@ -327,10 +345,11 @@ bool kvSymmetry::RefineBySums() {
         bool inClassOrder = n == atomList.size();
         for (size_t i = 1; i < n && inClassOrder; ++i)
             inClassOrder = classAt(i - 1) <= classAt(i);
+        keys.data.clear();
         if (!inClassOrder) {
             for (int16_t a : atomList)
                 makeKey(a);
-            AssignClassesByKey(keys);
+            numClasses = SymmetryClassesByKey(orderedAtoms, classOfAtom, keys);
             std::fill(touched.begin(), touched.end(), uint8_t(1));
         } else {
             // The atoms stand in the order of their classes, and a key begins with the class: the

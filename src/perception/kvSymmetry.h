@@ -94,7 +94,8 @@ public:
 
 private:
     // Buffers of the refinement, kept from one call to the next.
-    std::vector<std::vector<int32_t>> refineKeys;
+    std::vector<int32_t> refineKeyData;
+    std::vector<uint32_t> refineKeyStart, refineKeyLength;
     std::vector<std::pair<int32_t, int32_t>> refinePairs;
     std::vector<uint8_t> refineTouched;
     std::vector<int16_t> refineSplit;
@@ -117,7 +118,6 @@ private:
     void ApplyLabels();
     void BuildGraph();
     int BondCode(int16_t b) const;
-    void AssignClassesByKey(const std::vector<std::vector<int32_t>>& keys);
     bool RefineBySums();
     bool SplitTies();
     int CompareAtoms(int16_t x, int16_t y) const;
