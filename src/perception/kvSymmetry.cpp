@@ -34,6 +34,24 @@ std::vector<int16_t> MemberList(const kvSet& set) {
 
 kvSetMembers Members(const kvSet& set) { return kvSetMembers(set); }
 
+// A stable sort that orders a short range in place: the standard one takes a buffer from the
+// heap first, and most ranges the refinement sorts are a class of a few atoms.
+template <class Iterator, class Less>
+void SymmetryStableSort(Iterator first, Iterator last, Less less) {
+    if (last - first > 16) {
+        std::stable_sort(first, last, less);
+        return;
+    }
+    if (first == last) return;
+    for (Iterator i = first + 1; i != last; ++i) {
+        const auto value = *i;
+        Iterator j = i;
+        for (; j != first && less(value, *(j - 1)); --j)
+            *j = *(j - 1);
+        *j = value;
+    }
+}
+
 // A key of the refinement: a run of the key table's buffer, compared as a sequence.
 struct SymmetryKey {
     const int32_t* values;
@@ -58,7 +76,7 @@ struct SymmetryKeyTable {
 // from 1 in that order; returns the number of classes.
 template <class Keys>
 int32_t SymmetryClassesByKey(std::vector<int16_t>& ordered, std::vector<int16_t>& classOf, const Keys& keys) {
-    std::stable_sort(ordered.begin(), ordered.end(),
+    SymmetryStableSort(ordered.begin(), ordered.end(),
                      [&](int16_t a, int16_t b) { return keys[size_t(a)] < keys[size_t(b)]; });
     int32_t cls = 0;
     for (size_t i = 0; i < ordered.size(); ++i) {
@@ -382,7 +400,7 @@ bool kvSymmetry::RefineBySums() {
                         classOfAtom[size_t(orderedAtoms[i])] = int16_t(cls);
                     continue;
                 }
-                std::stable_sort(first, last,
+                SymmetryStableSort(first, last,
                                  [&](int16_t a, int16_t b) { return keys[size_t(a)] < keys[size_t(b)]; });
                 const int32_t firstClass = cls + 1;
                 for (size_t i = begin; i < end; ++i) {
@@ -453,13 +471,13 @@ bool kvSymmetry::SplitTies() {
         if (end - begin > 1) {
             auto first = orderedAtoms.begin() + std::ptrdiff_t(begin),
                  last = orderedAtoms.begin() + std::ptrdiff_t(end);
-            std::stable_sort(first, last, [&](int16_t x, int16_t y) { return CompareAtoms(x, y) > 0; });
+            SymmetryStableSort(first, last, [&](int16_t x, int16_t y) { return CompareAtoms(x, y) > 0; });
             bool differ = false;
             for (size_t i = begin + 1; i < end; ++i)
                 differ |= CompareAtoms(orderedAtoms[i - 1], orderedAtoms[i]) != 0;
             auto differs = [&](size_t i) { return CompareAtoms(orderedAtoms[i - 1], orderedAtoms[i]) != 0; };
             if (!differ && ringTieBreak) {
-                std::stable_sort(first, last,
+                SymmetryStableSort(first, last,
                                  [&](int16_t x, int16_t y) { return RingKeyOf(x) > RingKeyOf(y); });
                 for (size_t i = begin + 1; i < end; ++i) {
                     if (RingKeyOf(orderedAtoms[i - 1]) != RingKeyOf(orderedAtoms[i])) differ = true;
