@@ -99,15 +99,21 @@ kvSet kvCTab::GrowAtomSet(int16_t a, const kvSet& exclusion, int n) const {
     if (n >= m_numAtoms && a >= 0 && a < m_numAtoms && size_t(m_numAtoms) <= m_neighbours.size()) {
         // No layer limit can bind: the layers reach every atom a walk over the neighbour lists
         // reaches without entering the exclusion, and that walk needs no set for each layer.
-        std::vector<int16_t> pending{a};
-        while (!pending.empty()) {
-            const kvNeighbourList& list = m_neighbours[size_t(pending.back())];
-            pending.pop_back();
+        // Each atom enters the stack once, when it is reached, so the stack holds at most all the
+        // atoms: on the stack of the call up to 256 of them.
+        int16_t inlinePending[256];
+        std::vector<int16_t> heapPending;
+        if (m_numAtoms > 256) heapPending.resize(size_t(m_numAtoms));
+        int16_t* pending = m_numAtoms > 256 ? heapPending.data() : inlinePending;
+        int top = 0;
+        pending[top++] = a;
+        while (top > 0) {
+            const kvNeighbourList& list = m_neighbours[size_t(pending[--top])];
             for (int j = 0; j < list.Count(); ++j) {
                 const int16_t w = list.Atom(j);
                 if (reached.Contains(w) || exclusion.Contains(w)) continue;
                 reached.Add(w);
-                pending.push_back(w);
+                pending[top++] = w;
             }
         }
         return reached;

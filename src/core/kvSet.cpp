@@ -54,15 +54,10 @@ constinit const kvSet kvEmptySet{kvSet::kEmpty};
 
 // --- Construction and storage ---------------------------------------------
 
-kvSet::kvSet(int size)
+void kvSet::InitSized(int size)
 {
+    static_assert(kInlinePositions == kInlineWords * 16, "the inline constructors fill the inline words");
     InitStorage(size == -1 ? s_defaultSize : ClampSize(size));
-}
-
-kvSet::kvSet(const kvSet& other)
-{
-    InitStorage(other.m_size);
-    CopyWordsFrom(other);
 }
 
 kvSet::kvSet(const char* text)
@@ -78,11 +73,6 @@ kvSet::kvSet(const std::string& text)
     InitStorage(s_defaultSize);
     ParseText(text);
     m_count = -1;
-}
-
-kvSet::~kvSet()
-{
-    FreeOwned();
 }
 
 void kvSet::InitStorage(int size)

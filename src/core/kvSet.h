@@ -19,14 +19,37 @@ public:
     // Positions 0..32767: the largest index is 32767.
     static constexpr int kMaxSize = 32768;
 
-    // Size n positions (-1: the default size); no members.
-    explicit kvSet(int size = -1);
-    kvSet(const kvSet& other);
+    // Size n positions (-1: the default size); no members. Inline for a set that fits in the
+    // inline words, which the layout and the perception make and copy by the thousand.
+    explicit kvSet(int size = -1) {
+        if (size >= 0 && size <= kInlinePositions) {
+            m_size = uint16_t(size);
+            m_wordsInUse = uint16_t((size + 15) / 16);
+        } else {
+            InitSized(size);
+        }
+    }
+    kvSet(const kvSet& other) {
+        if (other.m_size <= kInlinePositions) {
+            m_size = other.m_size;
+            m_wordsInUse = uint16_t((m_size + 15) / 16);
+            const int n = m_wordsInUse < other.m_wordsInUse ? m_wordsInUse : other.m_wordsInUse;
+            for (int w = 0; w < n; ++w)
+                m_inlineWords[w] = other.m_words[w];
+            m_topWord = other.m_topWord < m_wordsInUse ? other.m_topWord : uint16_t(m_wordsInUse > 0 ? m_wordsInUse - 1 : 0);
+            m_count = other.m_count;
+        } else {
+            InitStorage(other.m_size);
+            CopyWordsFrom(other);
+        }
+    }
     // The default size, then the members of a text such as "1-3,5 7"
     // (numbers and ranges separated by commas or blanks).
     explicit kvSet(const char* text);
     explicit kvSet(const std::string& text);
-    virtual ~kvSet();
+    virtual ~kvSet() {
+        if (m_ownsWords) delete[] m_words;
+    }
 
     // Reads or writes the binary record, the direction taken from the stream.
     virtual void Serialize(kvStream& stream);
@@ -170,6 +193,9 @@ public:
 
 private:
     struct EmptyTag {};
+    static constexpr int kInlinePositions = 256;
+
+    void InitSized(int size);
 
     uint16_t Word(int w) const { return w < m_wordsInUse ? m_words[w] : uint16_t(0); }
     void InitStorage(int size);
@@ -196,6 +222,28 @@ public:
     // static constructor).
     constexpr explicit kvSet(EmptyTag) {}
     static constexpr EmptyTag kEmpty{};
+};
+
+// The members of a set in ascending order, for a range-for loop, without a list of them: the loop
+// walks a copy taken when it begins (inline up to 256 positions), so its body may change the set.
+class kvSetMembers {
+public:
+    explicit kvSetMembers(const kvSet& set) : m_set(set) {}
+    struct Iterator {
+        const kvSet* set;
+        int16_t member;
+        int16_t operator*() const { return member; }
+        Iterator& operator++() {
+            member = set->NextMember(member);
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return member != other.member; }
+    };
+    Iterator begin() const { return {&m_set, m_set.FirstMember()}; }
+    Iterator end() const { return {&m_set, -1}; }
+
+private:
+    kvSet m_set;
 };
 
 // The process-wide empty set of size 0, passed where an operation takes a set

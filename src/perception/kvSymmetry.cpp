@@ -12,7 +12,7 @@
 #include "perception/kvStereo.h"
 
 #include <algorithm>
-#include <map>
+#include <array>
 #include <string>
 #include <tuple>
 
@@ -24,11 +24,66 @@ bool IsSymmetryPlainHydrogen(const kvAtom* a) {
     return a->GetType() == 1 && a->GetMass() == 0 && a->GetCharge() == 0 && a->GetRadical() == 0;
 }
 
-std::vector<int16_t> Members(const kvSet& set) {
+std::vector<int16_t> MemberList(const kvSet& set) {
     std::vector<int16_t> out;
+    out.reserve(size_t(set.Count()));
     for (int16_t i = set.FirstMember(); i >= 0; i = set.NextMember(i))
         out.push_back(i);
     return out;
+}
+
+kvSetMembers Members(const kvSet& set) { return kvSetMembers(set); }
+
+// A stable sort that orders a short range in place: the standard one takes a buffer from the
+// heap first, and most ranges the refinement sorts are a class of a few atoms.
+template <class Iterator, class Less>
+void SymmetryStableSort(Iterator first, Iterator last, Less less) {
+    if (last - first > 16) {
+        std::stable_sort(first, last, less);
+        return;
+    }
+    if (first == last) return;
+    for (Iterator i = first + 1; i != last; ++i) {
+        const auto value = *i;
+        Iterator j = i;
+        for (; j != first && less(value, *(j - 1)); --j)
+            *j = *(j - 1);
+        *j = value;
+    }
+}
+
+// A key of the refinement: a run of the key table's buffer, compared as a sequence.
+struct SymmetryKey {
+    const int32_t* values;
+    uint32_t length;
+    bool operator<(const SymmetryKey& other) const {
+        return std::lexicographical_compare(values, values + length, other.values, other.values + other.length);
+    }
+    bool operator!=(const SymmetryKey& other) const {
+        return !std::equal(values, values + length, other.values, other.values + other.length);
+    }
+};
+
+// The refinement's keys of a round, by atom: each a run of one buffer.
+struct SymmetryKeyTable {
+    std::vector<int32_t>& data;
+    std::vector<uint32_t>& start;
+    std::vector<uint32_t>& length;
+    SymmetryKey operator[](size_t a) const { return {data.data() + start[a], length[a]}; }
+};
+
+// Sorts the atoms by their keys (stable: equal keys keep their order) and numbers the classes
+// from 1 in that order; returns the number of classes.
+template <class Keys>
+int32_t SymmetryClassesByKey(std::vector<int16_t>& ordered, std::vector<int16_t>& classOf, const Keys& keys) {
+    SymmetryStableSort(ordered.begin(), ordered.end(),
+                     [&](int16_t a, int16_t b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    int32_t cls = 0;
+    for (size_t i = 0; i < ordered.size(); ++i) {
+        if (i == 0 || keys[size_t(ordered[i])] != keys[size_t(ordered[i - 1])]) ++cls;
+        classOf[size_t(ordered[i])] = int16_t(cls);
+    }
+    return cls;
 }
 
 } // namespace
@@ -86,8 +141,8 @@ void kvSymmetry::Compute(bool flag) {
     }
     sameBonds = ctab->BondsOfAtoms(atoms) == bonds;
     ringTieBreak = true;
-    atomList = Members(atoms);
-    bondList = Members(bonds);
+    atomList = MemberList(atoms);
+    bondList = MemberList(bonds);
     FindStereoCandidates();
     AssignInitialClasses();
     ApplyLabels();
@@ -193,20 +248,10 @@ void kvSymmetry::FindStereoCandidates() {
 
 // --- Classes ------------------------------------------------------------------------------
 
-void kvSymmetry::AssignClassesByKey(const std::vector<std::vector<int32_t>>& keys) {
-    std::stable_sort(orderedAtoms.begin(), orderedAtoms.end(),
-                     [&](int16_t a, int16_t b) { return keys[size_t(a)] < keys[size_t(b)]; });
-    int32_t cls = 0;
-    for (size_t i = 0; i < orderedAtoms.size(); ++i) {
-        if (i == 0 || keys[size_t(orderedAtoms[i])] != keys[size_t(orderedAtoms[i - 1])]) ++cls;
-        classOfAtom[size_t(orderedAtoms[i])] = int16_t(cls);
-    }
-    numClasses = cls;
-}
-
 void kvSymmetry::AssignInitialClasses() {
     orderedAtoms = atomList;
-    std::vector<std::vector<int32_t>> keys(static_cast<size_t>(atomCount));
+    // Raw bond orders start every atom alike.
+    std::vector<std::array<int32_t, 5>> keys(static_cast<size_t>(atomCount), std::array<int32_t, 5>{});
     if (!(options & RawBondOrders)) {
         for (int16_t a : atomList) {
             const kvAtom* atom = molecule->GetAtom(a);
@@ -218,7 +263,7 @@ void kvSymmetry::AssignInitialClasses() {
                 options & NoCharge ? 0 : atom->GetCharge(), options & NoRadical ? 0 : atom->GetRadical()};
         }
     }
-    AssignClassesByKey(keys);
+    numClasses = SymmetryClassesByKey(orderedAtoms, classOfAtom, keys);
 }
 
 void kvSymmetry::ApplyLabels() {
@@ -246,10 +291,10 @@ void kvSymmetry::ApplyLabels() {
             }
         }
     }
-    std::vector<std::vector<int32_t>> keys(static_cast<size_t>(atomCount));
+    std::vector<std::array<int32_t, 2>> keys(static_cast<size_t>(atomCount), std::array<int32_t, 2>{});
     for (int16_t a : atomList)
         keys[size_t(a)] = {label[size_t(a)], classOfAtom[size_t(a)]};
-    AssignClassesByKey(keys);
+    numClasses = SymmetryClassesByKey(orderedAtoms, classOfAtom, keys);
 }
 
 int kvSymmetry::BondCode(int16_t b) const {
@@ -262,6 +307,9 @@ int kvSymmetry::BondCode(int16_t b) const {
 }
 
 void kvSymmetry::BuildGraph() {
+    // Room for the bonds and a few cis/trans entries, so that an atom's list is allocated once.
+    for (int16_t a : atomList)
+        graph.entries[size_t(a)].reserve(size_t(ctab->NumNeighbours(a)) + 2);
     for (int16_t b : Members(bonds)) {
         const int16_t x = ctab->BondAtom1(b), y = ctab->BondAtom2(b);
         if (!atoms.Contains(x) || !atoms.Contains(y)) continue;
@@ -274,9 +322,12 @@ void kvSymmetry::BuildGraph() {
 bool kvSymmetry::RefineBySums() {
     if (numClasses == int32_t(atomList.size())) return false;
     const int32_t start = numClasses;
-    // One set of key and pair vectors for all the rounds: only their contents change.
-    std::vector<std::vector<int32_t>> keys(static_cast<size_t>(atomCount));
-    std::vector<std::pair<int32_t, int32_t>> pairs;
+    // The keys of a round lie end to end in one buffer, kept with the pair vector for all the
+    // rounds and calls: only their contents change.
+    SymmetryKeyTable keys{refineKeyData, refineKeyStart, refineKeyLength};
+    keys.start.resize(static_cast<size_t>(atomCount));
+    keys.length.resize(static_cast<size_t>(atomCount));
+    std::vector<std::pair<int32_t, int32_t>>& pairs = refinePairs;
     const auto makeKey = [&](int16_t a) {
         pairs.clear();
         for (const auto& e : graph.entries[size_t(a)]) {
@@ -284,12 +335,12 @@ bool kvSymmetry::RefineBySums() {
             pairs.emplace_back(classOfAtom[size_t(e.atom)], e.code);
         }
         std::sort(pairs.begin(), pairs.end());
-        std::vector<int32_t>& key = keys[size_t(a)];
-        key.clear();
-        key.push_back(classOfAtom[size_t(a)]);
+        keys.start[size_t(a)] = uint32_t(keys.data.size());
+        keys.length[size_t(a)] = uint32_t(1 + 2 * pairs.size());
+        keys.data.push_back(classOfAtom[size_t(a)]);
         for (const auto& p : pairs) {
-            key.push_back(p.first);
-            key.push_back(p.second);
+            keys.data.push_back(p.first);
+            keys.data.push_back(p.second);
         }
     };
     const size_t n = orderedAtoms.size();
@@ -297,8 +348,10 @@ bool kvSymmetry::RefineBySums() {
     // Atoms next to an atom whose class split in the last round. A class with
     // no such atom cannot split now: its neighbours' classes were renumbered
     // in order without splitting, so the keys that were equal stay equal.
-    std::vector<uint8_t> touched(static_cast<size_t>(atomCount), 1);
-    std::vector<int16_t> split;
+    std::vector<uint8_t>& touched = refineTouched;
+    touched.assign(static_cast<size_t>(atomCount), 1);
+    std::vector<int16_t>& split = refineSplit;
+    split.clear();
     const auto touch = [&] {
         std::fill(touched.begin(), touched.end(), uint8_t(0));
         for (int16_t a : split)
@@ -310,10 +363,11 @@ bool kvSymmetry::RefineBySums() {
         bool inClassOrder = n == atomList.size();
         for (size_t i = 1; i < n && inClassOrder; ++i)
             inClassOrder = classAt(i - 1) <= classAt(i);
+        keys.data.clear();
         if (!inClassOrder) {
             for (int16_t a : atomList)
                 makeKey(a);
-            AssignClassesByKey(keys);
+            numClasses = SymmetryClassesByKey(orderedAtoms, classOfAtom, keys);
             std::fill(touched.begin(), touched.end(), uint8_t(1));
         } else {
             // The atoms stand in the order of their classes, and a key begins with the class: the
@@ -346,7 +400,7 @@ bool kvSymmetry::RefineBySums() {
                         classOfAtom[size_t(orderedAtoms[i])] = int16_t(cls);
                     continue;
                 }
-                std::stable_sort(first, last,
+                SymmetryStableSort(first, last,
                                  [&](int16_t a, int16_t b) { return keys[size_t(a)] < keys[size_t(b)]; });
                 const int32_t firstClass = cls + 1;
                 for (size_t i = begin; i < end; ++i) {
@@ -364,8 +418,8 @@ bool kvSymmetry::RefineBySums() {
 }
 
 int kvSymmetry::CompareAtoms(int16_t x, int16_t y) const {
-    auto sorted = [&](int16_t a) {
-        std::vector<std::pair<int32_t, int32_t>> v;
+    auto sorted = [&](int16_t a, std::vector<std::pair<int32_t, int32_t>>& v) -> const auto& {
+        v.clear();
         for (const auto& e : graph.entries[size_t(a)])
             if (!(e.ctBond >= 0 && e.ctBond == graph.removedBond))
                 v.emplace_back(classOfAtom[size_t(e.atom)], e.code);
@@ -374,7 +428,8 @@ int kvSymmetry::CompareAtoms(int16_t x, int16_t y) const {
     };
     if (classOfAtom[size_t(x)] != classOfAtom[size_t(y)])
         return classOfAtom[size_t(x)] < classOfAtom[size_t(y)] ? -1 : 1;
-    const auto ex = sorted(x), ey = sorted(y);
+    const auto& ex = sorted(x, compareX);
+    const auto& ey = sorted(y, compareY);
     if (ex.size() != ey.size()) return ex.size() < ey.size() ? -1 : 1;
     for (size_t i = 0; i < ex.size(); ++i) {
         if (ex[i].second != ey[i].second) return ex[i].second < ey[i].second ? -1 : 1;
@@ -416,14 +471,13 @@ bool kvSymmetry::SplitTies() {
         if (end - begin > 1) {
             auto first = orderedAtoms.begin() + std::ptrdiff_t(begin),
                  last = orderedAtoms.begin() + std::ptrdiff_t(end);
-            std::vector<int32_t> value(size_t(atomCount), 0);
-            std::stable_sort(first, last, [&](int16_t x, int16_t y) { return CompareAtoms(x, y) > 0; });
+            SymmetryStableSort(first, last, [&](int16_t x, int16_t y) { return CompareAtoms(x, y) > 0; });
             bool differ = false;
             for (size_t i = begin + 1; i < end; ++i)
                 differ |= CompareAtoms(orderedAtoms[i - 1], orderedAtoms[i]) != 0;
             auto differs = [&](size_t i) { return CompareAtoms(orderedAtoms[i - 1], orderedAtoms[i]) != 0; };
             if (!differ && ringTieBreak) {
-                std::stable_sort(first, last,
+                SymmetryStableSort(first, last,
                                  [&](int16_t x, int16_t y) { return RingKeyOf(x) > RingKeyOf(y); });
                 for (size_t i = begin + 1; i < end; ++i) {
                     if (RingKeyOf(orderedAtoms[i - 1]) != RingKeyOf(orderedAtoms[i])) differ = true;
@@ -662,31 +716,34 @@ void kvSymmetry::PairUp(const kvSet& set, int16_t excluded, const kvSet& R,
 }
 
 void kvSymmetry::SplitByPartners(const std::vector<int32_t>& partners) {
-    std::vector<std::vector<int32_t>> keys(static_cast<size_t>(atomCount));
+    std::vector<std::array<int32_t, 2>> keys(static_cast<size_t>(atomCount), std::array<int32_t, 2>{});
+    // The group of each atom of the class at hand (INT32_MAX: none), numbered in the class's order;
+    // an atom's partner of the same class joins its group.
+    std::vector<int32_t> group(static_cast<size_t>(atomCount), INT32_MAX);
     size_t begin = 0;
     while (begin < orderedAtoms.size()) {
         size_t end = begin;
         const int16_t cls = classOfAtom[size_t(orderedAtoms[begin])];
         while (end < orderedAtoms.size() && classOfAtom[size_t(orderedAtoms[end])] == cls)
             ++end;
-        std::map<int16_t, int32_t> group;
         int32_t next = 0;
         for (size_t i = begin; i < end; ++i) {
             const int16_t a = orderedAtoms[i];
-            if (partners[size_t(a)] == -1 || group.count(a)) continue;
-            group[a] = next;
+            if (partners[size_t(a)] == -1 || group[size_t(a)] != INT32_MAX) continue;
+            group[size_t(a)] = next;
             const int32_t p = partners[size_t(a)];
-            if (p >= 0 && classOfAtom[size_t(p)] == cls && !group.count(int16_t(p))) group[int16_t(p)] = next;
+            if (p >= 0 && classOfAtom[size_t(p)] == cls && group[size_t(p)] == INT32_MAX) group[size_t(p)] = next;
             ++next;
         }
         for (size_t i = begin; i < end; ++i) {
             const int16_t a = orderedAtoms[i];
-            const auto g = group.find(a);
-            keys[size_t(a)] = {cls, g == group.end() ? INT32_MAX : g->second};
+            keys[size_t(a)] = {cls, group[size_t(a)]};
         }
+        for (size_t i = begin; i < end; ++i)
+            group[size_t(orderedAtoms[i])] = INT32_MAX;
         begin = end;
     }
-    AssignClassesByKey(keys);
+    numClasses = SymmetryClassesByKey(orderedAtoms, classOfAtom, keys);
 }
 
 bool kvSymmetry::TestEitherDoubleBonds(kvSet& R) {
@@ -699,9 +756,10 @@ bool kvSymmetry::TestEitherDoubleBonds(kvSet& R) {
             eitherDoubleBonds.Remove(b);
         }
     }
-    std::vector<int16_t> pending = Members(eitherDoubleBonds);
+    const std::vector<int16_t> pending = MemberList(eitherDoubleBonds);
     int16_t lastChange = -1;
     bool firstPass = true;
+    std::vector<int32_t> partners;
     for (int guard = 0; guard <= int(pending.size()) + 1; ++guard) {
         bool changedThisPass = false;
         for (int16_t b : pending) {
@@ -709,7 +767,6 @@ bool kvSymmetry::TestEitherDoubleBonds(kvSet& R) {
                 return FalseStereoDoubleBonds.Count() > before;
             if (!eitherDoubleBonds.Contains(b)) continue;
             RestoreState();
-            std::vector<int32_t> partners;
             PairUp(eitherDoubleBonds, b, R, partners);
             SplitByPartners(partners);
             Refine(candidateCentres, false, true);

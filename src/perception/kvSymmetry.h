@@ -6,6 +6,7 @@
 #include "core/kvSet.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class kvCTab;
@@ -92,6 +93,14 @@ public:
     kvSymmetryGraph graph;
 
 private:
+    // Buffers of the refinement, kept from one call to the next.
+    std::vector<int32_t> refineKeyData;
+    std::vector<uint32_t> refineKeyStart, refineKeyLength;
+    std::vector<std::pair<int32_t, int32_t>> refinePairs;
+    std::vector<uint8_t> refineTouched;
+    std::vector<int16_t> refineSplit;
+    mutable std::vector<std::pair<int32_t, int32_t>> compareX, compareY;
+
     struct CentreOrder {
         int16_t atoms[4];
         int duplicates;
@@ -109,7 +118,6 @@ private:
     void ApplyLabels();
     void BuildGraph();
     int BondCode(int16_t b) const;
-    void AssignClassesByKey(const std::vector<std::vector<int32_t>>& keys);
     bool RefineBySums();
     bool SplitTies();
     int CompareAtoms(int16_t x, int16_t y) const;

@@ -13,12 +13,7 @@
 
 namespace {
 
-std::vector<int16_t> OrbitMembers(const kvSet& set) {
-    std::vector<int16_t> out;
-    for (int16_t i = set.FirstMember(); i >= 0; i = set.NextMember(i))
-        out.push_back(i);
-    return out;
-}
+kvSetMembers OrbitMembers(const kvSet& set) { return kvSetMembers(set); }
 
 } // namespace
 

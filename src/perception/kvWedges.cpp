@@ -19,6 +19,7 @@ int ElementWeight(const kvMolecule* m, int16_t a) {
 
 std::vector<int16_t> WedgeMembers(const kvSet& set) {
     std::vector<int16_t> out;
+    out.reserve(size_t(set.Count()));
     for (int16_t i = set.FirstMember(); i >= 0; i = set.NextMember(i))
         out.push_back(i);
     return out;
@@ -60,7 +61,7 @@ public:
 
 private:
     void SetTargets() {
-        for (int16_t b : WedgeMembers(centres)) {
+        for (int16_t b : kvSetMembers(centres)) {
             const int rc = result->AtomStereo(b);
             int t = 0;
             if (rc != 0) {
@@ -88,7 +89,7 @@ private:
     void ScoreCandidates() {
         const kvSet fusion = rings->FusionBonds();
         const kvSet plainSingles = perception->singleBonds - perception->delocalisedBonds;
-        for (int16_t e : WedgeMembers(centres)) {
+        for (int16_t e : kvSetMembers(centres)) {
             const int t = targets[size_t(e)];
             if (t == 0) {
                 centres.Remove(e);
@@ -123,7 +124,7 @@ private:
                 if (rings->RingAtoms().Contains(e) && !rings->RingAtoms().Contains(h)) exocyclic.Add(l);
             }
         }
-        for (int16_t l : WedgeMembers(upFromLower & downFromLower))
+        for (int16_t l : kvSetMembers(upFromLower & downFromLower))
             scores[size_t(l)] += 100000;
     }
 
@@ -136,7 +137,7 @@ private:
 
     void ReviewDrawnWedges() {
         const kvSet conflicting = upFromLower & downFromLower;
-        for (int16_t b : WedgeMembers(candidates)) {
+        for (int16_t b : kvSetMembers(candidates)) {
             kvBond* bond = molecule->GetBond(b);
             const int code = bond->GetGStereo();
             if (code != 1 && code != 2) continue;

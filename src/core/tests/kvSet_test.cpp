@@ -184,6 +184,25 @@ TEST(kvSetMembers, FullSetsHaveNoNonMembers)
     EXPECT_EQ("0-19,21-36", (~kvSet(37) ^ kvSet::Singleton(20)).ToText());
 }
 
+TEST(kvSetMembers, RangeWalksTheMembersTheLoopStartedWith)
+{
+    // Inline and heap-stored sets; the loop's body empties the set and adds to it, and the
+    // walk still gives the members the set held when the loop began.
+    for (const char* text : {"", "0", "3,10,11,15,16,31", "1,255,256,300,4000"}) {
+        kvSet set(text);
+        std::vector<int16_t> expected;
+        for (int16_t m = set.FirstMember(); m >= 0; m = set.NextMember(m))
+            expected.push_back(m);
+        std::vector<int16_t> walked;
+        for (int16_t m : kvSetMembers(set)) {
+            walked.push_back(m);
+            set.Clear();
+            set.Add(m + 1);
+        }
+        EXPECT_EQ(walked, expected) << text;
+    }
+}
+
 TEST(kvSetMembers, ShiftMovesMembersFromAnIndex)
 {
     struct Case {
