@@ -75,7 +75,8 @@ bool gFillOnly = false;
 std::unordered_set<const int16_t*> gUnset;
 
 // With --only NAME (repeated), only the values of the increment tables of
-// the definitions so named are fitted; every other value stays. Fitted so
+// the definitions so named (or their base values, where they have no
+// tables, hand-written environments among them) are fitted; every other value stays. Fitted so
 // after the alkane values, the two alkene tables serve the alkene carbons
 // the environments leave (on the fold, carbon-13 MAE 3.008 to 2.971 ppm;
 // drawing the environments again after it gives 2.990), where a fit of
@@ -180,7 +181,9 @@ std::vector<Row> DesignRows(const std::vector<const MeasuredMolecule*>& training
                 // few atoms used keep the values that hold for that base.
                 if (match.definition < 0) continue;
                 const NmrSubstructure& def = data.definitions[size_t(match.definition)];
-                if (def.increments || Environment(def) || gAlkanesOnly || gFillOnly || !gOnly.empty()) continue;
+                if (def.increments || (Environment(def) && !gOnly.count(def.name)) || gAlkanesOnly || gFillOnly ||
+                    (!gOnly.empty() && !gOnly.count(def.name)))
+                    continue;
                 for (size_t k = 0; k < match.atoms.size(); ++k)
                     if (match.atoms[k] == e->atom) x[parameter(&def.atoms[k].base)] += weight;
             }
@@ -399,6 +402,11 @@ int main(int argc, char** argv) {
             for (const NmrIncrementRow& row : def.increments->rows)
                 for (int c = 0; c < def.increments->columns; ++c)
                     gOnlyValues.insert(&row.values[c]);
+    // A named definition without increment tables has its base values fitted.
+    for (const NmrSubstructure& def : data.definitions)
+        if (!def.increments && gOnly.count(def.name))
+            for (const NmrSubstructureAtom& atom : def.atoms)
+                if (atom.column != 0) gOnlyValues.insert(&atom.base);
     const std::vector<MeasuredMolecule> set = ReadMeasuredSet(argv[3]);
     const std::unordered_set<std::string> heldOut = ReadHeldOut(argv[4]);
     std::vector<const MeasuredMolecule*> training, validation;

@@ -305,6 +305,25 @@ TEST_F(NmrShippedData, AlkylIncrementsKnowAzolesHeteroarylsAndSulfones) {
     }
 }
 
+// Each case's atom has one estimate, within tolerance of its measured shift.
+struct RingCase {
+    const char* name;
+    const char* atoms;
+    const char* bonds;
+    int atom;
+    double measured;
+};
+
+void ExpectRingShifts(const NmrDataSet& data, std::initializer_list<RingCase> cases, double tolerance) {
+    for (const RingCase& c : cases) {
+        auto p = PredictWith(FixtureMolfile(c.atoms, c.bonds), data);
+        const std::vector<double> estimates = Estimates(*p, c.atom - 1, 10.0);
+        ASSERT_EQ(estimates.size(), 1u) << c.name << " atom " << c.atom;
+        EXPECT_NEAR(estimates[0], c.measured, tolerance) << c.name << " atom " << c.atom << "\n"
+                                                         << p->molecule.atoms[size_t(c.atom - 1)].protocol;
+    }
+}
+
 // Nitro groups written as most programs write them, neutral atom block and
 // the charges in "M  CHG": the methyl of nitromethane is deshielded by the
 // nitro group and no OH is invented, and the ring carbons of nitrobenzene are
@@ -315,24 +334,24 @@ TEST_F(NmrShippedData, AlkylIncrementsKnowAzolesHeteroarylsAndSulfones) {
 // was given 128.6 ppm (measured 108.9) and the C4 and C7 of benzimidazoles
 // near 129 (115).
 TEST_F(NmrShippedData, FusedRingSystemsKeepTheirShiftsUnderSubstituents) {
-    const NmrDataSet data = Shipped("c13", kNmrNucleusC13);
-    struct Case {
-        const char* name;
-        const char* atoms;
-        const char* bonds;
-        int atom;
-        double measured;
-    };
-    for (const Case& c : {Case{"methyl indole-5-carboxylate", "N C C C C C C C C C O O C",
-                               "1-2 2=3 3-4 4=5 5-6 6=7 7-8 8=9 9-1 4-9 6-10 10=11 10-12 12-13", 8, 110.9},
-                          Case{"5,6-dimethylbenzimidazole", "N C N C C C C C C C C",
-                               "1-2 2=3 3-4 4=5 5-6 6=7 7-8 8=9 9-1 4-9 6-10 7-11", 5, 115.6}}) {
-        auto p = PredictWith(FixtureMolfile(c.atoms, c.bonds), data);
-        const std::vector<double> estimates = Estimates(*p, c.atom - 1, 10.0);
-        ASSERT_EQ(estimates.size(), 1u) << c.name << " atom " << c.atom;
-        EXPECT_NEAR(estimates[0], c.measured, 5.0) << c.name << " atom " << c.atom << "\n"
-                                                   << p->molecule.atoms[size_t(c.atom - 1)].protocol;
-    }
+    ExpectRingShifts(Shipped("c13", kNmrNucleusC13),
+                     {{"methyl indole-5-carboxylate", "N C C C C C C C C C O O C",
+                       "1-2 2=3 3-4 4=5 5-6 6=7 7-8 8=9 9-1 4-9 6-10 10=11 10-12 12-13", 8, 110.9},
+                      {"5,6-dimethylbenzimidazole", "N C N C C C C C C C C",
+                       "1-2 2=3 3-4 4=5 5-6 6=7 7-8 8=9 9-1 4-9 6-10 7-11", 5, 115.6}},
+                     5.0);
+}
+
+// A carbon of a conjugated ring takes the value written for its ring: the
+// C5 of 1-methylimidazole took the C4's value (129.3 ppm, measured 120.0),
+// and the carbonyl and alpha carbons of cyclopent-2-enone were ketone and
+// alkene carbons (C1 198.5, C2 125.4; measured 209.6 and 134.6).
+TEST_F(NmrShippedData, ConjugatedRingsTakeTheirRingsValues) {
+    ExpectRingShifts(Shipped("c13", kNmrNucleusC13),
+                     {{"1-methylimidazole", "N C N C C C", "1-2 2=3 3-4 4=5 5-1 1-6", 5, 120.0},
+                      {"cyclopent-2-enone", "C C C C C O", "1-2 2=3 3-4 4-5 5-1 1=6", 1, 209.6},
+                      {"cyclopent-2-enone", "C C C C C O", "1-2 2=3 3-4 4-5 5-1 1=6", 2, 134.6}},
+                     2.0);
 }
 
 // A substituent whose carbon an environment describes still gives its
