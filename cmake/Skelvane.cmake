@@ -220,6 +220,12 @@ function(skelvane_test name)
     if(SKELVANE_UNITY AND NOT name IN_LIST SKELVANE_UNITY_TESTS_NOT_YET)
         set_target_properties(${name} PROPERTIES UNITY_BUILD ON
             UNITY_BUILD_BATCH_SIZE ${SKELVANE_UNITY_TEST_BATCH})
+        # A batch includes its sources, so GCC takes each for a header and warns of every test
+        # fixture in an anonymous namespace that a TEST_F derives from; within one translation unit
+        # the warning's premise (a header seen by several units) does not hold.
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+        endif()
     endif()
     _skelvane_win32_target(win32 ${name})
     if(win32)
