@@ -1394,6 +1394,17 @@ bool OleServing_IsSnapshotDocument(const Document* document) {
 
 void OleServing_Install() {
     Automation_Install();
+    static bool closingHeard = false;
+    if (!closingHeard) {
+        closingHeard = true;
+        // A closing document serves none from then on, whoever closes it (a snapshot's document
+        // too, while the clipboard still holds the snapshot): otherwise its entry stayed, and a
+        // document made later at the same address was refused a served face.
+        Document_AddClosingListener([](Document& document) {
+            if (const auto found = ServedDrawings().find(&document); found != ServedDrawings().end())
+                found->second->Unbind();
+        });
+    }
     OleServerHooks& hooks = OleServer_Hooks();
     hooks.quit = QuitBySaveOption;
     hooks.frameShownOnce = FrameShownOnce;

@@ -618,6 +618,29 @@ TEST_F(ContextWindowTest, CopyGoesThroughTheOleClipboardAndPastesBack) {
     EXPECT_TRUE(IsClipboardFormatAvailable(NativeFormat()));
 }
 
+// A copy's snapshot document closed by someone else (a Close All, the end of a run) leaves no
+// entry behind: a document made later at the same address still gets its served face.
+TEST_F(ContextWindowTest, ClosingASnapshotsDocumentLeavesNoServedEntry) {
+    OleServing_Install();
+    Document* drawn = OneBond();
+    ASSERT_NE(drawn, nullptr);
+    Document_EditCommand(drawn, 54); // Select All
+    ASSERT_EQ(Document_EditCommand(drawn, 51), noErr); // Copy
+    Document* snapshot = nullptr;
+    for (Document* d = Document_First(); d; d = d->Next())
+        if (OleServing_IsSnapshotDocument(d)) snapshot = d;
+    ASSERT_NE(snapshot, nullptr);
+    DocWindow_Close(snapshot);
+    EXPECT_FALSE(OleServing_IsSnapshotDocument(snapshot)) << "the closed document's entry is gone";
+    for (int i = 0; i < 8; ++i) {
+        OleRef<IUnknown> made = NewServedDrawing();
+        OleRef<IOleObject> object = made.As<IOleObject>(IID_IOleObject);
+        ASSERT_TRUE(object) << "drawing " << i;
+        object->Close(OLECLOSE_NOSAVE);
+    }
+    VwClipboard::Instance().FlushOleClipboard();
+}
+
 // The invisible document a copy keeps for the clipboard takes the title of the user's next
 // untitled document, but it is none of the user's documents: automation's Documents neither counts
 // it nor finds it, by that title, by position or in its enumeration, and its window is none of the
