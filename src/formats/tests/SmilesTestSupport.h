@@ -13,20 +13,12 @@
 #include "formats/SmilesConnTab.h"
 #include "interchange/SVXDocument.h"
 
+#include "core/tests/ShippedFileSupport.h"
+
 namespace smiles_test {
 
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline int16_t ReadShippedTable(bool* force, std::string* text) {
-    if (*force || text->empty()) *text = ReadFile(std::string(SKELVANE_STAGED_ITEMS) + "/Isotopes Table.txt");
-    *force = true;
-    return 0;
-}
+using shipped_test::ReadFile;
+using shipped_test::ReadShippedTable;
 
 // Loads the shipped element table.
 class SmilesTest : public ::testing::Test {

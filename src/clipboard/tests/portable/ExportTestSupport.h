@@ -11,20 +11,12 @@
 #include <sstream>
 #include <string>
 
+#include "core/tests/ShippedFileSupport.h"
+
 namespace cliptest {
 
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline int16_t ReadShippedTable(bool* force, std::string* text) {
-    if (*force || text->empty()) *text = ReadFile(std::string(SKELVANE_STAGED_ITEMS) + "/Isotopes Table.txt");
-    *force = true;
-    return 0;
-}
+using shipped_test::ReadFile;
+using shipped_test::ReadShippedTable;
 
 // The binary interchange stream of a tree, as a selection's interchange data holds it (and the
 // seeds of the export fuzz target).
