@@ -394,6 +394,16 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"N,N,N',N'-Tetraethyl-sulfuric diamide", "N,N,N',N'-tetraethyl-sulfuric acid diamide"},
         {"carbonic diamide", "urea"},
         {"N,N'-dimethyl-carbonic diamide", "1,3-dimethylurea"},
+        // two groups on one nitrogen of hydrazine or hydrazino
+        {"N',N'-Dimethyl-hydrazine", "1,1-dimethylhydrazine"},
+        {"(N',N'-Dimethyl-hydrazino)-benzene", "1,1-dimethyl-2-phenylhydrazine"},
+        {"(N'-Ethyl-N-methyl-hydrazino)-benzene", "N-(ethylamino)-N-methylaniline"},
+        {"(E)-2-(1,3-Benzothiazol-2-yl)-3-(N',N'-dimethyl-hydrazino)-acrylic acid ethyl ester",
+         "ethyl (2E)-2-(1,3-benzothiazol-2-yl)-3-[(dimethylamino)amino]prop-2-enoate"},
+        {"(5-Amino-3-morpholin-4-yl-[1,2,4]triazol-1-yl)-{N'-[1-(4-dimethylamino-phenyl)-meth-(E)-ylidene]-N-"
+         "methyl-hydrazino}-methanethione",
+         "(5-amino-3-morpholin-4-yl-1,2,4-triazol-1-yl)-[N-methyl-N-[(E)-[4-(dimethylamino)phenyl]"
+         "methylideneamino]amino]methanethione"},
         // phosphinoyl, whose hydrogens the groups before it take as phosphino's
         {"Diphenylphosphinoyl-benzene", "triphenyl-lambda5-phosphanone"},
         {"2-Diphenylphosphinoyl-ethanol", "2-(diphenylphosphoryl)ethan-1-ol"},
