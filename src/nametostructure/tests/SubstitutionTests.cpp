@@ -538,6 +538,14 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"Hexahydro-pyrrolizin-1-ol", "hexahydro-1H-pyrrolizin-1-ol"},
         {"3,4-Dihydro-1H-isochromen-1-one", "3,4-dihydro-1H-2-benzopyran-1-one"},
         {"Tetradecahydro-anthracene", "perhydroanthracene"},
+        // the saturated seven- to ten-membered ring endings before a suffix or a yl ending
+        {"Oxocan-2-one", "1-oxacyclooctan-2-one"},
+        {"Thiepan-2-one", "1-thiacycloheptan-2-one"},
+        {"Oxonan-2-one", "1-oxa-cyclononan-2-one"},
+        {"Oxocan-2-yl-benzene", "2-phenyl-1-oxacyclooctane"},
+        {"7-[(4E,8E)-11-Furan-3-yl-4,8-dimethyl-undeca-4,8-dien-(1Z)-ylidene]-4-hydroxy-3-methyl-oxocan-2-one",
+         "7-[(1Z,4E,8E)-11-(furan-3-yl)-4,8-dimethylundeca-4,8-dien-1-ylidene]-4-hydroxy-3-methyl-1-"
+         "oxacyclooctan-2-one"},
         // a locant on a one-carbon ylidene group
         {"Phenyl-[1-pyridin-4-yl-methylidene]-amine", "N-(pyridin-4-ylmethylidene)aniline"},
         // a double-bond descriptor inside the word of its ylidene group
