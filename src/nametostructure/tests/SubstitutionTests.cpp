@@ -546,6 +546,12 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"7-[(4E,8E)-11-Furan-3-yl-4,8-dimethyl-undeca-4,8-dien-(1Z)-ylidene]-4-hydroxy-3-methyl-oxocan-2-one",
          "7-[(1Z,4E,8E)-11-(furan-3-yl)-4,8-dimethylundeca-4,8-dien-1-ylidene]-4-hydroxy-3-methyl-1-"
          "oxacyclooctan-2-one"},
+        // a ring group whose free valence is still its ylidene ending, with groups of its own
+        {"2-Cyclohexylidenemethyl-thiazole", "2-(cyclohexylidenemethyl)-1,3-thiazole"},
+        {"(2-Methylene-cyclohexylidenemethyl)-benzene", "[(2-methylidenecyclohexylidene)methyl]benzene"},
+        {"2-(2-Oxo-cyclohexylidenemethyl)-pyridine", "2-[(2-oxocyclohexylidene)methyl]pyridine"},
+        {"2-[2-(Bis-methylsulfanyl-methylene)-cyclohex-(E)-ylidenemethyl]-4-methyl-thiazole",
+         "2-[(E)-[2-[bis(methylsulfanyl)methylidene]cyclohexylidene]methyl]-4-methyl-1,3-thiazole"},
         // a locant on a one-carbon ylidene group
         {"Phenyl-[1-pyridin-4-yl-methylidene]-amine", "N-(pyridin-4-ylmethylidene)aniline"},
         // a double-bond descriptor inside the word of its ylidene group
