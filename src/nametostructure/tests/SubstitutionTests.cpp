@@ -394,6 +394,12 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"N,N,N',N'-Tetraethyl-sulfuric diamide", "N,N,N',N'-tetraethyl-sulfuric acid diamide"},
         {"carbonic diamide", "urea"},
         {"N,N'-dimethyl-carbonic diamide", "1,3-dimethylurea"},
+        // ureido numbered 1 (N) for the nitrogen that bonds and 3 (N') for the other
+        {"3-(3-Phenyl-ureido)-benzoic acid", "3-[(phenylcarbamoyl)amino]benzoic acid"},
+        {"3-(N-Methyl-ureido)-benzoic acid", "3-[carbamoyl(methyl)amino]benzoic acid"},
+        {"3-(3,3-Dimethyl-ureido)-benzoic acid", "3-[(dimethylcarbamoyl)amino]benzoic acid"},
+        {"Acetic acid [3,4-diacetoxy-6-acetyl-5-(3-m-tolyl-ureido)-tetrahydro-pyran-2-ylmethyl] ester",
+         "[3,4-bis(acetyloxy)-6-acetyl-5-{[(3-methylphenyl)carbamoyl]amino}oxan-2-yl]methyl acetate"},
         // two groups on one nitrogen of hydrazine or hydrazino
         {"N',N'-Dimethyl-hydrazine", "1,1-dimethylhydrazine"},
         {"(N',N'-Dimethyl-hydrazino)-benzene", "1,1-dimethyl-2-phenylhydrazine"},
