@@ -178,6 +178,7 @@ void SDG::SelectFragments() {
     if (m_frags_W.IsEmpty()) return;
 
     m_atomList_W.clear();
+    m_atomList_W.reserve(size_t(fragAtoms.Count()));
     for (int16_t a = fragAtoms.FirstMember(); a >= 0; a = fragAtoms.NextMember(a))
         m_atomList_W.push_back(a);
     m_ringsOfAtom_W.Resize(m_numAtoms, int(m_numRings));

@@ -308,7 +308,7 @@ public:
     kvStereoResult* m_stereo = nullptr;
     // The stereo result from before the layout, kept by the stereo check when the drawing still
     // reads the same.
-    std::shared_ptr<kvStereoResult> m_keptStereo;
+    std::unique_ptr<kvStereoResult, kvStereoResultDeleter> m_keptStereo;
     uint32_t m_mode = 0;
     double m_stdBndLen = 0.0;
     double m_bndLen_F = 0.0;

@@ -91,6 +91,7 @@ void SDG::RankAtoms() {
         score.swap(next);
     }
     m_atomRankOrder.clear();
+    m_atomRankOrder.reserve(size_t(m_asFrag_F.Count()));
     for (int16_t a = m_asFrag_F.FirstMember(); a >= 0; a = m_asFrag_F.NextMember(a))
         m_atomRankOrder.push_back(a);
     for (size_t i = 0; i < m_atomRankOrder.size(); ++i) {
@@ -134,6 +135,7 @@ void SDG::TemplatesToAtoms(const kvSet& atoms) {
 
 std::vector<kvPoint2> SDG::SavePositions(const kvSet& atoms) const {
     std::vector<kvPoint2> saved;
+    saved.reserve(size_t(atoms.Count()));
     for (int16_t a = atoms.FirstMember(); a >= 0; a = atoms.NextMember(a))
         saved.push_back(AtomPos(a));
     return saved;
