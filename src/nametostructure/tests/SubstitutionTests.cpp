@@ -418,6 +418,9 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"ethyl (2E)-(oxolan-2-ylidene)acetate", "ethyl (2E)-2-(oxolan-2-ylidene)acetate"},
         {"ethyl (E)-(oxolan-2-ylidene)acetate", "ethyl (2E)-2-(oxolan-2-ylidene)acetate"},
         {"(3-Benzyloxy-isoxazol-5-ylmethyl)-benzene", "5-benzyl-3-(benzyloxy)-1,2-oxazole"},
+        {"(3-Benzyloxy-4,5-dihydro-isoxazol-5-ylmethyl)-benzene", "5-benzyl-3-(benzyloxy)-4,5-dihydro-1,2-oxazole"},
+        {"Butyric acid (3-benzyloxy-4,5-dihydro-isoxazol-5-ylmethyl) ester",
+         "[3-(benzyloxy)-4,5-dihydroisoxazol-5-yl]methyl butanoate"},
         // a bracketed group whose locant names a ring atom of a compound group
         {"N-[3-(4-Methyl-phenyl)-2-oxo-oxazolidin-5-ylmethyl]-acetamide",
          "N-{[3-(4-methylphenyl)-2-oxo-1,3-oxazolidin-5-yl]methyl}acetamide"},
