@@ -366,6 +366,11 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"4-methylcarbamoylbenzoic acid", "4-(methylcarbamoyl)benzoic acid"},
         {"2-Methoxycarbothioyl-malonic acid dimethyl ester", "dimethyl 2-(methoxycarbonothioyl)propanedioate"},
         {"1-(2-Amino-cyclopent-1-enecarbothioyl)-piperidine", "(2-aminocyclopent-1-en-1-yl)(piperidin-1-yl)methanethione"},
+        // the acyl ending of a ring acid written after the ring's ene ending
+        {"Cyclopent-1-enecarbonyl-benzene", "cyclopent-1-en-1-yl(phenyl)methanone"},
+        {"Cyclopent-1-enecarbothioylsulfanyl-benzene", "phenyl cyclopent-1-ene-1-carbodithioate"},
+        {"(S)-4-(2-Amino-cyclopent-1-enecarbothioylsulfanyl)-tetrahydro-furan-2-one",
+         "(4S)-4-{[(2-aminocyclopent-1-en-1-yl)carbonothioyl]sulfanyl}oxolan-2-one"},
         // a group joined to oxy before a substituent, whose locant names the substituent's atom
         {"(4-Benzyloxy-phenyl)-methanol", "[4-(benzyloxy)phenyl]methanol"},
         {"2-(2-Hexyloxy-ethoxy)-ethanol", "2-[2-(hexyloxy)ethoxy]ethanol"},
