@@ -86,6 +86,15 @@ bool StopsBefore(LigandNode* q, LigandNode* p, int16_t omega) {
             closedAtLocant = closedAtLocant && p->fragment.IsValidAtomIndex(atom) && p->IsRingAtom(atom);
         }
     }
+    // A bracketed group whose locant names an atom of a chain group, where the parent after
+    // the chain has no such locant, is the chain's too (1-(cyclohexanecarbonyl)-propylcarbamoyl).
+    if (q->subtype == kSubClosed && IsAcyclicChainRoot(p) && p->AtomCount() > 1) {
+        const std::vector<LigandNode*> written = LocantsOnSubstituent(q, p);
+        LigandNode* parent = NextParent(p, true);
+        closedAtLocant = !written.empty() && parent;
+        for (const LigandNode* l : written)
+            closedAtLocant = closedAtLocant && parent->FindLocant(l->name, false, false) < 0;
+    }
     if (!IsSubstituent(q) || IsHydroRoot(q) ||
         (q->subtype == kSubClosed && !closedOnOneAtom && !closedAtLocant) || q->FreeValenceCount() == 0)
         return true;

@@ -426,6 +426,14 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"(3-Benzyloxy-4,5-dihydro-isoxazol-5-ylmethyl)-benzene", "5-benzyl-3-(benzyloxy)-4,5-dihydro-1,2-oxazole"},
         {"Butyric acid (3-benzyloxy-4,5-dihydro-isoxazol-5-ylmethyl) ester",
          "[3-(benzyloxy)-4,5-dihydroisoxazol-5-yl]methyl butanoate"},
+        // a bracketed group whose locant names an atom of a chain group before another group
+        {"[1-(Cyclohexanecarbonyl)-propylcarbamoyl]-benzene", "N-[1-(cyclohexanecarbonyl)propyl]benzamide"},
+        {"[1-(2,5-Dioxo-pyrrolidine-3-carbonyl)-propylcarbamoyl]-benzene",
+         "N-[1-(2,5-dioxopyrrolidine-3-carbonyl)propyl]benzamide"},
+        {"(2E,4E,6E)-Octa-2,4,6-trienoic acid {2-[2-methyl-1-(4-methyl-2,5-dioxo-pyrrolidine-3-carbonyl)-"
+         "propylcarbamoyl]-1-phenyl-ethyl}-amide",
+         "(2E,4E,6E)-N-[3-({2-methyl-1-[(4-methyl-2,5-dioxopyrrolidin-3-yl)carbonyl]propyl}amino)-3-oxo-1-"
+         "phenylpropyl]octa-2,4,6-trienamide"},
         // a bracketed group whose locant names a ring atom of a compound group
         {"N-[3-(4-Methyl-phenyl)-2-oxo-oxazolidin-5-ylmethyl]-acetamide",
          "N-{[3-(4-methylphenyl)-2-oxo-1,3-oxazolidin-5-yl]methyl}acetamide"},
