@@ -24,7 +24,8 @@
 //
 //   nmr_environments h1|c13 <data/nmr folder> <measured set .sdf> <held-out list> [--write]
 //                    [--spheres N] [--lowest N] [--least N] [--anchors <literature fixtures>]
-//                    [--fold [--list PPM]] [--rough PPM] [--aromatic FROM TO] [--no-across] [--no-rings]
+//                    [--fold [--list PPM] [--kinds]] [--rough PPM] [--aromatic FROM TO] [--no-across]
+//                    [--no-rings]
 //
 // Which atoms get definitions is said by Described; the carbon-13 of
 // benzene rings get environments of FROM to TO spheres (--aromatic; 5 to 3
@@ -43,7 +44,10 @@
 // tables drawn without the fold (into a copy of data/nmr, for nmr_fit
 // --fold). With --list, every fold atom that the tables miss by at least
 // that much is printed (measured, predicted, class, atom,
-// the definition that gave its base value, the molecule).
+// the definition that gave its base value, the molecule; for protons the
+// class is the kind of the carrier, as ProtonKindOf tells it). With --kinds,
+// the fold's protons are also counted by that kind, each kind with its mean
+// signed error, the kinds of most error first.
 //
 // An environment whose training atoms scatter by more than --rough on
 // average (each left out in turn; 3 ppm for carbon-13, 0.3 ppm for protons by
@@ -495,7 +499,8 @@ Environment Bare(const NmrGraph& graph, int16_t centre) {
 
 // The figures of the tables read from substructures on the fold molecules.
 void MeasureFold(const std::vector<const MeasuredMolecule*>& fold, const std::string& substructures,
-                 const std::string& increments, int16_t nucleus, const char* what, double listFrom) {
+                 const std::string& increments, int16_t nucleus, const char* what, double listFrom,
+                 bool kinds = false) {
     NmrDataSet data;
     data.nucleus = nucleus;
     if (NMR_ReadSubstructureText(substructures, data) != kNmrOk ||
@@ -505,9 +510,9 @@ void MeasureFold(const std::vector<const MeasuredMolecule*>& fold, const std::st
     }
     struct Tally {
         size_t n = 0, within = 0;
-        double total = 0;
+        double total = 0, signedTotal = 0;
     };
-    std::map<std::string, Tally> tallies;
+    std::map<std::string, Tally> tallies, kindTallies;
     size_t missing = 0;
     const double bound = nucleus == kNmrNucleusC13 ? 2.0 : 0.5;
     for (const MeasuredMolecule* m : fold) {
@@ -533,8 +538,9 @@ void MeasureFold(const std::vector<const MeasuredMolecule*>& fold, const std::st
                     corrections += " [" + note + "]";
                 }
                 std::printf("%6.2f %6.2f %-16s %3d %s%s | %s\n", s.measured, s.predicted,
-                            nucleus == kNmrNucleusH1 ? ProtonClassName(s.protonClass)
-                                                     : ShiftClassName(s.shiftClass),
+                            nucleus == kNmrNucleusH1
+                                ? ProtonKindOf(p->run.graph, p->run.graph.graphIndex[size_t(s.atom)]).c_str()
+                                : ShiftClassName(s.shiftClass),
                             s.atom + 1, row > 0 ? p->run.Row(row).name.c_str() : "-", corrections.c_str(),
                             m->smiles.c_str());
             }
@@ -548,6 +554,14 @@ void MeasureFold(const std::vector<const MeasuredMolecule*>& fold, const std::st
                 t.total += error;
                 t.within += error <= bound;
             }
+            if (kinds && nucleus == kNmrNucleusH1) {
+                const int16_t node = p->run.graph.graphIndex[size_t(s.atom)];
+                Tally& t = kindTallies[ProtonKindOf(p->run.graph, node)];
+                ++t.n;
+                t.total += error;
+                t.signedTotal += s.predicted - s.measured;
+                t.within += error <= bound;
+            }
         }
     }
     std::fprintf(stderr, "fold, %s: %zu molecules, %zu shifts without estimate\n", what, fold.size(),
@@ -556,22 +570,35 @@ void MeasureFold(const std::vector<const MeasuredMolecule*>& fold, const std::st
         std::fprintf(stderr, "  %-18s %6zu  MAE %6.3f  within %.1f %5.1f %%  total error %8.1f\n",
                      key.c_str(), t.n, t.n ? t.total / double(t.n) : 0.0, bound,
                      t.n ? 100.0 * double(t.within) / double(t.n) : 0.0, t.total);
+    if (kindTallies.empty()) return;
+    // The kinds of proton by the error they carry, the largest first.
+    std::vector<std::pair<std::string, Tally>> byError(kindTallies.begin(), kindTallies.end());
+    std::sort(byError.begin(), byError.end(),
+              [](const auto& a, const auto& b) { return a.second.total > b.second.total; });
+    std::fprintf(stderr, "  by kind of carrier (mean signed error: predicted less measured):\n");
+    for (const auto& [key, t] : byError)
+        std::fprintf(stderr,
+                     "    %-26s %5zu  MAE %6.3f  signed %+6.3f  within %.1f %5.1f %%  total error %7.1f\n",
+                     key.c_str(), t.n, t.total / double(t.n), t.signedTotal / double(t.n), bound,
+                     100.0 * double(t.within) / double(t.n), t.total);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fprintf(stderr,
-                     "usage: nmr_environments h1|c13 <data/nmr folder> <measured .sdf> <held-out list> "
-                     "[--write] [--spheres N] [--lowest N] [--least N] [--anchors <folder>] [--fold [--list "
-                     "PPM]] [--rough PPM] [--aromatic FROM TO] [--no-across] [--no-rings]\n");
+        std::fprintf(
+            stderr,
+            "usage: nmr_environments h1|c13 <data/nmr folder> <measured .sdf> <held-out list> "
+            "[--write] [--spheres N] [--lowest N] [--least N] [--anchors <folder>] [--fold [--kinds] [--list "
+            "PPM]] [--rough PPM] [--aromatic FROM TO] [--no-across] [--no-rings]\n");
         return 2;
     }
     const std::string suffix = argv[1];
     const std::string folder = argv[2];
     bool write = false, fold = false, acrossFrom = true, ringsFrom = true;
     double listFrom = -1;
+    bool kinds = false;                   // the fold's protons also by the kind of their carrier
     int aromaticFrom = 5, aromaticTo = 3; // spheres of the carbon-13 benzene environments; 0 none
     double rough = -1;                    // ppm; below 0 the nucleus's default
     // Four spheres down to one: a fourth sphere describes more of the atoms
@@ -596,6 +623,7 @@ int main(int argc, char** argv) {
         }
         if (arg == "--rough" && i + 1 < argc) rough = std::atof(argv[++i]);
         if (arg == "--list" && i + 1 < argc) listFrom = std::atof(argv[++i]);
+        if (arg == "--kinds") kinds = true;
     }
     Elements_SetHost({ReadIsotopes, nullptr});
     if (Elements_Load() != 0) return 1;
@@ -890,9 +918,9 @@ int main(int argc, char** argv) {
     text += last;
     if (fold) {
         MeasureFold(validation, source, ReadWholeFile(increments), data.nucleus,
-                    "tables without environments", -1);
+                    "tables without environments", -1, kinds);
         MeasureFold(validation, text, ReadWholeFile(increments), data.nucleus, "with the environments",
-                    listFrom);
+                    listFrom, kinds);
         // With --write, the tables drawn without the fold are written, so
         // that the fit that follows can be measured on the fold too: only
         // ever into a copy of data/nmr.
