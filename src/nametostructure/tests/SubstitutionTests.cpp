@@ -375,6 +375,13 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"(3-Benzyloxy-propenylsulfinyl)-benzene", "{[3-(benzyloxy)prop-1-en-1-yl]sulfinyl}benzene"},
         {"3-Benzyloxy-propenylsulfinyl-benzene", "{[3-(benzyloxy)prop-1-en-1-yl]sulfinyl}benzene"},
         {"Propenylsulfonyl-benzene", "(prop-1-en-1-ylsulfonyl)benzene"},
+        // a chain's group built from its ene and yl words before amino bonds by the yl's valence
+        {"Propenylamino-benzene", "N-(prop-1-en-1-yl)aniline"},
+        {"But-2-enylamino-benzene", "N-(but-2-en-1-yl)aniline"},
+        {"(E)-4-((E)-1-Methyl-3-oxo-but-1-enylamino)-pent-3-en-2-one",
+         "(3E)-4-{[(2E)-4-oxopent-2-en-2-yl]amino}pent-3-en-2-one"},
+        {"(5-Hydroxy-5-hydroxymethyl-3-imino-2-methoxy-cyclohex-1-enylamino)-acetic acid",
+         "[(3-imino-2-methoxy-5-hydroxy-5-(hydroxymethyl)cyclohex-1-en-1-yl)amino]acetic acid"},
         // hydro prefixes before a ring group that is a prefix of the parent after it
         {"4-Benzyloxy-2,3-dihydro-indol-1-ylmethyl-benzene", "1-benzyl-4-(benzyloxy)-2,3-dihydro-1H-indole"},
         {"2,3-Dihydro-indol-1-yl-benzene", "1-phenyl-2,3-dihydro-1H-indole"},
