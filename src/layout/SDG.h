@@ -91,28 +91,25 @@ struct SDGBondSegment {
 using SDGBondSegments = std::vector<SDGBondSegment>;
 
 namespace sdg_detail {
-// dm made the squared distance from a to the foot of its perpendicular on s where that is less and
-// the foot lies on s (a bond shorter than 1e-7 squared has no line to stand on).
-inline void FootCloser(const kvPoint2& a, const SDGSegment& s, double& dm) {
-    if (s.length2 < 1e-7) return;
-    const kvPoint2 w = a - s.p;
-    const double along = w.x * s.d.x + w.y * s.d.y;
-    if (along < 0.0 || along > s.length2) return;
-    const double t = along / s.length2;
-    const kvPoint2 foot(s.p.x + t * s.d.x, s.p.y + t * s.d.y);
-    dm = std::min(dm, (a - foot).SquaredLength());
+// dm made the squared distance of a point from the line of s where that is less and the foot of the
+// perpendicular lies on s (a bond shorter than 1e-7 squared has no line to stand on): w2 is the
+// square of the point less s's first end, along that vector's product with s's.
+inline void FootCloser(double w2, double along, const SDGSegment& s, double& dm) {
+    if (s.length2 < 1e-7 || along < 0.0 || along > s.length2) return;
+    dm = std::min(dm, std::max(0.0, w2 - along * along / s.length2));
 }
 } // namespace sdg_detail
 
 inline SDGPairTerm SDG_BondPairTerm(const SDGSegment& b, const SDGSegment& c, double L2, double reach2) {
     SDGPairTerm r;
-    // b.p + t b.d = c.p + u c.d with t = (e x c.d) / (b.d x c.d) and u = (e x b.d) / (b.d x c.d); lines
-    // nearly parallel never cross.
-    const kvPoint2 e = c.p - b.p;
+    // b's ends less c's.
+    const kvPoint2 pp = b.p - c.p, pq = b.p - c.q, qp = b.q - c.p, qq = b.q - c.q;
+    // b.p + t b.d = c.p + u c.d with t = (e x c.d) / (b.d x c.d) and u = (e x b.d) / (b.d x c.d),
+    // e = c.p - b.p; lines nearly parallel never cross.
     double cz = b.d.x * c.d.y - b.d.y * c.d.x;
     if (std::fabs(cz) >= 1e-7) {
-        double tn = e.x * c.d.y - e.y * c.d.x;
-        double un = e.x * b.d.y - e.y * b.d.x;
+        double tn = pp.y * c.d.x - pp.x * c.d.y;
+        double un = pp.y * b.d.x - pp.x * b.d.y;
         if (cz < 0.0) {
             cz = -cz;
             tn = -tn;
@@ -125,13 +122,14 @@ inline SDGPairTerm SDG_BondPairTerm(const SDGSegment& b, const SDGSegment& c, do
             return r;
         }
     }
-    const double de = std::min(std::min((b.p - c.p).SquaredLength(), (b.p - c.q).SquaredLength()),
-                               std::min((b.q - c.p).SquaredLength(), (b.q - c.q).SquaredLength()));
+    const double pp2 = pp.SquaredLength(), pq2 = pq.SquaredLength();
+    const double qp2 = qp.SquaredLength(), qq2 = qq.SquaredLength();
+    const double de = std::min(std::min(pp2, pq2), std::min(qp2, qq2));
     double dm = de;
-    sdg_detail::FootCloser(b.p, c, dm);
-    sdg_detail::FootCloser(b.q, c, dm);
-    sdg_detail::FootCloser(c.p, b, dm);
-    sdg_detail::FootCloser(c.q, b, dm);
+    sdg_detail::FootCloser(pp2, pp.x * c.d.x + pp.y * c.d.y, c, dm);
+    sdg_detail::FootCloser(qp2, qp.x * c.d.x + qp.y * c.d.y, c, dm);
+    sdg_detail::FootCloser(pp2, -(pp.x * b.d.x + pp.y * b.d.y), b, dm);
+    sdg_detail::FootCloser(pq2, -(pq.x * b.d.x + pq.y * b.d.y), b, dm);
     if (dm > reach2) return r;
     const bool inside = 0.8 * de > dm && de > 1e-6 * L2;
     r.u = dm / L2;
