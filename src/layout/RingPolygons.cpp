@@ -103,8 +103,11 @@ bool ArcStepSolve(int n, double e, double Csq, double cap, double& theta, double
     // theta towards lo, as they would, without measuring the arc.
     const double longest = double(n - 1) * double(n - 1) * e * e;
     const bool neverLongEnough = longest * (1.0 + 1e-9) < Csq - tol - 1e-9 * Csq;
+    const double e2 = e * e, error = ArcChordError(n);
+    double measured = theta; // the step of the round last measured, whose start a failure answers
+    bool found = false;
     for (int round = 0; round < 30; ++round) {
-        start = kvPi - (n - 2) * theta / 2.0;
+        measured = theta;
         double diff = -HUGE_VAL;
         if (!neverLongEnough) {
             // The estimate decides the round unless it lies too near the tolerance's either edge to
@@ -112,10 +115,10 @@ bool ArcStepSolve(int n, double e, double Csq, double cap, double& theta, double
             const double x = theta / 2.0;
             bool decided = false;
             if (x >= 0.0 && x <= 1.6) {
-                const double estimate = ArcChordEstimate(n, x), error = ArcChordError(n);
-                const double span = e * e * estimate * estimate;
+                const double estimate = ArcChordEstimate(n, x);
+                const double span = e2 * estimate * estimate;
                 diff = span - Csq;
-                const double margin = e * e * error * (2.0 * std::fabs(estimate) + error) + 1e-13 * (span + Csq);
+                const double margin = e2 * error * (2.0 * std::fabs(estimate) + error) + 1e-13 * (span + Csq);
                 decided = std::fabs(std::fabs(diff) - tol) > margin;
             }
             if (!decided) {
@@ -123,7 +126,8 @@ bool ArcStepSolve(int n, double e, double Csq, double cap, double& theta, double
                 diff = e * e * chord * chord - Csq;
             }
         }
-        if (std::fabs(diff) <= tol) return true;
+        found = std::fabs(diff) <= tol;
+        if (found) break;
         if (diff < 0.0) {
             hi = theta;
             theta = (lo + theta) / 2.0;
@@ -132,7 +136,8 @@ bool ArcStepSolve(int n, double e, double Csq, double cap, double& theta, double
             theta = (hi + theta) / 2.0;
         }
     }
-    return false;
+    start = kvPi - (n - 2) * measured / 2.0;
+    return found;
 }
 
 bool RD_ArcStep(const kvPoint2& P, const kvPoint2& Q, int n, double e, RD_ArcFit& fit) {
