@@ -588,6 +588,13 @@ void kvMolecule::DiscardStereoPerception() {
     m_stereoCandidates.reset();
 }
 
+void kvMolecule::TakeStereoPerception(std::unique_ptr<kvStereoCandidates, kvStereoCandidatesDeleter>& candidates,
+                                      std::unique_ptr<kvStereoResult, kvStereoResultDeleter>& result) {
+    m_cipLabeler.reset();
+    result = std::move(m_stereoResult);
+    candidates = std::move(m_stereoCandidates);
+}
+
 void kvMolecule::DropCTab() {
     // The stereo caches and descriptors were made from the table, so they go with it.
     DiscardStereoPerception();

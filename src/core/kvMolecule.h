@@ -181,6 +181,10 @@ public:
     // Deletes only the stereo caches and CIP descriptors, for a caller that moved atoms or changed
     // wedges but not the connections: the next PerceiveStereo reads the new drawing on the kept table.
     void DiscardStereoPerception();
+    // Discards the stereo perception as above, handing the caller the candidates and the result
+    // made from the drawing as it stood (either may be null), for a caller that may keep them.
+    void TakeStereoPerception(std::unique_ptr<kvStereoCandidates, kvStereoCandidatesDeleter>& candidates,
+                              std::unique_ptr<kvStereoResult, kvStereoResultDeleter>& result);
 
     // Geometry. A null set means all slots; use3D adds the z difference.
     double MeanBondLength(const kvSet* bonds = nullptr, bool use3D = false) const;

@@ -29,6 +29,9 @@ void GlobOrganizer::AddGlob(const kvSet& atoms, const kvSet& bonds) {
     Glob& glob = m_globs.back();
     glob.atoms = atoms;
     glob.bonds = bonds;
+    const size_t count = size_t(atoms.Count());
+    glob.cfsV.reserve(count);
+    glob.vTmpl.reserve(count);
     for (int16_t a = atoms.FirstMember(); a >= 0; a = atoms.NextMember(a)) {
         glob.cfsV.push_back(m_owner->CFS_V[size_t(a)]);
         glob.vTmpl.push_back(m_owner->VTmpl[size_t(a)]);

@@ -237,6 +237,10 @@ void SDG::BuildRdu(int16_t seed) {
     m_rdus.push_back(RDU());
     m_rsAssignedInRdu = kvSet(int(m_numRings));
     m_rsSystem = m_rings->BlockRings(m_rings->BlockOfRing(seed)) & m_rings->FundRings();
+    // Each strategy takes at least one ring of the system.
+    const size_t most = size_t(m_rsSystem.Count());
+    m_rdus.back().strategies.reserve(most);
+    m_rdus.back().rings.reserve(most);
     m_rsSystemOpen = m_rsSystem & m_rsToDesign_F;
     RefreshSystemOpen(*this);
     m_rsSystemKept = m_rsSystem - m_rsSystemOpen;

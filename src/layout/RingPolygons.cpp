@@ -31,6 +31,8 @@ void RD_RegularPolygonPoints(int n, const kvPoint2& P, const kvPoint2& Q, std::v
     points.clear();
     if (sectors) sectors->clear();
     if (n < 3) return;
+    points.reserve(size_t(n));
+    if (sectors) sectors->reserve(size_t(n));
     const double beta = kvTwoPi / n;
     const kvPoint2 v = Q - P;
     const double alpha = DirectionOf(v);
@@ -106,6 +108,7 @@ void RD_ArcPoints(const kvPoint2& P, const kvPoint2& Q, int n, const RD_ArcFit& 
     const double chi = kvAngle(psi + kvPi - (kvPi - theta) / 2.0).Value();
     const kvPoint2 M = Polar(T, R, chi);
     double a = kvAngle(chi + kvPi).Value();
+    points.reserve(size_t(std::max(n, 3)));
     points.assign({P, Q, T});
     for (int i = 3; i < n; ++i) {
         a += theta;

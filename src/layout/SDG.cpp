@@ -17,6 +17,28 @@ namespace {
 // The budget of a run that brings no timer of its own.
 constexpr int kOwnBudgetMs = 5000;
 
+// The per-atom arrays of the thread's last layout, kept for the next one. Those of a molecule
+// larger than this many atoms are not kept.
+constexpr int kKeptArraysMaxAtoms = 1024;
+
+struct SDGKeptArrays {
+    std::vector<int16_t> atomList, atomRankOrder, reflexNbr, placeQueue;
+    std::vector<int32_t> atomStereoWanted, bondStereoWanted, atomRank;
+    std::vector<int64_t> rankScore, rankNext;
+    std::vector<std::vector<int16_t>> nbrOrder;
+    std::vector<double> bondDir;
+    std::vector<kvAngleArc> cfs, cfsV;
+    std::vector<uint8_t> cfsDefined, cfsVDefined;
+    std::vector<kvPoint2> vTmpl;
+};
+thread_local SDGKeptArrays t_sdgKeptArrays;
+
+template <class T> void TakeEmpty(std::vector<T>& mine, std::vector<T>& kept) {
+    if (mine.capacity() != 0) return;
+    mine.swap(kept);
+    mine.clear();
+}
+
 // A copy of a caller's set without members beyond size, so that no index
 // outside the molecule reaches the connection table.
 kvSet Clipped(const kvSet& set, int size) {
@@ -35,6 +57,7 @@ SDG::SDG(kvMolecule* molecule, uint32_t mode, const kvSet* atoms, const kvSet* b
       m_spiros(this), m_globs(this) {
     m_numAtoms = molecule->GetNA();
     m_numBonds = molecule->GetNB();
+    TakeKeptArrays(false);
     RefreshPerception();
     m_stdBndLen = std::fabs(stdBndLen);
     if (timer) {
@@ -65,7 +88,55 @@ SDG::SDG(kvMolecule* molecule, uint32_t mode, const kvSet* atoms, const kvSet* b
 }
 
 SDG::~SDG() {
+    KeepArrays();
     AllocDesignArrays(false);
+}
+
+void SDG::TakeKeptArrays(bool designArrays) {
+    SDGKeptArrays& kept = t_sdgKeptArrays;
+    if (!designArrays) {
+        TakeEmpty(m_atomList_W, kept.atomList);
+        TakeEmpty(m_atomRankOrder, kept.atomRankOrder);
+        TakeEmpty(m_atomStereoWanted, kept.atomStereoWanted);
+        TakeEmpty(m_bondStereoWanted, kept.bondStereoWanted);
+        TakeEmpty(m_atomRank, kept.atomRank);
+        TakeEmpty(m_rankScore, kept.rankScore);
+        TakeEmpty(m_rankNext, kept.rankNext);
+        return;
+    }
+    // Each neighbour order keeps its memory: the outer array is taken whole and the caller assigns
+    // every entry before any is read.
+    if (m_nbrOrder.capacity() == 0) m_nbrOrder.swap(kept.nbrOrder);
+    TakeEmpty(m_bondDir, kept.bondDir);
+    TakeEmpty(m_reflexNbr, kept.reflexNbr);
+    TakeEmpty(VTmpl, kept.vTmpl);
+    TakeEmpty(m_placeQueue, kept.placeQueue);
+    TakeEmpty(CFS_defined, kept.cfsDefined);
+    TakeEmpty(CFS_V_defined, kept.cfsVDefined);
+    TakeEmpty(CFS, kept.cfs);
+    TakeEmpty(CFS_V, kept.cfsV);
+}
+
+void SDG::KeepArrays() {
+    if (m_numAtoms > kKeptArraysMaxAtoms) return;
+    SDGKeptArrays& kept = t_sdgKeptArrays;
+    m_atomList_W.swap(kept.atomList);
+    m_atomRankOrder.swap(kept.atomRankOrder);
+    m_atomStereoWanted.swap(kept.atomStereoWanted);
+    m_bondStereoWanted.swap(kept.bondStereoWanted);
+    m_atomRank.swap(kept.atomRank);
+    m_rankScore.swap(kept.rankScore);
+    m_rankNext.swap(kept.rankNext);
+    if (!m_haveDesignArrays) return;
+    m_nbrOrder.swap(kept.nbrOrder);
+    m_bondDir.swap(kept.bondDir);
+    m_reflexNbr.swap(kept.reflexNbr);
+    VTmpl.swap(kept.vTmpl);
+    m_placeQueue.swap(kept.placeQueue);
+    CFS_defined.swap(kept.cfsDefined);
+    CFS_V_defined.swap(kept.cfsVDefined);
+    CFS.swap(kept.cfs);
+    CFS_V.swap(kept.cfsV);
 }
 
 void SDG::RefreshPerception() {
@@ -140,6 +211,7 @@ void SDG::AllocDesignArrays(bool allocate) {
         m_haveDesignArrays = false;
         return;
     }
+    TakeKeptArrays(true);
     const size_t na = size_t(m_numAtoms);
     m_nbrOrder.assign(na, {});
     m_bondDir.assign(size_t(m_numBonds), 0.0);
@@ -178,6 +250,7 @@ void SDG::SelectFragments() {
     if (m_frags_W.IsEmpty()) return;
 
     m_atomList_W.clear();
+    m_atomList_W.reserve(size_t(fragAtoms.Count()));
     for (int16_t a = fragAtoms.FirstMember(); a >= 0; a = fragAtoms.NextMember(a))
         m_atomList_W.push_back(a);
     m_ringsOfAtom_W.Resize(m_numAtoms, int(m_numRings));

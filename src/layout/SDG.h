@@ -83,6 +83,11 @@ public:
     // Fixes m_frags_W and prepares the whole-molecule arrays.
     void SelectFragments();
     void AllocDesignArrays(bool allocate);
+    // The per-atom arrays of the thread's last layout become this one's (taken empty, with their
+    // memory), and go back when it ends: a layout of a small molecule would otherwise spend a
+    // good part of its allocations on them. The design arrays are taken when they are made.
+    void TakeKeptArrays(bool designArrays);
+    void KeepArrays();
     // The atoms and bonds (none: all; bonds none with atoms: those between
     // them) have usable coordinates.
     bool HasCoordinates(const kvSet* atoms, const kvSet* bonds) const;
@@ -308,7 +313,7 @@ public:
     kvStereoResult* m_stereo = nullptr;
     // The stereo result from before the layout, kept by the stereo check when the drawing still
     // reads the same.
-    std::shared_ptr<kvStereoResult> m_keptStereo;
+    std::unique_ptr<kvStereoResult, kvStereoResultDeleter> m_keptStereo;
     uint32_t m_mode = 0;
     double m_stdBndLen = 0.0;
     double m_bndLen_F = 0.0;
@@ -336,6 +341,7 @@ public:
     std::vector<int32_t> m_bondStereoWanted;
     std::vector<int16_t> m_atomRankOrder;
     std::vector<int32_t> m_atomRank;
+    std::vector<int64_t> m_rankScore, m_rankNext;
     std::vector<std::vector<int16_t>> m_nbrOrder;
     std::vector<double> m_bondDir;
     std::vector<int16_t> m_reflexNbr;

@@ -74,12 +74,13 @@ void SDG::FindReflexNeighbours() {
 
 void SDG::RankAtoms() {
     const size_t na = size_t(m_numAtoms);
-    std::vector<int64_t> score(na, 0);
+    std::vector<int64_t>& score = m_rankScore;
+    std::vector<int64_t>& next = m_rankNext;
+    score.assign(na, 0);
     for (int16_t a = m_asFrag_F.FirstMember(); a >= 0; a = m_asFrag_F.NextMember(a)) {
         const int64_t base = m_ctab->NumNeighbours(a) + (m_rings->RingAtoms().Contains(a) ? 4 : 0);
         score[size_t(a)] = std::min<int64_t>(7, base);
     }
-    std::vector<int64_t> next;
     for (int iteration = 0; iteration < 5; ++iteration) {
         next = score;
         for (int16_t a = m_asFrag_F.FirstMember(); a >= 0; a = m_asFrag_F.NextMember(a)) {
@@ -91,6 +92,7 @@ void SDG::RankAtoms() {
         score.swap(next);
     }
     m_atomRankOrder.clear();
+    m_atomRankOrder.reserve(size_t(m_asFrag_F.Count()));
     for (int16_t a = m_asFrag_F.FirstMember(); a >= 0; a = m_asFrag_F.NextMember(a))
         m_atomRankOrder.push_back(a);
     for (size_t i = 0; i < m_atomRankOrder.size(); ++i) {
@@ -134,6 +136,7 @@ void SDG::TemplatesToAtoms(const kvSet& atoms) {
 
 std::vector<kvPoint2> SDG::SavePositions(const kvSet& atoms) const {
     std::vector<kvPoint2> saved;
+    saved.reserve(size_t(atoms.Count()));
     for (int16_t a = atoms.FirstMember(); a >= 0; a = atoms.NextMember(a))
         saved.push_back(AtomPos(a));
     return saved;

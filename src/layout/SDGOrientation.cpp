@@ -363,6 +363,7 @@ void SDG::FrgBndAlign(const kvSet& bonds, int, const kvSet* fixedAtoms) {
     kvSet done(m_numBonds);
     bool changed = false;
     std::vector<int16_t> frontier;
+    frontier.reserve(size_t(bonds.Count()));
     for (int16_t start = bonds.FirstMember(); start >= 0; start = bonds.NextMember(start)) {
         if (done.Contains(start)) continue;
         frontier.assign(1, start);

@@ -31,6 +31,7 @@ double Dist2(const kvPoint2& a, const kvPoint2& b) {
 // Centre-out order of n positions: 5 gives 2, 1, 3, 0, 4; 4 gives 1, 2, 0, 3.
 std::vector<int> CentreOut(int n) {
     std::vector<int> order;
+    order.reserve(size_t(std::max(n, 0)));
     const int m = n / 2;
     const int odd = n % 2;
     if (odd) order.push_back(m);
@@ -145,6 +146,7 @@ public:
             if (side0.Count() < sideN.Count()) std::reverse(m_path.begin(), m_path.end());
         }
         m_pathBonds.clear();
+        m_pathBonds.reserve(m_path.size());
         for (size_t i = 0; i + 1 < m_path.size(); ++i)
             m_pathBonds.push_back(m_s.m_ctab->BondBetween(m_path[i], m_path[i + 1]));
     }

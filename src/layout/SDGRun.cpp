@@ -299,6 +299,7 @@ bool SDG_Run(kvMolecule* molecule, uint32_t mode, const kvSet* atoms, const kvSe
              LayoutOptions* options, kvCallbackTimer* timer, sdgException* error) {
     if (!molecule || molecule->IsEmpty()) return false;
     std::vector<kvPoint3> start;
+    start.reserve(size_t(molecule->GetNA()));
     for (int16_t a = 0; a < molecule->GetNA(); ++a)
         start.push_back(molecule->AtomPosition3D(a));
     auto fail = [&](const sdgException& e) {

@@ -246,17 +246,18 @@ bool SDG::CheckStereo() {
         // The stereo result is the symmetry's verdict on the candidates read from the drawing: when
         // the new drawing gives candidates with the same codes (the placed wedges start at other
         // atoms, say), the verdict from before the layout stands.
-        std::unique_ptr<kvStereoCandidates> before;
-        std::shared_ptr<kvStereoResult> verdict;
-        if (m_mol->HasStereoResult() && m_mol->PerceiveStereo(kvErr_Discard) == m_stereo) {
-            if (const kvStereoCandidates* read = m_mol->GetStereoCandidates(kvErr_Discard)) {
-                before = std::make_unique<kvStereoCandidates>(*read);
-                verdict = std::make_shared<kvStereoResult>(*m_stereo);
-            }
+        // The molecule hands over its caches rather than copies of them.
+        std::unique_ptr<kvStereoCandidates, kvStereoCandidatesDeleter> before;
+        std::unique_ptr<kvStereoResult, kvStereoResultDeleter> verdict;
+        const bool current = m_mol->HasStereoResult() && m_mol->PerceiveStereo(kvErr_Discard) == m_stereo &&
+                             m_mol->GetStereoCandidates(kvErr_Discard) != nullptr;
+        m_mol->TakeStereoPerception(before, verdict);
+        if (!current) {
+            before.reset();
+            verdict.reset();
         }
-        m_mol->DiscardStereoPerception();
         const kvStereoCandidates* now = m_mol->GetStereoCandidates(kvErr_Throw);
-        if (before && now && now->GiveSameResultAs(*before)) {
+        if (before && verdict && now && now->GiveSameResultAs(*before)) {
             m_keptStereo = std::move(verdict);
             m_stereo = m_keptStereo.get();
         } else {

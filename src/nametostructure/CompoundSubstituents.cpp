@@ -24,8 +24,14 @@ int16_t OmegaAtom(const LigandNode* p) {
 
 // A substituent that can carry substituents of its own: one free valence,
 // counted once, not closed, without sites and not at the start of a word.
-bool TakesPrefixes(const LigandNode* p) {
-    const bool single = p->freeValences.size() == 1 || p->FreeValenceCount() == 1;
+bool TakesPrefixes(LigandNode* p) {
+    // A ring whose free valence is still its one yl or ylidene ending counts as one
+    // (2-methylene-cyclohexylidene); a chain's ending waits, as the double-bond terms of the
+    // chain are read once its groups are on it.
+    const bool oneEnding = p->freeValences.empty() && p->RingCount() > 0 && p->suffixes && !p->suffixes->next &&
+                           p->suffixes->type == kTypeSuffix && p->suffixes->subtype == kSubYl &&
+                           p->suffixes->count == 1;
+    const bool single = p->freeValences.size() == 1 || p->FreeValenceCount() == 1 || oneEnding;
     return IsParentOrInfix(p) && (single || IsMercury(p)) && p->count == 1 && p->subtype != kSubClosed &&
            p->sites.empty() && !BeginsWord(p);
 }
@@ -81,7 +87,7 @@ bool StopsBefore(LigandNode* q, LigandNode* p, int16_t omega) {
         }
     }
     if (!IsSubstituent(q) || IsHydroRoot(q) ||
-        (q->subtype == kSubClosed && !closedOnOneAtom && !closedAtLocant) || q->freeValences.empty())
+        (q->subtype == kSubClosed && !closedOnOneAtom && !closedAtLocant) || q->FreeValenceCount() == 0)
         return true;
     if (q->subtype == kSubInfix && IsRootLike(q->prev) && q->prev->FreeValenceCount() > 1) return true;
     // A bracketed group before hydroxy is the parent's, as hydroxy is
@@ -204,6 +210,9 @@ void nomTree::BuildCompoundSubstituents() {
             if (written.empty() && !kis && p->afterHyphen) break;
             int16_t target = omega;
             bool spread = false;
+            // A group whose free valence is still its yl or ylidene ending (cyclohexylidene
+            // before methyl) is built first, so that its bonding atom is known.
+            if (q->freeValences.empty()) MergeAmbigs(q);
             if (written.empty()) {
                 // Without locants the groups go on the omega atom; a carbon
                 // group joins a carbon there only when it is branched.

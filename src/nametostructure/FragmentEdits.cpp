@@ -528,7 +528,12 @@ void LigandNode::DropNitrogenLocants(LigandNode& other) {
             }
         }
     }
-    if (!drop) drop = FindElement(6) < 0 && AtomCount() > 0 && AtomElement(0) == 7;
+    // A nitrogen group without carbon (amino) hands its nitrogen locants on once it takes a
+    // group; one whose locants name two nitrogens (hydrazino) keeps them for its other groups
+    // (N',N'-dimethyl).
+    const auto n = locants.find("n"), primed = locants.find("n'");
+    const bool twoNitrogens = n != locants.end() && primed != locants.end() && n->second != primed->second;
+    if (!drop) drop = FindElement(6) < 0 && AtomCount() > 0 && AtomElement(0) == 7 && !twoNitrogens;
     if (drop)
         for (const char* name : kNames)
             locants.erase(name);

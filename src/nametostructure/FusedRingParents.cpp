@@ -277,6 +277,31 @@ void nomTree::ElideBenzoVowel() {
     }
 }
 
+namespace {
+
+// A cycloalkene of seven or more atoms after benzo, its ene without a locant
+// (benzocycloheptene, 5H-dibenzo[a,d]cyclohepten-5-one), is the fusion name's
+// component: the ring with the most noncumulative double bonds, as the
+// annulene of its size. Read as a cycloalkane with one double bond, its
+// hydro prefixes had nothing to saturate.
+void MakeCycloalkeneMancude(nomTree& tree, LigandNode* e) {
+    LigandNode* ene = e ? e->next : nullptr;
+    if (!e || !IsRootLike(e) || e->name.rfind("cyclo", 0) != 0 || !IsSuffix(ene) || ene->subtype != kSubBondChange ||
+        (ene->name != "ene" && ene->name != "en") || IsMultiplier(ene->prev) || !e->IsMonocycle() ||
+        e->AtomCount() < 7)
+        return;
+    for (int16_t i = 0; i < e->AtomCount(); ++i)
+        if (e->AtomElement(i) != 6) return;
+    for (int16_t b = 0; b < e->fragment.GetNB(); ++b)
+        if (e->BondOrder(b) != 1) return;
+    for (int16_t b = 0; b < e->fragment.GetNB(); ++b)
+        e->SetBondOrder(b, 6);
+    e->name += ene->name;
+    tree.Remove(ene);
+}
+
+} // namespace
+
 void nomTree::FuseBenzo() {
     ElideBenzoVowel();
     for (LigandNode* b = root; b;) {
@@ -291,6 +316,7 @@ void nomTree::FuseBenzo() {
             if (IsLocant(e) && !IsNumeric(e)) allNumeric = false;
             e = e->next;
         }
+        MakeCycloalkeneMancude(*this, e);
         LigandNode* after = e ? e->next : nullptr;
         // Two locants of a component that is itself a prefix
         // (benzo[4,5]thieno[3,2-d]pyrimidine) place benzo on that component.

@@ -33,10 +33,15 @@ LigandNode* HydroLocantBefore(LigandNode* parent) {
 
 // A parent whose lexicon form already has its indicated hydrogen there
 // (the NH of phenothiazine): a ring carbon with two hydrogens or a ring
-// nitrogen with one, without multiple bonds, or a carbon whose hydrogens a
-// doubly bonded group of a suffix took.
+// nitrogen with one, without multiple bonds, a carbon whose hydrogens a
+// doubly bonded group of a suffix took, or a ring atom of a lambda term
+// with hydrogens and no multiple bond (the sulfur of
+// 5H-5lambda6-phenothiazine, whose oxo groups take them).
 bool HoldsIndicatedHydrogen(LigandNode& p, int16_t atom) {
     const int element = p.AtomElement(atom);
+    if (p.AtomValence(atom) != 0 && p.IsRingAtom(atom) && p.CountBondsOfOrder(atom, 6) == 0 &&
+        p.CountBondsOfOrder(atom, 2) == 0 && p.CountBondsOfOrder(atom, 3) == 0)
+        return p.FreeHydrogens(atom, true) > 0;
     if ((element != 6 && element != 7) || !p.IsRingAtom(atom) || p.CountBondsOfOrder(atom, 6) > 0) return false;
     const int doubles = p.CountBondsOfOrder(atom, 2);
     if (doubles == 0) return p.FreeHydrogens(atom, true) >= (element == 6 ? 2 : 1);

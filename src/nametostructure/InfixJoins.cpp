@@ -72,7 +72,7 @@ LigandNode* WithInfixLocants(LigandNode* q, LigandNode* r) {
 // The group just before the infix bonds through a free valence; one without
 // takes it at the locant written before it or at its default atom.
 void GiveGroupFreeValence(nomTree& tree, LigandNode*& q, LigandNode* n, LigandNode* r) {
-    if (!n || !n->freeValences.empty() || !IsParentOrInfix(n)) return;
+    if (!n || n->FreeValenceCount() > 0 || !IsParentOrInfix(n)) return;
     LigandNode* l = n->prev;
     const bool chainOrTrivial = IsAcyclicChainRoot(n) || IsTrivialParent(n);
     if (IsLocant(l) && (!kvIsIntegerText(l->name.c_str()) || !chainOrTrivial) && NamesAtom(n, l)) {

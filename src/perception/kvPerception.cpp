@@ -322,7 +322,10 @@ std::vector<int16_t> kvPerception::ShortestPath(int16_t a, int16_t b, kvSet* pat
     std::vector<int16_t> path;
     const int f = FragmentOfAtom(a);
     if (f < 0 || a == b || !fragmentAtoms.At(f).Contains(b)) return path;
-    std::vector<kvSet> layers{kvSet(atomCount)};
+    // Room for the layers of a path of the common lengths, so that the list rarely grows.
+    std::vector<kvSet> layers;
+    layers.reserve(16);
+    layers.emplace_back(atomCount);
     layers[0].Add(a);
     kvSet seen = layers[0];
     while (!layers.back().Contains(b)) {

@@ -4,6 +4,7 @@
 #include "core/kvLog.h"
 #include "core/kvMolecule.h"
 #include "core/kvMolGeometry.h"
+#include "core/kvSet.h"
 #include "perception/kvPerception.h"
 #include "perception/kvRingInfo.h"
 
@@ -60,11 +61,12 @@ void PlaceStart(const kvMolecule& molecule, const kvCTab& ctab, const kvRing& ri
     out.back() = last;
 }
 
-void CheckClosed(const std::vector<int16_t>& out) {
-    std::vector<int16_t> sorted(out);
-    std::sort(sorted.begin(), sorted.end());
-    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
-        throw std::runtime_error("kvRingOrder: ring atoms do not form one cycle");
+void CheckClosed(const std::vector<int16_t>& out, int atomCount) {
+    kvSet seen(atomCount);
+    for (int16_t a : out) {
+        if (seen.Contains(a)) throw std::runtime_error("kvRingOrder: ring atoms do not form one cycle");
+        seen.Add(a);
+    }
 }
 
 template <class T> void RotateLeft(std::vector<T>& v, int32_t places) {
@@ -90,7 +92,7 @@ void kvRingOrder(kvMolecule& molecule, int32_t ring, std::vector<int16_t>& out, 
         const std::array<int16_t, 2> both = TwoRingNeighbours(ctab, r, out[k - 1]);
         out[k] = both[0] == out[k - 2] ? both[1] : both[0];
     }
-    CheckClosed(out);
+    CheckClosed(out, molecule.GetNA());
 
     if (mode != 1) return;
     std::vector<int16_t> bonds(out.size());
@@ -108,9 +110,15 @@ kvRingTransit::kvRingTransit(kvMolecule* mol, int32_t ringIndex, int32_t walkMod
 kvRingTransit::~kvRingTransit() = default;
 
 void kvRingTransit::Setup(int32_t ringIndex, int32_t walkMode, int32_t walkDirection) {
-    std::vector<int16_t> laidOut;
-    kvRingOrder(*molecule, ringIndex, laidOut, walkMode, walkDirection);
-    members.swap(laidOut);
+    // Laid out in place, so that a walk set up again (as the walk with angles is) keeps its list.
+    try {
+        kvRingOrder(*molecule, ringIndex, members, walkMode, walkDirection);
+    } catch (...) {
+        members.clear();
+        size = 0;
+        prevAtom = curAtom = nextAtom = -1;
+        throw;
+    }
     ring = ringIndex;
     mode = walkMode;
     direction = walkDirection;

@@ -24,7 +24,20 @@
 //
 //   nmr_environments h1|c13 <data/nmr folder> <measured set .sdf> <held-out list> [--write]
 //                    [--spheres N] [--lowest N] [--least N] [--anchors <literature fixtures>]
-//                    [--fold [--list PPM]] [--rough PPM] [--aromatic FROM TO] [--no-across] [--no-rings]
+//                    [--fold [--list PPM] [--breakdown]] [--rough PPM] [--aromatic FROM TO]
+//                    [--no-across] [--no-rings] [--no-rests] [--no-told]
+//
+// Rests: an environment that lost is judged again on the training atoms
+// that no written environment takes (those of an environment of just --least
+// atoms count as left, since without each of them it would not stand), which
+// the increments alone estimate; where its median beats the increments on
+// them it is written after the other environments, named "rest". Below them
+// the carbons with their heteroatoms told (every other neighbour "R") are
+// judged alike, for the crowded carbons among heteroatoms that no sphere
+// describes. Not for the carbons of aromatic rings, whose ring definitions
+// know their substituents; carbon-13 only. On the fold, carbon-13 MAE 2.985 to 2.937 ppm
+// (aliphatic 2.508 to 2.420, carbonyl 3.309 to 3.211, sp/sp2 other 6.356 to
+// 6.320); --no-rests and --no-told leave them out.
 //
 // Which atoms get definitions is said by Described; the carbon-13 of
 // benzene rings get environments of FROM to TO spheres (--aromatic; 5 to 3
@@ -43,7 +56,11 @@
 // tables drawn without the fold (into a copy of data/nmr, for nmr_fit
 // --fold). With --list, every fold atom that the tables miss by at least
 // that much is printed (measured, predicted, class, atom,
-// the definition that gave its base value, the molecule).
+// the definition that gave its base value, the molecule). With --breakdown,
+// each class's fold error is split by where the base values came from (an
+// environment of so many spheres, a ring environment, a rest, a last resort,
+// or the increments; for these, the widest level at which training atoms had
+// the atom's environment and whether one was written).
 //
 // An environment whose training atoms scatter by more than --rough on
 // average (each left out in turn; 3 ppm for carbon-13, 0.3 ppm for protons by
@@ -61,6 +78,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 
 using namespace nmrfit;
@@ -355,6 +373,14 @@ struct Group {
     int level = 0;       // the order of standing: twice the spheres, one more across
     bool behind = false; // stands behind every other definition
     size_t first = 0;    // order of first appearance, for a stable output
+    double value = 0;    // the value written, in ppm
+    bool chosen = false;
+    // Of an atom with its heteroatoms told: the centre's label, the sorted
+    // orders of its bonds and the sorted told neighbours, with their count.
+    std::string centre;
+    std::vector<int> orders;
+    std::vector<std::string> told;
+    int heteroatoms = 0;
 };
 
 // How a definition's name begins: its spheres ("+" across), or "ring".
@@ -493,9 +519,46 @@ Environment Bare(const NmrGraph& graph, int16_t centre) {
     return env;
 }
 
+// Where an estimate's base value came from, by the name of the definition
+// that gave it: an environment of so many spheres ("1+" across its multiple
+// bonds), a ring environment, a last resort, or a written definition with
+// its increments.
+std::string SourceOf(const std::string& name) {
+    if (name.find("last resort") != std::string::npos) return "bare last resort";
+    if (name.find("resort") != std::string::npos) return "resort (beaten)";
+    if (name.find(" rest ") != std::string::npos) return "rest";
+    if (name.rfind("ring ", 0) == 0) return "ring environment";
+    if (name.rfind("sphere ", 0) == 0) {
+        const size_t end = name.find(' ', 7);
+        return "environment " + name.substr(7, end - 7);
+    }
+    return "increments";
+}
+
+// The atom with its bonds and the heteroatoms beside it, the partners of its
+// double and triple bonds too, every other neighbour "R": for the crowded
+// carbons among heteroatoms that no sphere of training atoms describes.
+Environment Told(const NmrGraph& graph, int16_t centre) {
+    Environment env = Bare(graph, centre);
+    std::vector<std::string> beside;
+    for (size_t i = 1; i < env.nodes.size(); ++i) {
+        const NmrGraphAtom& n = graph.atoms[size_t(env.nodes[i])];
+        if (n.code < 7 || n.code > 9) env.loose[i] = 0;
+        beside.push_back(std::to_string(env.bonds[i - 1][2]) + (env.loose[i] ? "" : Label(n)));
+    }
+    std::sort(beside.begin(), beside.end());
+    env.key = "t:" + Label(graph.atoms[size_t(centre)]) + "[";
+    for (const std::string& b : beside)
+        env.key += b + ",";
+    env.key += "]";
+    return env;
+}
+
 // The figures of the tables read from substructures on the fold molecules.
 void MeasureFold(const std::vector<const MeasuredMolecule*>& fold, const std::string& substructures,
-                 const std::string& increments, int16_t nucleus, const char* what, double listFrom) {
+                 const std::string& increments, int16_t nucleus, const char* what, double listFrom,
+                 const std::function<std::string(const NmrGraph&, int16_t, ShiftClass)>& seen = {}) {
+    const bool breakdown = bool(seen);
     NmrDataSet data;
     data.nucleus = nucleus;
     if (NMR_ReadSubstructureText(substructures, data) != kNmrOk ||
@@ -508,6 +571,7 @@ void MeasureFold(const std::vector<const MeasuredMolecule*>& fold, const std::st
         double total = 0;
     };
     std::map<std::string, Tally> tallies;
+    std::map<std::string, std::map<std::string, Tally>> sources; // class, source
     size_t missing = 0;
     const double bound = nucleus == kNmrNucleusC13 ? 2.0 : 0.5;
     for (const MeasuredMolecule* m : fold) {
@@ -521,9 +585,22 @@ void MeasureFold(const std::vector<const MeasuredMolecule*>& fold, const std::st
                                                          : ShiftClassName(s.shiftClass),
                                 s.atom + 1, m->smiles.c_str());
                 ++missing;
+                ++sources[ShiftClassName(s.shiftClass)]["none"].n;
                 continue;
             }
             const double error = std::fabs(s.predicted - s.measured);
+            if (breakdown) {
+                const int16_t row = s.estimates[0]->entries[0].id;
+                std::string source = p->run.HasRow(row) ? SourceOf(p->run.Row(row).name) : "none";
+                const int16_t node = p->run.graph.graphIndex[size_t(s.atom)];
+                if (source == "increments") source += ", " + seen(p->run.graph, node, s.shiftClass);
+                for (const std::string& c : {std::string(ShiftClassName(s.shiftClass)), std::string("all")}) {
+                    Tally& t = sources[c][source];
+                    ++t.n;
+                    t.total += error;
+                    t.within += error <= bound;
+                }
+            }
             if (listFrom >= 0 && error >= listFrom) {
                 const NmrEstimate* e = s.estimates[0];
                 const int16_t row = e->entries[0].id;
@@ -556,6 +633,20 @@ void MeasureFold(const std::vector<const MeasuredMolecule*>& fold, const std::st
         std::fprintf(stderr, "  %-18s %6zu  MAE %6.3f  within %.1f %5.1f %%  total error %8.1f\n",
                      key.c_str(), t.n, t.n ? t.total / double(t.n) : 0.0, bound,
                      t.n ? 100.0 * double(t.within) / double(t.n) : 0.0, t.total);
+    if (!breakdown) return;
+    // Each class's error by where the base values came from, with the share
+    // of the class's total error.
+    for (const auto& [c, bySource] : sources) {
+        double classTotal = 0;
+        for (const auto& [source, t] : bySource)
+            classTotal += t.total;
+        std::fprintf(stderr, "  %s, by source of the base value:\n", c.c_str());
+        for (const auto& [source, t] : bySource)
+            std::fprintf(stderr, "    %-18s %6zu  MAE %6.3f  within %.1f %5.1f %%  error %8.1f  share %5.1f %%\n",
+                         source.c_str(), t.n, t.n ? t.total / double(t.n) : 0.0, bound,
+                         t.n ? 100.0 * double(t.within) / double(t.n) : 0.0, t.total,
+                         classTotal > 0 ? 100.0 * t.total / classTotal : 0.0);
+    }
 }
 
 } // namespace
@@ -565,12 +656,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: nmr_environments h1|c13 <data/nmr folder> <measured .sdf> <held-out list> "
                      "[--write] [--spheres N] [--lowest N] [--least N] [--anchors <folder>] [--fold [--list "
-                     "PPM]] [--rough PPM] [--aromatic FROM TO] [--no-across] [--no-rings]\n");
+                     "PPM] [--breakdown]] [--rough PPM] [--aromatic FROM TO] [--no-across] [--no-rings] "
+                     "[--no-rests] [--no-told]\n");
         return 2;
     }
     const std::string suffix = argv[1];
     const std::string folder = argv[2];
-    bool write = false, fold = false, acrossFrom = true, ringsFrom = true;
+    bool write = false, fold = false, acrossFrom = true, ringsFrom = true, breakdown = false, restsFrom = true,
+         toldFrom = true;
     double listFrom = -1;
     int aromaticFrom = 5, aromaticTo = 3; // spheres of the carbon-13 benzene environments; 0 none
     double rough = -1;                    // ppm; below 0 the nucleus's default
@@ -590,6 +683,9 @@ int main(int argc, char** argv) {
         if (arg == "--fold") fold = true;
         if (arg == "--no-across") acrossFrom = false;
         if (arg == "--no-rings") ringsFrom = false;
+        if (arg == "--breakdown") breakdown = true;
+        if (arg == "--no-rests") restsFrom = false;
+        if (arg == "--no-told") toldFrom = false;
         if (arg == "--aromatic" && i + 2 < argc) {
             aromaticFrom = std::atoi(argv[++i]);
             aromaticTo = std::atoi(argv[++i]);
@@ -626,7 +722,7 @@ int main(int argc, char** argv) {
     for (const MeasuredMolecule& m : anchors)
         training.push_back(&m);
     std::vector<std::unique_ptr<MoleculePrediction>> kept;
-    std::map<std::string, Group> groups, bare;
+    std::map<std::string, Group> groups, bare, told;
     std::vector<TrainingAtom> trainingAtoms;
     for (const MeasuredMolecule* mp : training) {
         const MeasuredMolecule& m = *mp;
@@ -686,6 +782,35 @@ int main(int argc, char** argv) {
                 trainingAtoms.push_back({s.measured, std::nan("")});
             }
             if (!Described(data.nucleus, s.shiftClass, graph.atoms[size_t(node)]) && !benzene) continue;
+            // The atom with its heteroatoms told, for the rests.
+            if (toldFrom && data.nucleus == kNmrNucleusC13 &&
+                graph.atoms[size_t(node)].conjugation != 400) {
+                Environment env = Told(graph, node);
+                auto [it, fresh] = told.try_emplace(env.key);
+                if (fresh) {
+                    Group& g = it->second;
+                    g.graph = &graph;
+                    g.env = env;
+                    g.spheres = 1;
+                    g.level = 0;
+                    g.first = told.size();
+                    g.centre = Label(graph.atoms[size_t(node)]);
+                    for (size_t i = 1; i < env.nodes.size(); ++i) {
+                        g.orders.push_back(env.bonds[i - 1][2]);
+                        if (env.loose[i]) continue;
+                        g.told.push_back(std::to_string(env.bonds[i - 1][2]) +
+                                         Label(graph.atoms[size_t(env.nodes[i])]));
+                        const int16_t code = graph.atoms[size_t(env.nodes[i])].code;
+                        g.heteroatoms += code < 7 || code > 9;
+                    }
+                    std::sort(g.orders.begin(), g.orders.end());
+                    std::sort(g.told.begin(), g.told.end());
+                    used = true;
+                }
+                const int copies = IsAnchor(m) ? kAnchorCopies : 1;
+                for (int c = 0; c < copies; ++c)
+                    it->second.atoms.push_back(trainingAtoms.size() + size_t(c));
+            }
             if (data.nucleus == kNmrNucleusH1 && s.shiftClass == ShiftClass::Aliphatic &&
                 graph.atoms[size_t(node)].smallestRing == 6)
                 continue; // the protons of six-membered rings are estimated by chair position
@@ -778,7 +903,8 @@ int main(int argc, char** argv) {
     });
     std::vector<Group*> chosen, lastResort;
     for (Group* g : candidates) {
-        const std::vector<double> without = MedianAndLeftOut(trainingAtoms, g->atoms).second;
+        const auto [median, without] = MedianAndLeftOut(trainingAtoms, g->atoms);
+        g->value = median;
         double own = 0, others = 0;
         for (size_t i = 0; i < g->atoms.size(); ++i) {
             const TrainingAtom& t = trainingAtoms[g->atoms[i]];
@@ -793,6 +919,7 @@ int main(int argc, char** argv) {
             continue;
         }
         chosen.push_back(g);
+        g->chosen = true;
         // What stands behind the ring definitions is no fallback of the
         // environments before them: their atoms keep the increments there.
         if (g->behind) continue;
@@ -814,6 +941,88 @@ int main(int argc, char** argv) {
         if (a->atoms.size() != b->atoms.size()) return a->atoms.size() > b->atoms.size();
         return a->first < b->first;
     };
+    // The environments that lost, each on the training atoms that no written
+    // environment takes, which only the increments estimate: one whose
+    // median (each atom left out in turn) beats the increments on those atoms
+    // stands after every written environment, for them; the wider first, each
+    // taking its atoms from the narrower ones that follow.
+    std::vector<Group*> rests;
+    if (restsFrom && data.nucleus == kNmrNucleusC13) {
+        // A training atom counts as taken only by an environment that would
+        // stand without it too (a fold atom is taken only by environments of
+        // other molecules' atoms): one of just least atoms leaves them.
+        std::vector<uint8_t> covered(trainingAtoms.size(), 0);
+        for (Group* g : chosen)
+            if (!g->behind && int(g->atoms.size()) > least)
+                for (size_t a : g->atoms)
+                    covered[a] = 1;
+        // Written where its median beats the increments on the atoms left.
+        const auto rest = [&](Group* g, const std::vector<size_t>& left) {
+            if (int(left.size()) < least) return;
+            const auto [median, without] = MedianAndLeftOut(trainingAtoms, left);
+            double own = 0, others = 0;
+            for (size_t i = 0; i < left.size(); ++i) {
+                const TrainingAtom& t = trainingAtoms[left[i]];
+                own += std::fabs(t.measured - without[i]);
+                others += std::isnan(t.increments) ? 1e9 : std::fabs(t.increments - t.measured);
+            }
+            if (own >= others) return;
+            g->atoms = left;
+            g->value = median;
+            g->chosen = true;
+            for (size_t a : left)
+                covered[a] = 1;
+            rests.push_back(g);
+        };
+        std::vector<Group*> lost;
+        for (Group* g : candidates)
+            if (!g->chosen && g->graph->atoms[size_t(g->env.nodes[0])].conjugation != 400)
+                lost.push_back(g);
+        std::sort(lost.begin(), lost.end(), [](const Group* a, const Group* b) {
+            if (a->level != b->level) return a->level > b->level;
+            if (a->env.nodes.size() != b->env.nodes.size()) return a->env.nodes.size() > b->env.nodes.size();
+            return a->first < b->first;
+        });
+        for (Group* g : lost) {
+            std::vector<size_t> left;
+            for (size_t a : g->atoms)
+                if (!covered[a]) left.push_back(a);
+            rest(g, left);
+        }
+        // Last, the atoms with their heteroatoms told. Such a definition
+        // takes every atom that has at least its heteroatoms ("R" is any
+        // atom), so its atoms are those of every key whose heteroatoms hold
+        // its own, and those of more heteroatoms stand first.
+        std::vector<Group*> toldGroups;
+        for (auto& [key, g] : told)
+            if (g.heteroatoms > 0 && Check(*g.graph, g.env, 2)) toldGroups.push_back(&g); // none made "R"
+        std::vector<std::vector<size_t>> members(toldGroups.size());
+        for (size_t i = 0; i < toldGroups.size(); ++i)
+            for (const auto& [key, h] : told)
+                if (h.centre == toldGroups[i]->centre && h.orders == toldGroups[i]->orders &&
+                    std::includes(h.told.begin(), h.told.end(), toldGroups[i]->told.begin(),
+                                  toldGroups[i]->told.end()))
+                    members[i].insert(members[i].end(), h.atoms.begin(), h.atoms.end());
+        std::vector<size_t> byTold(toldGroups.size());
+        for (size_t i = 0; i < byTold.size(); ++i)
+            byTold[i] = i;
+        std::sort(byTold.begin(), byTold.end(), [&](size_t a, size_t b) {
+            const Group* x = toldGroups[a];
+            const Group* y = toldGroups[b];
+            if (x->heteroatoms != y->heteroatoms) return x->heteroatoms > y->heteroatoms;
+            return members[a].size() != members[b].size() ? members[a].size() > members[b].size()
+                                                          : x->first < y->first;
+        });
+        for (size_t i : byTold) {
+            Group* g = toldGroups[i];
+            std::vector<size_t> left;
+            for (size_t a : members[i])
+                if (!covered[a]) left.push_back(a);
+            rest(g, left);
+        }
+        lastResort.erase(std::remove_if(lastResort.begin(), lastResort.end(), [](const Group* g) { return g->chosen; }),
+                         lastResort.end());
+    }
     std::vector<Group*> behind;
     for (Group* g : chosen)
         if (g->behind) behind.push_back(g);
@@ -832,20 +1041,28 @@ int main(int argc, char** argv) {
         "), and it stands only\n{ where that median, each atom left out in turn, comes nearer to them than"
         " the\n{ increments do; the atom count (a literature anchor counts " +
         std::to_string(kAnchorCopies) + ") follows the name.\n";
+    if (!rests.empty())
+        block += "{ The rests at their end take the atoms that no environment before them takes, valued\n"
+                 "{ by the median of the training atoms left so, where it beats the increments on them.\n";
     int serial = 0;
-    const auto written = [&](Group* g) {
+    const auto written = [&](Group* g, bool rest = false) {
         const size_t n = g->atoms.size();
-        const auto [median, leftOut] = MedianAndLeftOutError(trainingAtoms, g->atoms);
+        const double median = g->value;
+        const double leftOut = MedianAndLeftOutError(trainingAtoms, g->atoms).second;
         // An environment whose training atoms scatter (each left out in
         // turn, the median misses them by more than rough on average) is
         // named so: the prediction calls its estimates rough.
         const bool scatters = leftOut / double(n) > rough;
-        const std::string name = Level(*g) + (scatters ? " rough env " : " environment ") +
+        const std::string name = Level(*g) + (rest   ? (scatters ? " rough rest " : " rest ")
+                                              : scatters ? " rough env "
+                                                         : " environment ") +
                                  std::to_string(++serial) + " { " + std::to_string(n) + " atoms";
         return DefinitionText(*g->graph, g->env, name, int16_t(std::lround(median * unit)));
     };
     for (Group* g : chosen)
         block += written(g);
+    for (Group* g : rests)
+        block += written(g, true);
     block += std::string(kEnd) + "\n";
     std::string last = std::string(kLastBegin) + "\n";
     last += "{ The environments whose median the increments beat on their training atoms, for the\n"
@@ -891,8 +1108,24 @@ int main(int argc, char** argv) {
     if (fold) {
         MeasureFold(validation, source, ReadWholeFile(increments), data.nucleus,
                     "tables without environments", -1);
+        // For the breakdown: the widest level of an atom's environments
+        // that training atoms had (at least least of them), and whether one
+        // of its environments was written.
+        const auto seen = [&](const NmrGraph& graph, int16_t node, ShiftClass c) {
+            const bool benzene = aromaticFrom > 0 && data.nucleus == kNmrNucleusC13 && c == ShiftClass::Aromatic;
+            int widest = 0;
+            bool written = false;
+            for (int k = benzene ? aromaticFrom : spheres; k >= (benzene ? aromaticTo : lowest); --k) {
+                const Environment env = Collect(graph, node, k, tellHeteroatoms, benzene, false);
+                const auto it = groups.find(std::to_string(k) + "|" + env.key);
+                if (it == groups.end() || int(it->second.atoms.size()) < least) continue;
+                widest = std::max(widest, k);
+                written = written || it->second.chosen;
+            }
+            return widest == 0 ? std::string("unseen") : "seen at " + std::to_string(widest) + (written ? ", written" : ", lost");
+        };
         MeasureFold(validation, text, ReadWholeFile(increments), data.nucleus, "with the environments",
-                    listFrom);
+                    listFrom, breakdown ? seen : std::function<std::string(const NmrGraph&, int16_t, ShiftClass)>{});
         // With --write, the tables drawn without the fold are written, so
         // that the fit that follows can be measured on the fold too: only
         // ever into a copy of data/nmr.
@@ -902,7 +1135,8 @@ int main(int argc, char** argv) {
     NmrDataSet check;
     if (NMR_ReadSubstructureText(text, check) != kNmrOk ||
         check.definitions.size() !=
-            data.definitions.size() + chosen.size() + behind.size() + lastResort.size() + bareWritten) {
+            data.definitions.size() + chosen.size() + rests.size() + behind.size() + lastResort.size() +
+                bareWritten) {
         std::fprintf(stderr, "nmr_environments: the written source would not read: %s\n",
                      NMR_PendingMessage().c_str());
         return 1;

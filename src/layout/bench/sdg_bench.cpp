@@ -25,9 +25,48 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
+
+// Every allocation of the program is counted, so that a profiling run can say how many the timed
+// layouts make (the program is single-threaded). The address sanitizer keeps its own allocation
+// functions.
+namespace {
+long long g_allocations = 0;
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++g_allocations;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#endif
 
 namespace {
 
@@ -164,7 +203,7 @@ int main() {
     std::FILE* coordinates = work ? std::fopen((std::string(work) + "/layout_coordinates.txt").c_str(), "w") : nullptr;
     // For profiling: SKELVANE_LAYOUT_CLASSES ("bridged,cage", or names) keeps those alone and
     // SKELVANE_LAYOUT_REPEAT lays each structure out that many times more before its timed run,
-    // leaving out the end-to-end runs and the large molecules.
+    // leaving out the end-to-end runs and the large molecules, and counts the timed layouts' allocations.
     const char* only = std::getenv("SKELVANE_LAYOUT_CLASSES");
     const char* repeatText = std::getenv("SKELVANE_LAYOUT_REPEAT");
     const int repeat = repeatText ? std::max(0, std::atoi(repeatText)) : 0;
@@ -179,6 +218,7 @@ int main() {
         std::string message;
     };
     std::vector<Item> items;
+    long long timedAllocations = 0;
     for (const Entry& e : corpus) {
         const std::string listed = only ? "," + std::string(only) + "," : std::string();
         if (only && listed.find("," + e.cls + ",") == std::string::npos &&
@@ -204,7 +244,9 @@ int main() {
         }
         // Without a timer of the caller's the run takes its own budget of 5000 ms.
         sdgException error;
+        const long long allocationsBefore = g_allocations;
         item.ms = Bench_Millis([&] { item.ok = SDG_Run(m, kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, &error); });
+        timedAllocations += g_allocations - allocationsBefore;
         if (!item.ok) item.message = error.Message();
     }
     if (!repeatText)
@@ -241,6 +283,9 @@ int main() {
     PrintClass("all", all);
     std::printf("# layout.all end to end, from molecules not yet perceived: %.3f ms\n", endToEndMs);
     std::printf("# slowest layout %.1f ms against the default budget of 5000 ms\n", all.worstMs);
-    if (!repeatText) LargeMoleculesAgainstABudget();
+    if (repeatText)
+        std::printf("# allocations in the timed layouts: %lld\n", timedAllocations);
+    else
+        LargeMoleculesAgainstABudget();
     return 0;
 }

@@ -23,6 +23,8 @@
 #include <chrono>
 #include <sstream>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -131,6 +133,44 @@ TEST(SDGRun, BridgedRingsAreLaidOutWithoutClashes) {
         EXPECT_LT(s.maxBond, 2.0);
         EXPECT_GT(s.closest, 0.3);
     }
+}
+
+// A layout reuses the per-atom arrays of the thread's layout before it: whatever came before
+// (a larger molecule, a cage whose design gives up, a salt), every layout must give the
+// coordinates a layout on a fresh thread gives.
+TEST(SDGRun, ALayoutGivesTheSameCoordinatesWhateverCameBeforeOnItsThread) {
+    const char* const smiles[] = {"CC1CCC2C(C)C(=O)OC3OC4(C)CCC1C32OO4", "C1C2CC3C4CC2C1C(C4)C3",
+                                  "c1ccc(cc1)C(c1ccccc1)(c1ccccc1)c1ccccc1", "[Na+].[Cl-]",
+                                  "C1CC2CCC1C2", "CCCCCCCCCCCCCCCCCCCCCCCCCCCCCC", "OC(F)(Cl)Br"};
+    using Coordinates = std::vector<kvPoint2>;
+    auto layout = [](const char* text, bool& ok) {
+        std::unique_ptr<kvMolecule> m = kvtest::FromSmiles(text);
+        sdgException error;
+        ok = SDG_Run(m.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, &error);
+        Coordinates at;
+        for (int16_t a = 0; a < m->GetNA(); ++a) at.push_back(m->AtomPos(a));
+        return at;
+    };
+    std::vector<Coordinates> fresh;
+    std::vector<bool> freshOk;
+    for (const char* text : smiles) {
+        bool ok = false;
+        std::thread([&] { fresh.push_back(layout(text, ok)); }).join();
+        freshOk.push_back(ok);
+    }
+    EXPECT_FALSE(freshOk[1]) << "iceane's design gives up";
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < std::size(smiles); ++i) {
+            SCOPED_TRACE(smiles[i]);
+            bool ok = false;
+            const Coordinates at = layout(smiles[i], ok);
+            EXPECT_EQ(ok, freshOk[i]);
+            ASSERT_EQ(at.size(), fresh[i].size());
+            for (size_t a = 0; a < at.size(); ++a) {
+                EXPECT_EQ(at[a].x, fresh[i][a].x) << a;
+                EXPECT_EQ(at[a].y, fresh[i][a].y) << a;
+            }
+        }
 }
 
 TEST(SDGRun, CleanupOfChosenAtomsKeepsTheOthers) {

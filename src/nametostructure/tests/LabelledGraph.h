@@ -69,11 +69,38 @@ inline bool RadicalIsCompared(int element) {
     return std::find(std::begin(elements), std::end(elements), element) != std::end(elements);
 }
 
+// A centre of a drawing whose configuration no name can give, read as the
+// namer reads it: a cross of four plain bonds none of which goes to a
+// hydrogen is a skeletal drawing that happens to lie straight, not a Fischer
+// projection; a phosphorus with a double bond to a chalcogen and a hydroxy or
+// sulfanyl group is an acid whose hydrogen may sit on either chalcogen.
+inline bool UnnameableDrawnCentre(const kvMolecule& m, const kvCTab* table, const kvCIPLabeler& labeler, int16_t i) {
+    const int neighbours = table->NumNeighbours(i);
+    if (m.GetAtom(i)->GetType() == 6 && neighbours == 4) {
+        for (int j = 0; j < 4; ++j)
+            if (m.GetAtom(table->NeighbourAtom(i, j))->GetType() == 1) return false;
+        int16_t places[4] = {-1, -1, -1, -1};
+        return labeler.IsFischerCentre(i, places);
+    }
+    if (m.GetAtom(i)->GetType() != 15) return false;
+    bool chalcogenDouble = false, acid = false;
+    for (int j = 0; j < neighbours; ++j) {
+        const int16_t n = table->NeighbourAtom(i, j);
+        const int element = m.GetAtom(n)->GetType();
+        if (element != 8 && element != 16) continue;
+        const int order = m.GetBond(table->NeighbourBond(i, j))->GetOrder();
+        chalcogenDouble |= order == 2;
+        acid |= order == 1 && table->NumImplicitHydrogens(n) > 0;
+    }
+    return chalcogenDouble && acid;
+}
+
 // A converted molecule has no coordinates: its double bonds carry the
 // configuration the name gave, and only those are labelled. A drawn molecule
 // (drawn = true, read from a molfile) shows every double bond one way or the
 // other, so each is labelled from its coordinates unless the drawing marks it
-// as either (unsure[b]).
+// as either (unsure[b]); its centres that no name can configure are not
+// labelled.
 inline LabelledGraph GraphOfMolecule(kvMolecule& m, bool drawn = false, const std::vector<bool>& unsure = {}) {
     LabelledGraph g;
     kvCIPLabeler labeler(&m, false, false);
@@ -86,7 +113,7 @@ inline LabelledGraph GraphOfMolecule(kvMolecule& m, bool drawn = false, const st
         for (int j = 0; j < table->NumNeighbours(i); ++j)
             hydrogens += IsCountedHydrogen(m, table, table->NeighbourAtom(i, j));
         const kvAtom* a = m.GetAtom(i);
-        const int code = labeler.AtomCode(i);
+        const int code = drawn && UnnameableDrawnCentre(m, table, labeler, i) ? 1 : labeler.AtomCode(i);
         const std::string cip = code >= 2 && code <= 5 ? std::string(1, "RSrs"[code - 2]) : "-";
         index[static_cast<size_t>(i)] = static_cast<int>(g.atoms.size());
         g.atoms.push_back(kvPeriodicTable::Instance().SymbolOf(a->GetType()) + ":" + std::to_string(hydrogens) +

@@ -375,6 +375,13 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"(3-Benzyloxy-propenylsulfinyl)-benzene", "{[3-(benzyloxy)prop-1-en-1-yl]sulfinyl}benzene"},
         {"3-Benzyloxy-propenylsulfinyl-benzene", "{[3-(benzyloxy)prop-1-en-1-yl]sulfinyl}benzene"},
         {"Propenylsulfonyl-benzene", "(prop-1-en-1-ylsulfonyl)benzene"},
+        // a chain's group built from its ene and yl words before amino bonds by the yl's valence
+        {"Propenylamino-benzene", "N-(prop-1-en-1-yl)aniline"},
+        {"But-2-enylamino-benzene", "N-(but-2-en-1-yl)aniline"},
+        {"(E)-4-((E)-1-Methyl-3-oxo-but-1-enylamino)-pent-3-en-2-one",
+         "(3E)-4-{[(2E)-4-oxopent-2-en-2-yl]amino}pent-3-en-2-one"},
+        {"(5-Hydroxy-5-hydroxymethyl-3-imino-2-methoxy-cyclohex-1-enylamino)-acetic acid",
+         "[(3-imino-2-methoxy-5-hydroxy-5-(hydroxymethyl)cyclohex-1-en-1-yl)amino]acetic acid"},
         // hydro prefixes before a ring group that is a prefix of the parent after it
         {"4-Benzyloxy-2,3-dihydro-indol-1-ylmethyl-benzene", "1-benzyl-4-(benzyloxy)-2,3-dihydro-1H-indole"},
         {"2,3-Dihydro-indol-1-yl-benzene", "1-phenyl-2,3-dihydro-1H-indole"},
@@ -387,6 +394,16 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"N,N,N',N'-Tetraethyl-sulfuric diamide", "N,N,N',N'-tetraethyl-sulfuric acid diamide"},
         {"carbonic diamide", "urea"},
         {"N,N'-dimethyl-carbonic diamide", "1,3-dimethylurea"},
+        // two groups on one nitrogen of hydrazine or hydrazino
+        {"N',N'-Dimethyl-hydrazine", "1,1-dimethylhydrazine"},
+        {"(N',N'-Dimethyl-hydrazino)-benzene", "1,1-dimethyl-2-phenylhydrazine"},
+        {"(N'-Ethyl-N-methyl-hydrazino)-benzene", "N-(ethylamino)-N-methylaniline"},
+        {"(E)-2-(1,3-Benzothiazol-2-yl)-3-(N',N'-dimethyl-hydrazino)-acrylic acid ethyl ester",
+         "ethyl (2E)-2-(1,3-benzothiazol-2-yl)-3-[(dimethylamino)amino]prop-2-enoate"},
+        {"(5-Amino-3-morpholin-4-yl-[1,2,4]triazol-1-yl)-{N'-[1-(4-dimethylamino-phenyl)-meth-(E)-ylidene]-N-"
+         "methyl-hydrazino}-methanethione",
+         "(5-amino-3-morpholin-4-yl-1,2,4-triazol-1-yl)-[N-methyl-N-[(E)-[4-(dimethylamino)phenyl]"
+         "methylideneamino]amino]methanethione"},
         // phosphinoyl, whose hydrogens the groups before it take as phosphino's
         {"Diphenylphosphinoyl-benzene", "triphenyl-lambda5-phosphanone"},
         {"2-Diphenylphosphinoyl-ethanol", "2-(diphenylphosphoryl)ethan-1-ol"},
@@ -521,6 +538,20 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"Hexahydro-pyrrolizin-1-ol", "hexahydro-1H-pyrrolizin-1-ol"},
         {"3,4-Dihydro-1H-isochromen-1-one", "3,4-dihydro-1H-2-benzopyran-1-one"},
         {"Tetradecahydro-anthracene", "perhydroanthracene"},
+        // the saturated seven- to ten-membered ring endings before a suffix or a yl ending
+        {"Oxocan-2-one", "1-oxacyclooctan-2-one"},
+        {"Thiepan-2-one", "1-thiacycloheptan-2-one"},
+        {"Oxonan-2-one", "1-oxa-cyclononan-2-one"},
+        {"Oxocan-2-yl-benzene", "2-phenyl-1-oxacyclooctane"},
+        {"7-[(4E,8E)-11-Furan-3-yl-4,8-dimethyl-undeca-4,8-dien-(1Z)-ylidene]-4-hydroxy-3-methyl-oxocan-2-one",
+         "7-[(1Z,4E,8E)-11-(furan-3-yl)-4,8-dimethylundeca-4,8-dien-1-ylidene]-4-hydroxy-3-methyl-1-"
+         "oxacyclooctan-2-one"},
+        // a ring group whose free valence is still its ylidene ending, with groups of its own
+        {"2-Cyclohexylidenemethyl-thiazole", "2-(cyclohexylidenemethyl)-1,3-thiazole"},
+        {"(2-Methylene-cyclohexylidenemethyl)-benzene", "[(2-methylidenecyclohexylidene)methyl]benzene"},
+        {"2-(2-Oxo-cyclohexylidenemethyl)-pyridine", "2-[(2-oxocyclohexylidene)methyl]pyridine"},
+        {"2-[2-(Bis-methylsulfanyl-methylene)-cyclohex-(E)-ylidenemethyl]-4-methyl-thiazole",
+         "2-[(E)-[2-[bis(methylsulfanyl)methylidene]cyclohexylidene]methyl]-4-methyl-1,3-thiazole"},
         // a locant on a one-carbon ylidene group
         {"Phenyl-[1-pyridin-4-yl-methylidene]-amine", "N-(pyridin-4-ylmethylidene)aniline"},
         // a double-bond descriptor inside the word of its ylidene group
