@@ -592,6 +592,18 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
     EXPECT_FALSE(SameAs("2-[1-Phenyl-meth-(E)-ylidene]-cyclohexanone", "2-[1-Phenyl-meth-(Z)-ylidene]-cyclohexanone"));
 }
 
+// An oxime written without a locant replaces the carbonyl oxygen of the parent's own
+// characteristic group, not that of an oxo or formyl prefix.
+TEST(Substitution, OximeTakesTheParentsOwnCarbonyl) {
+    ExpectSameAs({
+        {"(1Z,2E)-4-Oxo-pent-2-enal oxime", "(3E,5Z)-5-(hydroxyimino)pent-3-en-2-one"},
+        {"4-Oxo-pent-2-enal oxime", "5-(hydroxyimino)pent-3-en-2-one"},
+        {"4-Oxo-cyclohexanecarbaldehyde oxime", "4-[(hydroxyimino)methyl]cyclohexan-1-one"},
+        {"2-Oxo-cyclohexanecarbaldehyde oxime", "2-[(hydroxyimino)methyl]cyclohexan-1-one"},
+        {"1-(4-Formyl-phenyl)-ethanone oxime", "4-[1-(hydroxyimino)ethyl]benzaldehyde"},
+    });
+}
+
 // A bracketed group is finished: the words before it are not its, and
 // locants inside it that name none of its atoms are refused rather than left
 // to place a later group.
