@@ -380,6 +380,10 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"(3-Benzyloxy-propenylsulfinyl)-benzene", "{[3-(benzyloxy)prop-1-en-1-yl]sulfinyl}benzene"},
         {"3-Benzyloxy-propenylsulfinyl-benzene", "{[3-(benzyloxy)prop-1-en-1-yl]sulfinyl}benzene"},
         {"Propenylsulfonyl-benzene", "(prop-1-en-1-ylsulfonyl)benzene"},
+        // a group before imino is the imino nitrogen's
+        {"2-Hydroxyimino-propionic acid", "2-(hydroxyimino)propanoic acid"},
+        {"4-Hydroxyiminomethyl-benzoic acid", "4-[(hydroxyimino)methyl]benzoic acid"},
+        {"4-Methoxyiminomethyl-benzoic acid", "4-[(methoxyimino)methyl]benzoic acid"},
         // a chain's group built from its ene and yl words before amino bonds by the yl's valence
         {"Propenylamino-benzene", "N-(prop-1-en-1-yl)aniline"},
         {"But-2-enylamino-benzene", "N-(but-2-en-1-yl)aniline"},
