@@ -591,6 +591,13 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
          "methyl (3R,4E)-1-butyl-4-ethylidene-5-oxopyrrolidine-3-carboxylate"},
         {"2-Hexa-2,4-diyn-(Z)-ylidene-1,6-dioxa-spiro[4.4]non-3-ene",
          "(2Z)-2-(hexa-2,4-diyn-1-ylidene)-1,6-dioxaspiro[4.4]non-3-ene"},
+        // ... on a ring whose indicated hydrogen is written before its stem
+        {"[5-Oxo-5H-furan-(2Z)-ylidene]-acetic acid", "[(2Z)-5-oxofuran-2(5H)-ylidene]acetic acid"},
+        {"[5-Methyl-5H-furan-(2E)-ylidene]-acetic acid", "[(2E)-5-methylfuran-2(5H)-ylidene]acetic acid"},
+        {"4-[5-Methyl-5H-furan-(2E)-ylidene]-tetrahydro-furan-3-one",
+         "4-[(2E)-5-methylfuran-2(5H)-ylidene]oxolan-3-one"},
+        {"Benzoic acid {2-oxo-3-[5-oxo-5H-furan-(2Z)-ylidene]-propyl} ester",
+         "Benzoic acid {2-oxo-3-[(2Z)-5-oxo-furan-2(5H)-ylidene]-propyl} ester"},
     });
     // The descriptor is the ylidene bond's: E and Z give two structures.
     EXPECT_FALSE(SameAs("2-[1-Phenyl-meth-(E)-ylidene]-cyclohexanone", "2-[1-Phenyl-meth-(Z)-ylidene]-cyclohexanone"));
