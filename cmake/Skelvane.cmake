@@ -161,13 +161,13 @@ set(SKELVANE_UNITY_NOT_YET sv_layout sv_nametostructure sv_naming sv_nmr)
 # compile time. Their helpers in anonymous namespaces need names of their own within the program;
 # a source that defines the program's entry is left out of the batches (SKIP_UNITY_BUILD_INCLUSION
 # in the folder's list). A program not yet clean is named in SKELVANE_UNITY_TESTS_NOT_YET: its
-# helpers still clash, or (shell_tests, shell_window_tests, analysis_window_tests) its cases fail
-# when its sources share a translation unit.
+# helpers still clash, or (shell_window_tests, analysis_window_tests, text_tests) its cases fail
+# when its sources share a translation unit. The text tests' cases depend on the order they run
+# in: batched, the window tests run first and the layout and drawing cases after them fail.
 set(SKELVANE_UNITY_TEST_BATCH 8 CACHE STRING "Sources in one batch of a test program's unity build")
 set(SKELVANE_UNITY_TESTS_NOT_YET layout_tests nametostructure_tests naming_tests nmr_tests
-    ole_portable_tests ole_tests control_portable_tests control_tests control_com_tests
-    analysis_tests clipboard_tests docio_tests docio_window_tests editing_label_window_tests
-    graphics_tests text_tests shell_tests shell_window_tests analysis_window_tests)
+    clipboard_tests docio_tests docio_window_tests shell_tests shell_window_tests analysis_window_tests
+    text_tests)
 
 # skelvane_library(<name> SOURCES ... [LIBS ...])
 # One static library per folder, named sv_<folder>.

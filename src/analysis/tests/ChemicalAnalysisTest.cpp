@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <numbers>
 #include <sstream>
 
 #include "analysis/ChemicalAnalysis.h"
@@ -27,8 +28,6 @@
 #include "text/tests/TextStandIns.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 int16_t ReadTable(bool* force, std::string* text) {
     std::ifstream in(SKELVANE_ISOTOPES_TABLE, std::ios::binary);
@@ -113,9 +112,9 @@ protected:
     // A ring of n atoms 1000 units apart on a circle; style 2 alternates double bonds.
     std::vector<SVBond*> Ring(int n, bool alternate, double cx = 5000, double cy = 5000) {
         std::vector<SVAtom*> atoms;
-        const double r = 1000 / (2 * std::sin(kPi / n));
+        const double r = 1000 / (2 * std::sin(std::numbers::pi / n));
         for (int i = 0; i < n; ++i)
-            atoms.push_back(Atom(cx + r * std::cos(2 * kPi * i / n), cy + r * std::sin(2 * kPi * i / n)));
+            atoms.push_back(Atom(cx + r * std::cos(2 * std::numbers::pi * i / n), cy + r * std::sin(2 * std::numbers::pi * i / n)));
         std::vector<SVBond*> bonds;
         for (int i = 0; i < n; ++i)
             bonds.push_back(Bond(atoms[i], atoms[(i + 1) % n], alternate && i % 2 == 0 ? 2 : 1));

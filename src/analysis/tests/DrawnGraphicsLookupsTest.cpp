@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <sstream>
 
 #include "analysis/AtomValence.h"
@@ -32,8 +33,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 class DrawnGraphicsLookupsTest : public ::testing::Test {
 protected:
     DrawnGraphicsLookupsTest() {
@@ -59,9 +58,9 @@ protected:
     // A regular ring of n atoms with sides of 1000 around (cx, cy).
     std::vector<SVAtom*> Ring(int n, double cx = 5000, double cy = 5000) {
         std::vector<SVAtom*> atoms;
-        const double r = 1000 / (2 * std::sin(kPi / n));
+        const double r = 1000 / (2 * std::sin(std::numbers::pi / n));
         for (int i = 0; i < n; ++i)
-            atoms.push_back(Atom(cx + r * std::cos(2 * kPi * i / n), cy + r * std::sin(2 * kPi * i / n)));
+            atoms.push_back(Atom(cx + r * std::cos(2 * std::numbers::pi * i / n), cy + r * std::sin(2 * std::numbers::pi * i / n)));
         for (int i = 0; i < n; ++i) Bond(atoms[i], atoms[(i + 1) % n]);
         return atoms;
     }
@@ -118,7 +117,7 @@ TEST_F(DrawnGraphicsLookupsTest, BondsFarBeyondTheMedianDistanceLeaveTheCircle) 
     const double distances[] = {100, 100, 101, 102, 103, 140};
     std::vector<SVBond*> bonds;
     for (int i = 0; i < 6; ++i) {
-        const double a = i * kPi / 3, d = distances[i];
+        const double a = i * std::numbers::pi / 3, d = distances[i];
         const double mx = 5000 + d * std::cos(a), my = 5000 + d * std::sin(a);
         const double tx = -std::sin(a) * 60, ty = std::cos(a) * 60;
         bonds.push_back(Bond(Atom(mx + tx, my + ty), Atom(mx - tx, my - ty)));
@@ -394,7 +393,7 @@ TEST_F(AtomValenceTest, RingCirclesDativeBondsSymbolsAndQueryCountsEnterTheUsedV
     // A carbon with four single bonds, then a fifth.
     Page()->DeleteAllObjects();
     SVAtom* c = Atom(3000, 3000);
-    for (int i = 0; i < 4; ++i) Bond(c, Atom(3000 + 1000 * std::cos(i * kPi / 2), 3000 + 1000 * std::sin(i * kPi / 2)));
+    for (int i = 0; i < 4; ++i) Bond(c, Atom(3000 + 1000 * std::cos(i * std::numbers::pi / 2), 3000 + 1000 * std::sin(i * std::numbers::pi / 2)));
     EXPECT_EQ(Atom_ImplicitHydrogenCount(*c, All(), carbon), 0);
     Bond(c, Atom(3700, 3700));
     EXPECT_EQ(Atom_ImplicitHydrogenCount(*c, All(), carbon), -6) << "over-valent";

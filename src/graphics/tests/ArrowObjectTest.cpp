@@ -9,7 +9,7 @@
 
 #include "document/AtomGeometry.h"
 #include "document/tests/StructureStandIns.h"
-#include "document/ObjectHighlighter.h"
+#include "graphics/tests/HandleLog.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/GraphicClasses.h"
 
@@ -268,16 +268,6 @@ TEST_F(ArrowObjectTest, KeepsItsOwnLineAndBoldWidthsWithUndoButNoMarginWidth) {
     EXPECT_EQ(wide.top, thin.top);
 }
 
-// Records the handle boxes a graphic hands to a highlighter.
-class HandleLog : public ObjectHighlighter {
-public:
-    void HighlightPolygonArea(SVDrawing*, const VwPolygon&) override {}
-    void HighlightRectArea(SVDrawing*, const Rect&) override {}
-    void HighlightPolygonOutline(SVDrawing*, const VwPolygon&) override {}
-    void HighlightRectOutline(SVDrawing*, const Rect& r) override { boxes.push_back(r); }
-    std::vector<Rect> boxes;
-};
-
 TEST_F(ArrowObjectTest, HandlesForTheHighlighter) {
     const int32_t t = SVObject::PickTolerance();
     const struct {
@@ -290,7 +280,7 @@ TEST_F(ArrowObjectTest, HandlesForTheHighlighter) {
                  {"radical cation: both handles", 64, 2}};
     for (const auto& c : cases) {
         SVArrow* g = Graphic(c.code, {10, 20}, {110, 220});
-        HandleLog log;
+        graphicstest::HandleLog log;
         g->VisitHitBoxes(log);
         ASSERT_EQ(log.boxes.size(), c.boxes) << c.name;
         EXPECT_EQ(log.boxes[0], (Rect{10 - t, 20 - t, 10 + t + 1, 20 + t + 1})) << c.name;

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "document/tests/StructureStandIns.h"
-#include "document/ObjectHighlighter.h"
+#include "graphics/tests/HandleLog.h"
 #include "graphics/SVSpline.h"
 
 namespace {
@@ -28,15 +28,6 @@ const std::vector<DPoint> kStraight{{50, 0}, {50, 0}, {50, 0}, {50, 200}, {50, 2
 // Three anchors of an arch from (100, 0) over (0, 100) to (100, 200).
 const std::vector<DPoint> kArch{{100, 0},  {100, 0},  {50, 0},    {0, 50},    {0, 100},
                                 {0, 150},  {50, 200}, {100, 200}, {100, 200}};
-
-class HandleLog : public ObjectHighlighter {
-public:
-    void HighlightPolygonArea(SVDrawing*, const VwPolygon&) override {}
-    void HighlightRectArea(SVDrawing*, const Rect&) override {}
-    void HighlightPolygonOutline(SVDrawing*, const VwPolygon&) override {}
-    void HighlightRectOutline(SVDrawing*, const Rect& r) override { boxes.push_back(r); }
-    std::vector<Rect> boxes;
-};
 
 TEST_F(CurveObjectTest, ANewCurveTakesTheCurrentStyleAndKeepsIt) {
     Curves_DefaultType() = CurveStyle::Closed | CurveStyle::Bold;
@@ -218,12 +209,12 @@ TEST_F(CurveObjectTest, TheHoverHandleSitsAtTheMiddlePoint) {
         SVSpline* curve = Curve(kArch);
         curve->polyline.clear();
         for (int i = 0; i < count; ++i) curve->polyline.push_back(Point{10 * i, 100 + i});
-        HandleLog log;
+        graphicstest::HandleLog log;
         curve->VisitHitBoxes(log);
         ASSERT_EQ(log.boxes.size(), 1u) << count;
         EXPECT_EQ(log.boxes[0], (Rect{30 - t, 103 - t, 30 + t + 1, 103 + t + 1})) << count << " points: index 3";
     }
-    HandleLog none;
+    graphicstest::HandleLog none;
     EXPECT_FALSE(Drawing_CreateSpline(page())->VisitHitBoxes(none));
     EXPECT_TRUE(none.boxes.empty()) << "no points: no handle";
 }

@@ -8,22 +8,22 @@
 
 #include "document/Document.h"
 #include "document/SVDrawing.h"
+#include "document/selection/SvSelection.h"
 #include "framework/Port.h"
 #include "app/CommandRegistry.h"
 
-// Stands for the selection layer's selection: a drawing and a name to tell selections apart.
-class SvSelection {
+namespace {
+
+// A selection of no objects on a drawing, with a name to tell selections apart.
+class NamedSelection : public SvSelection {
 public:
-    SvSelection(SVDrawing* drawing, std::string name) : drawing_(drawing), name_(std::move(name)) {}
-    SVDrawing* Drawing() const { return drawing_; }
+    NamedSelection(SVDrawing* drawing, std::string name) : SvSelection(drawing, false), name_(std::move(name)) {}
+    bool Contains(const SVObject*) const override { return false; }
     const std::string& Name() const { return name_; }
 
 private:
-    SVDrawing* drawing_;
     std::string name_;
 };
-
-namespace {
 
 constexpr CommandId kTestId = 4200;
 
@@ -36,8 +36,8 @@ struct ServiceLog {
     Document* front = nullptr;
     std::vector<std::pair<SVDrawing*, SvSelection*>> drawingSelections;
     std::vector<std::pair<Document*, SvSelection*>> documentSelections;
-    SvSelection emptyFromDocument{nullptr, "empty 0"};
-    SvSelection emptyFromDrawing{nullptr, "empty 1"};
+    NamedSelection emptyFromDocument{nullptr, "empty 0"};
+    NamedSelection emptyFromDrawing{nullptr, "empty 1"};
 };
 ServiceLog* gLog = nullptr;
 
@@ -114,8 +114,8 @@ protected:
                 if (document == d) return selection;
             return nullptr;
         };
-        s.selectionDrawing = [](SvSelection* s) { return s->Drawing(); };
-        s.emptySelection = [](int which) {
+        s.selectionDrawing = [](SvSelection* s) { return s->OwnDrawing(); };
+        s.emptySelection = [](int which) -> SvSelection* {
             return which == 0 ? &gLog->emptyFromDocument : &gLog->emptyFromDrawing;
         };
         CommandHandler_SetLastCommandId(0);
@@ -281,7 +281,7 @@ TEST_F(CommandRegistryTest, WhichobjWithNoDocumentGetsAnEmptySelection) {
 TEST_F(CommandRegistryTest, WhichobjPrefersTheDrawingUnderTheMouseForADocument) {
     Document* doc = OpenDocument();
     SVDrawing cell(doc, nullptr);
-    SvSelection docSelection(nullptr, "document"), cellSelection(&cell, "cell");
+    NamedSelection docSelection(nullptr, "document"), cellSelection(&cell, "cell");
     log_.documentSelections = {{doc, &docSelection}};
     VoidCommandHandlerWhichobjCmd handler(kTestId, &WhichCmdVoid);
     CommandHandler_Dispatch(kTestId, doc);
@@ -296,7 +296,7 @@ TEST_F(CommandRegistryTest, WhichobjPrefersTheDrawingUnderTheMouseForADocument) 
 TEST_F(CommandRegistryTest, WhichobjFromADrawingPrefersThatDrawing) {
     Document* doc = OpenDocument();
     SVDrawing given(doc, nullptr), underMouse(doc, nullptr);
-    SvSelection givenSelection(&given, "given"), mouseSelection(&underMouse, "mouse");
+    NamedSelection givenSelection(&given, "given"), mouseSelection(&underMouse, "mouse");
     log_.drawingSelections = {{&given, &givenSelection}, {&underMouse, &mouseSelection}};
     log_.mouseDrawing = &underMouse;
     OSErrCommandHandlerWhichobj handler(kTestId, &WhichErr);
@@ -309,7 +309,7 @@ TEST_F(CommandRegistryTest, WhichobjFromADrawingPrefersThatDrawing) {
 TEST_F(CommandRegistryTest, DispatchForObjectHandsOverTheCallersSelection) {
     Document* doc = OpenDocument();
     SVDrawing drawing(doc, nullptr);
-    SvSelection target(&drawing, "target");
+    NamedSelection target(&drawing, "target");
     VoidCommandHandlerWhichobj which(kTestId, &WhichVoid);
     EXPECT_EQ(CommandHandler_DispatchForObject(kTestId, &target), 0);
     EXPECT_EQ(gCall.selection, &target);

@@ -8,8 +8,6 @@
 #include <png.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,16 +45,6 @@
 #include <windows.h>
 
 namespace {
-
-int16_t ReadTable(bool* force, std::string* text) {
-    std::ifstream in(SKELVANE_ISOTOPES_TABLE, std::ios::binary);
-    if (!in) return -43;
-    std::ostringstream all;
-    all << in.rdbuf();
-    *text = all.str();
-    *force = true;
-    return 0;
-}
 
 void EnsureFrame() {
     static bool made = false;
@@ -172,7 +160,7 @@ protected:
         EnsureFrame();
         Text_InstallServices();
         kvIsotopeTableHost host;
-        host.readIfNewer = ReadTable;
+        host.readIfNewer = labeltest::ReadShippedTable;
         Elements_SetHost(host);
         Elements_Clear();
         Elements_Load();

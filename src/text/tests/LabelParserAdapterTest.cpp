@@ -3,9 +3,6 @@
 // text layer installs, and contracted labels that own their hidden objects.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "core/kvIsotopes.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
@@ -16,18 +13,9 @@
 #include "text/SVText.h"
 #include "text/SVTextLayout.h"
 #include "text/tests/TextStandIns.h"
+#include "text/tests/portable/LabelTestSource.h"
 
 namespace {
-
-int16_t ReadTable(bool* force, std::string* text) {
-    std::ifstream in(SKELVANE_ISOTOPES_TABLE, std::ios::binary);
-    if (!in) return -43;
-    std::ostringstream all;
-    all << in.rdbuf();
-    *text = all.str();
-    *force = true;
-    return 0;
-}
 
 class LabelAdapterTest : public ::testing::Test {
 protected:
@@ -35,7 +23,7 @@ protected:
         Text_InstallServices();
         Text_LayoutPass() = Text_GeometryPass;
         kvIsotopeTableHost host;
-        host.readIfNewer = ReadTable;
+        host.readIfNewer = labeltest::ReadShippedTable;
         Elements_SetHost(host);
         Elements_Clear();
         Elements_Load();

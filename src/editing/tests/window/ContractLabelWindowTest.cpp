@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <set>
 #include <sstream>
 #include <string>
@@ -29,8 +30,6 @@
 namespace {
 
 using analysiswin::Pump;
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Answers the label prompt with the text (or Cancel) and remembers what it offered.
 struct LabelPrompt {
@@ -65,7 +64,7 @@ protected:
         SVDrawing* drawing = document->CurrentDrawing();
         for (int i = 0; i < 6; ++i)
             ring.push_back(drawing->CreateAtom(
-                DPoint{3000 + 420 * std::sin(i * kPi / 3), 3000 + 420 * std::cos(i * kPi / 3)}, nullptr, -1));
+                DPoint{3000 + 420 * std::sin(i * std::numbers::pi / 3), 3000 + 420 * std::cos(i * std::numbers::pi / 3)}, nullptr, -1));
         for (int i = 0; i < 6; ++i)
             drawing->CreateBond(ring[size_t(i)], ring[size_t((i + 1) % 6)], i % 2 ? 1 : 2, i % 2 ? 1 : 2, -1, -1, -1);
         carbon = drawing->CreateAtom(DPoint{3000, 3840}, nullptr, -1);

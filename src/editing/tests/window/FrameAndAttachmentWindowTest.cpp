@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #define SKELVANE_ANALYSIS_SHOTS SKELVANE_EDITING_SHOTS
@@ -24,8 +25,6 @@ namespace {
 
 using analysiswin::Pump;
 
-constexpr double kPi = 3.14159265358979323846;
-
 class FrameAndAttachmentWindowTest : public analysiswin::AnalysisWindowTest {
 protected:
     void SetUp() override {
@@ -38,7 +37,7 @@ protected:
         std::vector<SVAtom*> ring;
         for (int i = 0; i < 6; ++i)
             ring.push_back(drawing->CreateAtom(
-                DPoint{3000 + 420 * std::sin(i * kPi / 3), cx + 420 * std::cos(i * kPi / 3)}, nullptr, -1));
+                DPoint{3000 + 420 * std::sin(i * std::numbers::pi / 3), cx + 420 * std::cos(i * std::numbers::pi / 3)}, nullptr, -1));
         for (int i = 0; i < 6; ++i) drawing->CreateBond(ring[size_t(i)], ring[size_t((i + 1) % 6)], 1, 1, -1, -1, -1);
         document->CommitPendingUndo();
         return ring;
