@@ -612,7 +612,7 @@ void kvSet::CopyWordsFrom(const kvSet& other)
     m_count = other.m_count;
 }
 
-kvSet& kvSet::operator=(const kvSet& other)
+kvSet& kvSet::AssignFrom(const kvSet& other)
 {
     if (this == &other)
         return *this;

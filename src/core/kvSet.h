@@ -175,8 +175,19 @@ public:
     int CompareByCount(const kvSet& other) const;
 
     // Copies the members; a fixed-size target keeps its size (and logs a
-    // warning when the sizes differ).
-    kvSet& operator=(const kvSet& other);
+    // warning when the sizes differ). Inline for a set in its inline words taking the size of a
+    // set that fits in them, as the copy constructor does.
+    kvSet& operator=(const kvSet& other) {
+        if (this == &other || m_fixedSize || m_words != m_inlineWords || other.m_size > kInlinePositions)
+            return AssignFrom(other);
+        m_size = other.m_size;
+        m_wordsInUse = uint16_t((m_size + 15) / 16);
+        for (int w = 0; w < m_wordsInUse; ++w)
+            m_inlineWords[w] = other.m_words[w];
+        m_topWord = other.m_topWord < m_wordsInUse ? other.m_topWord : uint16_t(m_wordsInUse > 0 ? m_wordsInUse - 1 : 0);
+        m_count = other.m_count;
+        return *this;
+    }
 
     // --- Text ---
     // "1,2,3,5" or, with ranges, "1-3,5"; empty for an empty set.
@@ -204,6 +215,7 @@ private:
     void ClearBitsFrom(int position);
     void RecomputeTop();
     void CopyWordsFrom(const kvSet& other);
+    kvSet& AssignFrom(const kvSet& other);
     void WriteDump(std::string text, int indent) const;
     void ParseText(const std::string& text);
 
