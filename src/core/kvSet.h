@@ -22,6 +22,7 @@ public:
     // Size n positions (-1: the default size); no members. Inline for a set that fits in the
     // inline words, which the layout and the perception make and copy by the thousand.
     explicit kvSet(int size = -1) {
+        if (size == -1) size = s_defaultSize;
         if (size >= 0 && size <= kInlinePositions) {
             m_size = uint16_t(size);
             m_wordsInUse = uint16_t((size + 15) / 16);
@@ -205,6 +206,8 @@ public:
 private:
     struct EmptyTag {};
     static constexpr int kInlinePositions = 256;
+    // The size of a set made without one (SetDefaultSize).
+    static int s_defaultSize;
 
     void InitSized(int size);
 
