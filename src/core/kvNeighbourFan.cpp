@@ -5,6 +5,7 @@
 #include "core/kvSet.h"
 #include "core/kvCoordinateSource.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -80,10 +81,8 @@ void kvNeighbourFan::Rotate(int32_t atom, int position) {
     if (s < 0) s += n;
     s %= n;
     if (s == 0) return;
-    std::vector<kvFanEntry> moved(m_entries.size());
-    for (int i = 0; i < n; ++i)
-        moved[static_cast<size_t>((i + s) % n)] = m_entries[static_cast<size_t>(i)];
-    m_entries = std::move(moved);
+    // Entry i moves to (i + s) mod n.
+    std::rotate(m_entries.begin(), m_entries.begin() + (n - s), m_entries.end());
     if (s % 2 == 1) ToggleParity();
 }
 
@@ -96,14 +95,17 @@ double kvNeighbourFan::MeanLength() const {
 }
 
 void kvNeighbourFan::Append(int32_t atom, kvAngle angle) {
+    ReserveCommon();
     m_entries.push_back({atom, angle, {std::cos(angle.Value()), std::sin(angle.Value())}});
 }
 
 void kvNeighbourFan::Append(int32_t atom, const kvPoint2& offset) {
+    ReserveCommon();
     m_entries.push_back({atom, kvAngle(offset.Direction()), offset});
 }
 
 void kvNeighbourFan::Insert(int position, const kvFanEntry& entry) {
+    ReserveCommon();
     m_entries.insert(m_entries.begin() + position, entry);
 }
 

@@ -76,6 +76,11 @@ public:
 
 private:
     void Insert(int position, const kvFanEntry& entry);
+    // Room for the neighbours of a common atom and a virtual one, taken once instead of as the
+    // fan grows.
+    void ReserveCommon() {
+        if (m_entries.capacity() == 0) m_entries.reserve(6);
+    }
     void ToggleParity() { m_swapParity ^= 1; }
 
     int16_t m_centre = -1;

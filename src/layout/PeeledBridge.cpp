@@ -23,9 +23,10 @@ int BridgeAnglePenalty(double theta, int angle) {
 namespace {
 
 // The tries of one bridge at several edge lengths. What they share is made once: the order in which
-// the bridge's atoms take the arc's points, the placed bonds as segments, the directions of the
-// bonds from the molecule's positions, and the table of positions that holds the placed atoms (the
-// bridge's atoms at the origin until a try places them).
+// the bridge's atoms take the arc's points, the placed bonds as segments, the table of positions
+// that holds the placed atoms (the bridge's atoms at the origin until a try places them), and the
+// part of the rating that no try changes (the terms of bonds that share an atom, which measure the
+// directions from the molecule's positions, and those of the bridge's bonds between placed atoms).
 class BridgeTries {
 public:
     // bridgeBonds and placedBonds: the bonds among the bridge's atoms (U, A and B) and among the
@@ -43,30 +44,40 @@ public:
     }
     // The try's rating: how its bonds collide with the placed bonds. The sum stops once it passes
     // cap (such a try cannot win).
-    double Rate(double cap);
+    double Rate(double cap) const;
 
     bool fitted = false;
     std::vector<kvPoint2> points;
     double stepAngle = 0.0;
 
 private:
-    const SDG& m_sdg;
+    // A bond of the bridge with an atom that the tries move: its atoms and the placed bonds it is
+    // measured against (those it shares no atom with), as a range of m_measured.
+    struct Moving {
+        int16_t atom1, atom2;
+        size_t first, last;
+    };
+    // The terms of bond (atom1, atom2) at the table's positions against the placed bonds listed in
+    // m_measured[first, last), summed onto sum until it passes cap.
+    double MeasuredSum(int16_t atom1, int16_t atom2, size_t first, size_t last, double sum, double cap) const;
+
     RD_ArcFit m_arc;
     kvPoint2 m_A, m_B;
     int m_count;
-    const kvSet& m_bridgeBonds;
+    double m_L2, m_reach2;
     // The atoms that take the arc's points 2, 3, ..., in that order (placed ones keep their own).
     std::vector<int16_t> m_arcAtoms;
     std::vector<kvPoint2> m_table;
-    SDGBondSegments m_placedSegments;
-    // The bridge's bonds, for the directions the rating takes from the molecule's positions.
-    SDGBondSegments m_bridgeSegments;
+    SDGBondSegments m_placed;
+    std::vector<size_t> m_measured;
+    std::vector<Moving> m_moving;
+    double m_fixedSum = 0.0;
 };
 
 BridgeTries::BridgeTries(const SDG& sdg, kvRingTransit walk, int16_t A, int16_t B, const kvSet& U,
                          const kvSet& placed, const kvSet& bridgeBonds, const kvSet& placedBonds)
-    : m_sdg(sdg), m_A(sdg.VTmpl[size_t(A)]), m_B(sdg.VTmpl[size_t(B)]), m_count(U.Count() + 2),
-      m_bridgeBonds(bridgeBonds) {
+    : m_A(sdg.VTmpl[size_t(A)]), m_B(sdg.VTmpl[size_t(B)]), m_count(U.Count() + 2),
+      m_L2(sdg.m_bndLen_F * sdg.m_bndLen_F), m_reach2(9.0 * m_L2) {
     walk.MoveTo(B);
     for (int i = 2; i < m_count; ++i) {
         walk.Advance();
@@ -75,8 +86,56 @@ BridgeTries::BridgeTries(const SDG& sdg, kvRingTransit walk, int16_t A, int16_t 
     m_table.assign(size_t(sdg.m_numAtoms), kvPoint2());
     for (int16_t t = placed.FirstMember(); t >= 0; t = placed.NextMember(t))
         m_table[size_t(t)] = sdg.VTmpl[size_t(t)];
-    m_placedSegments = sdg.BondSegments(placedBonds, m_table, 3.0);
-    m_bridgeSegments = sdg.BondSegments(bridgeBonds, m_table, 3.0);
+    const kvCTab& ctab = *sdg.m_ctab;
+    m_placed = sdg.BondSegments(placedBonds, m_table, 3.0);
+    constexpr double kUnknown = SDGBondSegment::kUnknown;
+    const int bridgeCount = bridgeBonds.Count();
+    m_measured.reserve(size_t(bridgeCount) * m_placed.size());
+    m_moving.reserve(size_t(bridgeCount));
+    const auto direction = [&sdg](int16_t from, int16_t to, double& cached) {
+        if (cached == kUnknown) cached = sdg.Direction(from, to);
+        return cached;
+    };
+    for (int16_t b = bridgeBonds.FirstMember(); b >= 0; b = bridgeBonds.NextMember(b)) {
+        const int16_t b1 = ctab.BondAtom1(b), b2 = ctab.BondAtom2(b);
+        double bFrom1 = kUnknown, bFrom2 = kUnknown;
+        const size_t first = m_measured.size();
+        for (size_t k = 0; k < m_placed.size(); ++k) {
+            SDGBondSegment& s = m_placed[k];
+            const int16_t c = s.bond, c1 = s.atom1, c2 = s.atom2;
+            if (c == b) continue;
+            const int16_t shared = (b1 == c1 || b1 == c2) ? b1 : (b2 == c1 || b2 == c2) ? b2 : int16_t(-1);
+            if (shared < 0) {
+                m_measured.push_back(k);
+                continue;
+            }
+            const double fromB = shared == b1 ? direction(b1, b2, bFrom1) : direction(b2, b1, bFrom2);
+            const double fromC = shared == c1 ? direction(c1, c2, s.fromAtom1) : direction(c2, c1, s.fromAtom2);
+            m_fixedSum += SDG_AdjacentBondsTerm(fromB, fromC);
+        }
+        if (placed.Contains(b1) && placed.Contains(b2)) {
+            m_fixedSum = MeasuredSum(b1, b2, first, m_measured.size(), m_fixedSum, HUGE_VAL);
+            m_measured.resize(first);
+        } else {
+            m_moving.push_back({b1, b2, first, m_measured.size()});
+        }
+    }
+}
+
+double BridgeTries::MeasuredSum(int16_t atom1, int16_t atom2, size_t first, size_t last, double sum,
+                                double cap) const {
+    const kvPoint2 &p1 = m_table[size_t(atom1)], &p2 = m_table[size_t(atom2)];
+    const SDGSegment b(p1, p2);
+    const double left = std::min(p1.x, p2.x), right = std::max(p1.x, p2.x);
+    const double bottom = std::min(p1.y, p2.y), top = std::max(p1.y, p2.y);
+    for (size_t k = first; k < last; ++k) {
+        const SDGBondSegment& c = m_placed[m_measured[k]];
+        // Apart by more than the reach: no crossing and no distance within the reach.
+        if (c.left > right || left > c.right || c.bottom > top || bottom > c.top) continue;
+        sum += SDG_BondPairTerm(b, c.segment, m_L2, m_reach2).term;
+        if (sum > cap) return sum;
+    }
+    return sum;
 }
 
 void BridgeTries::Solve(double e) {
@@ -91,9 +150,13 @@ void BridgeTries::Place() {
         if (m_arcAtoms[i] >= 0) m_table[size_t(m_arcAtoms[i])] = fitted ? points[i + 2] : kvPoint2();
 }
 
-double BridgeTries::Rate(double cap) {
-    return m_sdg.BondBondSum(m_bridgeBonds, m_table, m_placedSegments, m_table, false, 3.0, nullptr, true, cap,
-                             &m_bridgeSegments);
+double BridgeTries::Rate(double cap) const {
+    double sum = m_fixedSum;
+    for (const Moving& m : m_moving) {
+        if (sum > cap) break;
+        sum = MeasuredSum(m.atom1, m.atom2, m.first, m.last, sum, cap);
+    }
+    return sum;
 }
 
 // Rating plus the angle penalty and the extra; a try whose arc could not be fitted scores above

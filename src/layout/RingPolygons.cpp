@@ -12,6 +12,7 @@
 #include "perception/kvRingWalk.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -22,6 +23,40 @@ kvPoint2 Polar(const kvPoint2& origin, double radius, double angle) {
 
 double DirectionOf(const kvPoint2& v) {
     return kvDirection(v.y, v.x);
+}
+
+// sin((n - 1) x) / sin x for n of 3 or more and x in [0, 1.6], without a sine: the Chebyshev
+// polynomial U(n - 2) of cos x, and cos x from its series up to x^18 (short of it by less than
+// 1e-14 there). The estimate lies within ArcChordError(n) of the quotient of the two sines.
+constexpr std::array<double, 10> kCosineSeries = [] {
+    std::array<double, 10> coefficients{};
+    double factorial = 1.0;
+    for (int k = 0; k < 10; ++k) {
+        coefficients[size_t(k)] = (k % 2 ? -1.0 : 1.0) / factorial;
+        factorial *= double(2 * k + 1) * double(2 * k + 2);
+    }
+    return coefficients;
+}();
+
+double ArcChordEstimate(int n, double x) {
+    const double x2 = x * x;
+    double c = 0.0;
+    for (int k = 9; k >= 0; --k)
+        c = c * x2 + kCosineSeries[size_t(k)];
+    double previous = 1.0, current = 2.0 * c;
+    for (int k = 2; k <= n - 2; ++k) {
+        const double next = 2.0 * c * current - previous;
+        previous = current;
+        current = next;
+    }
+    return current;
+}
+
+// A bound on the error of ArcChordEstimate: U(k) changes by at most k (k + 1) (k + 2) / 3 times
+// the change of its argument, and its recurrence adds a few roundings of at most k + 1 a step.
+double ArcChordError(int n) {
+    const double k = double(n);
+    return 1e-12 * (k + 1.0) * (k + 1.0) * (k + 1.0);
 }
 
 } // namespace
@@ -68,14 +103,31 @@ bool ArcStepSolve(int n, double e, double Csq, double cap, double& theta, double
     // theta towards lo, as they would, without measuring the arc.
     const double longest = double(n - 1) * double(n - 1) * e * e;
     const bool neverLongEnough = longest * (1.0 + 1e-9) < Csq - tol - 1e-9 * Csq;
+    const double e2 = e * e, error = ArcChordError(n);
+    double measured = theta; // the step of the round last measured, whose start a failure answers
+    bool found = false;
     for (int round = 0; round < 30; ++round) {
-        start = kvPi - (n - 2) * theta / 2.0;
+        measured = theta;
         double diff = -HUGE_VAL;
         if (!neverLongEnough) {
-            const double chord = std::sin((n - 1) * theta / 2.0) / std::sin(theta / 2.0);
-            diff = e * e * chord * chord - Csq;
+            // The estimate decides the round unless it lies too near the tolerance's either edge to
+            // tell which side the sines would give (the margin also covers their own rounding).
+            const double x = theta / 2.0;
+            bool decided = false;
+            if (x >= 0.0 && x <= 1.6) {
+                const double estimate = ArcChordEstimate(n, x);
+                const double span = e2 * estimate * estimate;
+                diff = span - Csq;
+                const double margin = e2 * error * (2.0 * std::fabs(estimate) + error) + 1e-13 * (span + Csq);
+                decided = std::fabs(std::fabs(diff) - tol) > margin;
+            }
+            if (!decided) {
+                const double chord = std::sin((n - 1) * theta / 2.0) / std::sin(theta / 2.0);
+                diff = e * e * chord * chord - Csq;
+            }
         }
-        if (std::fabs(diff) <= tol) return true;
+        found = std::fabs(diff) <= tol;
+        if (found) break;
         if (diff < 0.0) {
             hi = theta;
             theta = (lo + theta) / 2.0;
@@ -84,7 +136,8 @@ bool ArcStepSolve(int n, double e, double Csq, double cap, double& theta, double
             theta = (hi + theta) / 2.0;
         }
     }
-    return false;
+    start = kvPi - (n - 2) * measured / 2.0;
+    return found;
 }
 
 bool RD_ArcStep(const kvPoint2& P, const kvPoint2& Q, int n, double e, RD_ArcFit& fit) {

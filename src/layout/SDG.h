@@ -17,6 +17,7 @@
 #include "layout/RingDesign.h"
 #include "core/kvAngle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -58,17 +59,91 @@ bool SDG_KeepsStretch(double before, double after);
 // The first row (1..8) of the augmentation table that applies to the mode; 0 when none.
 int SDG_AugmentRow(uint32_t mode);
 
+
+// A bond at its positions for the bond-pair term: its first end, its second, the vector between them
+// and its squared length.
+struct SDGSegment {
+    kvPoint2 p, q, d;
+    double length2 = 0.0;
+
+    SDGSegment() = default;
+    SDGSegment(const kvPoint2& first, const kvPoint2& second)
+        : p(first), q(second), d(second - first), length2(d.SquaredLength()) {}
+};
+
+// What two bonds without a shared atom add to the bond-pair term: 75 when they cross inside the
+// middle four fifths of both; otherwise, with dm their closest squared distance and u = dm / L2,
+// 1 / (1 / 80 + u) when that distance falls inside both bonds' ends (then near is u < 0.16) and
+// 1 / (1 / 100 + u) at an end (near: u <= 0.36); nothing beyond the reach (dm > reach2).
+struct SDGPairTerm {
+    double term = 0.0, u = 0.0;
+    bool crossed = false, near = false;
+};
+
 // A bond as the bond-pair term of the overlap potential compares it with others: its atoms, its box
-// widened by the reach, and its directions from each of its atoms (from the molecule's positions,
-// kUnknown until first needed). Made once for a set of bonds that stays put, the segments serve
-// several sums against bonds that move.
+// widened by the reach, the segment at its positions, and its directions from each of its atoms
+// (from the molecule's positions, kUnknown until first needed). Made once for a set of bonds that
+// stays put, the segments serve several sums against bonds that move.
 struct SDGBondSegment {
     static constexpr double kUnknown = 1e300;
     int16_t bond, atom1, atom2;
     double left, right, bottom, top;
+    SDGSegment segment;
     double fromAtom1 = kUnknown, fromAtom2 = kUnknown;
 };
 using SDGBondSegments = std::vector<SDGBondSegment>;
+
+namespace sdg_detail {
+// dm made the squared distance of a point from the line of s where that is less and the foot of the
+// perpendicular lies on s (a bond shorter than 1e-7 squared has no line to stand on): w2 is the
+// square of the point less s's first end, along that vector's product with s's.
+inline void FootCloser(double w2, double along, const SDGSegment& s, double& dm) {
+    if (s.length2 < 1e-7 || along < 0.0 || along > s.length2) return;
+    dm = std::min(dm, std::max(0.0, w2 - along * along / s.length2));
+}
+} // namespace sdg_detail
+
+inline SDGPairTerm SDG_BondPairTerm(const SDGSegment& b, const SDGSegment& c, double L2, double reach2) {
+    SDGPairTerm r;
+    // b's ends less c's.
+    const kvPoint2 pp = b.p - c.p, pq = b.p - c.q, qp = b.q - c.p, qq = b.q - c.q;
+    // b.p + t b.d = c.p + u c.d with t = (e x c.d) / (b.d x c.d) and u = (e x b.d) / (b.d x c.d),
+    // e = c.p - b.p; lines nearly parallel never cross.
+    double cz = b.d.x * c.d.y - b.d.y * c.d.x;
+    if (std::fabs(cz) >= 1e-7) {
+        double tn = pp.y * c.d.x - pp.x * c.d.y;
+        double un = pp.y * b.d.x - pp.x * b.d.y;
+        if (cz < 0.0) {
+            cz = -cz;
+            tn = -tn;
+            un = -un;
+        }
+        const double lo = 0.1 * cz, hi = 0.9 * cz;
+        if (lo <= tn && tn <= hi && lo <= un && un <= hi) {
+            r.term = 75.0;
+            r.crossed = r.near = true;
+            return r;
+        }
+    }
+    const double pp2 = pp.SquaredLength(), pq2 = pq.SquaredLength();
+    const double qp2 = qp.SquaredLength(), qq2 = qq.SquaredLength();
+    const double de = std::min(std::min(pp2, pq2), std::min(qp2, qq2));
+    double dm = de;
+    sdg_detail::FootCloser(pp2, pp.x * c.d.x + pp.y * c.d.y, c, dm);
+    sdg_detail::FootCloser(qp2, qp.x * c.d.x + qp.y * c.d.y, c, dm);
+    sdg_detail::FootCloser(pp2, -(pp.x * b.d.x + pp.y * b.d.y), b, dm);
+    sdg_detail::FootCloser(pq2, -(pq.x * b.d.x + pq.y * b.d.y), b, dm);
+    if (dm > reach2) return r;
+    const bool inside = 0.8 * de > dm && de > 1e-6 * L2;
+    r.u = dm / L2;
+    r.term = 1.0 / ((inside ? 1.0 / 80.0 : 1.0 / 100.0) + r.u);
+    r.near = r.u <= (inside ? 0.16 : 0.36);
+    return r;
+}
+
+// What two bonds that share an atom add to the bond-pair term, given their directions from it:
+// 1 / 75.25 when they leave it less than 20 degrees apart.
+double SDG_AdjacentBondsTerm(double directionB, double directionC);
 
 class SDG : public kvObject {
 public:

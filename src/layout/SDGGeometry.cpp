@@ -71,31 +71,42 @@ void SDG::FindReflexNeighbours() {
 
 void SDG::RankAtoms() {
     const size_t na = size_t(m_numAtoms);
+    // The fragment's atoms, listed once for the rounds below and then put in rank order.
+    std::vector<int16_t>& order = m_atomRankOrder;
+    order.clear();
+    order.reserve(size_t(m_asFrag_F.Count()));
+    for (int16_t a = m_asFrag_F.FirstMember(); a >= 0; a = m_asFrag_F.NextMember(a))
+        order.push_back(a);
+    const size_t n = order.size();
     std::vector<int64_t>& score = m_rankScore;
     std::vector<int64_t>& next = m_rankNext;
+    // Atoms outside the fragment score 0 in both buffers throughout.
     score.assign(na, 0);
-    for (int16_t a = m_asFrag_F.FirstMember(); a >= 0; a = m_asFrag_F.NextMember(a)) {
+    next.assign(na, 0);
+    for (const int16_t a : order) {
         const int64_t base = m_ctab->NumNeighbours(a) + (m_rings->RingAtoms().Contains(a) ? 4 : 0);
         score[size_t(a)] = std::min<int64_t>(7, base);
     }
     for (int iteration = 0; iteration < 5; ++iteration) {
-        next = score;
-        for (int16_t a = m_asFrag_F.FirstMember(); a >= 0; a = m_asFrag_F.NextMember(a)) {
+        for (const int16_t a : order) {
             int64_t sum = 3 * score[size_t(a)];
-            for (int j = 0; j < m_ctab->NumNeighbours(a); ++j)
+            const int degree = m_ctab->NumNeighbours(a);
+            for (int j = 0; j < degree; ++j)
                 sum += score[size_t(m_ctab->NeighbourAtom(a, j))];
             next[size_t(a)] = sum;
         }
         score.swap(next);
     }
-    m_atomRankOrder.clear();
-    m_atomRankOrder.reserve(size_t(m_asFrag_F.Count()));
-    for (int16_t a = m_asFrag_F.FirstMember(); a >= 0; a = m_asFrag_F.NextMember(a))
-        m_atomRankOrder.push_back(a);
-    for (size_t i = 0; i < m_atomRankOrder.size(); ++i) {
-        for (size_t j = i + 1; j < m_atomRankOrder.size(); ++j) {
-            if (score[size_t(m_atomRankOrder[i])] < score[size_t(m_atomRankOrder[j])])
-                std::swap(m_atomRankOrder[i], m_atomRankOrder[j]);
+    // An exchange sort on the scores, each next to its atom.
+    int64_t* key = next.data();
+    for (size_t i = 0; i < n; ++i)
+        key[i] = score[size_t(order[i])];
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = i + 1; j < n; ++j) {
+            if (key[i] < key[j]) {
+                std::swap(key[i], key[j]);
+                std::swap(order[i], order[j]);
+            }
         }
     }
     m_atomRank.assign(na, 0);

@@ -47,15 +47,6 @@ bool BoxesApart(const kvPoint2& a1, const kvPoint2& a2, const kvPoint2& b1, cons
            std::min(a1.y, a2.y) - std::max(b1.y, b2.y) > margin;
 }
 
-// The squared distance from p to the segment s + t d when the foot of its
-// perpendicular lies on it; false otherwise.
-[[gnu::always_inline]] inline bool PerpendicularOnSegment(const kvPoint2& p, const kvPoint2& s, const kvPoint2& d, double& d2) {
-    kvPoint2 foot;
-    if (!kvFootOnSegment(p, s, d, &foot, nullptr, 0.0)) return false;
-    d2 = Squared(p, foot);
-    return true;
-}
-
 // Whether atom pa adds to the potential of the bond ps-pt (d = pt - ps, not zero): d2 is its squared
 // distance from the bond, weight the weight of its term (80 beside the bond, 100 on its line
 // beyond an end).
@@ -223,6 +214,10 @@ double SDG::AtomBondTerm(const kvSet& p, const std::vector<kvPoint2>& posP, cons
     return sum;
 }
 
+double SDG_AdjacentBondsTerm(double directionB, double directionC) {
+    return kvSmallerAngle(directionB, directionC) < kAdjacentBondLimit ? 1.0 / 75.25 : 0.0;
+}
+
 SDGBondSegments SDG::BondSegments(const kvSet& y, const std::vector<kvPoint2>& posY, double factor) const {
     const double L2 = m_bndLen_F * m_bndLen_F;
     const double reach = std::sqrt(factor * factor * L2);
@@ -233,7 +228,7 @@ SDGBondSegments SDG::BondSegments(const kvSet& y, const std::vector<kvPoint2>& p
         const int16_t c1 = m_ctab->BondAtom1(c), c2 = m_ctab->BondAtom2(c);
         const kvPoint2 &q1 = posY[size_t(c1)], &q2 = posY[size_t(c2)];
         segments.push_back({c, c1, c2, std::min(q1.x, q2.x) - margin, std::max(q1.x, q2.x) + margin,
-                            std::min(q1.y, q2.y) - margin, std::max(q1.y, q2.y) + margin,
+                            std::min(q1.y, q2.y) - margin, std::max(q1.y, q2.y) + margin, SDGSegment(q1, q2),
                             SDGBondSegment::kUnknown, SDGBondSegment::kUnknown});
     }
     return segments;
@@ -269,6 +264,7 @@ double SDG::BondBondSum(const kvSet& x, const std::vector<kvPoint2>& posX, SDGBo
         const kvPoint2 &p1 = posX[size_t(b1)], &p2 = posX[size_t(b2)];
         const double left = std::min(p1.x, p2.x), right = std::max(p1.x, p2.x);
         const double bottom = std::min(p1.y, p2.y), top = std::max(p1.y, p2.y);
+        const SDGSegment segment(p1, p2);
         double ownFrom1 = kUnknown, ownFrom2 = kUnknown;
         SDGBondSegment* own = same ? &second[position] : first ? &(*first)[position] : nullptr;
         double& bFrom1 = own ? own->fromAtom1 : ownFrom1;
@@ -286,34 +282,15 @@ double SDG::BondBondSum(const kvSet& x, const std::vector<kvPoint2>& posX, SDGBo
             const int16_t shared = (b1 == c1 || b1 == c2) ? b1 : (b2 == c1 || b2 == c2) ? b2 : int16_t(-1);
             if (shared >= 0) {
                 if (!withSum) continue;
-                if (kvSmallerAngle(directionFrom(shared, b1, b2, bFrom1, bFrom2),
-                                   directionFrom(shared, c1, c2, s.fromAtom1, s.fromAtom2)) < kAdjacentBondLimit)
-                    sum += 1.0 / 75.25;
+                sum += SDG_AdjacentBondsTerm(directionFrom(shared, b1, b2, bFrom1, bFrom2),
+                                             directionFrom(shared, c1, c2, s.fromAtom1, s.fromAtom2));
                 continue;
             }
             if (apart) continue;
-            const kvPoint2 &q1 = posY[size_t(c1)], &q2 = posY[size_t(c2)];
-            const kvPoint2 db = p2 - p1, dc = q2 - q1;
-            if (kvSegmentsCross(p1, db, q1, dc, nullptr, -0.1)) {
-                sum += 75.0;
-                Append(list, 0, b, c, 0.0, 75.0, 1);
-                if (sum > cap) return sum;
-                continue;
-            }
-            const double de = std::min({Squared(p1, q1), Squared(p1, q2), Squared(p2, q1), Squared(p2, q2)});
-            double dm = de;
-            double d2 = 0.0;
-            if (PerpendicularOnSegment(p1, q1, dc, d2)) dm = std::min(dm, d2);
-            if (PerpendicularOnSegment(p2, q1, dc, d2)) dm = std::min(dm, d2);
-            if (PerpendicularOnSegment(q1, p1, db, d2)) dm = std::min(dm, d2);
-            if (PerpendicularOnSegment(q2, p1, db, d2)) dm = std::min(dm, d2);
-            if (dm > reach2) continue;
-            const bool inside = 0.8 * de > dm && de > 1e-6 * L2;
-            const double u = dm / L2;
-            const double weight = inside ? 80.0 : 100.0;
-            const double term = 1.0 / (1.0 / weight + u);
-            sum += term;
-            if (u <= (inside ? 0.16 : 0.36)) Append(list, 0, b, c, u, term, 0);
+            const SDGPairTerm pair = SDG_BondPairTerm(segment, s.segment, L2, reach2);
+            if (pair.term == 0.0) continue;
+            sum += pair.term;
+            if (pair.near) Append(list, 0, b, c, pair.u, pair.term, pair.crossed ? 1 : 0);
             if (sum > cap) return sum;
         }
     }

@@ -156,7 +156,18 @@ nomTree NitrogenWord(const nomTree& word, std::vector<LigandNode*>& groups) {
     return one;
 }
 
+// The nitrogen of the amine that bonds to the acid: the one its N locant names, also where
+// its groups hold nitrogens with hydrogens of their own ((2-methylamino-ethyl)-amide,
+// (2-carbamoyl-ethyl)-amide), else the first nitrogen that keeps a hydrogen (the
+// hydrazine's of a hydrazide).
 int16_t AmineNitrogen(LigandNode* amine) {
+    const auto named = amine->locants.find("n");
+    if (named != amine->locants.end()) {
+        const int16_t a = named->second;
+        if (amine->fragment.IsValidAtomIndex(a) && amine->AtomElement(a) == 7 && amine->AtomCharge(a) == 0 &&
+            amine->FreeHydrogens(a, false) > 0)
+            return a;
+    }
     for (int16_t a = 0; a < amine->AtomCount(); ++a)
         if (amine->AtomElement(a) == 7 && amine->AtomCharge(a) == 0 && amine->FreeHydrogens(a, false) > 0) return a;
     return -1;

@@ -28,9 +28,9 @@ bool TakesPrefixes(LigandNode* p) {
     // A ring whose free valence is still its one yl or ylidene ending counts as one
     // (2-methylene-cyclohexylidene); a chain's ending waits, as the double-bond terms of the
     // chain are read once its groups are on it.
-    const bool oneEnding = p->freeValences.empty() && p->RingCount() > 0 && p->suffixes && !p->suffixes->next &&
-                           p->suffixes->type == kTypeSuffix && p->suffixes->subtype == kSubYl &&
-                           p->suffixes->count == 1;
+    const LigandNode* ending = p->suffixes;
+    const bool oneEnding = p->freeValences.empty() && p->RingCount() > 0 && ending && !ending->next &&
+                           ending->type == kTypeSuffix && ending->subtype == kSubYl && ending->count == 1;
     const bool single = p->freeValences.size() == 1 || p->FreeValenceCount() == 1 || oneEnding;
     return IsParentOrInfix(p) && (single || IsMercury(p)) && p->count == 1 && p->subtype != kSubClosed &&
            p->sites.empty() && !BeginsWord(p);

@@ -219,9 +219,11 @@ LigandNode* FuseSecondBase(nomTree& tree, LigandNode* a) {
             written += d->name + (d == half->digits.back() ? "-" : ",");
         written += half->letters->name + (half == &first ? ":" : "]");
     }
+    // The evaluation may take the multiplier in with the prefixes it counts.
+    const std::string multiplier = m->name;
     if (IsReplacement(e->prev)) e = EvaluateWithReplacements(tree, e);
-    if (!e || e->prev != m || e->RingCount() < 1) throw Contradiction(written + m->name + (e ? e->name : ""));
-    written += m->name + e->name;
+    if (!e || e->prev != m || e->RingCount() < 1) throw Contradiction(written + multiplier + (e ? e->name : ""));
+    written += multiplier + e->name;
 
     LigandNode copy(*e);
     AtomCycle z, z2;

@@ -76,11 +76,36 @@ int16_t ImpliedHydrogenAtom(LigandNode* p) {
     return -1;
 }
 
+// Two substituents at one aromatic ring carbon of a parent written without
+// indicated hydrogen and without hydro prefixes put the indicated hydrogen
+// there (5,5-dimethyl-1,4,2-oxathiazole is 5,5-dimethyl-5H-1,4,2-oxathiazole):
+// the atom named by the first such doubled locant before the parent.
+int16_t GeminalHydrogenAtom(LigandNode* p) {
+    if (p->subtype == kSubClosed || IsSubstituent(p)) return -1;
+    int16_t found = -1;
+    for (LigandNode* n = p->prev; n && (IsLocant(n) || IsSubstituent(n) || IsMultiplier(n) || IsHydroRoot(n));
+         n = n->prev) {
+        if (IsHydroRoot(n)) return -1;
+        if (!IsLocant(n) || !IsLocant(n->prev) || n->prev->name != n->name) continue;
+        const int16_t atom = LigandNode::AtomAtLocantToken(p, n, false);
+        if (atom >= 0 && p->AtomElement(atom) == 6 && p->AtomValence(atom) == 0 && p->CountBondsOfOrder(atom, 6) > 0)
+            found = atom;
+    }
+    return found;
+}
+
 } // namespace
 
 void nomTree::ApplyHydroLocants() {
     for (LigandNode* p = root; p; p = p->next) {
         if (!IsParentOrInfix(p) || p->count != 1) continue;
+        if (!HydroLocantBefore(p) && p->RingCount() > 0) {
+            const int16_t geminal = GeminalHydrogenAtom(p);
+            if (geminal >= 0) {
+                p->SetAtomValence(geminal, p->BondOrderSum(geminal) + 2);
+                changed = true;
+            }
+        }
         for (LigandNode* h = HydroLocantBefore(p); h; h = HydroLocantBefore(p)) {
             const int16_t atom = LigandNode::AtomAtLocantToken(p, h, false);
             if (atom < 0) break;

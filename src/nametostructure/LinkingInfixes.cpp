@@ -42,8 +42,11 @@ bool LocantsServeParent(LigandNode* written, LigandNode* r) {
         onParent = parent->FindLocant(l->name, false, false) >= 0;
     if (onParent) return true;
     // ... or of the ring group right after the linking group, itself a
-    // prefix of the parent ((3-benzyloxy-isoxazol-5-ylmethyl)benzene).
+    // prefix of the parent ((3-benzyloxy-isoxazol-5-ylmethyl)benzene), also
+    // past the ring's hydro prefixes (3-benzyloxy-4,5-dihydro-isoxazol-5-yl).
     LigandNode* group = r->next;
+    while (group && group != parent && (IsLocant(group) || IsMultiplier(group) || IsHydroRoot(group)))
+        group = group->next;
     if (group == parent || !IsRootLike(group) || !IsSubstituent(group) || group->RingCount() == 0)
         return false;
     for (LigandNode* l = written->prev; IsLocant(l); l = l->prev)

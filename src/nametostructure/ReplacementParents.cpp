@@ -76,6 +76,33 @@ void nomTree::SplitAzineWords() {
         w = stem;
         changed = true;
     }
+    // So are the retained oxazole and thiazole after another heteroatom
+    // prefix, or after di with the ring's numeric locants before it: their
+    // prefix, az and the five-membered stem (1,4,2-oxathiazole,
+    // 1,4,2-dioxazole, 1,3,4-oxathiazolidine; not the two components of
+    // benzo[1,2-d:4,5-d']dithiazole).
+    for (LigandNode* w = root; w; w = w->next) {
+        const bool multiplied = IsMultiplier(w->prev) && w->prev->name == "di" && IsNumberLocant(w->prev->prev, 4);
+        if (!IsRootLike(w) || w->separator == ' ' || (!IsReplacement(w->prev) && !multiplied)) continue;
+        const bool oxa = w->name.rfind("oxaz", 0) == 0, thia = w->name.rfind("thiaz", 0) == 0;
+        if (!oxa && !thia) continue;
+        const std::string ending = w->name.substr(oxa ? 4 : 5);
+        if (ending != "ole" && ending != "ol" && ending != "olidine" && ending != "olidin") continue;
+        const nomToken* first = ReadingOfType(*lexicon, oxa ? "oxa" : "thia", kTypeReplacement);
+        const nomToken* az = ReadingOfType(*lexicon, "az", kTypeReplacement);
+        const nomToken* stem = ReadingOfType(*lexicon, ending == "ol" ? "ole" : ending, kTypeHeterocyc);
+        if (!first || !az || !stem) return;
+        LigandNode* after = w;
+        for (const nomToken* part : {first, az, stem}) {
+            auto* made = new LigandNode(*part);
+            if (after == w) made->separator = w->separator;
+            InsertAfter(made, after);
+            after = made;
+        }
+        Remove(w);
+        w = after;
+        changed = true;
+    }
 }
 
 void nomTree::BuildHeteromonocycles() {

@@ -57,6 +57,14 @@ void ReadAcylCarbonyls(nomTree& tree) {
         if (IsMultiplier(s) && s->separator != ' ') s = s->prev;
         while (IsLocant(s) && s->separator != ' ')
             s = s->prev;
+        // ... and past the parent's ene and yne endings with their locants and multiplier
+        // (cyclopent-1-enecarbonyl, cyclohexa-1,3-dienecarbonyl).
+        while (IsSuffix(s) && s->subtype == kSubBondChange && s->separator != ' ') {
+            s = s->prev;
+            if (IsMultiplier(s) && s->separator != ' ') s = s->prev;
+            while (IsLocant(s) && s->separator != ' ')
+                s = s->prev;
+        }
         if (!IsRootLike(s) || IsSubstituent(s) || IsMetal(s)) continue;
         const nomToken* acyl = tree.lexicon ? tree.lexicon->FindAlternative(r) : nullptr;
         if (!acyl || !IsSuffix(acyl)) continue;

@@ -476,7 +476,10 @@ private:
             const bool leaveOut = !anyEarlier && m_def.model != kNmrModelAlphaDelta;
             NeighbourPositions(a, [&](int16_t n) {
                 if (!leaveOut) return false;
-                if (m_graph.atoms[size_t(n)].baseMatch == base) return true;
+                // Atoms without a base match have none in common: a ring
+                // whose substituents no definition has taken yet (a sulfonyl
+                // sulfur, the nitrogen of an azole) found no position before.
+                if (base != 0 && m_graph.atoms[size_t(n)].baseMatch == base) return true;
                 return m_def.ringCount == 0 && m_run.HasRow(base) && m_run.Row(base).Contains(n);
             });
             if (row.positionCount == 0) return false;

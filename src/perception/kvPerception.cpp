@@ -10,6 +10,8 @@
 #include "core/kvGlobals.h"
 #include "core/kvMolecule.h"
 
+#include <algorithm>
+
 namespace {
 
 // Molecule flags that survive perception: IsFragment, DontNormalize,
@@ -322,26 +324,42 @@ std::vector<int16_t> kvPerception::ShortestPath(int16_t a, int16_t b, kvSet* pat
     std::vector<int16_t> path;
     const int f = FragmentOfAtom(a);
     if (f < 0 || a == b || !fragmentAtoms.At(f).Contains(b)) return path;
-    // Room for the layers of a path of the common lengths, so that the list rarely grows.
-    std::vector<kvSet> layers;
-    layers.reserve(16);
-    layers.emplace_back(atomCount);
-    layers[0].Add(a);
-    kvSet seen = layers[0];
-    while (!layers.back().Contains(b)) {
-        kvSet next = ctab->NeighbourAtomsOf(layers.back());
+    // Breadth-first layers from a, each atom's layer kept by atom (on the stack for a common
+    // molecule); the path walks back from b to the lowest-numbered neighbour one layer nearer a.
+    constexpr int kOnStack = 256;
+    int16_t layerOnStack[kOnStack];
+    std::vector<int16_t> layerOnHeap;
+    int16_t* layer = layerOnStack;
+    if (atomCount > kOnStack) {
+        layerOnHeap.resize(size_t(atomCount));
+        layer = layerOnHeap.data();
+    }
+    std::fill(layer, layer + atomCount, int16_t(-1));
+    layer[a] = 0;
+    kvSet front(atomCount);
+    front.Add(a);
+    kvSet seen = front;
+    int16_t depth = 0;
+    while (!front.Contains(b)) {
+        kvSet next = ctab->NeighbourAtomsOf(front);
         next.Subtract(seen);
         if (next.IsEmpty()) return path;
         seen |= next;
-        layers.push_back(next);
+        ++depth;
+        for (int16_t x = next.FirstMember(); x >= 0 && x < atomCount; x = next.NextMember(x)) layer[x] = depth;
+        front = next;
     }
-    const size_t length = layers.size();
+    const size_t length = size_t(depth) + 1;
     path.assign(length, -1);
     path[0] = a;
     path[length - 1] = b;
     for (size_t k = length - 2; k >= 1; --k) {
-        const kvSet candidates = layers[k] & ctab->NeighbourAtomSet(path[k + 1]);
-        path[k] = candidates.FirstMember();
+        const kvSet& around = ctab->NeighbourAtomSet(path[k + 1]);
+        for (int16_t x = around.FirstMember(); x >= 0 && x < atomCount; x = around.NextMember(x))
+            if (layer[x] == int16_t(k)) {
+                path[k] = x;
+                break;
+            }
     }
     if (pathSet)
         for (int16_t atom : path)

@@ -24,7 +24,7 @@
 //
 //   nmr_environments h1|c13 <data/nmr folder> <measured set .sdf> <held-out list> [--write]
 //                    [--spheres N] [--lowest N] [--least N] [--anchors <literature fixtures>]
-//                    [--fold [--list PPM] [--breakdown]] [--rough PPM] [--aromatic FROM TO]
+//                    [--fold [--list PPM] [--kinds] [--breakdown]] [--rough PPM] [--aromatic FROM TO]
 //                    [--no-across] [--no-rings] [--no-rests] [--no-told]
 //
 // Rests: an environment that lost is judged again on the training atoms
@@ -56,11 +56,14 @@
 // tables drawn without the fold (into a copy of data/nmr, for nmr_fit
 // --fold). With --list, every fold atom that the tables miss by at least
 // that much is printed (measured, predicted, class, atom,
-// the definition that gave its base value, the molecule). With --breakdown,
-// each class's fold error is split by where the base values came from (an
-// environment of so many spheres, a ring environment, a rest, a last resort,
-// or the increments; for these, the widest level at which training atoms had
-// the atom's environment and whether one was written).
+// the definition that gave its base value, the molecule; for protons the
+// class is the kind of the carrier, as ProtonKindOf tells it). With
+// --breakdown, each class's fold error is split by where the base values came
+// from (an environment of so many spheres, a ring environment, a rest, a last
+// resort, or the increments; for these, the widest level at which training
+// atoms had the atom's environment and whether one was written). With
+// --kinds, the fold's protons are also counted by the kind of their carrier,
+// each kind with its mean signed error, the kinds of most error first.
 //
 // An environment whose training atoms scatter by more than --rough on
 // average (each left out in turn; 3 ppm for carbon-13, 0.3 ppm for protons by
@@ -557,6 +560,7 @@ Environment Told(const NmrGraph& graph, int16_t centre) {
 // The figures of the tables read from substructures on the fold molecules.
 void MeasureFold(const std::vector<const MeasuredMolecule*>& fold, const std::string& substructures,
                  const std::string& increments, int16_t nucleus, const char* what, double listFrom,
+                 bool kinds = false,
                  const std::function<std::string(const NmrGraph&, int16_t, ShiftClass)>& seen = {}) {
     const bool breakdown = bool(seen);
     NmrDataSet data;
@@ -568,9 +572,9 @@ void MeasureFold(const std::vector<const MeasuredMolecule*>& fold, const std::st
     }
     struct Tally {
         size_t n = 0, within = 0;
-        double total = 0;
+        double total = 0, signedTotal = 0;
     };
-    std::map<std::string, Tally> tallies;
+    std::map<std::string, Tally> tallies, kindTallies;
     std::map<std::string, std::map<std::string, Tally>> sources; // class, source
     size_t missing = 0;
     const double bound = nucleus == kNmrNucleusC13 ? 2.0 : 0.5;
@@ -610,8 +614,9 @@ void MeasureFold(const std::vector<const MeasuredMolecule*>& fold, const std::st
                     corrections += " [" + note + "]";
                 }
                 std::printf("%6.2f %6.2f %-16s %3d %s%s | %s\n", s.measured, s.predicted,
-                            nucleus == kNmrNucleusH1 ? ProtonClassName(s.protonClass)
-                                                     : ShiftClassName(s.shiftClass),
+                            nucleus == kNmrNucleusH1
+                                ? ProtonKindOf(p->run.graph, p->run.graph.graphIndex[size_t(s.atom)]).c_str()
+                                : ShiftClassName(s.shiftClass),
                             s.atom + 1, row > 0 ? p->run.Row(row).name.c_str() : "-", corrections.c_str(),
                             m->smiles.c_str());
             }
@@ -625,6 +630,14 @@ void MeasureFold(const std::vector<const MeasuredMolecule*>& fold, const std::st
                 t.total += error;
                 t.within += error <= bound;
             }
+            if (kinds && nucleus == kNmrNucleusH1) {
+                const int16_t node = p->run.graph.graphIndex[size_t(s.atom)];
+                Tally& t = kindTallies[ProtonKindOf(p->run.graph, node)];
+                ++t.n;
+                t.total += error;
+                t.signedTotal += s.predicted - s.measured;
+                t.within += error <= bound;
+            }
         }
     }
     std::fprintf(stderr, "fold, %s: %zu molecules, %zu shifts without estimate\n", what, fold.size(),
@@ -633,6 +646,18 @@ void MeasureFold(const std::vector<const MeasuredMolecule*>& fold, const std::st
         std::fprintf(stderr, "  %-18s %6zu  MAE %6.3f  within %.1f %5.1f %%  total error %8.1f\n",
                      key.c_str(), t.n, t.n ? t.total / double(t.n) : 0.0, bound,
                      t.n ? 100.0 * double(t.within) / double(t.n) : 0.0, t.total);
+    if (!kindTallies.empty()) {
+        // The kinds of proton by the error they carry, the largest first.
+        std::vector<std::pair<std::string, Tally>> byError(kindTallies.begin(), kindTallies.end());
+        std::sort(byError.begin(), byError.end(),
+                  [](const auto& a, const auto& b) { return a.second.total > b.second.total; });
+        std::fprintf(stderr, "  by kind of carrier (mean signed error: predicted less measured):\n");
+        for (const auto& [key, t] : byError)
+            std::fprintf(
+                stderr, "    %-26s %5zu  MAE %6.3f  signed %+6.3f  within %.1f %5.1f %%  total error %7.1f\n",
+                key.c_str(), t.n, t.total / double(t.n), t.signedTotal / double(t.n), bound,
+                100.0 * double(t.within) / double(t.n), t.total);
+    }
     if (!breakdown) return;
     // Each class's error by where the base values came from, with the share
     // of the class's total error.
@@ -642,7 +667,8 @@ void MeasureFold(const std::vector<const MeasuredMolecule*>& fold, const std::st
             classTotal += t.total;
         std::fprintf(stderr, "  %s, by source of the base value:\n", c.c_str());
         for (const auto& [source, t] : bySource)
-            std::fprintf(stderr, "    %-18s %6zu  MAE %6.3f  within %.1f %5.1f %%  error %8.1f  share %5.1f %%\n",
+            std::fprintf(stderr,
+                         "    %-18s %6zu  MAE %6.3f  within %.1f %5.1f %%  error %8.1f  share %5.1f %%\n",
                          source.c_str(), t.n, t.n ? t.total / double(t.n) : 0.0, bound,
                          t.n ? 100.0 * double(t.within) / double(t.n) : 0.0, t.total,
                          classTotal > 0 ? 100.0 * t.total / classTotal : 0.0);
@@ -653,18 +679,20 @@ void MeasureFold(const std::vector<const MeasuredMolecule*>& fold, const std::st
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fprintf(stderr,
-                     "usage: nmr_environments h1|c13 <data/nmr folder> <measured .sdf> <held-out list> "
-                     "[--write] [--spheres N] [--lowest N] [--least N] [--anchors <folder>] [--fold [--list "
-                     "PPM] [--breakdown]] [--rough PPM] [--aromatic FROM TO] [--no-across] [--no-rings] "
-                     "[--no-rests] [--no-told]\n");
+        std::fprintf(
+            stderr,
+            "usage: nmr_environments h1|c13 <data/nmr folder> <measured .sdf> <held-out list> "
+            "[--write] [--spheres N] [--lowest N] [--least N] [--anchors <folder>] [--fold [--list "
+            "PPM] [--kinds] [--breakdown]] [--rough PPM] [--aromatic FROM TO] [--no-across] [--no-rings] "
+            "[--no-rests] [--no-told]\n");
         return 2;
     }
     const std::string suffix = argv[1];
     const std::string folder = argv[2];
-    bool write = false, fold = false, acrossFrom = true, ringsFrom = true, breakdown = false, restsFrom = true,
-         toldFrom = true;
+    bool write = false, fold = false, acrossFrom = true, ringsFrom = true, breakdown = false,
+         restsFrom = true, toldFrom = true;
     double listFrom = -1;
+    bool kinds = false;                   // the fold's protons also by the kind of their carrier
     int aromaticFrom = 5, aromaticTo = 3; // spheres of the carbon-13 benzene environments; 0 none
     double rough = -1;                    // ppm; below 0 the nucleus's default
     // Four spheres down to one: a fourth sphere describes more of the atoms
@@ -692,6 +720,7 @@ int main(int argc, char** argv) {
         }
         if (arg == "--rough" && i + 1 < argc) rough = std::atof(argv[++i]);
         if (arg == "--list" && i + 1 < argc) listFrom = std::atof(argv[++i]);
+        if (arg == "--kinds") kinds = true;
     }
     Elements_SetHost({ReadIsotopes, nullptr});
     if (Elements_Load() != 0) return 1;
@@ -783,8 +812,7 @@ int main(int argc, char** argv) {
             }
             if (!Described(data.nucleus, s.shiftClass, graph.atoms[size_t(node)]) && !benzene) continue;
             // The atom with its heteroatoms told, for the rests.
-            if (toldFrom && data.nucleus == kNmrNucleusC13 &&
-                graph.atoms[size_t(node)].conjugation != 400) {
+            if (toldFrom && data.nucleus == kNmrNucleusC13 && graph.atoms[size_t(node)].conjugation != 400) {
                 Environment env = Told(graph, node);
                 auto [it, fresh] = told.try_emplace(env.key);
                 if (fresh) {
@@ -976,8 +1004,7 @@ int main(int argc, char** argv) {
         };
         std::vector<Group*> lost;
         for (Group* g : candidates)
-            if (!g->chosen && g->graph->atoms[size_t(g->env.nodes[0])].conjugation != 400)
-                lost.push_back(g);
+            if (!g->chosen && g->graph->atoms[size_t(g->env.nodes[0])].conjugation != 400) lost.push_back(g);
         std::sort(lost.begin(), lost.end(), [](const Group* a, const Group* b) {
             if (a->level != b->level) return a->level > b->level;
             if (a->env.nodes.size() != b->env.nodes.size()) return a->env.nodes.size() > b->env.nodes.size();
@@ -1020,8 +1047,9 @@ int main(int argc, char** argv) {
                 if (!covered[a]) left.push_back(a);
             rest(g, left);
         }
-        lastResort.erase(std::remove_if(lastResort.begin(), lastResort.end(), [](const Group* g) { return g->chosen; }),
-                         lastResort.end());
+        lastResort.erase(
+            std::remove_if(lastResort.begin(), lastResort.end(), [](const Group* g) { return g->chosen; }),
+            lastResort.end());
     }
     std::vector<Group*> behind;
     for (Group* g : chosen)
@@ -1053,9 +1081,10 @@ int main(int argc, char** argv) {
         // turn, the median misses them by more than rough on average) is
         // named so: the prediction calls its estimates rough.
         const bool scatters = leftOut / double(n) > rough;
-        const std::string name = Level(*g) + (rest   ? (scatters ? " rough rest " : " rest ")
-                                              : scatters ? " rough env "
-                                                         : " environment ") +
+        const std::string name = Level(*g) +
+                                 (rest       ? (scatters ? " rough rest " : " rest ")
+                                  : scatters ? " rough env "
+                                             : " environment ") +
                                  std::to_string(++serial) + " { " + std::to_string(n) + " atoms";
         return DefinitionText(*g->graph, g->env, name, int16_t(std::lround(median * unit)));
     };
@@ -1107,12 +1136,13 @@ int main(int argc, char** argv) {
     text += last;
     if (fold) {
         MeasureFold(validation, source, ReadWholeFile(increments), data.nucleus,
-                    "tables without environments", -1);
+                    "tables without environments", -1, kinds);
         // For the breakdown: the widest level of an atom's environments
         // that training atoms had (at least least of them), and whether one
         // of its environments was written.
         const auto seen = [&](const NmrGraph& graph, int16_t node, ShiftClass c) {
-            const bool benzene = aromaticFrom > 0 && data.nucleus == kNmrNucleusC13 && c == ShiftClass::Aromatic;
+            const bool benzene =
+                aromaticFrom > 0 && data.nucleus == kNmrNucleusC13 && c == ShiftClass::Aromatic;
             int widest = 0;
             bool written = false;
             for (int k = benzene ? aromaticFrom : spheres; k >= (benzene ? aromaticTo : lowest); --k) {
@@ -1122,10 +1152,12 @@ int main(int argc, char** argv) {
                 widest = std::max(widest, k);
                 written = written || it->second.chosen;
             }
-            return widest == 0 ? std::string("unseen") : "seen at " + std::to_string(widest) + (written ? ", written" : ", lost");
+            return widest == 0 ? std::string("unseen")
+                               : "seen at " + std::to_string(widest) + (written ? ", written" : ", lost");
         };
         MeasureFold(validation, text, ReadWholeFile(increments), data.nucleus, "with the environments",
-                    listFrom, breakdown ? seen : std::function<std::string(const NmrGraph&, int16_t, ShiftClass)>{});
+                    listFrom, kinds,
+                    breakdown ? seen : std::function<std::string(const NmrGraph&, int16_t, ShiftClass)>{});
         // With --write, the tables drawn without the fold are written, so
         // that the fit that follows can be measured on the fold too: only
         // ever into a copy of data/nmr.
@@ -1134,9 +1166,8 @@ int main(int argc, char** argv) {
     if (!write) return 0;
     NmrDataSet check;
     if (NMR_ReadSubstructureText(text, check) != kNmrOk ||
-        check.definitions.size() !=
-            data.definitions.size() + chosen.size() + rests.size() + behind.size() + lastResort.size() +
-                bareWritten) {
+        check.definitions.size() != data.definitions.size() + chosen.size() + rests.size() + behind.size() +
+                                        lastResort.size() + bareWritten) {
         std::fprintf(stderr, "nmr_environments: the written source would not read: %s\n",
                      NMR_PendingMessage().c_str());
         return 1;

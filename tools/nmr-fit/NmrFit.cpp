@@ -5,7 +5,7 @@
 //
 //   nmr_fit h1|c13 <data/nmr folder> <measured set .sdf> <held-out list> [--write]
 //           [--anchors <folder of the literature fixtures>] [--fold] [--alkanes] [--fill]
-//           [--only <definition name>]...
+//           [--only <definition name>]... [--check-anchor <anchor name>]... [--check-values]
 //
 // The molecules of the held-out list are never predicted here. Each training
 // atom's estimate is a sum of table values (its base value and the
@@ -24,7 +24,11 @@
 // the fit and the tables are measured on them after each pass; the tables
 // to try then are drawn without the fold too (nmr_environments --fold
 // --write, into a copy of data/nmr). Without --write the figures are
-// printed and nothing is changed.
+// printed and nothing is changed. With --check-anchor (and --anchors), the
+// shifts of the anchors so named are set beside the training atoms whose
+// estimates were made the same way, and nothing is fitted; with
+// --check-values, every table value the training atoms used beside what they
+// ask of it.
 #include "NmrMeasuredSet.h"
 
 #include "core/kvIsotopes.h"
@@ -362,18 +366,129 @@ bool WriteIncrements(const std::string& path, const NmrDataSet& data) {
     return WriteLines(path, lines);
 }
 
+// --- Checking the anchors against the training part --------------------------
+
+// How an estimate was made: the definition and atom that gave its base value
+// and the first increment it received (the substituent the definition was
+// found for), and what the others added (shift units).
+struct Recipe {
+    std::string key;
+    double others = 0;
+};
+
+Recipe RecipeOf(const MoleculePrediction& p, const NmrEstimate& e) {
+    Recipe r;
+    const int16_t base = e.entries[0].id;
+    if (!p.run.HasRow(base)) return r;
+    const NmrMatch& match = p.run.Row(base);
+    r.key = match.name;
+    for (size_t k = 0; k < match.atoms.size(); ++k)
+        if (match.atoms[k] == e.atom) r.key += " #" + std::to_string(k + 1);
+    int16_t first = 0;
+    for (int k = 1; k < kNmrEstimateEntries && e.entries[k].id >= 0; ++k)
+        if (size_t(e.entries[k].id) < p.run.notes.size() &&
+            p.run.notes[size_t(e.entries[k].id)].owner == base) {
+            r.key += " | " + p.run.notes[size_t(e.entries[k].id)].text;
+            first = e.entries[k].value;
+            break;
+        }
+    r.others = double(e.sum - e.entries[0].value - first);
+    return r;
+}
+
+// For every shift of the anchors named (the literature calibration molecules
+// whose values were entered from memory), the training atoms whose estimates
+// were made from the same definition atom and first substituent: their
+// number and the median of their measured shifts less what the other
+// increments gave them, beside the anchor's shift and what the tables give.
+// An anchor far from that median is one to look up before it is trusted as
+// a calibration compound.
+void CheckAnchors(const std::vector<MeasuredMolecule>& anchors,
+                  const std::vector<const MeasuredMolecule*>& training, const NmrDataSet& data,
+                  const std::unordered_set<std::string>& names) {
+    const double unit = data.nucleus == kNmrNucleusC13 ? 10.0 : 100.0;
+    std::map<std::string, std::vector<double>> measured;
+    for (const MeasuredMolecule* m : training) {
+        if (IsAnchor(*m)) continue;
+        NMR_ClearMessage();
+        const std::unique_ptr<MoleculePrediction> p = PredictMeasured(*m, data);
+        for (const PredictedShift& s : p->shifts)
+            if (s.estimated && s.estimates.size() == 1) {
+                const Recipe r = RecipeOf(*p, *s.estimates[0]);
+                measured[r.key].push_back(s.measured - r.others / unit);
+            }
+    }
+    for (const MeasuredMolecule& m : anchors) {
+        const std::string name = Trim(m.smiles.substr(std::string("anchor ").size()));
+        if (!names.count(name)) continue;
+        NMR_ClearMessage();
+        const std::unique_ptr<MoleculePrediction> p = PredictMeasured(m, data);
+        for (const PredictedShift& s : p->shifts) {
+            if (!s.estimated) continue;
+            const Recipe r = RecipeOf(*p, *s.estimates[0]);
+            std::vector<double> v = measured.count(r.key) ? measured[r.key] : std::vector<double>{};
+            std::sort(v.begin(), v.end());
+            const double median = v.empty()      ? std::nan("")
+                                  : v.size() % 2 ? v[v.size() / 2]
+                                                 : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+            std::printf("%-28s %3d  anchor %6.2f  tables %6.2f  training %4zu atoms, median %6.2f  | %s\n",
+                        name.c_str(), s.atom + 1, s.measured, s.predicted, v.size(), median, r.key.c_str());
+        }
+    }
+}
+
+// For every table value that training atoms used: the table, the row and
+// column, the number of atoms, the value and what the training atoms ask of
+// it (the value plus the median of their errors, each shared out by the
+// multiplicity): a row set by hand from typical shifts is checked so.
+void CheckValues(const std::vector<const MeasuredMolecule*>& training, const NmrDataSet& data) {
+    const double unit = data.nucleus == kNmrNucleusC13 ? 10.0 : 100.0;
+    std::map<const int16_t*, std::vector<double>> asked;
+    for (const MeasuredMolecule* m : training) {
+        if (IsAnchor(*m)) continue;
+        std::vector<NmrValueUse> used;
+        NMR_ClearMessage();
+        const std::unique_ptr<MoleculePrediction> p = PredictMeasured(*m, data, &used);
+        for (const PredictedShift& s : p->shifts) {
+            if (!s.estimated || s.estimates.size() != 1) continue;
+            const int16_t node = p->run.graph.graphIndex[size_t(s.atom)];
+            for (const NmrValueUse& u : used)
+                if (u.atom == node && *u.value < kNmrNoValue)
+                    asked[u.value].push_back((s.measured - s.predicted) * unit / double(u.multiplicity));
+        }
+    }
+    for (const NmrSubstructure& def : data.definitions) {
+        if (!def.increments) continue;
+        for (const NmrIncrementRow& row : def.increments->rows)
+            for (int c = 0; c < def.increments->columns; ++c) {
+                const auto it = asked.find(&row.values[c]);
+                if (it == asked.end()) continue;
+                std::vector<double> v = it->second;
+                std::sort(v.begin(), v.end());
+                const double median =
+                    v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+                std::printf("%-28s %-20s %d  %5zu uses  value %5d  asked %7.1f\n", def.name.c_str(),
+                            row.name.c_str(), c, v.size(), row.values[c], row.values[c] + median);
+            }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: nmr_fit h1|c13 <data/nmr folder> <measured .sdf> <held-out list> "
-                             "[--write] [--anchors <folder>] [--fold] [--alkanes] [--fill] [--only <name>]...\n");
+        std::fprintf(stderr,
+                     "usage: nmr_fit h1|c13 <data/nmr folder> <measured .sdf> <held-out list> "
+                     "[--write] [--anchors <folder>] [--fold] [--alkanes] [--fill] [--only <name>]... "
+                     "[--anchors <folder> --check-anchor <name>...] [--check-values]\n");
         return 2;
     }
     const std::string suffix = argv[1];
     const std::string folder = argv[2];
     bool write = false, fold = false;
     std::string anchorFolder;
+    std::unordered_set<std::string> checkAnchors; // --check-anchor NAME, repeated
+    bool checkValues = false;
     for (int i = 5; i < argc; ++i) {
         if (std::string(argv[i]) == "--write") write = true;
         if (std::string(argv[i]) == "--fold") fold = true;
@@ -381,6 +496,8 @@ int main(int argc, char** argv) {
         if (std::string(argv[i]) == "--fill") gFillOnly = true;
         if (std::string(argv[i]) == "--only" && i + 1 < argc) gOnly.insert(argv[++i]);
         if (std::string(argv[i]) == "--anchors" && i + 1 < argc) anchorFolder = argv[++i];
+        if (std::string(argv[i]) == "--check-anchor" && i + 1 < argc) checkAnchors.insert(argv[++i]);
+        if (std::string(argv[i]) == "--check-values") checkValues = true;
     }
     Elements_SetHost({ReadIsotopes, nullptr});
     if (Elements_Load() != 0) return 1;
@@ -417,6 +534,14 @@ int main(int argc, char** argv) {
         anchorFolder.empty() ? std::vector<MeasuredMolecule>{} : Anchors(anchorFolder);
     for (const MeasuredMolecule& m : anchors)
         if (!(data.nucleus == kNmrNucleusC13 ? m.c13 : m.h1).empty()) training.push_back(&m);
+    if (checkValues) {
+        CheckValues(training, data);
+        return 0;
+    }
+    if (!checkAnchors.empty()) {
+        CheckAnchors(anchors, training, data, checkAnchors);
+        return 0;
+    }
     std::fprintf(stderr, "%s: %zu training molecules (%zu held out of %zu)\n", suffix.c_str(),
                  training.size(), heldOut.size(), set.size());
     for (int pass = 0; pass <= kPasses; ++pass) {

@@ -5,6 +5,7 @@
 // program and the test that reports the accuracy on the held-out part.
 #pragma once
 
+#include "nmr/NmrAtomCodes.h"
 #include "nmr/NmrDataFiles.h"
 #include "nmr/NmrPrediction.h"
 #include "nmr/NmrStatus.h"
@@ -320,6 +321,88 @@ inline ProtonClass ProtonClassOf(const NmrGraph& graph, int16_t node) {
         if (code < 7 || code > 9) return ProtonClass::AlphaHeteroatom;
     }
     return ProtonClass::Alkyl;
+}
+
+// The finer kind of a proton's carrier, for the fold report: on an sp3
+// carbon, CH3, CH2 or CH with the elements of its heteroatom neighbours
+// ("CH2 N,O"); on an alkene or other unsaturated carbon, =CH2 or =CH, the
+// partner of its multiple bond, the number of heavy substituents of that bond
+// and whether it lies in a ring; on an aromatic carbon, the size of its
+// smallest ring, the heteroatoms of that ring and whether one of them stands
+// beside it ("ring 6 N beside").
+inline std::string ProtonKindOf(const NmrGraph& graph, int16_t node) {
+    const NmrGraphAtom& a = graph.atoms[size_t(node)];
+    const ProtonClass c = ProtonClassOf(graph, node);
+    const char* const hydrogens[] = {"C", "CH", "CH2", "CH3", "CH4"};
+    const std::string carrier = hydrogens[std::clamp<int>(a.hydrogens, 0, 4)];
+    if (c == ProtonClass::Exchangeable || c == ProtonClass::Aldehyde) return ProtonClassName(c);
+    if (c == ProtonClass::Alkyl || c == ProtonClass::AlphaHeteroatom) {
+        std::vector<std::string> hetero;
+        for (int j = 0; j < a.neighbourCount; ++j) {
+            const int16_t code = graph.atoms[size_t(a.neighbours[j])].code;
+            if (code < 7 || code > 9) hetero.push_back(NMR_AtomCodeName(code));
+        }
+        std::sort(hetero.begin(), hetero.end());
+        std::string kind = carrier;
+        for (size_t i = 0; i < hetero.size(); ++i)
+            kind += (i ? "," : " ") + hetero[i];
+        if (a.smallestRing) kind += " ring " + std::to_string(a.smallestRing);
+        return kind;
+    }
+    if (c == ProtonClass::Vinylic) {
+        int partner = -1;
+        for (int j = 0; j < a.neighbourCount; ++j)
+            if (a.orders[j] == 2 || a.orders[j] == 3) partner = a.neighbours[j];
+        if (partner < 0) return "=" + carrier + " other";
+        const NmrGraphAtom& b = graph.atoms[size_t(partner)];
+        const int substituents = a.neighbourCount + b.neighbourCount - 2;
+        std::string kind =
+            "=" + carrier + " =" + NMR_AtomCodeName(b.code) + " " + std::to_string(substituents) + " subst";
+        // In a ring: its size, heteroatoms, carbonyl groups and whether it is fused.
+        const NmrRing* smallest = nullptr;
+        for (const NmrRing& ring : graph.rings)
+            if (std::find(ring.atoms.begin(), ring.atoms.end(), node) != ring.atoms.end() &&
+                (!smallest || ring.atoms.size() < smallest->atoms.size()))
+                smallest = &ring;
+        if (!smallest) return kind;
+        std::vector<std::string> hetero;
+        int carbonyls = 0;
+        bool fused = false;
+        for (int16_t r : smallest->atoms) {
+            const NmrGraphAtom& ra = graph.atoms[size_t(r)];
+            if (ra.code < 7 || ra.code > 9) hetero.push_back(NMR_AtomCodeName(ra.code));
+            carbonyls += ra.conjugation == 213 || ra.conjugation == 223;
+            fused = fused || ra.ringCount > 1;
+        }
+        std::sort(hetero.begin(), hetero.end());
+        kind += " ring " + std::to_string(smallest->atoms.size());
+        for (size_t i = 0; i < hetero.size(); ++i)
+            kind += (i ? "," : " ") + hetero[i];
+        if (carbonyls) kind += " " + std::to_string(carbonyls) + " C=O";
+        if (fused) kind += " fused";
+        return kind;
+    }
+    const NmrRing* smallest = nullptr;
+    for (const NmrRing& ring : graph.rings)
+        if (std::find(ring.atoms.begin(), ring.atoms.end(), node) != ring.atoms.end() &&
+            (!smallest || ring.atoms.size() < smallest->atoms.size()))
+            smallest = &ring;
+    if (!smallest) return "aromatic, no ring";
+    std::vector<std::string> hetero;
+    bool beside = false;
+    for (int16_t r : smallest->atoms) {
+        const int16_t code = graph.atoms[size_t(r)].code;
+        if (code >= 7 && code <= 9) continue;
+        hetero.push_back(NMR_AtomCodeName(code));
+        for (int j = 0; j < a.neighbourCount; ++j)
+            beside = beside || a.neighbours[j] == r;
+    }
+    std::sort(hetero.begin(), hetero.end());
+    std::string kind = "ring " + std::to_string(smallest->atoms.size());
+    for (size_t i = 0; i < hetero.size(); ++i)
+        kind += (i ? "," : " ") + hetero[i];
+    if (beside) kind += " beside";
+    return kind;
 }
 
 // One measured atom of a prediction: its estimates (the mean of a CH2's two),

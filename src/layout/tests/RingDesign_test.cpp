@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -232,6 +233,70 @@ TEST(RingPolygons, ArcThroughThreePlacedAtomsOfAHexagon) {
     EXPECT_NEAR(theta, 60.0 * kvDegToRad, 2.0 * kvDegToRad);
     for (size_t k = 2; k < 5; ++k)
         EXPECT_NEAR(Distance(points[k], hex[k + 1]), 0.0, 0.05) << "arc point " << k;
+}
+
+namespace {
+
+// The arc's step as a bisection that measures every round with the two sines.
+bool ArcStepBySines(int n, double e, double Csq, double cap, double& theta, double& start) {
+    const double tol = 0.02 * e;
+    const double g = e * e - Csq;
+    double lo = 0.0001, hi = kvTwoPi / n;
+    if (g >= 0.0) {
+        lo = kvTwoPi / n;
+        hi = kvPi - 0.0001;
+        theta = g < 2.0 * tol ? 1.1 * lo : (0.6 / n + 1.0) * lo;
+    } else {
+        theta = -g < 2.0 * tol ? 0.9 * hi : 0.8 * hi;
+    }
+    theta = std::min(theta, cap);
+    hi = std::min(hi, cap);
+    for (int round = 0; round < 30; ++round) {
+        start = kvPi - (n - 2) * theta / 2.0;
+        const double chord = std::sin((n - 1) * theta / 2.0) / std::sin(theta / 2.0);
+        const double diff = e * e * chord * chord - Csq;
+        if (std::fabs(diff) <= tol) return true;
+        if (diff < 0.0) {
+            hi = theta;
+            theta = (lo + theta) / 2.0;
+        } else {
+            lo = theta;
+            theta = (hi + theta) / 2.0;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(RingPolygons, TheArcStepIsTheOneThatMeasuringEachRoundByItsSinesGives) {
+    // Chords from nothing to beyond the edges in a line, and chords at the tolerance's edges for
+    // the first round's step, where an estimate of the sines cannot tell the side.
+    for (int n = 3; n <= 40; ++n) {
+        const double cap = kvTwoPi / (n - 2) - kvDegToRad;
+        for (const double e : {0.3, 0.75, 1.0, 1.45, 14.4}) {
+            std::vector<double> chords2;
+            const double longest = (n - 1) * e;
+            for (int i = 0; i <= 240; ++i)
+                chords2.push_back(std::pow(1.1 * longest * i / 240.0, 2));
+            for (const double guess : {kvTwoPi / n * (0.6 / n + 1.0), 0.8 * kvTwoPi / n}) {
+                const double theta0 = std::min(guess, cap);
+                const double chord = std::sin((n - 1) * theta0 / 2.0) / std::sin(theta0 / 2.0);
+                const double span = e * e * chord * chord;
+                for (const double side : {-1.0, 1.0})
+                    for (const double nudge : {-1e-13, 0.0, 1e-13})
+                        chords2.push_back(span + side * 0.02 * e * (1.0 + nudge));
+            }
+            for (const double Csq : chords2) {
+                double theta = 0.0, start = 0.0, expectedTheta = 0.0, expectedStart = 0.0;
+                const bool found = ArcStepSolve(n, e, Csq, cap, theta, start);
+                ASSERT_EQ(found, ArcStepBySines(n, e, Csq, cap, expectedTheta, expectedStart))
+                    << n << " edges of " << e << ", chord squared " << Csq;
+                ASSERT_EQ(theta, expectedTheta) << n << " edges of " << e << ", chord squared " << Csq;
+                ASSERT_EQ(start, expectedStart) << n << " edges of " << e << ", chord squared " << Csq;
+            }
+        }
+    }
 }
 
 TEST(RingPolygons, AChordLongerThanTheEdgesInALineWidensTheEdges) {

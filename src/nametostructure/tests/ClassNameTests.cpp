@@ -412,6 +412,12 @@ TEST(ClassNames, ClassWordsAfterAnAcidTakeItsHydroxyGroups) {
         {"N,N'-Dihexyl-5-(2-sulfanyl-acetylamino)-benzene-1,3-dicarboxylic acid diamide",
          "N,N'-dihexyl-5-[(sulfanylacetyl)amino]benzene-1,3-dicarboxamide"},
     });
+    // The amide's nitrogen is the amine word's, not one of its groups' that has hydrogens too.
+    ExpectAlike({
+        {"Acetic acid [2-(methylamino)-ethyl]-amide", "N-[2-(methylamino)ethyl]acetamide"},
+        {"Acetic acid [2-(propylcarbamoyl)-ethyl]-amide", "N-[3-(propylamino)-3-oxopropyl]acetamide"},
+        {"Acetic acid (2-acetylamino-ethyl)-amide", "N,N'-ethane-1,2-diyldiacetamide"},
+    });
 }
 
 // The class word radical after a group, a whole word or one made with the

@@ -366,6 +366,11 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"4-methylcarbamoylbenzoic acid", "4-(methylcarbamoyl)benzoic acid"},
         {"2-Methoxycarbothioyl-malonic acid dimethyl ester", "dimethyl 2-(methoxycarbonothioyl)propanedioate"},
         {"1-(2-Amino-cyclopent-1-enecarbothioyl)-piperidine", "(2-aminocyclopent-1-en-1-yl)(piperidin-1-yl)methanethione"},
+        // the acyl ending of a ring acid written after the ring's ene ending
+        {"Cyclopent-1-enecarbonyl-benzene", "cyclopent-1-en-1-yl(phenyl)methanone"},
+        {"Cyclopent-1-enecarbothioylsulfanyl-benzene", "phenyl cyclopent-1-ene-1-carbodithioate"},
+        {"(S)-4-(2-Amino-cyclopent-1-enecarbothioylsulfanyl)-tetrahydro-furan-2-one",
+         "(4S)-4-{[(2-aminocyclopent-1-en-1-yl)carbonothioyl]sulfanyl}oxolan-2-one"},
         // a group joined to oxy before a substituent, whose locant names the substituent's atom
         {"(4-Benzyloxy-phenyl)-methanol", "[4-(benzyloxy)phenyl]methanol"},
         {"2-(2-Hexyloxy-ethoxy)-ethanol", "2-[2-(hexyloxy)ethoxy]ethanol"},
@@ -394,6 +399,12 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"N,N,N',N'-Tetraethyl-sulfuric diamide", "N,N,N',N'-tetraethyl-sulfuric acid diamide"},
         {"carbonic diamide", "urea"},
         {"N,N'-dimethyl-carbonic diamide", "1,3-dimethylurea"},
+        // ureido numbered 1 (N) for the nitrogen that bonds and 3 (N') for the other
+        {"3-(3-Phenyl-ureido)-benzoic acid", "3-[(phenylcarbamoyl)amino]benzoic acid"},
+        {"3-(N-Methyl-ureido)-benzoic acid", "3-[carbamoyl(methyl)amino]benzoic acid"},
+        {"3-(3,3-Dimethyl-ureido)-benzoic acid", "3-[(dimethylcarbamoyl)amino]benzoic acid"},
+        {"Acetic acid [3,4-diacetoxy-6-acetyl-5-(3-m-tolyl-ureido)-tetrahydro-pyran-2-ylmethyl] ester",
+         "[3,4-bis(acetyloxy)-6-acetyl-5-{[(3-methylphenyl)carbamoyl]amino}oxan-2-yl]methyl acetate"},
         // two groups on one nitrogen of hydrazine or hydrazino
         {"N',N'-Dimethyl-hydrazine", "1,1-dimethylhydrazine"},
         {"(N',N'-Dimethyl-hydrazino)-benzene", "1,1-dimethyl-2-phenylhydrazine"},
@@ -412,6 +423,9 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"ethyl (2E)-(oxolan-2-ylidene)acetate", "ethyl (2E)-2-(oxolan-2-ylidene)acetate"},
         {"ethyl (E)-(oxolan-2-ylidene)acetate", "ethyl (2E)-2-(oxolan-2-ylidene)acetate"},
         {"(3-Benzyloxy-isoxazol-5-ylmethyl)-benzene", "5-benzyl-3-(benzyloxy)-1,2-oxazole"},
+        {"(3-Benzyloxy-4,5-dihydro-isoxazol-5-ylmethyl)-benzene", "5-benzyl-3-(benzyloxy)-4,5-dihydro-1,2-oxazole"},
+        {"Butyric acid (3-benzyloxy-4,5-dihydro-isoxazol-5-ylmethyl) ester",
+         "[3-(benzyloxy)-4,5-dihydroisoxazol-5-yl]methyl butanoate"},
         // a bracketed group whose locant names a ring atom of a compound group
         {"N-[3-(4-Methyl-phenyl)-2-oxo-oxazolidin-5-ylmethyl]-acetamide",
          "N-{[3-(4-methylphenyl)-2-oxo-1,3-oxazolidin-5-yl]methyl}acetamide"},

@@ -76,6 +76,21 @@ TEST_F(NmrPrediction, BangDefinitionsReuseOnlyBangCoveredAtoms) {
     }
 }
 
+// A "!"-definition that first covers its atoms takes as positions the
+// neighbours that no definition has covered yet either: atoms without a base
+// match do not share one (before, a ring whose substituents were still
+// uncovered, a sulfonyl sulfur or an azole's nitrogen, found no position and
+// was left to the last resort).
+TEST_F(NmrPrediction, BangDefinitionTakesUncoveredNeighboursAsPositions) {
+    const std::string defs = "!carbon\n1 1 0 standard\nC a100\n0 1 1\n-\n";
+    auto p = Predict(Molfile({{"C", 0, 0}, {"C", 1.5, 0}}, {{1, 2, 1}}), defs, "carbon\n1\nC 50\n*\n");
+    ASSERT_EQ(p->status, kNmrOk) << NMR_PendingMessage();
+    for (int atom : {0, 1}) {
+        EXPECT_EQ(p->EstimateOf(atom).sum, 150) << atom;
+        EXPECT_EQ(p->molecule.atoms[size_t(atom)].quality, 0) << atom;
+    }
+}
+
 TEST_F(NmrPrediction, MatchWithoutFreePositionIsNotRecorded) {
     // Methane has no neighbour to carry a substituent.
     const std::string defs = "methane\n1 1 0 standard\nC a23 5\n0 1 1\n-\n";
@@ -101,11 +116,13 @@ TEST_F(NmrPrediction, FullMatchTableStopsWithItsStatus) {
 
 TEST_F(NmrPrediction, RelatedSubstructuresNestOnlySoDeep) {
     // Each related definition leaves the bromine unidentified and names the
-    // next; they stand before the first, so that only nesting finds them.
+    // next; they stand before the first and ask for a carbon without
+    // hydrogens, which the methyl is not, so that only nesting (where a
+    // "!"-definition takes any hydrogen count) finds them.
     std::string defs, incs;
     for (int k = 1; k <= 12; ++k) {
-        defs +=
-            "!r" + std::to_string(k) + "\n1 1 1 standard\nr" + std::to_string(k + 1) + "\nC a23\n0 1 1\n-\n";
+        defs += "!r" + std::to_string(k) + "\n1 1 1 standard\nr" + std::to_string(k + 1) +
+                "\nC a23 1\n0 1 1\n-\n";
         incs += "r" + std::to_string(k) + "\n1\nCl 282\n*\n";
     }
     defs += "r0\n1 1 1 standard\nr1\nC a23\n0 1 1\n-\n";

@@ -233,15 +233,22 @@ TEST_F(NmrShippedData, ParaSubstituentsReachTheIpsoCarbon) {
 // estimate rough ("unknown substituent(s)"; 1-benzylimidazole's CH2 2.6 ppm,
 // measured 5.10; 2-methylpyrrole's CH3 0.23 ppm, measured 2.27). The environment definitions are left out,
 // so that the increments themselves estimate these atoms.
-TEST_F(NmrShippedData, AlkylIncrementsKnowAzolesHeteroarylsAndSulfones) {
+// The shipped proton definitions without the environments drawn from the
+// measured set, so that the definitions and increments themselves estimate.
+std::string ProtonDefinitionsWithoutEnvironments() {
     std::string definitions = ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.h1");
     for (const auto& [from, to] : {std::pair<const char*, const char*>{"{ Environment definitions written by",
                                                                        "{ End of the environment"},
                                    {"{ Last-resort environments written by", "{ End of the last-resort"}}) {
         const size_t begin = definitions.find(from), end = definitions.find(to, begin);
-        ASSERT_NE(end, std::string::npos) << from;
-        definitions.erase(begin, definitions.find('\n', end) + 1 - begin);
+        EXPECT_NE(end, std::string::npos) << from;
+        if (end != std::string::npos) definitions.erase(begin, definitions.find('\n', end) + 1 - begin);
     }
+    return definitions;
+}
+
+TEST_F(NmrShippedData, AlkylIncrementsKnowAzolesHeteroarylsAndSulfones) {
+    const std::string definitions = ProtonDefinitionsWithoutEnvironments();
     const std::string increments = ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.h1");
     struct Case {
         const char* name;
@@ -302,6 +309,24 @@ TEST_F(NmrShippedData, AlkylIncrementsKnowAzolesHeteroarylsAndSulfones) {
         const NmrAtom& a = p->molecule.atoms[size_t(c.atom - 1)];
         EXPECT_EQ(a.quality, 0) << c.name << "\n" << a.protocol;
         EXPECT_NEAR(a.shift, c.measured, 0.3) << c.name << "\n" << a.protocol;
+    }
+}
+
+// The ring hydrogens of an imidazole substituted on N1 alone have a
+// definition of their own, on 1-methylimidazole's shifts; before, none took
+// them, and only the last resort drawn from other azoles estimated them (8.1
+// to 8.5 ppm for H4 and H5 of 1-alkylimidazoles, measured 6.9 to 7.6).
+TEST_F(NmrShippedData, ImidazoleSubstitutedOnNitrogenAloneHasItsRing) {
+    const NmrDataSet data =
+        ReadData(ProtonDefinitionsWithoutEnvironments(),
+                 ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.h1"), kNmrNucleusH1);
+    // 1-ethylimidazole: N1 C2 N3 C4 C5, the ethyl 6-7; measured as 1-methylimidazole's.
+    auto p = PredictWith(FixtureMolfile("N C N C C C C", "1-2 2=3 3-4 4=5 5-1 1-6 6-7"), data);
+    ASSERT_EQ(p->status, kNmrOk) << p->molecule.message;
+    for (const auto& [atom, measured] : {std::pair{2, 7.39}, {4, 7.02}, {5, 6.87}}) {
+        const NmrAtom& a = p->molecule.atoms[size_t(atom - 1)];
+        EXPECT_EQ(a.quality, 0) << "atom " << atom << "\n" << a.protocol;
+        EXPECT_NEAR(a.shift, measured, 0.2) << "atom " << atom << "\n" << a.protocol;
     }
 }
 
