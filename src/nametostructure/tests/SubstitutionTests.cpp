@@ -419,6 +419,11 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
          "methyl-hydrazino}-methanethione",
          "(5-amino-3-morpholin-4-yl-1,2,4-triazol-1-yl)-[N-methyl-N-[(E)-[4-(dimethylamino)phenyl]"
          "methylideneamino]amino]methanethione"},
+        // sulfane with a lambda term, as a parent and as the stem of sulfanylidene
+        {"(Dimethyl-lambda4-sulfanylideneamino)-benzene", "dimethyl(phenylimino)-lambda4-sulfane"},
+        {"(Dimethyl-oxo-lambda6-sulfanylideneamino)-benzene", "dimethyl(oxo)(phenylimino)-lambda6-sulfane"},
+        {"4-(Dimethyl-oxo-lambda6-sulfanylideneamino)-benzoic acid methyl ester",
+         "methyl 4-{[dimethyl(oxo)-lambda6-sulfanylidene]amino}benzoate"},
         // phosphinoyl, whose hydrogens the groups before it take as phosphino's
         {"Diphenylphosphinoyl-benzene", "triphenyl-lambda5-phosphanone"},
         {"2-Diphenylphosphinoyl-ethanol", "2-(diphenylphosphoryl)ethan-1-ol"},
