@@ -435,6 +435,9 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"(3-Benzyloxy-4,5-dihydro-isoxazol-5-ylmethyl)-benzene", "5-benzyl-3-(benzyloxy)-4,5-dihydro-1,2-oxazole"},
         {"Butyric acid (3-benzyloxy-4,5-dihydro-isoxazol-5-ylmethyl) ester",
          "[3-(benzyloxy)-4,5-dihydroisoxazol-5-yl]methyl butanoate"},
+        // ... or past a chain group between the linking group and the ring group
+        {"(3-Benzyloxymethyl-cyclobutylmethyl)-benzene", "{[3-(benzyloxymethyl)cyclobutyl]methyl}benzene"},
+        {"Benzoic acid (3-benzoyloxymethyl-cyclobutylmethyl) ester", "cyclobutane-1,3-diylbis(methylene) dibenzoate"},
         // a bracketed group whose locant names an atom of a chain group before another group
         {"[1-(Cyclohexanecarbonyl)-propylcarbamoyl]-benzene", "N-[1-(cyclohexanecarbonyl)propyl]benzamide"},
         {"[1-(2,5-Dioxo-pyrrolidine-3-carbonyl)-propylcarbamoyl]-benzene",
