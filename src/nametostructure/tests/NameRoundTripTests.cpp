@@ -180,9 +180,9 @@ TEST(NameRoundTrip, NamesOfMeasuredMoleculesConvertBackToTheSameStructure) {
                 nameFaults, stale, readable);
     for (const std::string& c : silentCases)
         std::printf("another structure without a caution: %s\n", c.c_str());
-    // The figures as measured (98.8 % back, no silent miss); raise the floor as the converter
+    // The figures as measured (98.9 % back, no silent miss); raise the floor as the converter
     // and the namer improve.
     EXPECT_GE(named, 1000);
-    EXPECT_GE(rate, 98.7);
+    EXPECT_GE(rate, 98.8);
     EXPECT_EQ(silent, 0);
 }
