@@ -69,6 +69,7 @@ private:
     std::vector<int16_t> m_arcAtoms;
     std::vector<kvPoint2> m_table;
     SDGBondSegments m_placed;
+    std::vector<SDGSegment> m_placedLines; // the placed bonds at their positions, in m_placed's order
     std::vector<size_t> m_measured;
     std::vector<Moving> m_moving;
     double m_fixedSum = 0.0;
@@ -88,6 +89,9 @@ BridgeTries::BridgeTries(const SDG& sdg, kvRingTransit walk, int16_t A, int16_t 
         m_table[size_t(t)] = sdg.VTmpl[size_t(t)];
     const kvCTab& ctab = *sdg.m_ctab;
     m_placed = sdg.BondSegments(placedBonds, m_table, 3.0);
+    m_placedLines.reserve(m_placed.size());
+    for (const SDGBondSegment& c : m_placed)
+        m_placedLines.emplace_back(m_table[size_t(c.atom1)], m_table[size_t(c.atom2)]);
     constexpr double kUnknown = SDGBondSegment::kUnknown;
     const int bridgeCount = bridgeBonds.Count();
     m_measured.reserve(size_t(bridgeCount) * m_placed.size());
@@ -110,7 +114,8 @@ BridgeTries::BridgeTries(const SDG& sdg, kvRingTransit walk, int16_t A, int16_t 
                 continue;
             }
             const double fromB = shared == b1 ? direction(b1, b2, bFrom1) : direction(b2, b1, bFrom2);
-            const double fromC = shared == c1 ? direction(c1, c2, s.fromAtom1) : direction(c2, c1, s.fromAtom2);
+            const double fromC =
+                shared == c1 ? direction(c1, c2, s.fromAtom1) : direction(c2, c1, s.fromAtom2);
             m_fixedSum += SDG_AdjacentBondsTerm(fromB, fromC);
         }
         if (placed.Contains(b1) && placed.Contains(b2)) {
@@ -129,10 +134,11 @@ double BridgeTries::MeasuredSum(int16_t atom1, int16_t atom2, size_t first, size
     const double left = std::min(p1.x, p2.x), right = std::max(p1.x, p2.x);
     const double bottom = std::min(p1.y, p2.y), top = std::max(p1.y, p2.y);
     for (size_t k = first; k < last; ++k) {
-        const SDGBondSegment& c = m_placed[m_measured[k]];
+        const size_t placed = m_measured[k];
+        const SDGBondSegment& c = m_placed[placed];
         // Apart by more than the reach: no crossing and no distance within the reach.
         if (c.left > right || left > c.right || c.bottom > top || bottom > c.top) continue;
-        sum += SDG_BondPairTerm(b, c.segment, m_L2, m_reach2).term;
+        sum += SDG_BondPairTerm(b, m_placedLines[placed], m_L2, m_reach2).term;
         if (sum > cap) return sum;
     }
     return sum;
