@@ -40,6 +40,9 @@ struct SDGMirrorLine {
     double Size() const;
 };
 
+// The number of breadth-first layers the layout's growth and reachability walks may take.
+inline constexpr int kMaxLayers = 100000;
+
 // The detail text of the layout error raised when the layout lost stereo
 // and the starting molecule was put back.
 inline constexpr const char* kStereoRestoredText =
