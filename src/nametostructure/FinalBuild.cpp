@@ -95,7 +95,10 @@ void LigandNode::PlaceDoubleBond(int16_t atom, int order) {
             if (!walker.FirstPending(a, bond, n)) break;
             const int pendingAtN = walker.PendingCount(n);
             if (walker.HeavyChalcogen(n) && ((a == start && o == 2) || pendingAtN < 2)) {
+                // The chalcogen takes no double bond: its next bond is single
+                // too (the sp3 carbon between the sulfurs of 1,3-dithiole).
                 SetBondOrder(bond, 1);
+                o = 1;
             } else if (o == 1 || pendingAtN < 3) {
                 SetBondOrder(bond, o);
             } else if (walker.ZMinusCharge(a) == 6 && walker.FirstBlockEven()) {
