@@ -63,6 +63,7 @@ private:
 
     RD_ArcFit m_arc;
     kvPoint2 m_A, m_B;
+    double m_chordDirection; // of m_B - m_A, which every try's arc spans
     int m_count;
     double m_L2, m_reach2;
     // The atoms that take the arc's points 2, 3, ..., in that order (placed ones keep their own).
@@ -77,7 +78,8 @@ private:
 
 BridgeTries::BridgeTries(const SDG& sdg, kvRingTransit walk, int16_t A, int16_t B, const kvSet& U,
                          const kvSet& placed, const kvSet& bridgeBonds, const kvSet& placedBonds)
-    : m_A(sdg.VTmpl[size_t(A)]), m_B(sdg.VTmpl[size_t(B)]), m_count(U.Count() + 2),
+    : m_A(sdg.VTmpl[size_t(A)]), m_B(sdg.VTmpl[size_t(B)]),
+      m_chordDirection(kvDirection((m_B - m_A).y, (m_B - m_A).x)), m_count(U.Count() + 2),
       m_L2(sdg.m_bndLen_F * sdg.m_bndLen_F), m_reach2(9.0 * m_L2) {
     walk.MoveTo(B);
     for (int i = 2; i < m_count; ++i) {
@@ -151,7 +153,7 @@ void BridgeTries::Solve(double e) {
 
 void BridgeTries::Place() {
     points.clear();
-    if (fitted) RD_ArcPoints(m_A, m_B, m_count, m_arc, points);
+    if (fitted) RD_ArcPoints(m_A, m_B, m_chordDirection, m_count, m_arc, points);
     for (size_t i = 0; i < m_arcAtoms.size(); ++i)
         if (m_arcAtoms[i] >= 0) m_table[size_t(m_arcAtoms[i])] = fitted ? points[i + 2] : kvPoint2();
 }

@@ -173,9 +173,14 @@ bool RD_ArcStep(const kvPoint2& P, const kvPoint2& Q, int n, double e, RD_ArcFit
 }
 
 void RD_ArcPoints(const kvPoint2& P, const kvPoint2& Q, int n, const RD_ArcFit& fit, std::vector<kvPoint2>& points) {
+    RD_ArcPoints(P, Q, DirectionOf(Q - P), n, fit, points);
+}
+
+void RD_ArcPoints(const kvPoint2& P, const kvPoint2& Q, double chordDirection, int n, const RD_ArcFit& fit,
+                  std::vector<kvPoint2>& points) {
     const double e = fit.edge, theta = fit.theta;
     const double R = e * std::sqrt(0.5 / (1.0 - std::cos(theta)));
-    const double psi = kvAngle(DirectionOf(Q - P) + fit.start).Value();
+    const double psi = kvAngle(chordDirection + fit.start).Value();
     const kvPoint2 T = Polar(Q, e, psi);
     const double chi = kvAngle(psi + kvPi - (kvPi - theta) / 2.0).Value();
     const kvPoint2 M = Polar(T, R, chi);

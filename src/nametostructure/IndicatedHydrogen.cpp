@@ -19,6 +19,26 @@ void nomTree::MakeHydroLocants() {
         Remove(locant);
         changed = true;
     }
+    // Before a ring assembly (1H,1'H-2,2'-biimidazole) a primed indicated
+    // hydrogen repeats the unprimed one on the next copy of the ring, which
+    // the assembly copies with it.
+    for (LigandNode* n = root; n;) {
+        LigandNode* next = n->next;
+        if (IsHydroLocant(n) && n->name.size() > 1 && n->name.back() == '\'') {
+            const std::string base = n->name.substr(0, n->name.find('\''));
+            bool repeated = false;
+            for (LigandNode* h = n->prev; IsHydroLocant(h) && !repeated; h = h->prev)
+                repeated = h->name == base;
+            LigandNode* after = next;
+            while (IsHydroLocant(after) || IsLocant(after))
+                after = after->next;
+            if (repeated && IsRingMultiplier(after)) {
+                Remove(n);
+                changed = true;
+            }
+        }
+        n = next;
+    }
 }
 
 namespace {

@@ -419,6 +419,11 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
          "methyl-hydrazino}-methanethione",
          "(5-amino-3-morpholin-4-yl-1,2,4-triazol-1-yl)-[N-methyl-N-[(E)-[4-(dimethylamino)phenyl]"
          "methylideneamino]amino]methanethione"},
+        // sulfane with a lambda term, as a parent and as the stem of sulfanylidene
+        {"(Dimethyl-lambda4-sulfanylideneamino)-benzene", "dimethyl(phenylimino)-lambda4-sulfane"},
+        {"(Dimethyl-oxo-lambda6-sulfanylideneamino)-benzene", "dimethyl(oxo)(phenylimino)-lambda6-sulfane"},
+        {"4-(Dimethyl-oxo-lambda6-sulfanylideneamino)-benzoic acid methyl ester",
+         "methyl 4-{[dimethyl(oxo)-lambda6-sulfanylidene]amino}benzoate"},
         // phosphinoyl, whose hydrogens the groups before it take as phosphino's
         {"Diphenylphosphinoyl-benzene", "triphenyl-lambda5-phosphanone"},
         {"2-Diphenylphosphinoyl-ethanol", "2-(diphenylphosphoryl)ethan-1-ol"},
@@ -430,6 +435,9 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"(3-Benzyloxy-4,5-dihydro-isoxazol-5-ylmethyl)-benzene", "5-benzyl-3-(benzyloxy)-4,5-dihydro-1,2-oxazole"},
         {"Butyric acid (3-benzyloxy-4,5-dihydro-isoxazol-5-ylmethyl) ester",
          "[3-(benzyloxy)-4,5-dihydroisoxazol-5-yl]methyl butanoate"},
+        // ... or past a chain group between the linking group and the ring group
+        {"(3-Benzyloxymethyl-cyclobutylmethyl)-benzene", "{[3-(benzyloxymethyl)cyclobutyl]methyl}benzene"},
+        {"Benzoic acid (3-benzoyloxymethyl-cyclobutylmethyl) ester", "cyclobutane-1,3-diylbis(methylene) dibenzoate"},
         // a bracketed group whose locant names an atom of a chain group before another group
         {"[1-(Cyclohexanecarbonyl)-propylcarbamoyl]-benzene", "N-[1-(cyclohexanecarbonyl)propyl]benzamide"},
         {"[1-(2,5-Dioxo-pyrrolidine-3-carbonyl)-propylcarbamoyl]-benzene",
