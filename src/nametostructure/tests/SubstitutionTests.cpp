@@ -367,6 +367,7 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"2-Propylcarbamoyl-ethanol", "3-hydroxy-N-propylpropanamide"},
         {"3-Propylcarbamoyl-benzoic acid", "3-(propylcarbamoyl)benzoic acid"},
         {"Butylcarbamoyl-benzene", "N-butylbenzamide"},
+        {"4-Propylsulfamoyl-benzoic acid", "4-(propylsulfamoyl)benzoic acid"},
         {"2-Methoxycarbothioyl-malonic acid dimethyl ester", "dimethyl 2-(methoxycarbonothioyl)propanedioate"},
         {"1-(2-Amino-cyclopent-1-enecarbothioyl)-piperidine", "(2-aminocyclopent-1-en-1-yl)(piperidin-1-yl)methanethione"},
         // the acyl ending of a ring acid written after the ring's ene ending
