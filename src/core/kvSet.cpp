@@ -18,7 +18,6 @@ namespace {
 constexpr int kMaxSize = kvSet::kMaxSize;
 constexpr int kInlineWords = 16;
 
-constinit int s_defaultSize = 256;
 
 int WordsFor(int size)
 {
@@ -49,6 +48,8 @@ int HighestBit(uint32_t bits)
 }
 
 }  // namespace
+
+constinit int kvSet::s_defaultSize = 256;
 
 constinit const kvSet kvEmptySet{kvSet::kEmpty};
 
@@ -612,7 +613,7 @@ void kvSet::CopyWordsFrom(const kvSet& other)
     m_count = other.m_count;
 }
 
-kvSet& kvSet::operator=(const kvSet& other)
+kvSet& kvSet::AssignFrom(const kvSet& other)
 {
     if (this == &other)
         return *this;

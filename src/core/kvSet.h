@@ -22,6 +22,7 @@ public:
     // Size n positions (-1: the default size); no members. Inline for a set that fits in the
     // inline words, which the layout and the perception make and copy by the thousand.
     explicit kvSet(int size = -1) {
+        if (size == -1) size = s_defaultSize;
         if (size >= 0 && size <= kInlinePositions) {
             m_size = uint16_t(size);
             m_wordsInUse = uint16_t((size + 15) / 16);
@@ -175,8 +176,19 @@ public:
     int CompareByCount(const kvSet& other) const;
 
     // Copies the members; a fixed-size target keeps its size (and logs a
-    // warning when the sizes differ).
-    kvSet& operator=(const kvSet& other);
+    // warning when the sizes differ). Inline for a set in its inline words taking the size of a
+    // set that fits in them, as the copy constructor does.
+    kvSet& operator=(const kvSet& other) {
+        if (this == &other || m_fixedSize || m_words != m_inlineWords || other.m_size > kInlinePositions)
+            return AssignFrom(other);
+        m_size = other.m_size;
+        m_wordsInUse = uint16_t((m_size + 15) / 16);
+        for (int w = 0; w < m_wordsInUse; ++w)
+            m_inlineWords[w] = other.m_words[w];
+        m_topWord = other.m_topWord < m_wordsInUse ? other.m_topWord : uint16_t(m_wordsInUse > 0 ? m_wordsInUse - 1 : 0);
+        m_count = other.m_count;
+        return *this;
+    }
 
     // --- Text ---
     // "1,2,3,5" or, with ranges, "1-3,5"; empty for an empty set.
@@ -194,6 +206,8 @@ public:
 private:
     struct EmptyTag {};
     static constexpr int kInlinePositions = 256;
+    // The size of a set made without one (SetDefaultSize).
+    static int s_defaultSize;
 
     void InitSized(int size);
 
@@ -204,6 +218,7 @@ private:
     void ClearBitsFrom(int position);
     void RecomputeTop();
     void CopyWordsFrom(const kvSet& other);
+    kvSet& AssignFrom(const kvSet& other);
     void WriteDump(std::string text, int indent) const;
     void ParseText(const std::string& text);
 

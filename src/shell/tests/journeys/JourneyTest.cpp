@@ -569,9 +569,16 @@ TEST_F(Journey, ConvertsANameAndNamesItBack) {
     ASSERT_EQ(AlertNote(), "") << "Convert Name to Structure";
     const int converted = InkCount(SettleAroundSelection());
     ChooseFromMenu('S', 'S'); // Structure > Convert Structure to Name
-    ASSERT_TRUE(
-        WaitUntil([&] { return InkCount(SettleAroundSelection()) > converted + 20 || !AlertNote().empty(); }))
-        << "no name was drawn";
+    // The naming engine's notice stands over the window for two seconds on the first naming of a
+    // run, and its text is ink too: the name counts once the notice has gone.
+    const auto noticeShown = [&] {
+        for (HWND w : TopWindows(pi_.dwProcessId))
+            if (TitleOf(w).rfind("Systematic names are generated", 0) == 0) return true;
+        return false;
+    };
+    ASSERT_TRUE(WaitUntil([&] {
+        return (!noticeShown() && InkCount(SettleAroundSelection()) > converted + 20) || !AlertNote().empty();
+    })) << "no name was drawn";
     ASSERT_EQ(AlertNote(), "") << "Convert Structure to Name warns about nothing in a structure it made";
     // A click on empty paper ends the selection, whose marching frame no two shots would agree on.
     Click(At(600, 480));
