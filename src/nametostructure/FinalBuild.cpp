@@ -182,6 +182,13 @@ void LigandNode::AssignBondOrders() {
         if (expansion >= NeighbourCount(i) && expansion + 1 >= BondOrderSum(i) && valence <= 3 &&
             !carbonWithValence && !carbonWithDouble)
             continue;
+        // A lambda term that leaves a phosphorus, arsenic or antimony one
+        // bond short with its pending bonds single asks for its ring double
+        // bond (1,1-dichloro-1lambda5-phosphinine), not a hydrogen.
+        const int z = walker.ZMinusCharge(i);
+        if ((z == 15 || z == 33 || z == 51) && valence == 6 && walker.PendingCount(i) == 2 &&
+            CountBondsOfOrder(i, 1) == 2 && NeighbourCount(i) == 4)
+            continue;
         saturated.Add(i);
         if (valence > 3 || carbonWithValence) lowered.Add(i);
     }
