@@ -267,5 +267,8 @@ void nomTree::ApplyReplacementPrefixes() {
         }
         if (r->subtype == kSubHeterocyc || (r->AtomCount() == 9 && !r->IsMonocycle() && r->subtype == kSubOline))
             r->subtype = kSubRoot;
+        // A lambda term written before the heteroatoms' locants names an atom
+        // of the ring they built (2lambda5-1,3,2-diazaphosphinine).
+        if (IsNumberLocant(r->prev, 4) && IsLambda(r->prev->prev)) ApplyLambdaLocants(r);
     }
 }
