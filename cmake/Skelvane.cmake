@@ -151,21 +151,26 @@ endfunction()
 # of such a library must then compile beside the others: helpers in anonymous namespaces or
 # declared static need names of their own within the folder, and a using-directive or macro at a
 # source's top level reaches the sources after it. A source whose object a test program replaces
-# with a stand-in of its own keeps its object (SKIP_UNITY_BUILD_INCLUSION in the folder's list). A
-# library not yet clean is named in SKELVANE_UNITY_NOT_YET and compiled source by source.
+# with a stand-in of its own keeps its object (SKIP_UNITY_BUILD_INCLUSION in the folder's list), and
+# so, until its helpers are renamed, does a source whose helpers share a name with another
+# source's (in the folders whose sources change most: name to structure, NMR, the namer's tests).
+# A library not yet clean is named in SKELVANE_UNITY_NOT_YET and compiled source by source.
 option(SKELVANE_UNITY "Compile the folders' libraries in batches of their sources" ON)
 set(SKELVANE_UNITY_BATCH 8 CACHE STRING "Sources in one batch of a unity build")
-set(SKELVANE_UNITY_NOT_YET sv_layout sv_nametostructure sv_naming sv_nmr)
+set(SKELVANE_UNITY_NOT_YET sv_naming)
 # The test programs are batched the same way (with SKELVANE_UNITY), in batches of their own size:
 # their sources share GoogleTest's and the tested folder's headers and are most of the build's
 # compile time. Their helpers in anonymous namespaces need names of their own within the program;
 # a source that defines the program's entry is left out of the batches (SKIP_UNITY_BUILD_INCLUSION
 # in the folder's list). A program not yet clean is named in SKELVANE_UNITY_TESTS_NOT_YET: its
-# helpers still clash, or (shell_window_tests, analysis_window_tests, text_tests) its cases fail
-# when its sources share a translation unit. The text tests' cases depend on the order they run
-# in: batched, the window tests run first and the layout and drawing cases after them fail.
+# helpers still clash, or (shell_window_tests, analysis_window_tests, text_tests,
+# docio_window_tests) its cases fail when its sources share a translation unit. The text tests'
+# and the document window tests' cases depend on the order they run in, which batching reverses:
+# the text tests' layout and drawing cases fail after the window cases, and the pasted picture
+# case (PictureWindowTest) fails after the progress, caption and placement cases, each of them
+# passing alone.
 set(SKELVANE_UNITY_TEST_BATCH 8 CACHE STRING "Sources in one batch of a test program's unity build")
-set(SKELVANE_UNITY_TESTS_NOT_YET layout_tests nametostructure_tests naming_tests nmr_tests
+set(SKELVANE_UNITY_TESTS_NOT_YET
     clipboard_tests docio_tests docio_window_tests shell_tests shell_window_tests analysis_window_tests
     text_tests)
 

@@ -11,13 +11,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The number of layers the growth of a frozen piece may take.
-constexpr int kMaxLayers = 100000;
-
-} // namespace
-
 void GlobOrganizer::Reset() {
     m_globs.clear();
     m_allAtoms = kvSet(m_owner->m_numAtoms);

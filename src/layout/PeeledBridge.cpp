@@ -63,12 +63,14 @@ private:
 
     RD_ArcFit m_arc;
     kvPoint2 m_A, m_B;
+    double m_chordDirection; // of m_B - m_A, which every try's arc spans
     int m_count;
     double m_L2, m_reach2;
     // The atoms that take the arc's points 2, 3, ..., in that order (placed ones keep their own).
     std::vector<int16_t> m_arcAtoms;
     std::vector<kvPoint2> m_table;
     SDGBondSegments m_placed;
+    std::vector<SDGSegment> m_placedLines; // the placed bonds at their positions, in m_placed's order
     std::vector<size_t> m_measured;
     std::vector<Moving> m_moving;
     double m_fixedSum = 0.0;
@@ -76,7 +78,8 @@ private:
 
 BridgeTries::BridgeTries(const SDG& sdg, kvRingTransit walk, int16_t A, int16_t B, const kvSet& U,
                          const kvSet& placed, const kvSet& bridgeBonds, const kvSet& placedBonds)
-    : m_A(sdg.VTmpl[size_t(A)]), m_B(sdg.VTmpl[size_t(B)]), m_count(U.Count() + 2),
+    : m_A(sdg.VTmpl[size_t(A)]), m_B(sdg.VTmpl[size_t(B)]),
+      m_chordDirection(kvDirection((m_B - m_A).y, (m_B - m_A).x)), m_count(U.Count() + 2),
       m_L2(sdg.m_bndLen_F * sdg.m_bndLen_F), m_reach2(9.0 * m_L2) {
     walk.MoveTo(B);
     for (int i = 2; i < m_count; ++i) {
@@ -88,6 +91,9 @@ BridgeTries::BridgeTries(const SDG& sdg, kvRingTransit walk, int16_t A, int16_t 
         m_table[size_t(t)] = sdg.VTmpl[size_t(t)];
     const kvCTab& ctab = *sdg.m_ctab;
     m_placed = sdg.BondSegments(placedBonds, m_table, 3.0);
+    m_placedLines.reserve(m_placed.size());
+    for (const SDGBondSegment& c : m_placed)
+        m_placedLines.emplace_back(m_table[size_t(c.atom1)], m_table[size_t(c.atom2)]);
     constexpr double kUnknown = SDGBondSegment::kUnknown;
     const int bridgeCount = bridgeBonds.Count();
     m_measured.reserve(size_t(bridgeCount) * m_placed.size());
@@ -110,7 +116,8 @@ BridgeTries::BridgeTries(const SDG& sdg, kvRingTransit walk, int16_t A, int16_t 
                 continue;
             }
             const double fromB = shared == b1 ? direction(b1, b2, bFrom1) : direction(b2, b1, bFrom2);
-            const double fromC = shared == c1 ? direction(c1, c2, s.fromAtom1) : direction(c2, c1, s.fromAtom2);
+            const double fromC =
+                shared == c1 ? direction(c1, c2, s.fromAtom1) : direction(c2, c1, s.fromAtom2);
             m_fixedSum += SDG_AdjacentBondsTerm(fromB, fromC);
         }
         if (placed.Contains(b1) && placed.Contains(b2)) {
@@ -129,10 +136,11 @@ double BridgeTries::MeasuredSum(int16_t atom1, int16_t atom2, size_t first, size
     const double left = std::min(p1.x, p2.x), right = std::max(p1.x, p2.x);
     const double bottom = std::min(p1.y, p2.y), top = std::max(p1.y, p2.y);
     for (size_t k = first; k < last; ++k) {
-        const SDGBondSegment& c = m_placed[m_measured[k]];
+        const size_t placed = m_measured[k];
+        const SDGBondSegment& c = m_placed[placed];
         // Apart by more than the reach: no crossing and no distance within the reach.
         if (c.left > right || left > c.right || c.bottom > top || bottom > c.top) continue;
-        sum += SDG_BondPairTerm(b, c.segment, m_L2, m_reach2).term;
+        sum += SDG_BondPairTerm(b, m_placedLines[placed], m_L2, m_reach2).term;
         if (sum > cap) return sum;
     }
     return sum;
@@ -145,7 +153,7 @@ void BridgeTries::Solve(double e) {
 
 void BridgeTries::Place() {
     points.clear();
-    if (fitted) RD_ArcPoints(m_A, m_B, m_count, m_arc, points);
+    if (fitted) RD_ArcPoints(m_A, m_B, m_chordDirection, m_count, m_arc, points);
     for (size_t i = 0; i < m_arcAtoms.size(); ++i)
         if (m_arcAtoms[i] >= 0) m_table[size_t(m_arcAtoms[i])] = fitted ? points[i + 2] : kvPoint2();
 }

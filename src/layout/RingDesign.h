@@ -60,8 +60,11 @@ struct RD_ArcFit {
     double edge = 0.0, theta = 0.0, start = 0.0;
 };
 bool RD_ArcStep(const kvPoint2& P, const kvPoint2& Q, int n, double e, RD_ArcFit& fit);
-// The n points of an arc that RD_ArcStep found.
+// The n points of an arc that RD_ArcStep found; chordDirection, when the caller has it, is that of
+// Q - P (kvDirection of its y and x).
 void RD_ArcPoints(const kvPoint2& P, const kvPoint2& Q, int n, const RD_ArcFit& fit, std::vector<kvPoint2>& points);
+void RD_ArcPoints(const kvPoint2& P, const kvPoint2& Q, double chordDirection, int n, const RD_ArcFit& fit,
+                  std::vector<kvPoint2>& points);
 
 // n points on a circular arc from P (points[0]) through Q (points[1]) with
 // edges of length e, counter-clockwise; theta receives the step angle (also

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr double kWeights[8] = {2.0, 1.0, 0.8, 2.0, 1.0, 3.0, 0.0, 0.0};
-constexpr int kMaxLayers = 100000;
 constexpr double kTinyLength = 1e-30;
 
 kvPoint2 Dir(const kvPoint2& v) {

@@ -81,6 +81,18 @@ void RD_RegularPolygonPoints(int n, const kvPoint2& P, const kvPoint2& Q, std::v
     }
 }
 
+namespace {
+
+// Whether n - 1 edges of length e fall short of the chord whose square is Csq even in a line, by
+// more than the tolerance of ArcStepSolve and any rounding.
+bool ArcNeverLongEnough(int n, double e, double Csq) {
+    const double tol = 0.02 * e;
+    const double longest = double(n - 1) * double(n - 1) * e * e;
+    return longest * (1.0 + 1e-9) < Csq - tol - 1e-9 * Csq;
+}
+
+} // namespace
+
 bool ArcStepSolve(int n, double e, double Csq, double cap, double& theta, double& start) {
     const double tol = 0.02 * e;
     const double g = e * e - Csq;
@@ -101,8 +113,7 @@ bool ArcStepSolve(int n, double e, double Csq, double cap, double& theta, double
     // more than (n - 1)^2 (the edges in a line). When even that falls short of the chord by more than
     // the tolerance and any rounding, every round finds the arc too short: the rounds below halve
     // theta towards lo, as they would, without measuring the arc.
-    const double longest = double(n - 1) * double(n - 1) * e * e;
-    const bool neverLongEnough = longest * (1.0 + 1e-9) < Csq - tol - 1e-9 * Csq;
+    const bool neverLongEnough = ArcNeverLongEnough(n, e, Csq);
     const double e2 = e * e, error = ArcChordError(n);
     double measured = theta; // the step of the round last measured, whose start a failure answers
     bool found = false;
@@ -145,7 +156,15 @@ bool RD_ArcStep(const kvPoint2& P, const kvPoint2& Q, int n, double e, RD_ArcFit
     if (n < 3) return false;
     const double C = (Q - P).Length();
     const double cap = kvTwoPi / (n - 2) - kvDegToRad;
-    while (!ArcStepSolve(n, e, C * C, cap, fit.theta, fit.start)) {
+    // Edges that cannot span the chord even in a line fail the solve with the step bisected down
+    // to about 0.0001, which below 170 points leaves both tests here false: the edges widen
+    // without that solve.
+    while (true) {
+        if (n < 170 && ArcNeverLongEnough(n, e, C * C)) {
+            e *= 1.2;
+            continue;
+        }
+        if (ArcStepSolve(n, e, C * C, cap, fit.theta, fit.start)) break;
         if (n * fit.theta >= kvDegToRad || C <= e) return false;
         e *= 1.2;
     }
@@ -154,9 +173,14 @@ bool RD_ArcStep(const kvPoint2& P, const kvPoint2& Q, int n, double e, RD_ArcFit
 }
 
 void RD_ArcPoints(const kvPoint2& P, const kvPoint2& Q, int n, const RD_ArcFit& fit, std::vector<kvPoint2>& points) {
+    RD_ArcPoints(P, Q, DirectionOf(Q - P), n, fit, points);
+}
+
+void RD_ArcPoints(const kvPoint2& P, const kvPoint2& Q, double chordDirection, int n, const RD_ArcFit& fit,
+                  std::vector<kvPoint2>& points) {
     const double e = fit.edge, theta = fit.theta;
     const double R = e * std::sqrt(0.5 / (1.0 - std::cos(theta)));
-    const double psi = kvAngle(DirectionOf(Q - P) + fit.start).Value();
+    const double psi = kvAngle(chordDirection + fit.start).Value();
     const kvPoint2 T = Polar(Q, e, psi);
     const double chi = kvAngle(psi + kvPi - (kvPi - theta) / 2.0).Value();
     const kvPoint2 M = Polar(T, R, chi);

@@ -40,6 +40,9 @@ struct SDGMirrorLine {
     double Size() const;
 };
 
+// The number of breadth-first layers the layout's growth and reachability walks may take.
+inline constexpr int kMaxLayers = 100000;
+
 // The detail text of the layout error raised when the layout lost stereo
 // and the starting molecule was put back.
 inline constexpr const char* kStereoRestoredText =
@@ -78,14 +81,13 @@ struct SDGPairTerm {
 };
 
 // A bond as the bond-pair term of the overlap potential compares it with others: its atoms, its box
-// widened by the reach, the segment at its positions, and its directions from each of its atoms
-// (from the molecule's positions, kUnknown until first needed). Made once for a set of bonds that
-// stays put, the segments serve several sums against bonds that move.
+// widened by the reach, and its directions from each of its atoms (from the molecule's positions,
+// kUnknown until first needed). Made once for a set of bonds that stays put, the segments serve
+// several sums against bonds that move.
 struct SDGBondSegment {
     static constexpr double kUnknown = 1e300;
     int16_t bond, atom1, atom2;
     double left, right, bottom, top;
-    SDGSegment segment;
     double fromAtom1 = kUnknown, fromAtom2 = kUnknown;
 };
 using SDGBondSegments = std::vector<SDGBondSegment>;

@@ -22,9 +22,6 @@ double Normalised(double a) {
     return a;
 }
 
-// The number of breadth-first layers the reachability walks may take.
-constexpr int kMaxLayers = 100000;
-
 } // namespace
 
 double SDGMirrorLine::Size() const {

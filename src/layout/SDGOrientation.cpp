@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kMaxLayers = 100000;
 constexpr int kSulfur = 16;
 
 kvPoint2 Centre(const SDG& s, const kvSet& atoms) {

@@ -28,24 +28,23 @@ double Dist2(const kvPoint2& a, const kvPoint2& b) {
     return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
 }
 
-// Centre-out order of n positions: 5 gives 2, 1, 3, 0, 4; 4 gives 1, 2, 0, 3.
-std::vector<int> CentreOut(int n) {
-    std::vector<int> order;
-    order.reserve(size_t(std::max(n, 0)));
+// The t-th of n positions in centre-out order: 5 gives 2, 1, 3, 0, 4; 4 gives 1, 2, 0, 3.
+int CentreOutAt(int n, int t) {
     const int m = n / 2;
-    const int odd = n % 2;
-    if (odd) order.push_back(m);
-    for (int i = 0; int(order.size()) < n; ++i) {
-        order.push_back(m - 1 - i);
-        order.push_back(m + i + odd);
+    if (n % 2 == 1) {
+        if (t == 0) return m;
+        --t;
+        return t % 2 == 0 ? m - 1 - t / 2 : m + 1 + t / 2;
     }
-    return order;
+    return t % 2 == 0 ? m - 1 - t / 2 : m + t / 2;
 }
 
 } // namespace
 
 std::vector<int> SDG_CentreOutOrder(int n) {
-    return CentreOut(n);
+    std::vector<int> order;
+    for (int t = 0; t < n; ++t) order.push_back(CentreOutAt(n, t));
+    return order;
 }
 
 bool SDG_KeepsStretch(double before, double after) {
@@ -200,8 +199,9 @@ public:
     bool TryStretch() {
         improved = false;
         bool resolved = false;
-        const std::vector<int> order = CentreOut(int(m_pathBonds.size()));
-        for (int k : order) {
+        const int bonds = int(m_pathBonds.size());
+        for (int t = 0; t < bonds; ++t) {
+            const int k = CentreOutAt(bonds, t);
             const int16_t b = m_pathBonds[size_t(k)];
             if (m_s.m_rings->AllRingBonds().Contains(b) || m_s.m_bsFrozen_F.Contains(b)) continue;
             int16_t g = m_path[size_t(k)], h = m_path[size_t(k) + 1];
@@ -239,9 +239,9 @@ public:
         improved = false;
         bool resolved = false;
         if (m_path.size() < 3) return false;
-        const std::vector<int> order = CentreOut(int(m_path.size()) - 2);
-        for (int k0 : order) {
-            const size_t k = size_t(k0) + 1;
+        const int inner = int(m_path.size()) - 2;
+        for (int t = 0; t < inner; ++t) {
+            const size_t k = size_t(CentreOutAt(inner, t)) + 1;
             const int16_t J = m_path[k];
             int16_t p = m_path[k - 1], n = m_path[k + 1];
             const kvSet& ringBonds = m_s.m_rings->AllRingBonds();

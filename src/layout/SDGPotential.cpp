@@ -228,7 +228,7 @@ SDGBondSegments SDG::BondSegments(const kvSet& y, const std::vector<kvPoint2>& p
         const int16_t c1 = m_ctab->BondAtom1(c), c2 = m_ctab->BondAtom2(c);
         const kvPoint2 &q1 = posY[size_t(c1)], &q2 = posY[size_t(c2)];
         segments.push_back({c, c1, c2, std::min(q1.x, q2.x) - margin, std::max(q1.x, q2.x) + margin,
-                            std::min(q1.y, q2.y) - margin, std::max(q1.y, q2.y) + margin, SDGSegment(q1, q2),
+                            std::min(q1.y, q2.y) - margin, std::max(q1.y, q2.y) + margin,
                             SDGBondSegment::kUnknown, SDGBondSegment::kUnknown});
     }
     return segments;
@@ -287,7 +287,8 @@ double SDG::BondBondSum(const kvSet& x, const std::vector<kvPoint2>& posX, SDGBo
                 continue;
             }
             if (apart) continue;
-            const SDGPairTerm pair = SDG_BondPairTerm(segment, s.segment, L2, reach2);
+            const SDGSegment other(posY[size_t(c1)], posY[size_t(c2)]);
+            const SDGPairTerm pair = SDG_BondPairTerm(segment, other, L2, reach2);
             if (pair.term == 0.0) continue;
             sum += pair.term;
             if (pair.near) Append(list, 0, b, c, pair.u, pair.term, pair.crossed ? 1 : 0);

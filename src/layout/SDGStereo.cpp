@@ -23,7 +23,6 @@ namespace {
 
 constexpr int32_t kNoSide = 2;
 constexpr double kLinearLimit = 11.0 * kvDegToRad;
-constexpr int kMaxLayers = 100000;
 
 bool IsParity(int code) {
     return code == 1 || code == 2;

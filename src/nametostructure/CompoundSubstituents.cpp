@@ -51,12 +51,15 @@ std::vector<LigandNode*> LocantsOnSubstituent(LigandNode* q, LigandNode* p) {
 // The atom the group q written on p without a locant goes to: the atom the
 // lexicon names "omega", or, after a locant that then names where the whole
 // compound group goes, the only atom of a one-atom group (4-carboxymethyl,
-// 2-chloromethyl, 2-butylsulfanyl); a one-atom hetero group takes the group
-// before it without a locant too (ethylsulfanylethene); -1 otherwise.
+// 2-chloromethyl, 2-butylsulfanyl); a one-atom hetero group, also one bonded
+// by a double bond (hydroxyimino), takes the group before it without a locant
+// too (ethylsulfanylethene); -1 otherwise.
 int16_t UnlocatedGroupAtom(const LigandNode* p, const LigandNode* q) {
     const int16_t omega = OmegaAtom(p);
     if (omega >= 0) return omega;
-    const bool oneAtom = p->AtomCount() == 1 && p->freeValences.size() == 1 && p->FirstFreeValenceOrder() == 1;
+    const int order = p->FirstFreeValenceOrder();
+    const bool oneAtom = p->AtomCount() == 1 && p->freeValences.size() == 1 &&
+                         (order == 1 || (order == 2 && p->AtomElement(0) != 6));
     return oneAtom && (IsLocant(q->prev) || p->AtomElement(0) != 6) ? 0 : -1;
 }
 
@@ -65,8 +68,10 @@ bool StopsBefore(LigandNode* q, LigandNode* p, int16_t omega) {
     const bool mercury = IsMercury(p);
     // An alkyl group on a one-atom hetero group is that group's
     // (butylsulfanyl, propylsulfanyl), as on a ring or an infix.
-    const bool onHeteroAtom = p->AtomCount() == 1 && p->AtomElement(0) != 6 && IsSubstituent(q) &&
-                              q->freeValences.size() == 1 && q->count == 1;
+    // So is one on the hetero atom the lexicon names as a group's omega atom (propylcarbamoyl).
+    const bool heteroTarget = (p->AtomCount() == 1 && p->AtomElement(0) != 6) ||
+                              (omega >= 0 && p->AtomCount() > 1 && p->AtomElement(omega) != 6);
+    const bool onHeteroAtom = heteroTarget && IsSubstituent(q) && q->freeValences.size() == 1 && q->count == 1;
     if (!onHeteroAtom && (IsAcyclicChainRoot(q) || IsBridgeRoot(q) || (IsTrivialParent(q) && !mercury)) &&
         (IsAcyclicChainRoot(p) || IsTrivialParent(p) || !IsInfix(p) || omega < 0 ||
          (q->TotalFreeHydrogens() > 0 && p->FreeHydrogens(0, false) > 0)))
@@ -85,6 +90,15 @@ bool StopsBefore(LigandNode* q, LigandNode* p, int16_t omega) {
             const int16_t atom = p->FindLocant(l->name, false, false);
             closedAtLocant = closedAtLocant && p->fragment.IsValidAtomIndex(atom) && p->IsRingAtom(atom);
         }
+    }
+    // A bracketed group whose locant names an atom of a chain group, where the parent after
+    // the chain has no such locant, is the chain's too (1-(cyclohexanecarbonyl)-propylcarbamoyl).
+    if (q->subtype == kSubClosed && IsAcyclicChainRoot(p) && p->AtomCount() > 1) {
+        const std::vector<LigandNode*> written = LocantsOnSubstituent(q, p);
+        LigandNode* parent = NextParent(p, true);
+        closedAtLocant = !written.empty() && parent;
+        for (const LigandNode* l : written)
+            closedAtLocant = closedAtLocant && parent->FindLocant(l->name, false, false) < 0;
     }
     if (!IsSubstituent(q) || IsHydroRoot(q) ||
         (q->subtype == kSubClosed && !closedOnOneAtom && !closedAtLocant) || q->FreeValenceCount() == 0)

@@ -1,6 +1,10 @@
 // Class words written after the groups they join: ether and ketone (diethyl
 // ether, ethyl methyl ketone, methyl ketone for acetone) and the carbonyl
 // derivatives oxime and azine (acetone oxime, acetone azine).
+#include <string>
+
+#include "core/kvCTab.h"
+#include "core/kvErr.h"
 #include "nametostructure/NameConverter.h"
 #include "nametostructure/NameTree.h"
 #include "nametostructure/TokenCodes.h"
@@ -85,8 +89,46 @@ void AttachDerivativeAtLocant(nomTree& tree, LigandNode* s, LigandNode* d) {
         --d->count;
 }
 
+// The lowest number among the atom's locants, -1 when it has none.
+int LowestNumberedLocant(const LigandNode& s, int16_t atom) {
+    int lowest = -1;
+    for (const auto& [name, at] : s.locants) {
+        if (at != atom || name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const int number = std::stoi(name);
+        if (lowest < 0 || number < lowest) lowest = number;
+    }
+    return lowest;
+}
+
+// The carbonyl oxygen a derivative written without a locant replaces: that of the parent's
+// own characteristic group, whose carbon (or, for a carbaldehyde or a ring's acyl, the ring
+// atom it is bonded to) has the lowest locant; a carbonyl of a prefix (4-oxo-pent-2-enal,
+// 1-(4-formyl-phenyl)-ethanone) keeps no locant of the parent and comes after. The first
+// carbonyl when none is numbered.
+int16_t ParentCarbonylOxygen(LigandNode& s) {
+    const kvCTab* table = s.fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr);
+    int16_t best = s.NextCarbonylAtom(8, -1);
+    if (!table) return best;
+    int bestRank = -1;
+    for (int16_t o = best; o >= 0; o = s.NextCarbonylAtom(8, o)) {
+        if (table->NumNeighbours(o) != 1) continue;
+        const int16_t carbon = table->NeighbourAtom(o, 0);
+        int rank = -1;
+        if (const int own = LowestNumberedLocant(s, carbon); own >= 0) rank = 2 * own;
+        for (int k = 0; rank < 0 && k < table->NumNeighbours(carbon); ++k) {
+            const int next = LowestNumberedLocant(s, table->NeighbourAtom(carbon, k));
+            if (next >= 0) rank = 2 * next + 1;
+        }
+        if (rank >= 0 && (bestRank < 0 || rank < bestRank)) {
+            best = o;
+            bestRank = rank;
+        }
+    }
+    return best;
+}
+
 // Each count of the derivative takes the place of a carbonyl oxygen: at the
-// locant's carbon, else the first one; an azine joins two units of the
+// locant's carbon, else the parent's own one; an azine joins two units of the
 // parent through its two nitrogens.
 void ReplaceCarbonyls(nomTree& tree, LigandNode* s, LigandNode* x) {
     const int count = x->count;
@@ -107,7 +149,7 @@ void ReplaceCarbonyls(nomTree& tree, LigandNode* s, LigandNode* x) {
             }
         }
         if (!done) {
-            const int16_t oxygen = s->NextCarbonylAtom(8, -1);
+            const int16_t oxygen = ParentCarbonylOxygen(*s);
             if (oxygen < 0) break;
             if (x->subtype == kSubAzine) {
                 LigandNode unit(*s);

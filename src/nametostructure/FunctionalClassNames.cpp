@@ -145,11 +145,14 @@ int OpenableAlkenes(LigandNode* p) {
 // non-aromatic C=C (styrene oxide), else the N-oxide of an amine or ring
 // nitrogen (N+ O-, trimethylamine oxide), else the P=O of a phosphine.
 // With a numbered atom (pyridine 1-oxide) only that nitrogen, phosphorus or
-// sulfide sulfur is oxidised. False when the parent has none of them.
-bool OxidiseParent(LigandNode* p, int16_t numbered) {
+// sulfide sulfur is oxidised. A sulfide word (triphenylphosphane sulfide,
+// 1,3,2-dioxaphospholane 2-sulfide) gives a phosphorus its P=S alone. False
+// when the parent has none of them.
+bool OxidiseParent(LigandNode* p, int16_t numbered, int chalcogen = 8) {
     const kvCTab* table = p->fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr);
     if (!table) return false;
-    for (int16_t b = 0; b < p->fragment.GetNB(); ++b) {
+    const std::string atomText = chalcogen == 16 ? "S,x" : "O,x";
+    for (int16_t b = 0; b < p->fragment.GetNB() && chalcogen == 8; ++b) {
         const int16_t a = table->BondAtom1(b), c = table->BondAtom2(b);
         if (!IsOpenableAlkene(p, table, b)) continue;
         if (numbered >= 0) break;
@@ -168,14 +171,15 @@ bool OxidiseParent(LigandNode* p, int16_t numbered) {
     auto oxidisable = [&](int16_t a, int pass) {
         const int element = p->AtomElement(a);
         const int hydrogens = p->FreeHydrogens(a, true);
-        if ((element != 7 && element != 15) || p->AtomCharge(a) != 0 || p->BondOrderSum(a) + hydrogens != 3)
+        if ((element != 7 && element != 15) || (element == 7 && chalcogen != 8) || p->AtomCharge(a) != 0 ||
+            p->BondOrderSum(a) + hydrogens != 3)
             return false;
         if (element == 15) return pass == 0;
         return pass == 0 ? hydrogens == 0 : hydrogens > 0 && p->NeighbourCount(a) == p->BondOrderSum(a);
     };
     // A numbered sulfide sulfur or selenium becomes the sulfoxide (thiane
     // 1-oxide), and a sulfoxide the sulfone (thiane 1,1-dioxide).
-    if (numbered >= 0 && (p->AtomElement(numbered) == 16 || p->AtomElement(numbered) == 34) &&
+    if (numbered >= 0 && chalcogen == 8 && (p->AtomElement(numbered) == 16 || p->AtomElement(numbered) == 34) &&
         p->AtomCharge(numbered) == 0 && p->FreeHydrogens(numbered, true) == 0 &&
         p->BondOrderSum(numbered) == 2 * p->NeighbourCount(numbered) - 2 && p->NeighbourCount(numbered) <= 3) {
         const auto o = static_cast<int16_t>(p->AtomCount());
@@ -188,7 +192,7 @@ bool OxidiseParent(LigandNode* p, int16_t numbered) {
         for (int16_t a = 0; a < p->AtomCount(); ++a) {
             if ((numbered >= 0 && a != numbered) || !oxidisable(a, pass)) continue;
             const auto o = static_cast<int16_t>(p->AtomCount());
-            LigandNode oxygen("oxygen", kTypeRoot, kSubRoot, "O,x");
+            LigandNode oxygen("oxygen", kTypeRoot, kSubRoot, atomText);
             p->AddComponent(oxygen);
             if (p->AtomElement(a) == 15) {
                 p->AddBond(a, o, 2);
@@ -227,7 +231,7 @@ bool ApplyOxideWord(nomTree& tree, LigandNode* p, LigandNode* s) {
         // in vain.
         return false;
     }
-    if (p->subtype == kSubYlene && p->count == 1 && p->freeValences.size() == 2 && !locant &&
+    if (p->subtype == kSubYlene && p->count == 1 && p->freeValences.size() == 2 && !locant && s->AtomElement(0) == 8 &&
         p->FirstFreeValenceOrder() == 1 && std::prev(p->freeValences.end())->second == 1) {
         // The ylene's two free valences close a ring through the oxygen
         // (trimethylene oxide is oxetane).
@@ -257,16 +261,21 @@ bool ApplyOxideWord(nomTree& tree, LigandNode* p, LigandNode* s) {
     }
     if (!IsRootLike(p) || p->NetCharge() != 0 || IsMetal(p) || !p->freeValences.empty() || !p->sites.empty())
         return false;
+    // The sulfide reading names phosphorus atoms only; elsewhere the word is
+    // the sulfide of its groups, its other reading.
+    const int chalcogen = s->AtomCount() > 0 ? s->AtomElement(0) : 8;
+    for (const LigandNode* l : numbers)
+        if (chalcogen != 8 && p->AtomElement(p->locants.at(l->name)) != 15) return false;
     tree.MergeAmbigs(p);
     std::string written;
     if (numbers.empty()) {
-        if (!OxidiseParent(p, -1)) return false;
+        if (!OxidiseParent(p, -1, chalcogen)) return false;
         for (int k = 1; k < s->count; ++k)
-            OxidiseParent(p, -1);
+            OxidiseParent(p, -1, chalcogen);
         if (locant) written = locant->name + "-";
     }
     for (LigandNode* l : numbers) {
-        if (!OxidiseParent(p, p->locants.at(l->name)))
+        if (!OxidiseParent(p, p->locants.at(l->name), chalcogen))
             throw ChemNameException(0, "Oxide at " + l->name + " names atom " + l->name + " of " + p->name +
                                            ", which cannot take the oxygen");
         written += l->name + (l == numbers.back() ? "-" : ",");
@@ -364,6 +373,11 @@ void nomTree::BuildFunctionalClassNames() {
         if (p->subtype == kSubGlycol) continue;
         if (ApplyOxideWord(*this, p, s)) {
             s = p;
+            continue;
+        }
+        if (s->subtype == kSubOxide && s->AtomCount() > 0 && s->AtomElement(0) != 8) {
+            // No phosphorus for the sulfide: the sulfide of the groups.
+            s = ReplaceByAlternative(s);
             continue;
         }
         if (IsOrganylMetal(p, s)) {

@@ -1,6 +1,9 @@
 // Indicated hydrogen: a locant with the H word after it (1H-indole, 2H-pyran)
 // becomes one hydro locant, placed on the aromatic parent that follows or
 // turned into a hydro prefix when it belongs to no parent of its own.
+#include <set>
+#include <string>
+
 #include "nametostructure/NameTree.h"
 #include "nametostructure/TokenCodes.h"
 #include "nametostructure/TokenListSearches.h"
@@ -15,6 +18,26 @@ void nomTree::MakeHydroLocants() {
         n->separator = locant->separator;
         Remove(locant);
         changed = true;
+    }
+    // Before a ring assembly (1H,1'H-2,2'-biimidazole) a primed indicated
+    // hydrogen repeats the unprimed one on the next copy of the ring, which
+    // the assembly copies with it.
+    for (LigandNode* n = root; n;) {
+        LigandNode* next = n->next;
+        if (IsHydroLocant(n) && n->name.size() > 1 && n->name.back() == '\'') {
+            const std::string base = n->name.substr(0, n->name.find('\''));
+            bool repeated = false;
+            for (LigandNode* h = n->prev; IsHydroLocant(h) && !repeated; h = h->prev)
+                repeated = h->name == base;
+            LigandNode* after = next;
+            while (IsHydroLocant(after) || IsLocant(after))
+                after = after->next;
+            if (repeated && IsRingMultiplier(after)) {
+                Remove(n);
+                changed = true;
+            }
+        }
+        n = next;
     }
 }
 
@@ -77,16 +100,33 @@ int16_t ImpliedHydrogenAtom(LigandNode* p) {
 }
 
 // Two substituents at one aromatic ring carbon of a parent written without
-// indicated hydrogen and without hydro prefixes put the indicated hydrogen
-// there (5,5-dimethyl-1,4,2-oxathiazole is 5,5-dimethyl-5H-1,4,2-oxathiazole):
-// the atom named by the first such doubled locant before the parent.
-int16_t GeminalHydrogenAtom(LigandNode* p) {
-    if (p->subtype == kSubClosed || IsSubstituent(p)) return -1;
+// indicated hydrogen or hydro prefixes, or one by a double bond at a carbon
+// no hydro prefix names, put the indicated hydrogen there (5,5-dimethyl-1,4,2-oxathiazole is
+// 5,5-dimethyl-5H-1,4,2-oxathiazole, 2-cyclohexylidene-1,3-dithiole the
+// 2H-1,3-dithiole's): the atom named by the first such locant before the
+// parent.
+int16_t GeminalHydrogenAtom(LigandNode* p, bool doubledLocants) {
+    // A group before another parent leaves the locants before it to that
+    // parent (3-phenyl-5,5-dimethyl-...); a group that ends its bracket
+    // has its own (the azulen-6-yl of [2-ylidene-...-azulen-6-yl]methanol).
+    if (p->subtype == kSubClosed) return -1;
+    for (LigandNode* n = p->next; n && IsSubstituent(p); n = n->next)
+        if (IsParentOrInfix(n)) return -1;
     int16_t found = -1;
+    std::set<std::string> hydro; // the locants of the hydro prefixes
     for (LigandNode* n = p->prev; n && (IsLocant(n) || IsSubstituent(n) || IsMultiplier(n) || IsHydroRoot(n));
          n = n->prev) {
-        if (IsHydroRoot(n)) return -1;
-        if (!IsLocant(n) || !IsLocant(n->prev) || n->prev->name != n->name) continue;
+        if (!IsHydroRoot(n)) continue;
+        doubledLocants = false;
+        for (LigandNode* l = IsMultiplier(n->prev) ? n->prev->prev : n->prev; IsLocant(l); l = l->prev)
+            hydro.insert(l->name);
+    }
+    for (LigandNode* n = p->prev; n && (IsLocant(n) || IsSubstituent(n) || IsMultiplier(n) || IsHydroRoot(n));
+         n = n->prev) {
+        const bool doubled = doubledLocants && IsLocant(n) && IsLocant(n->prev) && n->prev->name == n->name;
+        const bool ylidene = IsLocant(n) && !IsLocant(n->prev) && IsSubstituent(n->next) &&
+                             n->next->count == 1 && n->next->FirstFreeValenceOrder() == 2 && !hydro.count(n->name);
+        if (!doubled && !ylidene) continue;
         const int16_t atom = LigandNode::AtomAtLocantToken(p, n, false);
         if (atom >= 0 && p->AtomElement(atom) == 6 && p->AtomValence(atom) == 0 && p->CountBondsOfOrder(atom, 6) > 0)
             found = atom;
@@ -99,13 +139,7 @@ int16_t GeminalHydrogenAtom(LigandNode* p) {
 void nomTree::ApplyHydroLocants() {
     for (LigandNode* p = root; p; p = p->next) {
         if (!IsParentOrInfix(p) || p->count != 1) continue;
-        if (!HydroLocantBefore(p) && p->RingCount() > 0) {
-            const int16_t geminal = GeminalHydrogenAtom(p);
-            if (geminal >= 0) {
-                p->SetAtomValence(geminal, p->BondOrderSum(geminal) + 2);
-                changed = true;
-            }
-        }
+        const bool hydrogenWritten = HydroLocantBefore(p) != nullptr;
         for (LigandNode* h = HydroLocantBefore(p); h; h = HydroLocantBefore(p)) {
             const int16_t atom = LigandNode::AtomAtLocantToken(p, h, false);
             if (atom < 0) break;
@@ -114,6 +148,11 @@ void nomTree::ApplyHydroLocants() {
             else if (!HoldsIndicatedHydrogen(*p, atom))
                 break;
             Remove(h);
+            changed = true;
+        }
+        const int16_t geminal = p->RingCount() > 0 ? GeminalHydrogenAtom(p, !hydrogenWritten) : -1;
+        if (geminal >= 0) {
+            p->SetAtomValence(geminal, p->BondOrderSum(geminal) + 2);
             changed = true;
         }
         const int16_t implied = p->RingCount() > 0 ? ImpliedHydrogenAtom(p) : -1;

@@ -47,6 +47,12 @@ bool LocantsServeParent(LigandNode* written, LigandNode* r) {
     LigandNode* group = r->next;
     while (group && group != parent && (IsLocant(group) || IsMultiplier(group) || IsHydroRoot(group)))
         group = group->next;
+    // ... or past a chain group between them (3-benzyloxymethyl-cyclobutylmethyl: the 3 is the
+    // cyclobutyl's).
+    if (group && group != parent && IsRootLike(group) && IsSubstituent(group) && group->count == 1 &&
+        group->RingCount() == 0 &&
+        group->next && group->next != parent && IsRootLike(group->next) && group->next->RingCount() > 0)
+        group = group->next;
     if (group == parent || !IsRootLike(group) || !IsSubstituent(group) || group->RingCount() == 0)
         return false;
     for (LigandNode* l = written->prev; IsLocant(l); l = l->prev)

@@ -220,13 +220,32 @@ bool IsLocantList(const std::string& text, size_t from, size_t to) {
 // else the word from the locant before it.
 void MoveYlideneDescriptors(std::string& text) {
     for (size_t at = text.find(")-yliden"); at != std::string::npos; at = text.find(")-yliden", at + 1)) {
-        const size_t open = text.rfind("-(", at);
+        size_t open = text.rfind("-(", at);
         if (open == std::string::npos) return;
         const std::string descriptor = text.substr(open + 2, at - open - 2);
         size_t digits = 0;
         while (digits < descriptor.size() && std::isdigit(static_cast<unsigned char>(descriptor[digits]))) ++digits;
         if (descriptor.size() != digits + 1 || (descriptor.back() != 'e' && descriptor.back() != 'z')) continue;
         const std::string locant = descriptor.substr(0, digits);
+        // Indicated hydrogen written before the ring's stem ("5h-furan-(2z)-ylidene") is
+        // written as the hydrogen the ylidene ending adds ("furan-2(5h)-ylidene"), which the
+        // descriptor's bond keeps.
+        std::string added;
+        {
+            size_t stem = open;
+            while (stem > 0 && std::isalpha(static_cast<unsigned char>(text[stem - 1]))) --stem;
+            size_t number = stem >= 2 && text[stem - 1] == '-' && text[stem - 2] == 'h' ? stem - 2 : 0;
+            const size_t h = number;
+            while (number > 0 && std::isdigit(static_cast<unsigned char>(text[number - 1]))) --number;
+            const bool starts = number == 0 || text[number - 1] == '-' || text[number - 1] == '(' ||
+                                text[number - 1] == '[' || text[number - 1] == '{';
+            if (!locant.empty() && h > number && open > stem && starts) {
+                added = "(" + text.substr(number, h + 1 - number) + ")";
+                text.erase(number, stem - number);
+                open -= stem - number;
+                at -= stem - number;
+            }
+        }
         size_t end = at + 2;
         while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end]))) ++end;
         // The opening bracket that holds the word, when it closes right after it.
@@ -245,7 +264,7 @@ void MoveYlideneDescriptors(std::string& text) {
         }
         const bool closes = holder != std::string::npos && end < text.size() &&
                             (text[end] == (text[holder] == '(' ? ')' : ']'));
-        const std::string word = locant.empty() ? "" : "-" + locant + "-";
+        const std::string word = locant.empty() ? "" : "-" + locant + added + "-";
         const std::string mark = "(" + descriptor + ")-";
         if (closes) {
             text.replace(open, at + 2 - open, word);

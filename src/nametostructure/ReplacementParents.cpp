@@ -3,6 +3,8 @@
 // heteroatom prefixes: oxazole, 1,3-thiazolidine, azepine) and replacement
 // ("a") prefixes before any parent (silacyclohexane, 7-oxabicyclo[2.2.1]
 // heptane, 2,5,8-trioxanonane).
+#include <cctype>
+
 #include "core/kvText.h"
 #include "nametostructure/NameConverter.h"
 #include "nametostructure/NameTree.h"
@@ -187,8 +189,15 @@ void nomTree::BuildHeteromonocycles() {
     }
     // A ring the lexicon names whole (thiomorpholine, thiolane) takes the
     // lambda terms written before it as a built ring does.
+    // So does a parent hydride of one atom the lexicon names whole after a term written as one
+    // word (lambda4-sulfane, lambda6-sulfanone).
+    const auto joinedTerm = [](const LigandNode* l) {
+        return IsLocant(l) && l->name.size() >= 2 && l->name[0] == 'l' &&
+               std::isdigit(static_cast<unsigned char>(l->name[1]));
+    };
     for (LigandNode* q = root; q; q = q->next)
-        if (q->type == kTypeRoot && q->AtomCount() > 0 && IsNumberLocant(q->prev, 4) && IsLambda(q->prev->prev)) {
+        if (q->type == kTypeRoot && q->AtomCount() > 0 &&
+            ((IsNumberLocant(q->prev, 4) && IsLambda(q->prev->prev)) || (q->AtomCount() == 1 && joinedTerm(q->prev)))) {
             ApplyLambdaLocants(q);
             changed = true;
         }

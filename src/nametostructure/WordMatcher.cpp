@@ -32,7 +32,8 @@ bool RejectedPair(const nomToken* c, const nomToken* r) {
            (c->type == kTypeYlene && (IsAcid(r) || IsOrganometallicAnion(r))) ||
            (c->subtype == kSubSuffix && (r->subtype == kSubBondChange || r->subtype == kSubAne || r->subtype == kSubIne)) ||
            (c->subtype == kSubLactone && r->type == kTypeChargeGiver) ||
-           (IsSuffix(r) && r->subtype == kSubIgnore && IsSuffix(c)) ||
+           // The acyl ending follows a stem or its ene or yne (but-2-enoyl).
+           (IsSuffix(r) && r->subtype == kSubIgnore && IsSuffix(c) && c->subtype != kSubBondChange) ||
            (IsHeterocycleLike(r) && !IsReplacement(c)) ||
            IsStopword(c) ||
            (r->type == kTypeEnderSugar && c->type != kTypeSugar && c->type != kTypeEnderSugar &&

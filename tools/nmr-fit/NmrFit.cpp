@@ -5,7 +5,8 @@
 //
 //   nmr_fit h1|c13 <data/nmr folder> <measured set .sdf> <held-out list> [--write]
 //           [--anchors <folder of the literature fixtures>] [--fold] [--alkanes] [--fill]
-//           [--only <definition name>]... [--check-anchor <anchor name>]... [--check-values]
+//           [--only <definition name>]... [--bases <definition name>]... [--check-anchor <anchor name>]...
+//           [--check-values]
 //
 // The molecules of the held-out list are never predicted here. Each training
 // atom's estimate is a sum of table values (its base value and the
@@ -88,6 +89,13 @@ std::unordered_set<const int16_t*> gUnset;
 std::unordered_set<std::string> gOnly;
 std::unordered_set<const int16_t*> gOnlyValues;
 
+// With --bases NAME (repeated), the base values of the definitions so named
+// are fitted although they have increment tables, and no other value: the
+// heteroaromatic rings took their parents' shifts with the benzene
+// increments carried over, which miss their substituted ring carbons
+// alike (on the fold, heteroaromatic carbon-13 MAE 3.676 to 3.654 ppm).
+std::unordered_set<std::string> gBases;
+
 // The values of the alpha-to-delta definitions and their correction tables
 // (the published alkane increments) stay as they are in a fit of the other
 // values: fitted to the drug-like set they lose the alkanes they were
@@ -112,7 +120,7 @@ bool Kept(const NmrDataSet& data, const int16_t* value) {
         }
         return values;
     }();
-    if (!gOnly.empty()) return gOnlyValues.count(value) == 0;
+    if (!gOnly.empty() || !gBases.empty()) return gOnlyValues.count(value) == 0;
     if (gFillOnly) return gUnset.count(value) == 0;
     return gAlkanesOnly ? kept.count(value) == 0 : kept.count(value) > 0;
 }
@@ -185,8 +193,10 @@ std::vector<Row> DesignRows(const std::vector<const MeasuredMolecule*>& training
                 // few atoms used keep the values that hold for that base.
                 if (match.definition < 0) continue;
                 const NmrSubstructure& def = data.definitions[size_t(match.definition)];
-                if (def.increments || (Environment(def) && !gOnly.count(def.name)) || gAlkanesOnly || gFillOnly ||
-                    (!gOnly.empty() && !gOnly.count(def.name)))
+                const bool fitBase = gBases.count(def.name) > 0;
+                if ((def.increments && !fitBase) || (Environment(def) && !gOnly.count(def.name)) ||
+                    gAlkanesOnly || gFillOnly ||
+                    ((!gOnly.empty() || !gBases.empty()) && !gOnly.count(def.name) && !fitBase))
                     continue;
                 for (size_t k = 0; k < match.atoms.size(); ++k)
                     if (match.atoms[k] == e->atom) x[parameter(&def.atoms[k].base)] += weight;
@@ -480,7 +490,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: nmr_fit h1|c13 <data/nmr folder> <measured .sdf> <held-out list> "
                      "[--write] [--anchors <folder>] [--fold] [--alkanes] [--fill] [--only <name>]... "
-                     "[--anchors <folder> --check-anchor <name>...] [--check-values]\n");
+                     "[--bases <name>]... [--anchors <folder> --check-anchor <name>...] [--check-values]\n");
         return 2;
     }
     const std::string suffix = argv[1];
@@ -495,6 +505,7 @@ int main(int argc, char** argv) {
         if (std::string(argv[i]) == "--alkanes") gAlkanesOnly = true;
         if (std::string(argv[i]) == "--fill") gFillOnly = true;
         if (std::string(argv[i]) == "--only" && i + 1 < argc) gOnly.insert(argv[++i]);
+        if (std::string(argv[i]) == "--bases" && i + 1 < argc) gBases.insert(argv[++i]);
         if (std::string(argv[i]) == "--anchors" && i + 1 < argc) anchorFolder = argv[++i];
         if (std::string(argv[i]) == "--check-anchor" && i + 1 < argc) checkAnchors.insert(argv[++i]);
         if (std::string(argv[i]) == "--check-values") checkValues = true;

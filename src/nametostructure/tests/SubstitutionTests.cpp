@@ -364,6 +364,10 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"Ethylsulfanyl-ethene", "(ethylsulfanyl)ethene"},
         {"(2-Chloro-vinyl)-phosphonic acid diethyl ester", "diethyl (2-chloroethenyl)phosphonate"},
         {"4-methylcarbamoylbenzoic acid", "4-(methylcarbamoyl)benzoic acid"},
+        {"2-Propylcarbamoyl-ethanol", "3-hydroxy-N-propylpropanamide"},
+        {"3-Propylcarbamoyl-benzoic acid", "3-(propylcarbamoyl)benzoic acid"},
+        {"Butylcarbamoyl-benzene", "N-butylbenzamide"},
+        {"4-Propylsulfamoyl-benzoic acid", "4-(propylsulfamoyl)benzoic acid"},
         {"2-Methoxycarbothioyl-malonic acid dimethyl ester", "dimethyl 2-(methoxycarbonothioyl)propanedioate"},
         {"1-(2-Amino-cyclopent-1-enecarbothioyl)-piperidine", "(2-aminocyclopent-1-en-1-yl)(piperidin-1-yl)methanethione"},
         // the acyl ending of a ring acid written after the ring's ene ending
@@ -380,6 +384,10 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"(3-Benzyloxy-propenylsulfinyl)-benzene", "{[3-(benzyloxy)prop-1-en-1-yl]sulfinyl}benzene"},
         {"3-Benzyloxy-propenylsulfinyl-benzene", "{[3-(benzyloxy)prop-1-en-1-yl]sulfinyl}benzene"},
         {"Propenylsulfonyl-benzene", "(prop-1-en-1-ylsulfonyl)benzene"},
+        // a group before imino is the imino nitrogen's
+        {"2-Hydroxyimino-propionic acid", "2-(hydroxyimino)propanoic acid"},
+        {"4-Hydroxyiminomethyl-benzoic acid", "4-[(hydroxyimino)methyl]benzoic acid"},
+        {"4-Methoxyiminomethyl-benzoic acid", "4-[(methoxyimino)methyl]benzoic acid"},
         // a chain's group built from its ene and yl words before amino bonds by the yl's valence
         {"Propenylamino-benzene", "N-(prop-1-en-1-yl)aniline"},
         {"But-2-enylamino-benzene", "N-(but-2-en-1-yl)aniline"},
@@ -415,6 +423,11 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
          "methyl-hydrazino}-methanethione",
          "(5-amino-3-morpholin-4-yl-1,2,4-triazol-1-yl)-[N-methyl-N-[(E)-[4-(dimethylamino)phenyl]"
          "methylideneamino]amino]methanethione"},
+        // sulfane with a lambda term, as a parent and as the stem of sulfanylidene
+        {"(Dimethyl-lambda4-sulfanylideneamino)-benzene", "dimethyl(phenylimino)-lambda4-sulfane"},
+        {"(Dimethyl-oxo-lambda6-sulfanylideneamino)-benzene", "dimethyl(oxo)(phenylimino)-lambda6-sulfane"},
+        {"4-(Dimethyl-oxo-lambda6-sulfanylideneamino)-benzoic acid methyl ester",
+         "methyl 4-{[dimethyl(oxo)-lambda6-sulfanylidene]amino}benzoate"},
         // phosphinoyl, whose hydrogens the groups before it take as phosphino's
         {"Diphenylphosphinoyl-benzene", "triphenyl-lambda5-phosphanone"},
         {"2-Diphenylphosphinoyl-ethanol", "2-(diphenylphosphoryl)ethan-1-ol"},
@@ -426,6 +439,17 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"(3-Benzyloxy-4,5-dihydro-isoxazol-5-ylmethyl)-benzene", "5-benzyl-3-(benzyloxy)-4,5-dihydro-1,2-oxazole"},
         {"Butyric acid (3-benzyloxy-4,5-dihydro-isoxazol-5-ylmethyl) ester",
          "[3-(benzyloxy)-4,5-dihydroisoxazol-5-yl]methyl butanoate"},
+        // ... or past a chain group between the linking group and the ring group
+        {"(3-Benzyloxymethyl-cyclobutylmethyl)-benzene", "{[3-(benzyloxymethyl)cyclobutyl]methyl}benzene"},
+        {"Benzoic acid (3-benzoyloxymethyl-cyclobutylmethyl) ester", "cyclobutane-1,3-diylbis(methylene) dibenzoate"},
+        // a bracketed group whose locant names an atom of a chain group before another group
+        {"[1-(Cyclohexanecarbonyl)-propylcarbamoyl]-benzene", "N-[1-(cyclohexanecarbonyl)propyl]benzamide"},
+        {"[1-(2,5-Dioxo-pyrrolidine-3-carbonyl)-propylcarbamoyl]-benzene",
+         "N-[1-(2,5-dioxopyrrolidine-3-carbonyl)propyl]benzamide"},
+        {"(2E,4E,6E)-Octa-2,4,6-trienoic acid {2-[2-methyl-1-(4-methyl-2,5-dioxo-pyrrolidine-3-carbonyl)-"
+         "propylcarbamoyl]-1-phenyl-ethyl}-amide",
+         "(2E,4E,6E)-N-[3-({2-methyl-1-[(4-methyl-2,5-dioxopyrrolidin-3-yl)carbonyl]propyl}amino)-3-oxo-1-"
+         "phenylpropyl]octa-2,4,6-trienamide"},
         // a bracketed group whose locant names a ring atom of a compound group
         {"N-[3-(4-Methyl-phenyl)-2-oxo-oxazolidin-5-ylmethyl]-acetamide",
          "N-{[3-(4-methylphenyl)-2-oxo-1,3-oxazolidin-5-yl]methyl}acetamide"},
@@ -579,9 +603,28 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
          "methyl (3R,4E)-1-butyl-4-ethylidene-5-oxopyrrolidine-3-carboxylate"},
         {"2-Hexa-2,4-diyn-(Z)-ylidene-1,6-dioxa-spiro[4.4]non-3-ene",
          "(2Z)-2-(hexa-2,4-diyn-1-ylidene)-1,6-dioxaspiro[4.4]non-3-ene"},
+        // ... on a ring whose indicated hydrogen is written before its stem
+        {"[5-Oxo-5H-furan-(2Z)-ylidene]-acetic acid", "[(2Z)-5-oxofuran-2(5H)-ylidene]acetic acid"},
+        {"[5-Methyl-5H-furan-(2E)-ylidene]-acetic acid", "[(2E)-5-methylfuran-2(5H)-ylidene]acetic acid"},
+        {"4-[5-Methyl-5H-furan-(2E)-ylidene]-tetrahydro-furan-3-one",
+         "4-[(2E)-5-methylfuran-2(5H)-ylidene]oxolan-3-one"},
+        {"Benzoic acid {2-oxo-3-[5-oxo-5H-furan-(2Z)-ylidene]-propyl} ester",
+         "Benzoic acid {2-oxo-3-[(2Z)-5-oxo-furan-2(5H)-ylidene]-propyl} ester"},
     });
     // The descriptor is the ylidene bond's: E and Z give two structures.
     EXPECT_FALSE(SameAs("2-[1-Phenyl-meth-(E)-ylidene]-cyclohexanone", "2-[1-Phenyl-meth-(Z)-ylidene]-cyclohexanone"));
+}
+
+// An oxime written without a locant replaces the carbonyl oxygen of the parent's own
+// characteristic group, not that of an oxo or formyl prefix.
+TEST(Substitution, OximeTakesTheParentsOwnCarbonyl) {
+    ExpectSameAs({
+        {"(1Z,2E)-4-Oxo-pent-2-enal oxime", "(3E,5Z)-5-(hydroxyimino)pent-3-en-2-one"},
+        {"4-Oxo-pent-2-enal oxime", "5-(hydroxyimino)pent-3-en-2-one"},
+        {"4-Oxo-cyclohexanecarbaldehyde oxime", "4-[(hydroxyimino)methyl]cyclohexan-1-one"},
+        {"2-Oxo-cyclohexanecarbaldehyde oxime", "2-[(hydroxyimino)methyl]cyclohexan-1-one"},
+        {"1-(4-Formyl-phenyl)-ethanone oxime", "4-[1-(hydroxyimino)ethyl]benzaldehyde"},
+    });
 }
 
 // A bracketed group is finished: the words before it are not its, and

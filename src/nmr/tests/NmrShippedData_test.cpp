@@ -227,16 +227,10 @@ TEST_F(NmrShippedData, ParaSubstituentsReachTheIpsoCarbon) {
     }
 }
 
-// The proton increments of CH3, CH2 and CH groups know the substituents that
-// drug-like molecules put there: an azole's ring nitrogen, a heteroaryl ring
-// carbon and a sulfonyl group each added nothing before and made the
-// estimate rough ("unknown substituent(s)"; 1-benzylimidazole's CH2 2.6 ppm,
-// measured 5.10; 2-methylpyrrole's CH3 0.23 ppm, measured 2.27). The environment definitions are left out,
-// so that the increments themselves estimate these atoms.
-// The shipped proton definitions without the environments drawn from the
+// The shipped definitions of a nucleus without the environments drawn from the
 // measured set, so that the definitions and increments themselves estimate.
-std::string ProtonDefinitionsWithoutEnvironments() {
-    std::string definitions = ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.h1");
+std::string DefinitionsWithoutEnvironments(const std::string& suffix) {
+    std::string definitions = ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr." + suffix);
     for (const auto& [from, to] : {std::pair<const char*, const char*>{"{ Environment definitions written by",
                                                                        "{ End of the environment"},
                                    {"{ Last-resort environments written by", "{ End of the last-resort"}}) {
@@ -247,6 +241,40 @@ std::string ProtonDefinitionsWithoutEnvironments() {
     return definitions;
 }
 
+std::string ProtonDefinitionsWithoutEnvironments() {
+    return DefinitionsWithoutEnvironments("h1");
+}
+
+// A benzene substituent with a substituted ring carbon beside it has
+// increments of its own: ortho neighbours crowd each other, and the
+// increments of lone substituents, added up, put o-xylene's C1 1.2 ppm too
+// high and its C3 1.5 ppm too low. The environment definitions are left out,
+// so that the increments themselves estimate the ring.
+TEST_F(NmrShippedData, OrthoSubstituentsTakeTheirOwnIncrements) {
+    const NmrDataSet data =
+        ReadData(DefinitionsWithoutEnvironments("c13"),
+                 ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.c13"), kNmrNucleusC13);
+    const std::vector<Fixture> fixtures = ReadFixtures();
+    const auto f =
+        std::find_if(fixtures.begin(), fixtures.end(), [](const Fixture& x) { return x.name == "o-xylene"; });
+    ASSERT_NE(f, fixtures.end());
+    auto p = PredictWith(f->molfile, data);
+    ASSERT_EQ(p->status, kNmrOk) << p->molecule.message;
+    for (const auto& [atom, measured] : {std::pair{2, 136.5}, {4, 129.6}}) {
+        const NmrAtom& a = p->molecule.atoms[size_t(atom - 1)];
+        EXPECT_EQ(a.quality, 0) << "atom " << atom << "\n" << a.protocol;
+        EXPECT_NEAR(a.shift, measured, 1.0) << "atom " << atom << "\n" << a.protocol;
+    }
+    EXPECT_NE(p->molecule.atoms[1].protocol.find("benzene ortho carbon"), std::string::npos)
+        << p->molecule.atoms[1].protocol;
+}
+
+// The proton increments of CH3, CH2 and CH groups know the substituents that
+// drug-like molecules put there: an azole's ring nitrogen, a heteroaryl ring
+// carbon and a sulfonyl group each added nothing before and made the
+// estimate rough ("unknown substituent(s)"; 1-benzylimidazole's CH2 2.6 ppm,
+// measured 5.10; 2-methylpyrrole's CH3 0.23 ppm, measured 2.27). The environment definitions are left out,
+// so that the increments themselves estimate these atoms.
 TEST_F(NmrShippedData, AlkylIncrementsKnowAzolesHeteroarylsAndSulfones) {
     const std::string definitions = ProtonDefinitionsWithoutEnvironments();
     const std::string increments = ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.h1");

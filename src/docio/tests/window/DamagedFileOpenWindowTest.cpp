@@ -17,8 +17,9 @@ namespace {
 using docio_window::ChosenPath;
 using docio_window::FileText;
 using docio_window::FrameCommand;
+using docio_window::kMenuOpen;
+using docio_window::kMenuSaveAs;
 
-constexpr WPARAM kMenuOpen = 17, kMenuSaveAs = 22;
 
 int OpenDocuments() {
     int n = 0;

@@ -28,9 +28,9 @@ namespace {
 
 using docio_window::ChosenPath;
 using docio_window::TempPath;
+using docio_window::kMenuOpen;
+using docio_window::kBond;
 
-constexpr WPARAM kMenuOpen = 17;
-constexpr double kBond = 420;
 
 // The structure as text: each bond's order and its atoms' labels and positions from the first
 // atom drawn, in drawing order.

@@ -31,13 +31,11 @@
 namespace {
 
 using docio_window::ChosenPath;
+using docio_window::kMenuOpen;
+using docio_window::kMenuSaveAs;
+using docio_window::kBond;
+using docio_window::Exists;
 
-constexpr WPARAM kMenuOpen = 17, kMenuSaveAs = 22;
-constexpr double kBond = 420;
-
-bool Exists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 RGBColor ColorOf(Document& document, int16_t index) {
     RGBColor color;

@@ -24,8 +24,12 @@
 namespace {
 
 using docio_window::ChosenPath;
+using docio_window::kMenuUndo;
+using docio_window::kMenuRedo;
+using docio_window::kMenuCopy;
+using docio_window::kMenuPaste;
+using docio_window::kMenuSaveAs;
 
-constexpr WPARAM kMenuUndo = 48, kMenuRedo = 49, kMenuCopy = 51, kMenuPaste = 52, kMenuSaveAs = 22;
 
 SVOleClientItem* OnlyItem(Document* document) {
     const auto& items = document->CurrentDrawing()->KindList(SVObjectKind::PictureLike);

@@ -23,8 +23,12 @@
 namespace {
 
 using docio_window::ChosenPath;
+using docio_window::kMenuUndo;
+using docio_window::kMenuRedo;
+using docio_window::kMenuPaste;
+using docio_window::kMenuSaveAs;
+using docio_window::Exists;
 
-constexpr WPARAM kMenuUndo = 48, kMenuRedo = 49, kMenuPaste = 52, kMenuSaveAs = 22;
 constexpr int32_t kUndoPaste = 212;
 constexpr int kWidth = 120, kHeight = 80; // the picture's size in pixels at 96 per inch
 
@@ -60,8 +64,6 @@ SVPictDesc* OnlyPicture(Document* document) {
     const auto& pictures = document->CurrentDrawing()->KindList(SVObjectKind::PictureLike);
     return pictures.size() == 1 ? dynamic_cast<SVPictDesc*>(pictures[0]) : nullptr;
 }
-
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // The pixels of the shot inside the picture's frame, row by row.
 std::vector<uint32_t> PixelsOf(const WindowPixels& shot, Document& document, const DRect& frame) {

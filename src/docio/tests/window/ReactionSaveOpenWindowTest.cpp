@@ -40,16 +40,15 @@ namespace {
 
 using analysiswin::Pump;
 
-constexpr WPARAM kMenuOpen = 17, kMenuSave = 21, kMenuSaveAs = 22;
-constexpr double kBond = 420;
 
 using docio_window::ChosenPath;
 using docio_window::FileText;
 using docio_window::TempPath;
-
-bool Exists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+using docio_window::kMenuOpen;
+using docio_window::kMenuSave;
+using docio_window::kMenuSaveAs;
+using docio_window::kBond;
+using docio_window::Exists;
 
 // The map's pairs as the positions of their two atoms, by number; the IDs of a reopened document
 // are its own.

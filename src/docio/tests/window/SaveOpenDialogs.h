@@ -33,6 +33,15 @@
 
 namespace docio_window {
 
+// The frame's menu commands the tests send, and the bond length of the structures they draw.
+constexpr WPARAM kMenuOpen = 17, kMenuSave = 21, kMenuSaveAs = 22, kMenuUndo = 48, kMenuRedo = 49, kMenuCopy = 51,
+                 kMenuPaste = 52, kMenuSelectAll = 54;
+constexpr double kBond = 420;
+
+inline bool Exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 inline std::string& ChosenPath() {
     static std::string path;
     return path;

@@ -40,10 +40,14 @@
 
 namespace {
 
-constexpr WPARAM kMenuSave = 21, kMenuUndo = 48, kMenuRedo = 49, kMenuCopy = 51, kMenuPaste = 52,
-                 kMenuSelectAll = 54;
 
 using docio_window::ChosenPath;
+using docio_window::kMenuSave;
+using docio_window::kMenuUndo;
+using docio_window::kMenuRedo;
+using docio_window::kMenuCopy;
+using docio_window::kMenuPaste;
+using docio_window::kMenuSelectAll;
 
 SVSequence* OnlySequence(Document* document) {
     const auto& list = document->CurrentDrawing()->KindList(SVObjectKind::Sequence);

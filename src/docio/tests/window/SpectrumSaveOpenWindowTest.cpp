@@ -35,10 +35,10 @@
 
 namespace {
 
-constexpr WPARAM kMenuSave = 21;
 
 using docio_window::ChosenPath;
 using docio_window::FileText;
+using docio_window::kMenuSave;
 
 SVSpectrum* OnlySpectrum(Document* document) {
     const auto& list = document->CurrentDrawing()->KindList(SVObjectKind::PictureLike);
