@@ -154,7 +154,7 @@ int16_t RingPeeler::BestBridged() const {
             if (m_bridgedNbrs[size_t(l)].Count() == 1) ++terminal;
         int outer, marked, shared;
         CountBonds(a, outer, marked, shared);
-        const int eligible = 1;
+        const int eligible = m_sdg.PeelLeavesABridge(a) ? 1 : 0;
         const int score = 100 * (shared + 10 * (terminal - marked)) - m_rings.RingSize(a) + 100000 * eligible;
         if (best < 0 || score > bestScore) {
             best = a;
@@ -318,6 +318,17 @@ bool SDG::IsSimpleRingSet(bool checkBonds, const kvSet& rings, const kvSet& atom
         for (int16_t b = rings.NextMember(a); b >= 0; b = rings.NextMember(b))
             if (SharesMoreThanOneBond(m_rings->RingBonds(a), m_rings->RingBonds(b))) return false;
     return true;
+}
+
+bool SDG::PeelLeavesABridge(int16_t ring) const {
+    kvSet rest = m_rsSystemOpen | m_rsSystemKept;
+    rest.Remove(ring);
+    const kvSet restAtoms = m_rings->AtomsOfRings(rest);
+    // The ring's atoms that the rest does not draw, and where they meet it. A ring that is only a
+    // bond between atoms of the rest gets no bridge once the rest is drawn, and neither does one
+    // that meets the rest at three atoms or more: peeling either leaves the design nothing to draw.
+    const kvSet bridge = m_rings->RingAtomsOf(ring) - restAtoms;
+    return !bridge.IsEmpty() && (m_ctab->NeighbourAtomsOf(bridge) & restAtoms).Count() == 2;
 }
 
 bool SDG::PeelWouldSplit(int16_t ring) const {
