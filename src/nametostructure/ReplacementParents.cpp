@@ -140,6 +140,29 @@ void nomTree::BuildHeteromonocycles() {
         if (!stem || stem->type != kTypeHeterocyc) break;
         o = ReadAs(o, *stem);
     }
+    // The word matcher reads thiol there as the suffix: after a heteroatom
+    // prefix, or after di with the ring's locants and no parent before them,
+    // it is the prefix thi and that stem (1,3-dithiol-2-one,
+    // 1,3-oxathiol-2-ylidene; not propane-1,3-dithiol).
+    for (LigandNode* o = root; o && lexicon; o = o->next) {
+        if (!IsSuffix(o) || o->name != "thiol" || !o->next || (!IsLocant(o->next) && !IsSuffix(o->next))) continue;
+        LigandNode* locant = IsMultiplier(o->prev) && o->prev->name == "di" && IsNumberLocant(o->prev->prev, 4)
+                                 ? o->prev->prev
+                                 : nullptr;
+        if (!IsReplacement(o->prev) && (!locant || (IsRootLike(locant->prev) && !IsSubstituent(locant->prev))))
+            continue;
+        const nomToken* thi = ReadingOfType(*lexicon, "thi", kTypeReplacement);
+        const nomToken* stem = ReadingOfType(*lexicon, "ole", kTypeHeterocyc);
+        if (!thi || !stem) break;
+        auto* prefix = new LigandNode(*thi);
+        auto* ring = new LigandNode(*stem);
+        prefix->separator = o->separator;
+        InsertAfter(prefix, o);
+        InsertAfter(ring, prefix);
+        Remove(o);
+        o = ring;
+        changed = true;
+    }
     for (LigandNode* h = root; h; h = h->next) {
         if (!IsHeterocycleLike(h)) continue;
         const int n = ReplacementCount(h);
