@@ -105,6 +105,17 @@ int16_t ImpliedHydrogenAtom(LigandNode* p) {
 // 5,5-dimethyl-5H-1,4,2-oxathiazole, 2-cyclohexylidene-1,3-dithiole the
 // 2H-1,3-dithiole's): the atom named by the first such locant before the
 // parent.
+// A group that bonds by one double bond: its free valence (methylene) or an
+// ylidene ending on a chain (ethylidene, propylidene) that no group after it
+// takes (the cyclohexylidene of 2-cyclohexylidenemethyl-thiazole is the
+// methyl's).
+bool BondsByDoubleBond(const LigandNode* g) {
+    if (!g->freeValences.empty()) return g->FirstFreeValenceOrder() == 2;
+    const LigandNode* s = g->suffixes;
+    return s && !s->next && s->type == kTypeSuffix && s->subtype == kSubYl && s->value == 2 && s->count == 1 &&
+           !IsSubstituent(g->next);
+}
+
 int16_t GeminalHydrogenAtom(LigandNode* p, bool doubledLocants) {
     // A group before another parent leaves the locants before it to that
     // parent (3-phenyl-5,5-dimethyl-...); a group that ends its bracket
@@ -125,7 +136,7 @@ int16_t GeminalHydrogenAtom(LigandNode* p, bool doubledLocants) {
          n = n->prev) {
         const bool doubled = doubledLocants && IsLocant(n) && IsLocant(n->prev) && n->prev->name == n->name;
         const bool ylidene = IsLocant(n) && !IsLocant(n->prev) && IsSubstituent(n->next) &&
-                             n->next->count == 1 && n->next->FirstFreeValenceOrder() == 2 && !hydro.count(n->name);
+                             n->next->count == 1 && BondsByDoubleBond(n->next) && !hydro.count(n->name);
         if (!doubled && !ylidene) continue;
         const int16_t atom = LigandNode::AtomAtLocantToken(p, n, false);
         if (atom >= 0 && p->AtomElement(atom) == 6 && p->AtomValence(atom) == 0 && p->CountBondsOfOrder(atom, 6) > 0)
