@@ -60,10 +60,14 @@ kvSet kvCTab::BondNeighboursOf(const kvSet& bonds) const {
 
 kvSet kvCTab::BondsOfAtomSet(const kvSet& atoms) const {
     kvSet result(static_cast<int16_t>(m_numBonds));
+    // A bond between two atoms of the set is taken from its lower end: the walk reaches that end
+    // first.
     for (int16_t a = atoms.FirstMember(); a >= 0 && a < m_numAtoms; a = atoms.NextMember(a)) {
         const kvNeighbourList& list = m_neighbours[a];
-        for (int j = 0; j < list.Count(); ++j)
-            if (atoms.Contains(list.Atom(j))) result.Add(list.Bond(j));
+        for (int j = 0; j < list.Count(); ++j) {
+            const int16_t w = list.Atom(j);
+            if (w >= a && atoms.Contains(w)) result.Add(list.Bond(j));
+        }
     }
     return result;
 }

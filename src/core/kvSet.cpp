@@ -179,13 +179,6 @@ void kvSet::ClearBitsFrom(int position)
     std::fill(m_words + w, m_words + m_wordsInUse, uint16_t(0));
 }
 
-void kvSet::RecomputeTop()
-{
-    int w = m_wordsInUse - 1;
-    while (w > 0 && m_words[w] == 0)
-        --w;
-    m_topWord = uint16_t(std::max(w, 0));
-}
 
 void kvSet::ClearFrom(int i)
 {
@@ -404,47 +397,6 @@ void kvSet::Shift(int from, int delta)
 
 // --- Algebra --------------------------------------------------------------
 
-void kvSet::Union(const kvSet& other)
-{
-    if (other.m_count == 0)
-        return;
-    if (other.m_size > m_size)
-        Resize(other.m_size, false);
-    for (int w = 0; w <= other.m_topWord && w < m_wordsInUse; ++w)
-        m_words[w] |= other.Word(w);
-    m_topWord = std::max(m_topWord, other.m_topWord);
-    if (m_topWord >= m_wordsInUse)
-        RecomputeTop();
-    m_count = -1;
-}
-
-kvSet& kvSet::operator|=(const kvSet& other)
-{
-    Union(other);
-    return *this;
-}
-
-void kvSet::Intersect(const kvSet& other)
-{
-    if (m_wordsInUse == 0)
-        return;
-    const int last = std::min(m_topWord, other.m_topWord);
-    for (int w = 0; w <= m_topWord; ++w)
-        m_words[w] = w <= last ? uint16_t(m_words[w] & other.Word(w)) : uint16_t(0);
-    RecomputeTop();
-    m_count = -1;
-}
-
-void kvSet::Subtract(const kvSet& other)
-{
-    if (other.m_count == 0 || m_wordsInUse == 0)
-        return;
-    const int last = std::min(m_topWord, other.m_topWord);
-    for (int w = 0; w <= last; ++w)
-        m_words[w] &= uint16_t(~other.Word(w));
-    RecomputeTop();
-    m_count = -1;
-}
 
 void kvSet::ExclusiveOr(const kvSet& other)
 {
@@ -460,26 +412,6 @@ void kvSet::ExclusiveOr(const kvSet& other)
     m_count = -1;
 }
 
-kvSet kvSet::operator|(const kvSet& other) const
-{
-    kvSet result(*this);
-    result.Union(other);
-    return result;
-}
-
-kvSet kvSet::operator&(const kvSet& other) const
-{
-    kvSet result(*this);
-    result.Intersect(other);
-    return result;
-}
-
-kvSet kvSet::operator-(const kvSet& other) const
-{
-    kvSet result(*this);
-    result.Subtract(other);
-    return result;
-}
 
 kvSet kvSet::operator^(const kvSet& other) const
 {

@@ -141,16 +141,60 @@ public:
     void Shift(int from, int delta);
 
     // --- Algebra in place (this set is the left operand) ---
-    void Union(const kvSet& other);
-    kvSet& operator|=(const kvSet& other);
-    void Intersect(const kvSet& other);
-    void Subtract(const kvSet& other);
+    // Union, intersection and difference are inline: the layout and the perception combine
+    // small sets by the ten thousand.
+    void Union(const kvSet& other) {
+        if (other.m_count == 0)
+            return;
+        if (other.m_size > m_size)
+            Resize(other.m_size, false);
+        for (int w = 0; w <= other.m_topWord && w < m_wordsInUse; ++w)
+            m_words[w] |= other.Word(w);
+        m_topWord = m_topWord > other.m_topWord ? m_topWord : other.m_topWord;
+        if (m_topWord >= m_wordsInUse)
+            RecomputeTop();
+        m_count = -1;
+    }
+    kvSet& operator|=(const kvSet& other) {
+        Union(other);
+        return *this;
+    }
+    void Intersect(const kvSet& other) {
+        if (m_wordsInUse == 0)
+            return;
+        const int last = m_topWord < other.m_topWord ? m_topWord : other.m_topWord;
+        for (int w = 0; w <= m_topWord; ++w)
+            m_words[w] = w <= last ? uint16_t(m_words[w] & other.Word(w)) : uint16_t(0);
+        RecomputeTop();
+        m_count = -1;
+    }
+    void Subtract(const kvSet& other) {
+        if (other.m_count == 0 || m_wordsInUse == 0)
+            return;
+        const int last = m_topWord < other.m_topWord ? m_topWord : other.m_topWord;
+        for (int w = 0; w <= last; ++w)
+            m_words[w] &= uint16_t(~other.Word(w));
+        RecomputeTop();
+        m_count = -1;
+    }
     void ExclusiveOr(const kvSet& other);
 
     // New sets: a copy of this set with the operation applied.
-    kvSet operator|(const kvSet& other) const;
-    kvSet operator&(const kvSet& other) const;
-    kvSet operator-(const kvSet& other) const;
+    kvSet operator|(const kvSet& other) const {
+        kvSet result(*this);
+        result.Union(other);
+        return result;
+    }
+    kvSet operator&(const kvSet& other) const {
+        kvSet result(*this);
+        result.Intersect(other);
+        return result;
+    }
+    kvSet operator-(const kvSet& other) const {
+        kvSet result(*this);
+        result.Subtract(other);
+        return result;
+    }
     kvSet operator^(const kvSet& other) const;
     // The non-members below the size.
     kvSet operator~() const;
@@ -216,7 +260,12 @@ private:
     void FreeOwned();
     void Grow(int size);
     void ClearBitsFrom(int position);
-    void RecomputeTop();
+    void RecomputeTop() {
+        int w = m_wordsInUse - 1;
+        while (w > 0 && m_words[w] == 0)
+            --w;
+        m_topWord = uint16_t(w > 0 ? w : 0);
+    }
     void CopyWordsFrom(const kvSet& other);
     kvSet& AssignFrom(const kvSet& other);
     void WriteDump(std::string text, int indent) const;

@@ -68,8 +68,10 @@ bool StopsBefore(LigandNode* q, LigandNode* p, int16_t omega) {
     const bool mercury = IsMercury(p);
     // An alkyl group on a one-atom hetero group is that group's
     // (butylsulfanyl, propylsulfanyl), as on a ring or an infix.
-    const bool onHeteroAtom = p->AtomCount() == 1 && p->AtomElement(0) != 6 && IsSubstituent(q) &&
-                              q->freeValences.size() == 1 && q->count == 1;
+    // So is one on the hetero atom the lexicon names as a group's omega atom (propylcarbamoyl).
+    const bool heteroTarget = (p->AtomCount() == 1 && p->AtomElement(0) != 6) ||
+                              (omega >= 0 && p->AtomCount() > 1 && p->AtomElement(omega) != 6);
+    const bool onHeteroAtom = heteroTarget && IsSubstituent(q) && q->freeValences.size() == 1 && q->count == 1;
     if (!onHeteroAtom && (IsAcyclicChainRoot(q) || IsBridgeRoot(q) || (IsTrivialParent(q) && !mercury)) &&
         (IsAcyclicChainRoot(p) || IsTrivialParent(p) || !IsInfix(p) || omega < 0 ||
          (q->TotalFreeHydrogens() > 0 && p->FreeHydrogens(0, false) > 0)))

@@ -180,9 +180,9 @@ TEST(NameRoundTrip, NamesOfMeasuredMoleculesConvertBackToTheSameStructure) {
                 nameFaults, stale, readable);
     for (const std::string& c : silentCases)
         std::printf("another structure without a caution: %s\n", c.c_str());
-    // The figures as measured (1,028 of 1,038, 99.0 % back, no silent miss); raise the floor
+    // The figures as measured (1,034 of 1,038, 99.6 % back, no silent miss); raise the floor
     // as the converter and the namer improve.
     EXPECT_GE(named, 1000);
-    EXPECT_GE(rate, 99.0);
+    EXPECT_GE(rate, 99.6);
     EXPECT_EQ(silent, 0);
 }

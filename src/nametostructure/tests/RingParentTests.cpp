@@ -108,6 +108,8 @@ TEST(RingNames, ContradictoryDescriptorsAreRefused) {
         {"benzo[4',5']imidazo[2',1':2,9]thiazolo[4,5-b]pyridine",
          "Contradictory pericyclic definition: 'benzo[4',5']imidazo[9]thiazolo'"},
         {"benzo[1,2-b:4,9-b']dithiophene", "Contradictory pericyclic definition: 'benzo[1,2-b:4,9-b']dithiophene'"},
+        // The second component's heteroatom prefixes take its multiplier in.
+        {"benzo[1,2-b:4,5-b']dioxathiine", "Contradictory pericyclic definition: 'benzo[1,2-b:4,5-b']di"},
     });
 }
 

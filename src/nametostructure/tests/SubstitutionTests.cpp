@@ -364,6 +364,10 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"Ethylsulfanyl-ethene", "(ethylsulfanyl)ethene"},
         {"(2-Chloro-vinyl)-phosphonic acid diethyl ester", "diethyl (2-chloroethenyl)phosphonate"},
         {"4-methylcarbamoylbenzoic acid", "4-(methylcarbamoyl)benzoic acid"},
+        {"2-Propylcarbamoyl-ethanol", "3-hydroxy-N-propylpropanamide"},
+        {"3-Propylcarbamoyl-benzoic acid", "3-(propylcarbamoyl)benzoic acid"},
+        {"Butylcarbamoyl-benzene", "N-butylbenzamide"},
+        {"4-Propylsulfamoyl-benzoic acid", "4-(propylsulfamoyl)benzoic acid"},
         {"2-Methoxycarbothioyl-malonic acid dimethyl ester", "dimethyl 2-(methoxycarbonothioyl)propanedioate"},
         {"1-(2-Amino-cyclopent-1-enecarbothioyl)-piperidine", "(2-aminocyclopent-1-en-1-yl)(piperidin-1-yl)methanethione"},
         // the acyl ending of a ring acid written after the ring's ene ending
