@@ -33,73 +33,87 @@ bool SharesMoreThanOneBond(const kvSet& x, const kvSet& y) {
     return false;
 }
 
-// What the peeling step knows of the open rings of one ring system.
+// What the peeling step knows of the open rings of one ring system, kept up to
+// date ring by ring as the rings are peeled off.
 class RingPeeler {
 public:
     explicit RingPeeler(SDG& sdg);
 
-    // Recomputes the fusion bonds and the bridged rings after an assignment.
-    void Refresh();
+    // Takes the ring out of the rings left after it was assigned.
+    void Peeled(int16_t ring);
     // The best ring to peel as a polygon (its fusion-bond count in fusion), -1 when none.
     int16_t BestPolygon(int& fusion) const;
     // The best bridged ring to peel, -1 when none.
     int16_t BestBridged() const;
 
 private:
-    // Outer bonds (in no other unassigned ring), the marked ones among them
-    // (multiple or aromatic), and the sum over the bonds of the other
-    // unassigned rings that hold them.
-    void CountBonds(int16_t ring, int& outer, int& markedOuter, int& sharedIncidences) const;
+    struct BondCounts {
+        int outer = 0;            // bonds in no other unassigned ring
+        int markedOuter = 0;      // the multiple or aromatic ones among them
+        int sharedIncidences = 0; // the other unassigned rings that hold the ring's bonds, summed
+        int fused = 0;            // bonds that another ring left in the system holds
+    };
+    BondCounts CountBonds(int16_t ring) const;
+    // True when peeling the ring would leave the rest of the system in pieces, or
+    // when every bond of the ring is also held by another ring left (counts from CountBonds).
+    bool PeelWouldSplit(int16_t ring, const BondCounts& counts) const;
 
     SDG& m_sdg;
     kvRingInfo& m_rings;
     kvSet m_clean;
+    // The open rings that share two or more bonds with a ring left.
     kvSet m_bridged;
-    std::vector<kvSet> m_fusionBonds;
+    // The rings of the system not yet assigned (open or kept as drawn).
+    kvSet m_left;
+    int m_leftCount = 0;
+    // Per ring of the system, the other rings of the system that share a bond with it,
+    // and those among them that share two or more.
+    std::vector<kvSet> m_neighbours;
+    std::vector<kvSet> m_sharesMany;
+    // Per open ring, the rings left that share two or more bonds with it; a kept ring's
+    // holds the rings open at the start that do.
     std::vector<kvSet> m_bridgedNbrs;
-    // Per bond, the rings not yet assigned that hold it (as of the last refresh).
+    // Per bond, the rings not yet assigned that hold it, and the rings left in the system that do.
     std::vector<int> m_openRingsOfBond;
+    std::vector<int> m_leftRingsOfBond;
 };
 
 RingPeeler::RingPeeler(SDG& sdg)
-    : m_sdg(sdg), m_rings(*sdg.m_rings), m_fusionBonds(size_t(sdg.m_numRings), kvSet(sdg.m_numBonds)),
+    : m_sdg(sdg), m_rings(*sdg.m_rings), m_neighbours(size_t(sdg.m_numRings), kvSet(int(sdg.m_numRings))),
+      m_sharesMany(size_t(sdg.m_numRings), kvSet(int(sdg.m_numRings))),
       m_bridgedNbrs(size_t(sdg.m_numRings), kvSet(int(sdg.m_numRings))) {
-    m_clean = kvSet(int(sdg.m_numRings));
+    const int numRings = int(sdg.m_numRings);
+    m_clean = kvSet(numRings);
+    m_bridged = kvSet(numRings);
     const kvSet& open = sdg.m_rsSystemOpen;
     for (int16_t r = open.FirstMember(); r >= 0; r = open.NextMember(r)) {
         if (sdg.IsSimpleRingSet(true, kvSet::Singleton(r), m_rings.RingAtomsOf(r), m_rings.RingBonds(r)))
             m_clean.Add(r);
     }
-    Refresh();
-}
-
-void RingPeeler::Refresh() {
-    const kvSet& open = m_sdg.m_rsSystemOpen;
-    for (int16_t b = open.FirstMember(); b >= 0; b = open.NextMember(b)) {
-        m_fusionBonds[size_t(b)].Clear();
-        m_bridgedNbrs[size_t(b)].Clear();
-    }
-    m_bridged = kvSet(int(m_sdg.m_numRings));
-    for (int16_t b = open.FirstMember(); b >= 0; b = open.NextMember(b)) {
-        const kvSet fused = m_rings.NeighbourRings(b, true, true) & m_rings.FundRings();
-        for (int16_t l = fused.FirstMember(); l >= 0; l = fused.NextMember(l)) {
-            if (l == b || m_sdg.m_rsAssignedInRdu.Contains(l)) continue;
-            if (open.Contains(l) && l < b) continue;
-            m_fusionBonds[size_t(b)] |= m_rings.RingBonds(l);
-            m_fusionBonds[size_t(l)] |= m_rings.RingBonds(b);
-            if (SharesMoreThanOneBond(m_rings.RingBonds(b), m_rings.RingBonds(l))) {
-                m_bridged.Add(b);
-                m_bridged.Add(l);
-                m_bridgedNbrs[size_t(b)].Add(l);
-                m_bridgedNbrs[size_t(l)].Add(b);
+    const kvSet& assigned = sdg.m_rsAssignedInRdu;
+    m_left = (open | sdg.m_rsSystemKept) - assigned;
+    m_leftCount = m_left.Count();
+    m_leftRingsOfBond.assign(size_t(sdg.m_numBonds), 0);
+    for (int16_t r = m_left.FirstMember(); r >= 0; r = m_left.NextMember(r)) {
+        const kvSet& bonds = m_rings.RingBonds(r);
+        for (int16_t b = bonds.FirstMember(); b >= 0; b = bonds.NextMember(b))
+            if (size_t(b) < m_leftRingsOfBond.size()) ++m_leftRingsOfBond[size_t(b)];
+        kvSet& nbrs = m_neighbours[size_t(r)];
+        nbrs = m_rings.NeighbourRings(r, true, true) & m_rings.FundRings();
+        nbrs.Intersect(m_sdg.m_rsSystem);
+        for (int16_t l = nbrs.FirstMember(); l >= 0; l = nbrs.NextMember(l))
+            if (l < r && SharesMoreThanOneBond(m_rings.RingBonds(r), m_rings.RingBonds(l))) {
+                m_sharesMany[size_t(r)].Add(l);
+                m_sharesMany[size_t(l)].Add(r);
             }
-        }
-        m_fusionBonds[size_t(b)].Intersect(m_rings.RingBonds(b));
     }
-    m_bridged.Intersect(open);
-    m_openRingsOfBond.assign(size_t(m_sdg.m_numBonds), 0);
+    for (int16_t r = m_left.FirstMember(); r >= 0; r = m_left.NextMember(r)) {
+        kvSet& bridgedNbrs = m_bridgedNbrs[size_t(r)];
+        bridgedNbrs = m_sharesMany[size_t(r)] & (open.Contains(r) ? m_left : open);
+        if (open.Contains(r) && !bridgedNbrs.IsEmpty()) m_bridged.Add(r);
+    }
+    m_openRingsOfBond.assign(size_t(sdg.m_numBonds), 0);
     const kvSet& all = m_rings.AllRings();
-    const kvSet& assigned = m_sdg.m_rsAssignedInRdu;
     for (int16_t r = all.FirstMember(); r >= 0 && r < m_rings.NumRings(); r = all.NextMember(r)) {
         if (assigned.Contains(r)) continue;
         const kvSet& bonds = m_rings.RingBonds(r);
@@ -108,18 +122,72 @@ void RingPeeler::Refresh() {
     }
 }
 
-void RingPeeler::CountBonds(int16_t ring, int& outer, int& markedOuter, int& sharedIncidences) const {
-    outer = markedOuter = sharedIncidences = 0;
+void RingPeeler::Peeled(int16_t ring) {
+    if (!m_left.Contains(ring)) return;
+    m_left.Remove(ring);
+    --m_leftCount;
+    const bool counted = m_rings.AllRings().Contains(ring) && ring < m_rings.NumRings();
+    const kvSet& bonds = m_rings.RingBonds(ring);
+    for (int16_t b = bonds.FirstMember(); b >= 0; b = bonds.NextMember(b)) {
+        if (size_t(b) >= m_leftRingsOfBond.size()) continue;
+        --m_leftRingsOfBond[size_t(b)];
+        if (counted) --m_openRingsOfBond[size_t(b)];
+    }
+    m_bridged.Remove(ring);
+    const kvSet& open = m_sdg.m_rsSystemOpen;
+    const kvSet& many = m_sharesMany[size_t(ring)];
+    for (int16_t a = many.FirstMember(); a >= 0; a = many.NextMember(a)) {
+        if (!open.Contains(a)) continue;
+        kvSet& nbrs = m_bridgedNbrs[size_t(a)];
+        nbrs.Remove(ring);
+        if (nbrs.IsEmpty()) m_bridged.Remove(a);
+    }
+}
+
+RingPeeler::BondCounts RingPeeler::CountBonds(int16_t ring) const {
+    BondCounts counts;
     const kvSet& bonds = m_rings.RingBonds(ring);
     const kvPerception& perc = *m_sdg.m_perc;
     for (int16_t b = bonds.FirstMember(); b >= 0; b = bonds.NextMember(b)) {
+        if (size_t(b) >= m_openRingsOfBond.size()) {
+            --counts.sharedIncidences;
+            continue;
+        }
+        if (m_leftRingsOfBond[size_t(b)] > 1) ++counts.fused;
         // The rings that hold the bond and are not yet assigned.
-        const int n = size_t(b) < m_openRingsOfBond.size() ? m_openRingsOfBond[size_t(b)] : 0;
-        sharedIncidences += n - 1;
+        const int n = m_openRingsOfBond[size_t(b)];
+        counts.sharedIncidences += n - 1;
         if (n != 1) continue;
-        ++outer;
-        if (perc.multipleBonds.Contains(b) || perc.aromaticBonds.Contains(b)) ++markedOuter;
+        ++counts.outer;
+        if (perc.multipleBonds.Contains(b) || perc.aromaticBonds.Contains(b)) ++counts.markedOuter;
     }
+    return counts;
+}
+
+bool RingPeeler::PeelWouldSplit(int16_t ring, const BondCounts& counts) const {
+    if (m_leftCount <= 1) return false;
+    if (counts.fused == m_rings.RingBonds(ring).Count()) return true;
+    // Whether the rings left besides this one still hang together by shared bonds.
+    int16_t start = m_left.FirstMember();
+    if (start == ring) start = m_left.NextMember(start);
+    kvSet reached(int(m_sdg.m_numRings));
+    kvSet frontier(int(m_sdg.m_numRings));
+    reached.Add(start);
+    frontier.Add(start);
+    int count = 1;
+    const int target = m_leftCount - 1;
+    if (count == target) return false;
+    for (int16_t r = frontier.FirstMember(); r >= 0; r = frontier.FirstMember()) {
+        frontier.Remove(r);
+        const kvSet& nbrs = m_neighbours[size_t(r)];
+        for (int16_t l = nbrs.FirstMember(); l >= 0; l = nbrs.NextMember(l)) {
+            if (l == ring || !m_left.Contains(l) || reached.Contains(l)) continue;
+            if (++count == target) return false;
+            reached.Add(l);
+            frontier.Add(l);
+        }
+    }
+    return true;
 }
 
 int16_t RingPeeler::BestPolygon(int& fusion) const {
@@ -127,18 +195,18 @@ int16_t RingPeeler::BestPolygon(int& fusion) const {
     int16_t best = -1;
     int bestScore = 0;
     for (int16_t a = open.FirstMember(); a >= 0; a = open.NextMember(a)) {
-        if (!m_clean.Contains(a) || m_bridged.Contains(a) || m_sdg.PeelWouldSplit(a)) continue;
+        if (!m_clean.Contains(a) || m_bridged.Contains(a)) continue;
         const int size = m_rings.RingSize(a);
-        const int fused = m_fusionBonds[size_t(a)].Count();
-        int outer, marked, shared;
-        CountBonds(a, outer, marked, shared);
+        const BondCounts counts = CountBonds(a);
+        const int fused = counts.fused;
         const int base = size < 5 ? -size : size == 6 ? size - 100 : size;
-        const int score = (size - fused <= 1 ? base - 1000 : base) - 100 * fused - 1000 * marked;
-        if (best < 0 || score > bestScore) {
-            best = a;
-            bestScore = score;
-            fusion = fused;
-        }
+        const int score = (size - fused <= 1 ? base - 1000 : base) - 100 * fused - 1000 * counts.markedOuter;
+        // The split test only for a ring that would be taken.
+        if (best >= 0 && score <= bestScore) continue;
+        if (PeelWouldSplit(a, counts)) continue;
+        best = a;
+        bestScore = score;
+        fusion = fused;
     }
     return best;
 }
@@ -147,19 +215,19 @@ int16_t RingPeeler::BestBridged() const {
     int16_t best = -1;
     int bestScore = 0;
     for (int16_t a = m_bridged.FirstMember(); a >= 0; a = m_bridged.NextMember(a)) {
-        if (!m_clean.Contains(a) || m_sdg.PeelWouldSplit(a)) continue;
+        if (!m_clean.Contains(a)) continue;
         const kvSet& nbrs = m_bridgedNbrs[size_t(a)];
         int terminal = 0;
         for (int16_t l = nbrs.FirstMember(); l >= 0; l = nbrs.NextMember(l))
             if (m_bridgedNbrs[size_t(l)].Count() == 1) ++terminal;
-        int outer, marked, shared;
-        CountBonds(a, outer, marked, shared);
+        const BondCounts counts = CountBonds(a);
         const int eligible = 1;
-        const int score = 100 * (shared + 10 * (terminal - marked)) - m_rings.RingSize(a) + 100000 * eligible;
-        if (best < 0 || score > bestScore) {
-            best = a;
-            bestScore = score;
-        }
+        const int score = 100 * (counts.sharedIncidences + 10 * (terminal - counts.markedOuter)) -
+                          m_rings.RingSize(a) + 100000 * eligible;
+        if (best >= 0 && score <= bestScore) continue;
+        if (PeelWouldSplit(a, counts)) continue;
+        best = a;
+        bestScore = score;
     }
     return best;
 }
@@ -290,7 +358,7 @@ void SDG::PeelRings(int32_t rdu) {
                 if (ModeHas(kStopPeelAtFusedRing) && fusion > 3) break;
             }
             AssignStrategy(kvSet::Singleton(ring), rdu, strategy);
-            peeler.Refresh();
+            peeler.Peeled(ring);
             if (m_rsSystemOpen.IsEmpty()) return;
             if (oneLeft()) break;
         }
@@ -318,36 +386,6 @@ bool SDG::IsSimpleRingSet(bool checkBonds, const kvSet& rings, const kvSet& atom
         for (int16_t b = rings.NextMember(a); b >= 0; b = rings.NextMember(b))
             if (SharesMoreThanOneBond(m_rings->RingBonds(a), m_rings->RingBonds(b))) return false;
     return true;
-}
-
-bool SDG::PeelWouldSplit(int16_t ring) const {
-    const kvSet all = m_rsSystemOpen | m_rsSystemKept;
-    kvSet rest = all;
-    rest.Remove(ring);
-    if (rest.IsEmpty()) return false;
-    // Every bond of the ring also held by another ring of the rest.
-    const kvSet& own = m_rings->RingBonds(ring);
-    bool allHeld = true;
-    for (int16_t b = own.FirstMember(); b >= 0 && allHeld; b = own.NextMember(b)) {
-        bool held = false;
-        for (int16_t r = rest.FirstMember(); r >= 0 && r < m_rings->NumRings() && !held; r = rest.NextMember(r))
-            held = m_rings->RingBonds(r).Contains(b);
-        allHeld = held;
-    }
-    if (allHeld) return true;
-    kvSet group = kvSet::Singleton(rest.FirstMember());
-    kvSet bonds = m_rings->RingBonds(rest.FirstMember());
-    for (bool grew = true; grew;) {
-        grew = false;
-        const kvSet outside = rest - group;
-        for (int16_t r = outside.FirstMember(); r >= 0; r = outside.NextMember(r)) {
-            if (!m_rings->RingBonds(r).Intersects(bonds)) continue;
-            group.Add(r);
-            bonds |= m_rings->RingBonds(r);
-            grew = true;
-        }
-    }
-    return group.Count() < all.Count() - 1;
 }
 
 bool SDG::BothSidesOfAttachmentTaken(int16_t ring) const {

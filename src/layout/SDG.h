@@ -288,7 +288,6 @@ public:
     void AssignStrategy(kvSet rings, int32_t rdu, uint32_t strategy);
     int16_t ChooseSeedRing(const kvSet& candidates) const;
     bool IsSimpleRingSet(bool checkBonds, const kvSet& rings, const kvSet& atoms, const kvSet& bonds) const;
-    bool PeelWouldSplit(int16_t ring) const;
     void DumpRdu(int32_t rdu, bool designed, bool applySpiros);
 
     // --- Ring polygons, fused rings and bridges -----------------------------------
