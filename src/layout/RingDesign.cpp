@@ -66,22 +66,28 @@ private:
     // The rings of the system not yet assigned (open or kept as drawn).
     kvSet m_left;
     int m_leftCount = 0;
-    // Per ring of the system, the other rings of the system that share a bond with it,
-    // and those among them that share two or more.
-    std::vector<kvSet> m_neighbours;
-    std::vector<kvSet> m_sharesMany;
-    // Per open ring, the rings left that share two or more bonds with it; a kept ring's
-    // holds the rings open at the start that do.
-    std::vector<kvSet> m_bridgedNbrs;
+    struct RingLinks {
+        explicit RingLinks(int numRings) : neighbours(numRings), sharesMany(numRings), bridgedNbrs(numRings) {}
+        // The other rings of the system that share a bond with the ring, and those among
+        // them that share two or more.
+        kvSet neighbours;
+        kvSet sharesMany;
+        // For an open ring, the rings left that share two or more bonds with it; for a kept
+        // ring, the rings open at the start that do.
+        kvSet bridgedNbrs;
+    };
+    std::vector<RingLinks> m_links;
     // Per bond, the rings not yet assigned that hold it, and the rings left in the system that do.
-    std::vector<int> m_openRingsOfBond;
-    std::vector<int> m_leftRingsOfBond;
+    struct BondRings {
+        int open = 0;
+        int left = 0;
+    };
+    std::vector<BondRings> m_ringsOfBond;
 };
 
 RingPeeler::RingPeeler(SDG& sdg)
-    : m_sdg(sdg), m_rings(*sdg.m_rings), m_neighbours(size_t(sdg.m_numRings), kvSet(int(sdg.m_numRings))),
-      m_sharesMany(size_t(sdg.m_numRings), kvSet(int(sdg.m_numRings))),
-      m_bridgedNbrs(size_t(sdg.m_numRings), kvSet(int(sdg.m_numRings))) {
+    : m_sdg(sdg), m_rings(*sdg.m_rings), m_links(size_t(sdg.m_numRings), RingLinks(int(sdg.m_numRings))),
+      m_ringsOfBond(size_t(sdg.m_numBonds)) {
     const int numRings = int(sdg.m_numRings);
     m_clean = kvSet(numRings);
     m_bridged = kvSet(numRings);
@@ -91,34 +97,37 @@ RingPeeler::RingPeeler(SDG& sdg)
             m_clean.Add(r);
     }
     const kvSet& assigned = sdg.m_rsAssignedInRdu;
-    m_left = (open | sdg.m_rsSystemKept) - assigned;
+    m_left = open;
+    m_left |= sdg.m_rsSystemKept;
+    m_left.Subtract(assigned);
     m_leftCount = m_left.Count();
-    m_leftRingsOfBond.assign(size_t(sdg.m_numBonds), 0);
     for (int16_t r = m_left.FirstMember(); r >= 0; r = m_left.NextMember(r)) {
         const kvSet& bonds = m_rings.RingBonds(r);
         for (int16_t b = bonds.FirstMember(); b >= 0; b = bonds.NextMember(b))
-            if (size_t(b) < m_leftRingsOfBond.size()) ++m_leftRingsOfBond[size_t(b)];
-        kvSet& nbrs = m_neighbours[size_t(r)];
-        nbrs = m_rings.NeighbourRings(r, true, true) & m_rings.FundRings();
-        nbrs.Intersect(m_sdg.m_rsSystem);
-        for (int16_t l = nbrs.FirstMember(); l >= 0; l = nbrs.NextMember(l))
-            if (l < r && SharesMoreThanOneBond(m_rings.RingBonds(r), m_rings.RingBonds(l))) {
-                m_sharesMany[size_t(r)].Add(l);
-                m_sharesMany[size_t(l)].Add(r);
+            if (size_t(b) < m_ringsOfBond.size()) ++m_ringsOfBond[size_t(b)].left;
+        for (int16_t l = m_left.NextMember(r); l >= 0; l = m_left.NextMember(l)) {
+            const kvSet& other = m_rings.RingBonds(l);
+            if (!bonds.Intersects(other)) continue;
+            m_links[size_t(r)].neighbours.Add(l);
+            m_links[size_t(l)].neighbours.Add(r);
+            if (SharesMoreThanOneBond(bonds, other)) {
+                m_links[size_t(r)].sharesMany.Add(l);
+                m_links[size_t(l)].sharesMany.Add(r);
             }
+        }
     }
     for (int16_t r = m_left.FirstMember(); r >= 0; r = m_left.NextMember(r)) {
-        kvSet& bridgedNbrs = m_bridgedNbrs[size_t(r)];
-        bridgedNbrs = m_sharesMany[size_t(r)] & (open.Contains(r) ? m_left : open);
-        if (open.Contains(r) && !bridgedNbrs.IsEmpty()) m_bridged.Add(r);
+        RingLinks& links = m_links[size_t(r)];
+        links.bridgedNbrs = links.sharesMany;
+        links.bridgedNbrs.Intersect(open.Contains(r) ? m_left : open);
+        if (open.Contains(r) && !links.bridgedNbrs.IsEmpty()) m_bridged.Add(r);
     }
-    m_openRingsOfBond.assign(size_t(sdg.m_numBonds), 0);
     const kvSet& all = m_rings.AllRings();
     for (int16_t r = all.FirstMember(); r >= 0 && r < m_rings.NumRings(); r = all.NextMember(r)) {
         if (assigned.Contains(r)) continue;
         const kvSet& bonds = m_rings.RingBonds(r);
         for (int16_t b = bonds.FirstMember(); b >= 0; b = bonds.NextMember(b))
-            if (size_t(b) < m_openRingsOfBond.size()) ++m_openRingsOfBond[size_t(b)];
+            if (size_t(b) < m_ringsOfBond.size()) ++m_ringsOfBond[size_t(b)].open;
     }
 }
 
@@ -129,16 +138,16 @@ void RingPeeler::Peeled(int16_t ring) {
     const bool counted = m_rings.AllRings().Contains(ring) && ring < m_rings.NumRings();
     const kvSet& bonds = m_rings.RingBonds(ring);
     for (int16_t b = bonds.FirstMember(); b >= 0; b = bonds.NextMember(b)) {
-        if (size_t(b) >= m_leftRingsOfBond.size()) continue;
-        --m_leftRingsOfBond[size_t(b)];
-        if (counted) --m_openRingsOfBond[size_t(b)];
+        if (size_t(b) >= m_ringsOfBond.size()) continue;
+        --m_ringsOfBond[size_t(b)].left;
+        if (counted) --m_ringsOfBond[size_t(b)].open;
     }
     m_bridged.Remove(ring);
     const kvSet& open = m_sdg.m_rsSystemOpen;
-    const kvSet& many = m_sharesMany[size_t(ring)];
+    const kvSet& many = m_links[size_t(ring)].sharesMany;
     for (int16_t a = many.FirstMember(); a >= 0; a = many.NextMember(a)) {
         if (!open.Contains(a)) continue;
-        kvSet& nbrs = m_bridgedNbrs[size_t(a)];
+        kvSet& nbrs = m_links[size_t(a)].bridgedNbrs;
         nbrs.Remove(ring);
         if (nbrs.IsEmpty()) m_bridged.Remove(a);
     }
@@ -149,13 +158,14 @@ RingPeeler::BondCounts RingPeeler::CountBonds(int16_t ring) const {
     const kvSet& bonds = m_rings.RingBonds(ring);
     const kvPerception& perc = *m_sdg.m_perc;
     for (int16_t b = bonds.FirstMember(); b >= 0; b = bonds.NextMember(b)) {
-        if (size_t(b) >= m_openRingsOfBond.size()) {
+        if (size_t(b) >= m_ringsOfBond.size()) {
             --counts.sharedIncidences;
             continue;
         }
-        if (m_leftRingsOfBond[size_t(b)] > 1) ++counts.fused;
+        const BondRings& holders = m_ringsOfBond[size_t(b)];
+        if (holders.left > 1) ++counts.fused;
         // The rings that hold the bond and are not yet assigned.
-        const int n = m_openRingsOfBond[size_t(b)];
+        const int n = holders.open;
         counts.sharedIncidences += n - 1;
         if (n != 1) continue;
         ++counts.outer;
@@ -179,7 +189,7 @@ bool RingPeeler::PeelWouldSplit(int16_t ring, const BondCounts& counts) const {
     if (count == target) return false;
     for (int16_t r = frontier.FirstMember(); r >= 0; r = frontier.FirstMember()) {
         frontier.Remove(r);
-        const kvSet& nbrs = m_neighbours[size_t(r)];
+        const kvSet& nbrs = m_links[size_t(r)].neighbours;
         for (int16_t l = nbrs.FirstMember(); l >= 0; l = nbrs.NextMember(l)) {
             if (l == ring || !m_left.Contains(l) || reached.Contains(l)) continue;
             if (++count == target) return false;
@@ -216,10 +226,10 @@ int16_t RingPeeler::BestBridged() const {
     int bestScore = 0;
     for (int16_t a = m_bridged.FirstMember(); a >= 0; a = m_bridged.NextMember(a)) {
         if (!m_clean.Contains(a)) continue;
-        const kvSet& nbrs = m_bridgedNbrs[size_t(a)];
+        const kvSet& nbrs = m_links[size_t(a)].bridgedNbrs;
         int terminal = 0;
         for (int16_t l = nbrs.FirstMember(); l >= 0; l = nbrs.NextMember(l))
-            if (m_bridgedNbrs[size_t(l)].Count() == 1) ++terminal;
+            if (m_links[size_t(l)].bridgedNbrs.Count() == 1) ++terminal;
         const BondCounts counts = CountBonds(a);
         const int eligible = 1;
         const int score = 100 * (counts.sharedIncidences + 10 * (terminal - counts.markedOuter)) -
