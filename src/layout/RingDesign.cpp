@@ -300,15 +300,6 @@ int16_t SDG::ChooseSeedRing(const kvSet& candidates) const {
     return candidates.FirstMember();
 }
 
-namespace {
-
-void RefreshSystemOpen(SDG& s) {
-    s.m_asSystemOpen = s.m_rings->AtomsOfRings(s.m_rsSystemOpen);
-    s.m_bsSystemOpen = s.m_rings->BondsOfRings(s.m_rsSystemOpen);
-}
-
-} // namespace
-
 void SDG::BuildRdu(int16_t seed) {
     if (m_rsAssigned.Contains(seed)) return;
     const int32_t u = int32_t(m_rdus.size());
@@ -320,7 +311,6 @@ void SDG::BuildRdu(int16_t seed) {
     m_rdus.back().strategies.reserve(most);
     m_rdus.back().rings.reserve(most);
     m_rsSystemOpen = m_rsSystem & m_rsToDesign_F;
-    RefreshSystemOpen(*this);
     m_rsSystemKept = m_rsSystem - m_rsSystemOpen;
     if (ModeHas(kSimpleRings)) PeelRings(u);
     if (!m_rsSystemOpen.IsEmpty()) {
@@ -348,7 +338,6 @@ void SDG::AssignStrategy(kvSet rings, int32_t rdu, uint32_t strategy) {
     m_rsAssigned |= rings;
     m_rsAssignedInRdu |= rings;
     m_rsSystemOpen.Subtract(rings);
-    RefreshSystemOpen(*this);
     if (strategy == kCoreTough) m_rsTough |= rings;
 }
 
@@ -378,7 +367,8 @@ void SDG::PeelRings(int32_t rdu) {
         if (m_rsSystemOpen.Count() != 1) return;
     }
     uint32_t strategy;
-    if (m_ignoreCoords_F || IsSimpleRingSet(true, m_rsSystemOpen, m_asSystemOpen, m_bsSystemOpen))
+    if (m_ignoreCoords_F || IsSimpleRingSet(true, m_rsSystemOpen, m_rings->AtomsOfRings(m_rsSystemOpen),
+                                            m_rings->BondsOfRings(m_rsSystemOpen)))
         strategy = m_rsSystemKept.IsEmpty() ? kCorePolygon : kPeeledPolygon;
     else if (ModeHas(kRing_Dynamic))
         strategy = m_rsSystemKept.IsEmpty() ? kCoreDynamic : kPeeledDynamic;

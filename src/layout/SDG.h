@@ -462,8 +462,6 @@ public:
     kvSet m_rsAssignedInRdu;
     kvSet m_rsSystem;
     kvSet m_rsSystemOpen;
-    kvSet m_asSystemOpen;
-    kvSet m_bsSystemOpen;
     kvSet m_rsSystemKept;
     kvSet m_rsTough;
     kvSet m_rsDesigned;
