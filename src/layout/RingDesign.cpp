@@ -231,9 +231,12 @@ int16_t RingPeeler::BestBridged() const {
         for (int16_t l = nbrs.FirstMember(); l >= 0; l = nbrs.NextMember(l))
             if (m_links[size_t(l)].bridgedNbrs.Count() == 1) ++terminal;
         const BondCounts counts = CountBonds(a);
-        const int eligible = 1;
-        const int score = 100 * (counts.sharedIncidences + 10 * (terminal - counts.markedOuter)) -
-                          m_rings.RingSize(a) + 100000 * eligible;
+        const int partial =
+            100 * (counts.sharedIncidences + 10 * (terminal - counts.markedOuter)) - m_rings.RingSize(a);
+        // A ring that would not be taken even if it left a bridge needs neither test.
+        if (best >= 0 && partial + 100000 <= bestScore) continue;
+        const int eligible = m_sdg.PeelLeavesABridge(a) ? 1 : 0;
+        const int score = partial + 100000 * eligible;
         if (best >= 0 && score <= bestScore) continue;
         if (PeelWouldSplit(a, counts)) continue;
         best = a;
@@ -386,6 +389,17 @@ bool SDG::IsSimpleRingSet(bool checkBonds, const kvSet& rings, const kvSet& atom
         for (int16_t b = rings.NextMember(a); b >= 0; b = rings.NextMember(b))
             if (SharesMoreThanOneBond(m_rings->RingBonds(a), m_rings->RingBonds(b))) return false;
     return true;
+}
+
+bool SDG::PeelLeavesABridge(int16_t ring) const {
+    kvSet rest = m_rsSystemOpen | m_rsSystemKept;
+    rest.Remove(ring);
+    const kvSet restAtoms = m_rings->AtomsOfRings(rest);
+    // The ring's atoms that the rest does not draw, and where they meet it. A ring that is only a
+    // bond between atoms of the rest gets no bridge once the rest is drawn, and neither does one
+    // that meets the rest at three atoms or more: peeling either leaves the design nothing to draw.
+    const kvSet bridge = m_rings->RingAtomsOf(ring) - restAtoms;
+    return !bridge.IsEmpty() && (m_ctab->NeighbourAtomsOf(bridge) & restAtoms).Count() == 2;
 }
 
 bool SDG::BothSidesOfAttachmentTaken(int16_t ring) const {

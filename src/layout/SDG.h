@@ -288,6 +288,9 @@ public:
     void AssignStrategy(kvSet rings, int32_t rdu, uint32_t strategy);
     int16_t ChooseSeedRing(const kvSet& candidates) const;
     bool IsSimpleRingSet(bool checkBonds, const kvSet& rings, const kvSet& atoms, const kvSet& bonds) const;
+    // Whether the ring, peeled off the other open and kept rings, is a bridge of its own atoms
+    // that meets them at exactly two atoms.
+    bool PeelLeavesABridge(int16_t ring) const;
     void DumpRdu(int32_t rdu, bool designed, bool applySpiros);
 
     // --- Ring polygons, fused rings and bridges -----------------------------------

@@ -49,6 +49,10 @@ inline std::vector<kvPoint2> Hexagon(kvPoint2 centre = {}) {
     return points;
 }
 
+// A nineteen-atom cage of four-, five- and seven-rings whose ring design gives up: at one step of
+// the peeling no ring is left that meets the drawn rings at two atoms.
+inline constexpr const char* kBailingCage = "C12C3C4C5C1C6C7C8C9C6C%10C7C8C9C%10C2C3C4C5";
+
 // A layout object with a budget of its own that never runs out.
 struct Layout {
     kvCallbackTimer timer{0};

@@ -95,6 +95,10 @@ TEST(RingStrategies, TableOfCases) {
         {"6+5: the 5-ring is peeled", "C1CCC2CCCC2C1", kDeNovo, "PEELED_POLYGON/5x1 CORE_POLYGON/6x1"},
         {"norbornane, complex rings", "C1CC2CCC1C2", kDeNovo, "PEELED_BRIDGED/5x1 CORE_POLYGON/5x1"},
         {"norbornane, simple rings", "C1CC2CCC1C2", kDeNovo & ~kComplexRings, "CORE_TOUGH/5x2"},
+        // Tricyclo[5.4.0.0^2,8]undecane: the four-ring shares two bonds with each of the others and
+        // has no atom of its own, so it is no bridge to peel: the seven- and six-rings are.
+        {"four-ring between a 7- and a 6-ring", "C1CCC2C3CCCC2C3C1", kDeNovo,
+         "PEELED_BRIDGED/7x1 PEELED_BRIDGED/6x1 CORE_POLYGON/4x1"},
     };
     for (const Case& c : cases) {
         std::unique_ptr<kvMolecule> m = kvtest::FromSmiles(c.smiles);
@@ -435,12 +439,17 @@ TEST(PeeledBridges, ARingTouchingThePlacedPartAtThreeAtomsBailsOut) {
 }
 
 TEST(PeeledBridges, Cages) {
-    // Adamantane and cubane: every peeled bridge meets the placed part at two
-    // atoms. Twistane: a peeled ring meets it at three, and the layout bails out.
+    // Adamantane, cubane, twistane and iceane: every peeled bridge meets the placed part at two
+    // atoms (in twistane and iceane only once the rings that would meet it at three are left to
+    // later). The nineteen-atom cage has no such ring left at some step, and the layout bails out.
     struct Case {
         const char* smiles;
         bool bailsOut;
-    } cases[] = {{"C1C2CC3CC1CC(C2)C3", false}, {"C12C3C4C1C5C2C3C45", false}, {"C1CC2CC3C1CC2C3", true}};
+    } cases[] = {{"C1C2CC3CC1CC(C2)C3", false},
+                 {"C12C3C4C1C5C2C3C45", false},
+                 {"C1CC2CC3C1CC2C3", false},
+                 {"C1C2CC3C4CC2C1C(C4)C3", false},
+                 {sdgtest::kBailingCage, true}};
     for (const Case& c : cases) {
         const char* smiles = c.smiles;
         std::unique_ptr<kvMolecule> m = kvtest::FromSmiles(smiles);

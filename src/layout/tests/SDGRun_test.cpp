@@ -123,7 +123,10 @@ TEST(SDGRun, BridgedRingsAreLaidOutWithoutClashes) {
     // share one bond, so the last has no free side: it must not be drawn onto another ring. In
     // artemisinin and morphine an atom with four ring bonds lies in three rings, whose polygons
     // would put two of its neighbours on one spot.
+    // In tricyclo[5.4.0.0^2,8]undecane, twistane and iceane a ring peeled first would find no
+    // bridge meeting the drawn rings at two atoms: it must be left to later, not given up on.
     for (const char* smiles : {"C1CC2CCC1C2", "C1CC2CCC1CC2", "C1CC23CCCC2(C1)CCC3", "C1CC23CCC2(C1)CC3",
+                               "C1CCC2C3CCCC2C3C1", "C1CC2CC3C1CC2C3", "C1C2CC3C4CC2C1C(C4)C3",
                                "CC1CCC2C(C)C(=O)OC3OC4(C)CCC1C32OO4", "CN1CCC23c4c5ccc(O)c4OC2C(O)C=CC3C1C5"}) {
         SCOPED_TRACE(smiles);
         std::unique_ptr<kvMolecule> m = kvtest::FromSmiles(smiles);
@@ -139,7 +142,7 @@ TEST(SDGRun, BridgedRingsAreLaidOutWithoutClashes) {
 // (a larger molecule, a cage whose design gives up, a salt), every layout must give the
 // coordinates a layout on a fresh thread gives.
 TEST(SDGRun, ALayoutGivesTheSameCoordinatesWhateverCameBeforeOnItsThread) {
-    const char* const smiles[] = {"CC1CCC2C(C)C(=O)OC3OC4(C)CCC1C32OO4", "C1C2CC3C4CC2C1C(C4)C3",
+    const char* const smiles[] = {"CC1CCC2C(C)C(=O)OC3OC4(C)CCC1C32OO4", sdgtest::kBailingCage,
                                   "c1ccc(cc1)C(c1ccccc1)(c1ccccc1)c1ccccc1", "[Na+].[Cl-]",
                                   "C1CC2CCC1C2", "CCCCCCCCCCCCCCCCCCCCCCCCCCCCCC", "OC(F)(Cl)Br"};
     using Coordinates = std::vector<kvPoint2>;
@@ -158,7 +161,7 @@ TEST(SDGRun, ALayoutGivesTheSameCoordinatesWhateverCameBeforeOnItsThread) {
         std::thread([&] { fresh.push_back(layout(text, ok)); }).join();
         freshOk.push_back(ok);
     }
-    EXPECT_FALSE(freshOk[1]) << "iceane's design gives up";
+    EXPECT_FALSE(freshOk[1]) << "the cage's design gives up";
     for (int round = 0; round < 2; ++round)
         for (size_t i = 0; i < std::size(smiles); ++i) {
             SCOPED_TRACE(smiles[i]);
@@ -208,8 +211,8 @@ TEST(SDGRun, EntryFailures) {
 }
 
 TEST(SDGRun, FailuresComeBackAsLayoutErrorsWithTheStartingCoordinates) {
-    // Twistane: the ring design bails out at a peeled ring.
-    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("C1CC2CC3C1CC2C3");
+    // The ring design bails out at a peeled ring.
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles(sdgtest::kBailingCage);
     for (int16_t a = 0; a < m->GetNA(); ++a)
         m->SetAtomPos(a, {double(a), 0.5 * a});
     sdgException error;
