@@ -375,22 +375,36 @@ protected:
         return found;
     }
 
-    // Types the path into the file dialog's name box, replacing what it proposes, and presses
-    // Return.
-    void AnswerFileDialog(HWND dialog, const std::string& path) {
+    // Types the path into the file dialog's name box, replacing what it proposes (Save As
+    // proposes a name, Open none), and presses Return.
+    void AnswerFileDialog(HWND dialog, const std::string& path, bool proposesName) {
         HWND name = FindDescendant(dialog, IsFileNameBox);
         ASSERT_NE(name, nullptr);
+        char text[MAX_PATH] = {};
+        const auto nameText = [&] {
+            DWORD_PTR length = 0; // an edit of another process answers its text only when asked
+            text[0] = '\0';
+            SendMessageTimeoutA(name, WM_GETTEXT, MAX_PATH, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
+                                &length);
+            return std::string(text);
+        };
+        // The dialog puts its proposed name into the box as it starts (and the program again once
+        // it has chosen the type): keys typed before then land beside the proposal, which then
+        // takes the place of the selection. The user types once the dialog waits for them.
+        WaitForInputIdle(pi_.hProcess, kStepTimeoutMs);
+        std::string proposed;
+        WaitUntil([&] {
+            const std::string now = nameText();
+            const bool settled = (!proposesName || !now.empty()) && now == proposed;
+            proposed = now;
+            return settled;
+        });
         Click(CentreOf(name));
         PressKey(VK_END);
         PressKey(VK_HOME, {VK_SHIFT});
         TypeText(path);
-        char text[MAX_PATH] = {};
-        ASSERT_TRUE(WaitUntil([&] {
-            DWORD_PTR length = 0; // an edit of another process answers its text only when asked
-            SendMessageTimeoutA(name, WM_GETTEXT, MAX_PATH, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
-                                &length);
-            return path == text;
-        })) << "the name box holds \"" << text << "\", not what was typed" << WindowsNote();
+        ASSERT_TRUE(WaitUntil([&] { return nameText() == path; }))
+            << "the name box holds \"" << text << "\", not what was typed" << WindowsNote();
         PressKey(VK_RETURN);
     }
 
@@ -404,7 +418,7 @@ protected:
         HWND dialog = WaitForFileDialog();
         EXPECT_NE(dialog, nullptr) << "no Save As dialog" << WindowsNote();
         if (!dialog) return {};
-        AnswerFileDialog(dialog, path);
+        AnswerFileDialog(dialog, path, true);
         std::vector<std::string> alerts;
         const bool written = WaitUntil([&] {
             for (HWND w : Dialogs(pi_.dwProcessId)) {
@@ -428,7 +442,7 @@ protected:
         HWND dialog = WaitForFileDialog();
         EXPECT_NE(dialog, nullptr) << "no Open dialog" << WindowsNote();
         if (!dialog) return nullptr;
-        AnswerFileDialog(dialog, path);
+        AnswerFileDialog(dialog, path, false);
         HWND opened = nullptr;
         WaitUntil([&] { return (opened = DocumentWindow(FileName(path))) != nullptr; }, kDocumentTimeoutMs);
         EXPECT_NE(opened, nullptr) << "no window for " << path << AlertNote();
