@@ -345,9 +345,10 @@ void SDG::AssignStrategy(kvSet rings, int32_t rdu, uint32_t strategy) {
 }
 
 void SDG::PeelRings(int32_t rdu) {
-    RingPeeler peeler(*this);
     const auto oneLeft = [this] { return m_rsSystemOpen.Count() + m_rsSystemKept.Count() == 1; };
     if (!oneLeft()) {
+        // A lone ring needs no choosing: the peeler is made only for a system of several.
+        RingPeeler peeler(*this);
         for (;;) {
             uint32_t strategy = kPeeledPolygon;
             int16_t ring = ModeHas(kComplexRings) ? peeler.BestBridged() : int16_t(-1);
