@@ -95,7 +95,10 @@ void LigandNode::PlaceDoubleBond(int16_t atom, int order) {
             if (!walker.FirstPending(a, bond, n)) break;
             const int pendingAtN = walker.PendingCount(n);
             if (walker.HeavyChalcogen(n) && ((a == start && o == 2) || pendingAtN < 2)) {
+                // The chalcogen takes no double bond: its next bond is single
+                // too (the sp3 carbon between the sulfurs of 1,3-dithiole).
                 SetBondOrder(bond, 1);
+                o = 1;
             } else if (o == 1 || pendingAtN < 3) {
                 SetBondOrder(bond, o);
             } else if (walker.ZMinusCharge(a) == 6 && walker.FirstBlockEven()) {
@@ -178,6 +181,13 @@ void LigandNode::AssignBondOrders() {
         const bool carbonWithDouble = walker.ZMinusCharge(i) == 6 && CountBondsOfOrder(i, 2) > 0;
         if (expansion >= NeighbourCount(i) && expansion + 1 >= BondOrderSum(i) && valence <= 3 &&
             !carbonWithValence && !carbonWithDouble)
+            continue;
+        // A lambda term that leaves a phosphorus, arsenic or antimony one
+        // bond short with its pending bonds single asks for its ring double
+        // bond (1,1-dichloro-1lambda5-phosphinine), not a hydrogen.
+        const int z = walker.ZMinusCharge(i);
+        if ((z == 15 || z == 33 || z == 51) && valence == 6 && walker.PendingCount(i) == 2 &&
+            CountBondsOfOrder(i, 1) == 2 && NeighbourCount(i) == 4)
             continue;
         saturated.Add(i);
         if (valence > 3 || carbonWithValence) lowered.Add(i);

@@ -281,23 +281,35 @@ void nomTree::ElideBenzoVowel() {
 
 namespace {
 
-// A cycloalkene of seven or more atoms after benzo, its ene without a locant
-// (benzocycloheptene, 5H-dibenzo[a,d]cyclohepten-5-one), is the fusion name's
-// component: the ring with the most noncumulative double bonds, as the
-// annulene of its size. Read as a cycloalkane with one double bond, its
+// A cycloalkene of five or more atoms after benzo, its ene without a locant
+// (benzocyclopentene is indene, benzocycloheptene, 5H-dibenzo[a,d]cyclohepten-5-one),
+// is the fusion name's component: the ring with the most noncumulative double
+// bonds, as the annulene of its size (benzocyclobutene keeps its usual
+// meaning, the cyclobutene fused by its single bond). Read as a cycloalkane with one double bond, its
 // hydro prefixes had nothing to saturate.
 void MakeCycloalkeneMancude(nomTree& tree, LigandNode* e) {
-    LigandNode* ene = e ? e->next : nullptr;
-    if (!e || !IsRootLike(e) || e->name.rfind("cyclo", 0) != 0 || !IsSuffix(ene) || ene->subtype != kSubBondChange ||
-        (ene->name != "ene" && ene->name != "en") || IsMultiplier(ene->prev) || !e->IsMonocycle() ||
-        e->AtomCount() < 7)
-        return;
+    if (!e || !IsRootLike(e) || e->name.rfind("cyclo", 0) != 0 || !e->IsMonocycle() || e->AtomCount() < 5) return;
+    LigandNode* ene = e->next;
+    const bool eneSuffix = IsSuffix(ene) && ene->subtype == kSubBondChange && (ene->name == "ene" || ene->name == "en") &&
+                           !IsMultiplier(ene->prev);
+    // The lexicon names cyclopentene and cyclohexene whole, with their one
+    // double bond.
+    const size_t length = e->name.size();
+    const bool wholeWord = !eneSuffix && IsBenzo(e->prev) &&
+                           ((length > 3 && e->name.compare(length - 3, 3, "ene") == 0) ||
+                            (length > 2 && e->name.compare(length - 2, 2, "en") == 0));
+    if (!eneSuffix && !wholeWord) return;
     for (int16_t i = 0; i < e->AtomCount(); ++i)
         if (e->AtomElement(i) != 6) return;
-    for (int16_t b = 0; b < e->fragment.GetNB(); ++b)
-        if (e->BondOrder(b) != 1) return;
+    int doubles = 0;
+    for (int16_t b = 0; b < e->fragment.GetNB(); ++b) {
+        if (e->BondOrder(b) == 2) ++doubles;
+        else if (e->BondOrder(b) != 1) return;
+    }
+    if (doubles != (wholeWord ? 1 : 0)) return;
     for (int16_t b = 0; b < e->fragment.GetNB(); ++b)
         e->SetBondOrder(b, 6);
+    if (!eneSuffix) return;
     e->name += ene->name;
     tree.Remove(ene);
 }

@@ -48,8 +48,10 @@ bool LocantsServeParent(LigandNode* written, LigandNode* r) {
     while (group && group != parent && (IsLocant(group) || IsMultiplier(group) || IsHydroRoot(group)))
         group = group->next;
     // ... or past a chain group between them (3-benzyloxymethyl-cyclobutylmethyl: the 3 is the
-    // cyclobutyl's).
-    if (group && group != parent && IsRootLike(group) && IsSubstituent(group) && group->count == 1 &&
+    // cyclobutyl's), which may itself be taken for the parent (benzoic acid
+    // 3-benzoyloxymethyl-cyclobutyl ester).
+    if (group && (group != parent || IsSubstituent(parent)) && IsRootLike(group) && IsSubstituent(group) &&
+        group->count == 1 &&
         group->RingCount() == 0 &&
         group->next && group->next != parent && IsRootLike(group->next) && group->next->RingCount() > 0)
         group = group->next;

@@ -70,8 +70,9 @@ void nomTree::CompleteValences(LigandNode* q) {
     }
     if (IsNonmetalRoot(q) && b > 0) {
         q->SetAtomValence(0, q->BondOrderSum(0) + 1);
-    } else if (IsMetal(q)) {
-        // No hydrogens on the metal: its valence is the bonds it has (none
+    } else if (IsMetal(q) && !(q->subtype == kSubTrivial && b > 0)) {
+        // No hydrogens on the metal, unless its hydride is the parent
+        // (bismuthane is BiH3): its valence is the bonds it has (none
         // for a bare metal, two for the magnesium of methylmagnesium bromide).
         q->SetAtomValence(0, q->BondOrderSum(0) + 1);
     } else if (q->value != -1 && b > 0) {

@@ -105,6 +105,27 @@ void nomTree::SplitAzineWords() {
         w = after;
         changed = true;
     }
+    // So is the retained azepane (and its stems) after another heteroatom
+    // prefix or after di with the ring's locants: 1,4-diazepan-1-yl is one
+    // ring, not two azepanyl groups.
+    for (LigandNode* w = root; w; w = w->next) {
+        const bool multiplied = IsMultiplier(w->prev) && w->prev->name == "di" && IsNumberLocant(w->prev->prev, 4);
+        if (!IsRootLike(w) || w->separator == ' ' || (!IsReplacement(w->prev) && !multiplied)) continue;
+        if (w->name.rfind("azep", 0) != 0) continue;
+        const std::string ending = w->name.substr(2);
+        if (ending != "epane" && ending != "epan" && ending != "epine" && ending != "epin") continue;
+        const nomToken* az = ReadingOfType(*lexicon, "az", kTypeReplacement);
+        const nomToken* stem = ReadingOfType(*lexicon, ending, kTypeHeterocyc);
+        if (!az || !stem) return;
+        auto* prefix = new LigandNode(*az);
+        auto* ring = new LigandNode(*stem);
+        prefix->separator = w->separator;
+        InsertAfter(prefix, w);
+        InsertAfter(ring, prefix);
+        Remove(w);
+        w = ring;
+        changed = true;
+    }
 }
 
 void nomTree::BuildHeteromonocycles() {
@@ -267,5 +288,8 @@ void nomTree::ApplyReplacementPrefixes() {
         }
         if (r->subtype == kSubHeterocyc || (r->AtomCount() == 9 && !r->IsMonocycle() && r->subtype == kSubOline))
             r->subtype = kSubRoot;
+        // A lambda term written before the heteroatoms' locants names an atom
+        // of the ring they built (2lambda5-1,3,2-diazaphosphinine).
+        if (IsNumberLocant(r->prev, 4) && IsLambda(r->prev->prev)) ApplyLambdaLocants(r);
     }
 }
