@@ -154,7 +154,9 @@ endfunction()
 # with a stand-in of its own keeps its object (SKIP_UNITY_BUILD_INCLUSION in the folder's list), and
 # so, until its helpers are renamed, does a source whose helpers share a name with another
 # source's (in the folders whose sources change most: name to structure, NMR, the namer's tests).
-# A library not yet clean is named in SKELVANE_UNITY_NOT_YET and compiled source by source.
+# A library not yet clean is named in SKELVANE_UNITY_NOT_YET and compiled source by source: the
+# namer's sources share names so widely that, with those that clash left out, the batched rest
+# named hippuric acid's benzoyl group phenylcarbonyl (a helper of one source took another's calls).
 option(SKELVANE_UNITY "Compile the folders' libraries in batches of their sources" ON)
 set(SKELVANE_UNITY_BATCH 8 CACHE STRING "Sources in one batch of a unity build")
 set(SKELVANE_UNITY_NOT_YET sv_naming)

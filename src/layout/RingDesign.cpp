@@ -33,93 +33,171 @@ bool SharesMoreThanOneBond(const kvSet& x, const kvSet& y) {
     return false;
 }
 
-// What the peeling step knows of the open rings of one ring system.
+// What the peeling step knows of the open rings of one ring system, kept up to
+// date ring by ring as the rings are peeled off.
 class RingPeeler {
 public:
     explicit RingPeeler(SDG& sdg);
 
-    // Recomputes the fusion bonds and the bridged rings after an assignment.
-    void Refresh();
+    // Takes the ring out of the rings left after it was assigned.
+    void Peeled(int16_t ring);
     // The best ring to peel as a polygon (its fusion-bond count in fusion), -1 when none.
     int16_t BestPolygon(int& fusion) const;
     // The best bridged ring to peel, -1 when none.
     int16_t BestBridged() const;
 
 private:
-    // Outer bonds (in no other unassigned ring), the marked ones among them
-    // (multiple or aromatic), and the sum over the bonds of the other
-    // unassigned rings that hold them.
-    void CountBonds(int16_t ring, int& outer, int& markedOuter, int& sharedIncidences) const;
+    struct BondCounts {
+        int outer = 0;            // bonds in no other unassigned ring
+        int markedOuter = 0;      // the multiple or aromatic ones among them
+        int sharedIncidences = 0; // the other unassigned rings that hold the ring's bonds, summed
+        int fused = 0;            // bonds that another ring left in the system holds
+    };
+    BondCounts CountBonds(int16_t ring) const;
+    // True when peeling the ring would leave the rest of the system in pieces, or
+    // when every bond of the ring is also held by another ring left (counts from CountBonds).
+    bool PeelWouldSplit(int16_t ring, const BondCounts& counts) const;
 
     SDG& m_sdg;
     kvRingInfo& m_rings;
     kvSet m_clean;
+    // The open rings that share two or more bonds with a ring left.
     kvSet m_bridged;
-    std::vector<kvSet> m_fusionBonds;
-    std::vector<kvSet> m_bridgedNbrs;
-    // Per bond, the rings not yet assigned that hold it (as of the last refresh).
-    std::vector<int> m_openRingsOfBond;
+    // The rings of the system not yet assigned (open or kept as drawn).
+    kvSet m_left;
+    int m_leftCount = 0;
+    struct RingLinks {
+        explicit RingLinks(int numRings) : neighbours(numRings), sharesMany(numRings), bridgedNbrs(numRings) {}
+        // The other rings of the system that share a bond with the ring, and those among
+        // them that share two or more.
+        kvSet neighbours;
+        kvSet sharesMany;
+        // For an open ring, the rings left that share two or more bonds with it; for a kept
+        // ring, the rings open at the start that do.
+        kvSet bridgedNbrs;
+    };
+    std::vector<RingLinks> m_links;
+    // Per bond, the rings not yet assigned that hold it, and the rings left in the system that do.
+    struct BondRings {
+        int open = 0;
+        int left = 0;
+    };
+    std::vector<BondRings> m_ringsOfBond;
 };
 
 RingPeeler::RingPeeler(SDG& sdg)
-    : m_sdg(sdg), m_rings(*sdg.m_rings), m_fusionBonds(size_t(sdg.m_numRings), kvSet(sdg.m_numBonds)),
-      m_bridgedNbrs(size_t(sdg.m_numRings), kvSet(int(sdg.m_numRings))) {
-    m_clean = kvSet(int(sdg.m_numRings));
+    : m_sdg(sdg), m_rings(*sdg.m_rings), m_links(size_t(sdg.m_numRings), RingLinks(int(sdg.m_numRings))),
+      m_ringsOfBond(size_t(sdg.m_numBonds)) {
+    const int numRings = int(sdg.m_numRings);
+    m_clean = kvSet(numRings);
+    m_bridged = kvSet(numRings);
     const kvSet& open = sdg.m_rsSystemOpen;
     for (int16_t r = open.FirstMember(); r >= 0; r = open.NextMember(r)) {
         if (sdg.IsSimpleRingSet(true, kvSet::Singleton(r), m_rings.RingAtomsOf(r), m_rings.RingBonds(r)))
             m_clean.Add(r);
     }
-    Refresh();
-}
-
-void RingPeeler::Refresh() {
-    const kvSet& open = m_sdg.m_rsSystemOpen;
-    for (int16_t b = open.FirstMember(); b >= 0; b = open.NextMember(b)) {
-        m_fusionBonds[size_t(b)].Clear();
-        m_bridgedNbrs[size_t(b)].Clear();
-    }
-    m_bridged = kvSet(int(m_sdg.m_numRings));
-    for (int16_t b = open.FirstMember(); b >= 0; b = open.NextMember(b)) {
-        const kvSet fused = m_rings.NeighbourRings(b, true, true) & m_rings.FundRings();
-        for (int16_t l = fused.FirstMember(); l >= 0; l = fused.NextMember(l)) {
-            if (l == b || m_sdg.m_rsAssignedInRdu.Contains(l)) continue;
-            if (open.Contains(l) && l < b) continue;
-            m_fusionBonds[size_t(b)] |= m_rings.RingBonds(l);
-            m_fusionBonds[size_t(l)] |= m_rings.RingBonds(b);
-            if (SharesMoreThanOneBond(m_rings.RingBonds(b), m_rings.RingBonds(l))) {
-                m_bridged.Add(b);
-                m_bridged.Add(l);
-                m_bridgedNbrs[size_t(b)].Add(l);
-                m_bridgedNbrs[size_t(l)].Add(b);
+    const kvSet& assigned = sdg.m_rsAssignedInRdu;
+    m_left = open;
+    m_left |= sdg.m_rsSystemKept;
+    m_left.Subtract(assigned);
+    m_leftCount = m_left.Count();
+    for (int16_t r = m_left.FirstMember(); r >= 0; r = m_left.NextMember(r)) {
+        const kvSet& bonds = m_rings.RingBonds(r);
+        for (int16_t b = bonds.FirstMember(); b >= 0; b = bonds.NextMember(b))
+            if (size_t(b) < m_ringsOfBond.size()) ++m_ringsOfBond[size_t(b)].left;
+        for (int16_t l = m_left.NextMember(r); l >= 0; l = m_left.NextMember(l)) {
+            const kvSet& other = m_rings.RingBonds(l);
+            if (!bonds.Intersects(other)) continue;
+            m_links[size_t(r)].neighbours.Add(l);
+            m_links[size_t(l)].neighbours.Add(r);
+            if (SharesMoreThanOneBond(bonds, other)) {
+                m_links[size_t(r)].sharesMany.Add(l);
+                m_links[size_t(l)].sharesMany.Add(r);
             }
         }
-        m_fusionBonds[size_t(b)].Intersect(m_rings.RingBonds(b));
     }
-    m_bridged.Intersect(open);
-    m_openRingsOfBond.assign(size_t(m_sdg.m_numBonds), 0);
+    for (int16_t r = m_left.FirstMember(); r >= 0; r = m_left.NextMember(r)) {
+        RingLinks& links = m_links[size_t(r)];
+        links.bridgedNbrs = links.sharesMany;
+        links.bridgedNbrs.Intersect(open.Contains(r) ? m_left : open);
+        if (open.Contains(r) && !links.bridgedNbrs.IsEmpty()) m_bridged.Add(r);
+    }
     const kvSet& all = m_rings.AllRings();
-    const kvSet& assigned = m_sdg.m_rsAssignedInRdu;
     for (int16_t r = all.FirstMember(); r >= 0 && r < m_rings.NumRings(); r = all.NextMember(r)) {
         if (assigned.Contains(r)) continue;
         const kvSet& bonds = m_rings.RingBonds(r);
         for (int16_t b = bonds.FirstMember(); b >= 0; b = bonds.NextMember(b))
-            if (size_t(b) < m_openRingsOfBond.size()) ++m_openRingsOfBond[size_t(b)];
+            if (size_t(b) < m_ringsOfBond.size()) ++m_ringsOfBond[size_t(b)].open;
     }
 }
 
-void RingPeeler::CountBonds(int16_t ring, int& outer, int& markedOuter, int& sharedIncidences) const {
-    outer = markedOuter = sharedIncidences = 0;
+void RingPeeler::Peeled(int16_t ring) {
+    if (!m_left.Contains(ring)) return;
+    m_left.Remove(ring);
+    --m_leftCount;
+    const bool counted = m_rings.AllRings().Contains(ring) && ring < m_rings.NumRings();
+    const kvSet& bonds = m_rings.RingBonds(ring);
+    for (int16_t b = bonds.FirstMember(); b >= 0; b = bonds.NextMember(b)) {
+        if (size_t(b) >= m_ringsOfBond.size()) continue;
+        --m_ringsOfBond[size_t(b)].left;
+        if (counted) --m_ringsOfBond[size_t(b)].open;
+    }
+    m_bridged.Remove(ring);
+    const kvSet& open = m_sdg.m_rsSystemOpen;
+    const kvSet& many = m_links[size_t(ring)].sharesMany;
+    for (int16_t a = many.FirstMember(); a >= 0; a = many.NextMember(a)) {
+        if (!open.Contains(a)) continue;
+        kvSet& nbrs = m_links[size_t(a)].bridgedNbrs;
+        nbrs.Remove(ring);
+        if (nbrs.IsEmpty()) m_bridged.Remove(a);
+    }
+}
+
+RingPeeler::BondCounts RingPeeler::CountBonds(int16_t ring) const {
+    BondCounts counts;
     const kvSet& bonds = m_rings.RingBonds(ring);
     const kvPerception& perc = *m_sdg.m_perc;
     for (int16_t b = bonds.FirstMember(); b >= 0; b = bonds.NextMember(b)) {
+        if (size_t(b) >= m_ringsOfBond.size()) {
+            --counts.sharedIncidences;
+            continue;
+        }
+        const BondRings& holders = m_ringsOfBond[size_t(b)];
+        if (holders.left > 1) ++counts.fused;
         // The rings that hold the bond and are not yet assigned.
-        const int n = size_t(b) < m_openRingsOfBond.size() ? m_openRingsOfBond[size_t(b)] : 0;
-        sharedIncidences += n - 1;
+        const int n = holders.open;
+        counts.sharedIncidences += n - 1;
         if (n != 1) continue;
-        ++outer;
-        if (perc.multipleBonds.Contains(b) || perc.aromaticBonds.Contains(b)) ++markedOuter;
+        ++counts.outer;
+        if (perc.multipleBonds.Contains(b) || perc.aromaticBonds.Contains(b)) ++counts.markedOuter;
     }
+    return counts;
+}
+
+bool RingPeeler::PeelWouldSplit(int16_t ring, const BondCounts& counts) const {
+    if (m_leftCount <= 1) return false;
+    if (counts.fused == m_rings.RingBonds(ring).Count()) return true;
+    // Whether the rings left besides this one still hang together by shared bonds.
+    int16_t start = m_left.FirstMember();
+    if (start == ring) start = m_left.NextMember(start);
+    kvSet reached(int(m_sdg.m_numRings));
+    kvSet frontier(int(m_sdg.m_numRings));
+    reached.Add(start);
+    frontier.Add(start);
+    int count = 1;
+    const int target = m_leftCount - 1;
+    if (count == target) return false;
+    for (int16_t r = frontier.FirstMember(); r >= 0; r = frontier.FirstMember()) {
+        frontier.Remove(r);
+        const kvSet& nbrs = m_links[size_t(r)].neighbours;
+        for (int16_t l = nbrs.FirstMember(); l >= 0; l = nbrs.NextMember(l)) {
+            if (l == ring || !m_left.Contains(l) || reached.Contains(l)) continue;
+            if (++count == target) return false;
+            reached.Add(l);
+            frontier.Add(l);
+        }
+    }
+    return true;
 }
 
 int16_t RingPeeler::BestPolygon(int& fusion) const {
@@ -127,18 +205,18 @@ int16_t RingPeeler::BestPolygon(int& fusion) const {
     int16_t best = -1;
     int bestScore = 0;
     for (int16_t a = open.FirstMember(); a >= 0; a = open.NextMember(a)) {
-        if (!m_clean.Contains(a) || m_bridged.Contains(a) || m_sdg.PeelWouldSplit(a)) continue;
+        if (!m_clean.Contains(a) || m_bridged.Contains(a)) continue;
         const int size = m_rings.RingSize(a);
-        const int fused = m_fusionBonds[size_t(a)].Count();
-        int outer, marked, shared;
-        CountBonds(a, outer, marked, shared);
+        const BondCounts counts = CountBonds(a);
+        const int fused = counts.fused;
         const int base = size < 5 ? -size : size == 6 ? size - 100 : size;
-        const int score = (size - fused <= 1 ? base - 1000 : base) - 100 * fused - 1000 * marked;
-        if (best < 0 || score > bestScore) {
-            best = a;
-            bestScore = score;
-            fusion = fused;
-        }
+        const int score = (size - fused <= 1 ? base - 1000 : base) - 100 * fused - 1000 * counts.markedOuter;
+        // The split test only for a ring that would be taken.
+        if (best >= 0 && score <= bestScore) continue;
+        if (PeelWouldSplit(a, counts)) continue;
+        best = a;
+        bestScore = score;
+        fusion = fused;
     }
     return best;
 }
@@ -147,19 +225,22 @@ int16_t RingPeeler::BestBridged() const {
     int16_t best = -1;
     int bestScore = 0;
     for (int16_t a = m_bridged.FirstMember(); a >= 0; a = m_bridged.NextMember(a)) {
-        if (!m_clean.Contains(a) || m_sdg.PeelWouldSplit(a)) continue;
-        const kvSet& nbrs = m_bridgedNbrs[size_t(a)];
+        if (!m_clean.Contains(a)) continue;
+        const kvSet& nbrs = m_links[size_t(a)].bridgedNbrs;
         int terminal = 0;
         for (int16_t l = nbrs.FirstMember(); l >= 0; l = nbrs.NextMember(l))
-            if (m_bridgedNbrs[size_t(l)].Count() == 1) ++terminal;
-        int outer, marked, shared;
-        CountBonds(a, outer, marked, shared);
+            if (m_links[size_t(l)].bridgedNbrs.Count() == 1) ++terminal;
+        const BondCounts counts = CountBonds(a);
+        const int partial =
+            100 * (counts.sharedIncidences + 10 * (terminal - counts.markedOuter)) - m_rings.RingSize(a);
+        // A ring that would not be taken even if it left a bridge needs neither test.
+        if (best >= 0 && partial + 100000 <= bestScore) continue;
         const int eligible = m_sdg.PeelLeavesABridge(a) ? 1 : 0;
-        const int score = 100 * (shared + 10 * (terminal - marked)) - m_rings.RingSize(a) + 100000 * eligible;
-        if (best < 0 || score > bestScore) {
-            best = a;
-            bestScore = score;
-        }
+        const int score = partial + 100000 * eligible;
+        if (best >= 0 && score <= bestScore) continue;
+        if (PeelWouldSplit(a, counts)) continue;
+        best = a;
+        bestScore = score;
     }
     return best;
 }
@@ -222,15 +303,6 @@ int16_t SDG::ChooseSeedRing(const kvSet& candidates) const {
     return candidates.FirstMember();
 }
 
-namespace {
-
-void RefreshSystemOpen(SDG& s) {
-    s.m_asSystemOpen = s.m_rings->AtomsOfRings(s.m_rsSystemOpen);
-    s.m_bsSystemOpen = s.m_rings->BondsOfRings(s.m_rsSystemOpen);
-}
-
-} // namespace
-
 void SDG::BuildRdu(int16_t seed) {
     if (m_rsAssigned.Contains(seed)) return;
     const int32_t u = int32_t(m_rdus.size());
@@ -242,7 +314,6 @@ void SDG::BuildRdu(int16_t seed) {
     m_rdus.back().strategies.reserve(most);
     m_rdus.back().rings.reserve(most);
     m_rsSystemOpen = m_rsSystem & m_rsToDesign_F;
-    RefreshSystemOpen(*this);
     m_rsSystemKept = m_rsSystem - m_rsSystemOpen;
     if (ModeHas(kSimpleRings)) PeelRings(u);
     if (!m_rsSystemOpen.IsEmpty()) {
@@ -270,14 +341,14 @@ void SDG::AssignStrategy(kvSet rings, int32_t rdu, uint32_t strategy) {
     m_rsAssigned |= rings;
     m_rsAssignedInRdu |= rings;
     m_rsSystemOpen.Subtract(rings);
-    RefreshSystemOpen(*this);
     if (strategy == kCoreTough) m_rsTough |= rings;
 }
 
 void SDG::PeelRings(int32_t rdu) {
-    RingPeeler peeler(*this);
     const auto oneLeft = [this] { return m_rsSystemOpen.Count() + m_rsSystemKept.Count() == 1; };
     if (!oneLeft()) {
+        // A lone ring needs no choosing: the peeler is made only for a system of several.
+        RingPeeler peeler(*this);
         for (;;) {
             uint32_t strategy = kPeeledPolygon;
             int16_t ring = ModeHas(kComplexRings) ? peeler.BestBridged() : int16_t(-1);
@@ -290,7 +361,7 @@ void SDG::PeelRings(int32_t rdu) {
                 if (ModeHas(kStopPeelAtFusedRing) && fusion > 3) break;
             }
             AssignStrategy(kvSet::Singleton(ring), rdu, strategy);
-            peeler.Refresh();
+            peeler.Peeled(ring);
             if (m_rsSystemOpen.IsEmpty()) return;
             if (oneLeft()) break;
         }
@@ -300,7 +371,8 @@ void SDG::PeelRings(int32_t rdu) {
         if (m_rsSystemOpen.Count() != 1) return;
     }
     uint32_t strategy;
-    if (m_ignoreCoords_F || IsSimpleRingSet(true, m_rsSystemOpen, m_asSystemOpen, m_bsSystemOpen))
+    if (m_ignoreCoords_F || IsSimpleRingSet(true, m_rsSystemOpen, m_rings->AtomsOfRings(m_rsSystemOpen),
+                                            m_rings->BondsOfRings(m_rsSystemOpen)))
         strategy = m_rsSystemKept.IsEmpty() ? kCorePolygon : kPeeledPolygon;
     else if (ModeHas(kRing_Dynamic))
         strategy = m_rsSystemKept.IsEmpty() ? kCoreDynamic : kPeeledDynamic;
@@ -329,36 +401,6 @@ bool SDG::PeelLeavesABridge(int16_t ring) const {
     // that meets the rest at three atoms or more: peeling either leaves the design nothing to draw.
     const kvSet bridge = m_rings->RingAtomsOf(ring) - restAtoms;
     return !bridge.IsEmpty() && (m_ctab->NeighbourAtomsOf(bridge) & restAtoms).Count() == 2;
-}
-
-bool SDG::PeelWouldSplit(int16_t ring) const {
-    const kvSet all = m_rsSystemOpen | m_rsSystemKept;
-    kvSet rest = all;
-    rest.Remove(ring);
-    if (rest.IsEmpty()) return false;
-    // Every bond of the ring also held by another ring of the rest.
-    const kvSet& own = m_rings->RingBonds(ring);
-    bool allHeld = true;
-    for (int16_t b = own.FirstMember(); b >= 0 && allHeld; b = own.NextMember(b)) {
-        bool held = false;
-        for (int16_t r = rest.FirstMember(); r >= 0 && r < m_rings->NumRings() && !held; r = rest.NextMember(r))
-            held = m_rings->RingBonds(r).Contains(b);
-        allHeld = held;
-    }
-    if (allHeld) return true;
-    kvSet group = kvSet::Singleton(rest.FirstMember());
-    kvSet bonds = m_rings->RingBonds(rest.FirstMember());
-    for (bool grew = true; grew;) {
-        grew = false;
-        const kvSet outside = rest - group;
-        for (int16_t r = outside.FirstMember(); r >= 0; r = outside.NextMember(r)) {
-            if (!m_rings->RingBonds(r).Intersects(bonds)) continue;
-            group.Add(r);
-            bonds |= m_rings->RingBonds(r);
-            grew = true;
-        }
-    }
-    return group.Count() < all.Count() - 1;
 }
 
 bool SDG::BothSidesOfAttachmentTaken(int16_t ring) const {

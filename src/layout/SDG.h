@@ -288,7 +288,6 @@ public:
     void AssignStrategy(kvSet rings, int32_t rdu, uint32_t strategy);
     int16_t ChooseSeedRing(const kvSet& candidates) const;
     bool IsSimpleRingSet(bool checkBonds, const kvSet& rings, const kvSet& atoms, const kvSet& bonds) const;
-    bool PeelWouldSplit(int16_t ring) const;
     // Whether the ring, peeled off the other open and kept rings, is a bridge of its own atoms
     // that meets them at exactly two atoms.
     bool PeelLeavesABridge(int16_t ring) const;
@@ -466,8 +465,6 @@ public:
     kvSet m_rsAssignedInRdu;
     kvSet m_rsSystem;
     kvSet m_rsSystemOpen;
-    kvSet m_asSystemOpen;
-    kvSet m_bsSystemOpen;
     kvSet m_rsSystemKept;
     kvSet m_rsTough;
     kvSet m_rsDesigned;

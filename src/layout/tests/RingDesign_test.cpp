@@ -99,6 +99,9 @@ TEST(RingStrategies, TableOfCases) {
         // has no atom of its own, so it is no bridge to peel: the seven- and six-rings are.
         {"four-ring between a 7- and a 6-ring", "C1CCC2C3CCCC2C3C1", kDeNovo,
          "PEELED_BRIDGED/7x1 PEELED_BRIDGED/6x1 CORE_POLYGON/4x1"},
+        // The middle eight-ring scores best but would leave the six-rings apart: an end ring goes first.
+        {"6-8-6 in a row: the middle ring waits", "C1CCC2C(C1)CCC3CCCCC3CC2", kDeNovo,
+         "PEELED_POLYGON/6x1 PEELED_POLYGON/8x1 CORE_POLYGON/6x1"},
     };
     for (const Case& c : cases) {
         std::unique_ptr<kvMolecule> m = kvtest::FromSmiles(c.smiles);
