@@ -229,7 +229,11 @@ static void GiveNitrogenNamesAfter(LigandNode& s, const std::vector<int16_t>& at
 // single (methyl, isopropyl, benzyl). Aryl, cycloalkyl and unsaturated groups
 // stay on the alkyl group (diphenylmethylamine, cyclohexylmethylamine).
 // Before a bracketed alkyl group every group bonding once through carbon is
-// on the nitrogen (cyclohexyl(methyl)amine, (3-nitrophenyl)(methyl)amine).
+// on the nitrogen (cyclohexyl(methyl)amine, (3-nitrophenyl)(methyl)amine), and
+// so is every other group bonding once written directly before it
+// (chloro(methyl)amine, hydroxy(methyl)amine): the bracket keeps the alkyl group
+// whole. So is a group that starts the word set off from the alkyl group by a
+// hyphen (chloro-methyl-amine, chloro-benzylamine).
 // In an amide word of its own after the acid, groups through an oxygen are
 // the nitrogen's too (benzoic acid methoxy-methyl-amide).
 static bool IsNitrogenAlkyl(LigandNode* q, const LigandNode* s, bool amideWord = false) {
@@ -238,7 +242,9 @@ static bool IsNitrogenAlkyl(LigandNode* q, const LigandNode* s, bool amideWord =
         return false;
     const int16_t atom = q->FirstFreeValenceAtom();
     if (amideWord && (q->AtomElement(atom) == 6 || q->AtomElement(atom) == 8)) return true;
-    if (s && s->subtype == kSubClosed) return q->AtomElement(atom) == 6;
+    if (s && s->subtype == kSubClosed && q->AtomElement(atom) == 6) return true;
+    const bool startsWord = !q->prev || q->separator == ' ';
+    if (s && q->next == s && (s->subtype == kSubClosed || (s->afterHyphen && startsWord))) return true;
     if (q->subtype == kSubClosed) return q->AtomElement(atom) == 6 && !q->IsRingAtom(atom);
     return IsSaturatedHydrocarbonGroup(q);
 }

@@ -498,6 +498,15 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"3-Aminomethyl-benzylamine", "[3-(aminomethyl)phenyl]methanamine"},
         {"3-Hydroxymethyl-benzylamine", "[3-(aminomethyl)phenyl]methanol"},
         {"Ethylmethylamine", "N-methylethanamine"},
+        // a group before a bracketed alkyl group of an amine, or set off from it by a hyphen, is the
+        // nitrogen's
+        {"chloro(methyl)amine", "N-chloromethanamine"},
+        {"dichloro(methyl)amine", "N,N-dichloromethanamine"},
+        {"chloro(2-chloroethyl)amine", "2-chloro-N-chloroethanamine"},
+        {"hydroxy(methyl)amine", "N-methylhydroxylamine"},
+        {"Chloro-methyl-amine", "N-chloromethanamine"},
+        {"Chloro-benzylamine", "N-chloro-1-phenylmethanamine"},
+        {"Phenyl-ethylamine", "N-ethylaniline"},
         // a group set off by a hyphen is the parent's, one written on the next word joins it
         {"Chloro-chloromethylsulfanyl-methane", "chloro(chloromethylsulfanyl)methane"},
         {"Chloro-methoxy-ethane", "1-chloro-1-methoxyethane"},
