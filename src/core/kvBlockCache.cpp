@@ -1,6 +1,7 @@
 #include "core/kvBlockCache.h"
 
 #include <cstdint>
+#include <thread>
 
 namespace {
 
@@ -48,6 +49,24 @@ constexpr bool kKeep = false;
 constexpr bool kKeep = true;
 #endif
 
+// Whether this thread keeps freed blocks. With the Windows toolchain, a thread's
+// emulated thread-local storage is freed and its thread-local destructors run
+// in no fixed order when the thread ends, so the releaser could walk lists that
+// were already freed (heap corruption at the end of a worker thread that had
+// made and deleted molecules). There blocks are kept only on the first thread
+// that keeps any, the program's user-interface thread, whose lists last until
+// the process ends; other threads take and give memory straight from the heap.
+#if defined(_WIN32)
+bool KeepsOnThisThread() {
+    static const std::thread::id keeper = std::this_thread::get_id();
+    return std::this_thread::get_id() == keeper;
+}
+#else
+constexpr bool KeepsOnThisThread() {
+    return true;
+}
+#endif
+
 // The size class of a size, or kClasses when blocks of the size are not kept.
 std::size_t ClassOf(std::size_t size) {
     const std::size_t c = (size + kGrain - 1) / kGrain;
@@ -59,21 +78,26 @@ std::size_t ClassOf(std::size_t size) {
 void* kvBlockCache_Allocate(std::size_t size) noexcept {
     const std::size_t c = ClassOf(size);
     if (!kKeep || c == kClasses) return ::operator new(size, std::nothrow);
-    Lists& lists = t_lists;
-    if (FreeBlock* block = lists.head[c]) {
-        lists.head[c] = block->next;
-        --lists.count[c];
+    Lists* lists = KeepsOnThisThread() ? &t_lists : nullptr;
+    if (FreeBlock* block = lists ? lists->head[c] : nullptr) {
+        lists->head[c] = block->next;
+        --lists->count[c];
         return block;
     }
-    // A fresh block has the whole size of its class, so that any object of the class can reuse it.
+    // A fresh block has the whole size of its class, so that any object of the class can reuse it
+    // (a block made on another thread may be kept by the keeping thread).
     return ::operator new((c + 1) * kGrain, std::nothrow);
 }
 
 void kvBlockCache_Release(void* block, std::size_t size) noexcept {
     if (!block) return;
     const std::size_t c = ClassOf(size);
+    if (!kKeep || c == kClasses || !KeepsOnThisThread()) {
+        ::operator delete(block);
+        return;
+    }
     Lists& lists = t_lists;
-    if (!kKeep || c == kClasses || lists.gone || lists.count[c] >= kMaxKept) {
+    if (lists.gone || lists.count[c] >= kMaxKept) {
         ::operator delete(block);
         return;
     }
