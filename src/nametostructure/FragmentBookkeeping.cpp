@@ -78,6 +78,10 @@ int16_t LigandNode::FindLocant(const std::string& text, bool siteFlag, bool forc
             }
         }
         const int element = ElementOfText(elementPart);
+        // Where the group names its nitrogens N, N' ... apart (hydrazino), N is the one
+        // so named even when it is full: another nitrogen would be another compound.
+        if (isName && element == 7 && locants.count(text + "'"))
+            throw ChemNameException(0, "Too many groups on nitrogen 'N" + text.substr(1) + "'");
         bool scan = element > 0;
         if (!isName && element == 0 && !digitPart.empty()) return -1;
         if (!isName && element > 0 && !digitPart.empty()) {

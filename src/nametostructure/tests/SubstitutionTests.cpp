@@ -192,6 +192,17 @@ TEST(Substitution, NitrogenLocantsWaitForTheAmine) {
     }
 }
 
+// N of hydrazino is the nitrogen that bonds: two groups there besides the bond are too many,
+// and are refused rather than moved to the other nitrogen.
+TEST(Substitution, FullNamedNitrogenIsRefused) {
+    std::string message;
+    for (const char* name : {"N,N-dimethylhydrazino-benzene", "(N,N-Dimethyl-hydrazino)-benzene",
+                             "N,N,N-trimethylhydrazine"}) {
+        EXPECT_FALSE(Lexicon().ConvertName(name, message, true, true, true)) << name;
+        EXPECT_EQ(message, "Parse error: Too many groups on nitrogen 'N'") << name;
+    }
+}
+
 TEST(Qualifiers, GradeAndPurityWordsAreDropped) {
     const struct {
         const char* name;
