@@ -116,6 +116,18 @@ bool BondsByDoubleBond(const LigandNode* g) {
            !IsSubstituent(g->next);
 }
 
+// Whether the group word right after the group that the locant l stands
+// before, itself before the parent p, has that locant: the doubled locants are
+// that group's (2,2-dimethylhydrazinobenzene), not two groups on one ring atom
+// of p (5,5-dimethyl-3-phenyl-1,4,2-oxathiazole).
+bool LocantsOfNextGroup(const LigandNode* l, const LigandNode* p) {
+    const LigandNode* g = l->next;
+    while (g && g != p && (IsLocant(g) || IsMultiplier(g)))
+        g = g->next;
+    const LigandNode* w = g && g != p ? g->next : nullptr;
+    return w && w != p && IsSubstituent(w) && w->separator != ' ' && w->locants.count(l->name);
+}
+
 int16_t GeminalHydrogenAtom(LigandNode* p, bool doubledLocants) {
     // A group before another parent leaves the locants before it to that
     // parent (3-phenyl-5,5-dimethyl-...); a group that ends its bracket
@@ -138,6 +150,7 @@ int16_t GeminalHydrogenAtom(LigandNode* p, bool doubledLocants) {
         const bool ylidene = IsLocant(n) && !IsLocant(n->prev) && IsSubstituent(n->next) &&
                              n->next->count == 1 && BondsByDoubleBond(n->next) && !hydro.count(n->name);
         if (!doubled && !ylidene) continue;
+        if (doubled && LocantsOfNextGroup(n, p)) continue;
         const int16_t atom = LigandNode::AtomAtLocantToken(p, n, false);
         if (atom >= 0 && p->AtomElement(atom) == 6 && p->AtomValence(atom) == 0 && p->CountBondsOfOrder(atom, 6) > 0)
             found = atom;

@@ -553,6 +553,12 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"(N'-Isopropylidene-hydrazino)-benzene", "1-phenyl-2-(propan-2-ylidene)hydrazine"},
         {"(N'-Methyl-hydrazino)-benzene", "1-methyl-2-phenylhydrazine"},
         {"(N-Methyl-hydrazino)-benzene", "1-methyl-1-phenylhydrazine"},
+        // ... numbered 1 and 2 too, its doubled locant its own and not a ring atom's of the parent
+        {"(2,2-Dimethyl-hydrazino)-benzene", "1,1-dimethyl-2-phenylhydrazine"},
+        {"2,2-dimethylhydrazino-benzene", "1,1-dimethyl-2-phenylhydrazine"},
+        {"2,2-dimethylhydrazinobenzene", "1,1-dimethyl-2-phenylhydrazine"},
+        {"4-(2,2-dimethylhydrazino)benzoic acid", "4-[(dimethylamino)amino]benzoic acid"},
+        {"(1-Methyl-hydrazino)-benzene", "1-methyl-1-phenylhydrazine"},
         // the nitrogens of a repeated amine ending are N, N', ...
         {"N,N'-Dimethyl-ethane-1,2-diamine", "N1,N2-dimethylethane-1,2-diamine"},
         {"N,N,N',N'-Tetramethyl-ethane-1,2-diamine", "tetramethylethylenediamine"},
