@@ -43,6 +43,30 @@ void JoinAcidWords(std::string& text) {
     }
 }
 
+// A group word of an ester that begins with its stereo descriptors
+// ("(r)-2-hydroxypropanoic acid (s)-1-methylheptyl ester") is read as that
+// group bracketed, so that the descriptors stay with the group's own centres
+// rather than join the acid's.
+void BracketEsterGroupDescriptors(std::string& text) {
+    static const std::string kEster = " ester", kAcid = " acid ";
+    if (text.size() <= kEster.size() || text.compare(text.size() - kEster.size(), kEster.size(), kEster) != 0) return;
+    const size_t acid = text.find(kAcid);
+    if (acid == std::string::npos) return;
+    for (size_t start = acid + kAcid.size(); start < text.size();) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const size_t close = text.find(')', start);
+        const bool descriptors = text[start] == '(' && close != std::string::npos && close + 2 < end &&
+                                 text[close + 1] == '-' && text.find_first_of("([", start + 1) > close;
+        if (descriptors) {
+            text.insert(end, ")");
+            text.insert(start, "(");
+            end += 2;
+        }
+        start = end + 1;
+    }
+}
+
 // An ester of several different groups names each with its own ester word
 // ("carbonic acid ethyl ester methyl ester", "phosphoric acid
 // (2,2-dichloro-vinyl) ester dimethyl ester"): the groups are read as one
@@ -304,6 +328,7 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
     MoveYlideneDescriptors(text);
     ReadAnhydrideAcids(text);
     ReadAmideAcids(text);
+    BracketEsterGroupDescriptors(text);
     JoinEsterWords(text);
     JoinAcidWords(text);
     BracketHyphenatedAmineGroups(text);
