@@ -237,7 +237,9 @@ static void GiveNitrogenNamesAfter(LigandNode& s, const std::vector<int16_t>& at
 // In an amide word of its own after the acid, groups through an oxygen are
 // the nitrogen's too (benzoic acid methoxy-methyl-amide).
 static bool IsNitrogenAlkyl(LigandNode* q, const LigandNode* s, bool amideWord = false) {
-    if (!IsRootLike(q) || !IsSubstituent(q) || q->count < 1 || q->freeValences.size() != 1 ||
+    // An infix group (amino) counts where it stands right before the alkyl group.
+    const bool word = IsRootLike(q) || (s && q->next == s && IsParentOrInfix(q));
+    if (!word || !IsSubstituent(q) || q->count < 1 || q->freeValences.size() != 1 ||
         q->FirstFreeValenceOrder() != 1 || !q->sites.empty() || q->NetCharge() != 0)
         return false;
     const int16_t atom = q->FirstFreeValenceAtom();

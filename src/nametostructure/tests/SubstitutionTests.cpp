@@ -518,6 +518,8 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"Chloro-methyl-amine", "N-chloromethanamine"},
         {"Chloro-benzylamine", "N-chloro-1-phenylmethanamine"},
         {"Phenyl-ethylamine", "N-ethylaniline"},
+        {"amino(methyl)amine", "methylhydrazine"},
+        {"Dimethylamino-ethylamine", "N-ethyl-N',N'-dimethylhydrazine"},
         // a group set off by a hyphen is the parent's, one written on the next word joins it
         {"Chloro-chloromethylsulfanyl-methane", "chloro(chloromethylsulfanyl)methane"},
         {"Chloro-methoxy-ethane", "1-chloro-1-methoxyethane"},
