@@ -362,11 +362,18 @@ TEST_F(FileDialogTest, TheFolderChooserStartsAtTheInitialFolder) {
     folder_.MakeFolder("Spectra");
     const std::string initial = folder_.Path() + "Spectra\\";
     std::string chosen;
-    {
+    // Now and then, on a loaded machine, Wine's folder tree does not expand to a selection sent as
+    // it starts (its drive enumeration reports "Read access denied for device Z:\" and the tree
+    // stays at the top until the script gives up). What the chooser does, send the initial folder
+    // once its window exists, is the same on every try, so a second try tells that apart from a
+    // fault of ours, which fails both.
+    OSErr browsed = userCanceledErr;
+    for (int attempt = 0; attempt < 2 && browsed != noErr; ++attempt) {
         DialogScript script({[](HWND d) { return TreeSelects(d, "Spectra"); }, Wait(2),
                              [](HWND d) { return Click(Control(d, IDOK)), true; }});
-        ASSERT_EQ(Folder_Browse("", initial, chosen), noErr);
+        browsed = Folder_Browse("", initial, chosen);
     }
+    ASSERT_EQ(browsed, noErr);
     EXPECT_EQ(chosen, initial) << "preselected, answered with a trailing backslash";
     chosen.clear();
     {
