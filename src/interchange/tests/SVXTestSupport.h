@@ -70,10 +70,16 @@ inline std::unique_ptr<SVXDocument> ReadBinary(const std::string& bytes, bool re
     return SVXReadDocument(source, rethrow);
 }
 
+// A whole binary stream as the library writes it: the 28-byte header, then the object's record.
+inline std::string WriteStream(const SVXObject& object)
+{
+    return Bytes().header().raw(WriteBinary(object));
+}
+
 // A header and an object's record, read back as a document.
 inline std::unique_ptr<SVXDocument> RoundTripBinary(const SVXObject& object)
 {
-    return ReadBinary(Bytes().header().raw(WriteBinary(object)));
+    return ReadBinary(WriteStream(object));
 }
 
 inline std::string ToXML(const SVXObject& object)

@@ -13,6 +13,7 @@
 #include "interchange/SVXPage.h"
 #include "interchange/SVXTags.h"
 #include "interchange/SVXText.h"
+#include "interchange/tests/SVXTestSupport.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -54,18 +55,6 @@ std::unique_ptr<SVXDocument> ExampleDocument() {
     return document;
 }
 
-// The 28-byte header of a binary stream, then the document's record.
-std::string BinaryFile(const SVXDocument& document) {
-    std::ostringstream out;
-    out.write(kSVXMagic, sizeof kSVXMagic);
-    const char order[4] = {4, 3, 2, 1};
-    out.write(order, sizeof order);
-    out.write(std::string(kSVXHeaderSize - sizeof kSVXMagic - sizeof order, '\0').data(),
-              static_cast<std::streamsize>(kSVXHeaderSize - sizeof kSVXMagic - sizeof order));
-    SVXostream sink(out);
-    document.Write(sink);
-    return out.str();
-}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -86,7 +75,7 @@ size_t CountDescendants(const SVXObject& object, uint16_t tag) {
 } // namespace
 
 TEST(ExampleDocument, StoredFileIsWhatTheWriterMakesAndReadsBack) {
-    const std::string bytes = BinaryFile(*ExampleDocument());
+    const std::string bytes = svxtest::WriteStream(*ExampleDocument());
     if (const char* writeTo = std::getenv("SKELVANE_WRITE_EXAMPLE")) {
         std::ofstream(writeTo, std::ios::binary) << bytes;
         GTEST_SKIP() << "written to " << writeTo;

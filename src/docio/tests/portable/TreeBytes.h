@@ -15,6 +15,7 @@
 #include "interchange/SVXDataSink.h"
 #include "interchange/SVXDocument.h"
 #include "interchange/SVXMLParser.h"
+#include "interchange/tests/SVXTestSupport.h"
 
 namespace docio_test {
 
@@ -68,13 +69,7 @@ inline OSErr StatusOf(const std::string& bytes) {
 
 // The stream the interchange library writes for a document: header, then its record.
 inline std::string WriteStream(const SVXObject& document) {
-    std::ostringstream out;
-    out.write(kSVXMagic, 8);
-    SVXostream sink(out);
-    sink.PutUINT32(0x01020304);
-    for (int i = 0; i < 4; ++i) sink.PutUINT32(0);
-    document.Write(sink);
-    return out.str();
+    return svxtest::WriteStream(document);
 }
 
 // An SVXML text parsed by the library's XML reader and written as a binary stream.
