@@ -3,6 +3,7 @@
 // owns its nodes; moving a tree moves them.
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 #include "nametostructure/NameTokens.h"
@@ -79,6 +80,8 @@ public:
     void ResolveAcidDerivers();
     void BuildHeteromonocycles();
     void SplitAzineWords();
+    // Puts nodes of the given readings in w's place, the first with w's separator; gives the last.
+    LigandNode* ReplaceByReadings(LigandNode* w, std::initializer_list<const nomToken*> readings);
     void BuildChains();
     // Applies the lambda terms written before the parent q to its atoms.
     void ApplyLambdaLocants(LigandNode* q);

@@ -51,6 +51,19 @@ const nomToken* ReadingOfType(nomConverter& lexicon, const std::string& word, in
 
 } // namespace
 
+LigandNode* nomTree::ReplaceByReadings(LigandNode* w, std::initializer_list<const nomToken*> readings) {
+    LigandNode* after = w;
+    for (const nomToken* reading : readings) {
+        auto* made = new LigandNode(*reading);
+        if (after == w) made->separator = w->separator;
+        InsertAfter(made, after);
+        after = made;
+    }
+    Remove(w);
+    changed = true;
+    return after;
+}
+
 // The class word azine joined to a heteroatom prefix or a multiplier is the
 // prefix az and the six-membered stem ine (1,2-oxazine, 2H-1,4-benzothiazine,
 // 1,2,4-triazine): the word matcher takes the longest word at each place.
@@ -69,14 +82,7 @@ void nomTree::SplitAzineWords() {
         const nomToken* ine = ReadingOfType(*lexicon, an ? "inane" : "ine", kTypeHeterocyc);
         if (!az || !ine) return;
         if (an) Remove(an);
-        auto* prefix = new LigandNode(*az);
-        auto* stem = new LigandNode(*ine);
-        prefix->separator = w->separator;
-        InsertAfter(prefix, w);
-        InsertAfter(stem, prefix);
-        Remove(w);
-        w = stem;
-        changed = true;
+        w = ReplaceByReadings(w, {az, ine});
     }
     // So are the retained oxazole and thiazole after another heteroatom
     // prefix, or after di with the ring's numeric locants before it: their
@@ -94,16 +100,7 @@ void nomTree::SplitAzineWords() {
         const nomToken* az = ReadingOfType(*lexicon, "az", kTypeReplacement);
         const nomToken* stem = ReadingOfType(*lexicon, ending == "ol" ? "ole" : ending, kTypeHeterocyc);
         if (!first || !az || !stem) return;
-        LigandNode* after = w;
-        for (const nomToken* part : {first, az, stem}) {
-            auto* made = new LigandNode(*part);
-            if (after == w) made->separator = w->separator;
-            InsertAfter(made, after);
-            after = made;
-        }
-        Remove(w);
-        w = after;
-        changed = true;
+        w = ReplaceByReadings(w, {first, az, stem});
     }
     // So is the retained azepane (and its stems) after another heteroatom
     // prefix or after di with the ring's locants: 1,4-diazepan-1-yl is one
@@ -117,14 +114,7 @@ void nomTree::SplitAzineWords() {
         const nomToken* az = ReadingOfType(*lexicon, "az", kTypeReplacement);
         const nomToken* stem = ReadingOfType(*lexicon, ending, kTypeHeterocyc);
         if (!az || !stem) return;
-        auto* prefix = new LigandNode(*az);
-        auto* ring = new LigandNode(*stem);
-        prefix->separator = w->separator;
-        InsertAfter(prefix, w);
-        InsertAfter(ring, prefix);
-        Remove(w);
-        w = ring;
-        changed = true;
+        w = ReplaceByReadings(w, {az, stem});
     }
 }
 
