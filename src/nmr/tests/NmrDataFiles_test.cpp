@@ -1,6 +1,6 @@
 // The substructure and increment files: text and binary readers, the
 // binary writers of the data compiler, and the loading from the data folder.
-#include "NmrTestSupport.h"
+#include "NmrPredictionSupport.h"
 
 #include "nmr/NmrAtomCodes.h"
 #include "nmr/NmrDataFiles.h"
@@ -13,8 +13,6 @@ using namespace nmrtest;
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string kSources = SKELVANE_NMR_DATA_SOURCES;
 
 class NmrData : public ::testing::Test {
 protected:
@@ -35,9 +33,18 @@ NmrDataSet ReadText(const std::string& substructures, const std::string& increme
     return data;
 }
 
+// The shipped sources are read once for the program (NmrPredictionSupport.h);
+// the cases below check that reading.
+const NmrDataSet& ShippedRead(int16_t nucleus) {
+    const ShippedSources& sources = ShippedSourcesOf(nucleus);
+    EXPECT_EQ(sources.substructureStatus, kNmrOk) << sources.message;
+    EXPECT_EQ(sources.incrementStatus, kNmrOk) << sources.message;
+    EXPECT_EQ(sources.message, "") << NMR_NucleusSuffix(nucleus);
+    return sources.data;
+}
+
 TEST_F(NmrData, ShippedProtonSourceReads) {
-    const NmrDataSet data = ReadText(ReadFile(kSources + "/substr.h1"), ReadFile(kSources + "/increm.h1"));
-    EXPECT_EQ(NMR_PendingMessage(), "");
+    const NmrDataSet& data = ShippedRead(kNmrNucleusH1);
     ASSERT_GE(data.definitions.size(), 2u);
     // The environment definitions stand first; the increment definitions
     // begin with benzene.
@@ -79,20 +86,20 @@ TEST_F(NmrData, ShippedProtonSourceReads) {
 // correction tables follow the alpha-to-delta definition.
 TEST_F(NmrData, ShippedSourcesHoldTheNamedDefinitionsInOrder) {
     const struct {
+        int16_t code;
         const char* nucleus;
         std::vector<std::string> names; // in the order they must stand
     } cases[] = {
-        {"h1",
+        {kNmrNucleusH1,
+         "h1",
          {"benzene", "chair cyclohexane", "cyclohexane", "1-ethylene", "methyl", "methylene", "methine"}},
-        {"c13",
+        {kNmrNucleusC13,
+         "c13",
          {"benzene carbon", "ketone carbon", "alkane carbon", "steric corrections", "gamma corrections",
           "alpha corrections"}},
     };
     for (const auto& c : cases) {
-        NMR_ClearMessage();
-        const NmrDataSet data = ReadText(ReadFile(kSources + "/substr." + c.nucleus),
-                                         ReadFile(kSources + "/increm." + c.nucleus));
-        EXPECT_EQ(NMR_PendingMessage(), "") << c.nucleus;
+        const NmrDataSet& data = ShippedRead(c.code);
         int previous = -1;
         for (const std::string& name : c.names) {
             int at = -1;
@@ -111,8 +118,7 @@ TEST_F(NmrData, ShippedSourcesHoldTheNamedDefinitionsInOrder) {
             }
         }
     }
-    const NmrDataSet c13 = ReadText(ReadFile(kSources + "/substr.c13"), ReadFile(kSources + "/increm.c13"));
-    for (const NmrSubstructure& d : c13.definitions) {
+    for (const NmrSubstructure& d : ShippedRead(kNmrNucleusC13).definitions) {
         if (d.name != "steric corrections") continue;
         ASSERT_TRUE(d.increments);
         EXPECT_EQ(d.increments->rows.size(), 20u);
@@ -328,9 +334,9 @@ TEST_F(NmrData, CorruptBinaryFilesFail) {
 }
 
 TEST_F(NmrData, CompiledDataMatchTheirSources) {
-    for (const char* nucleus : {"h1", "c13"}) {
-        const NmrDataSet text =
-            ReadText(ReadFile(kSources + "/substr." + nucleus), ReadFile(kSources + "/increm." + nucleus));
+    for (const int16_t code : {kNmrNucleusH1, kNmrNucleusC13}) {
+        const char* nucleus = NMR_NucleusSuffix(code);
+        const NmrDataSet& text = ShippedRead(code);
         NmrDataSet binary;
         const std::string staged = SKELVANE_NMR_STAGED;
         ASSERT_EQ(NMR_ReadSubstructureBinary(ReadFile(staged + "/sub." + nucleus), binary), kNmrOk)

@@ -4,7 +4,7 @@
 // for the atoms the quality class calls good, and how many atoms got no
 // estimate; the written-back shift of every atom is the one its estimates
 // give.
-#include "NmrTestSupport.h"
+#include "NmrPredictionSupport.h"
 
 #include "../../../tools/nmr-fit/NmrMeasuredSet.h"
 
@@ -63,14 +63,10 @@ TEST(NmrMeasuredSpectra, HeldOutFigures) {
     };
     for (const Nucleus& n :
          {Nucleus{kNmrNucleusC13, "c13", 1.0, 2.0}, Nucleus{kNmrNucleusH1, "h1", 0.2, 0.5}}) {
-        NmrDataSet data;
-        data.nucleus = n.code;
-        ASSERT_EQ(NMR_ReadSubstructureText(
-                      ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr." + n.suffix), data),
-                  kNmrOk);
-        ASSERT_EQ(NMR_ReadIncrementText(
-                      ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm." + n.suffix), data),
-                  kNmrOk);
+        const ShippedSources& sources = ShippedSourcesOf(n.code);
+        ASSERT_EQ(sources.substructureStatus, kNmrOk) << sources.message;
+        ASSERT_EQ(sources.incrementStatus, kNmrOk) << sources.message;
+        const NmrDataSet& data = sources.data;
         Figures f;
         for (const MeasuredMolecule& m : set) {
             if (!heldOut.count(m.smiles) || (n.code == kNmrNucleusC13 ? m.c13 : m.h1).empty()) continue;

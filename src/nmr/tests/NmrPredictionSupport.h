@@ -67,6 +67,41 @@ inline NmrDataSet ReadData(const std::string& substructures, const std::string& 
     return data;
 }
 
+// The shipped text sources of a nucleus, read once for the whole program:
+// the cases that predict with them share the set (and the matching index it
+// makes on first use), as the program shares the data it loads once. The
+// statuses of the two readers and the message they left stay with it.
+struct ShippedSources {
+    NmrDataSet data;
+    int16_t substructureStatus = 0, incrementStatus = 0;
+    std::string message;
+};
+
+inline const ShippedSources& ShippedSourcesOf(int16_t nucleus) {
+    static std::unique_ptr<ShippedSources> kept[2];
+    std::unique_ptr<ShippedSources>& sources = kept[nucleus == kNmrNucleusC13 ? 1 : 0];
+    if (!sources) {
+        sources = std::make_unique<ShippedSources>();
+        const std::string folder = std::string(SKELVANE_NMR_DATA_SOURCES) + "/";
+        const char* suffix = NMR_NucleusSuffix(nucleus);
+        NMR_ClearMessage();
+        sources->data.nucleus = nucleus;
+        sources->substructureStatus =
+            NMR_ReadSubstructureText(ReadFile(folder + "substr." + suffix), sources->data);
+        sources->incrementStatus = NMR_ReadIncrementText(ReadFile(folder + "increm." + suffix), sources->data);
+        sources->message = NMR_PendingMessage();
+    }
+    return *sources;
+}
+
+// The shipped data of a nucleus for a prediction; both readers succeeded.
+inline const NmrDataSet& ShippedData(int16_t nucleus) {
+    const ShippedSources& sources = ShippedSourcesOf(nucleus);
+    EXPECT_EQ(sources.substructureStatus, kNmrOk) << sources.message;
+    EXPECT_EQ(sources.incrementStatus, kNmrOk) << sources.message;
+    return sources.data;
+}
+
 // The proton definitions and tables of a few methyl and methylene
 // compounds (shifts in 0.01 ppm).
 inline const char* kMethylDefinitions = R"(methyl

@@ -587,8 +587,7 @@ TEST_F(NmrPrediction, CarbonWithoutBaseValue) {
 TEST_F(NmrPrediction, AlkaneShiftsAgreeWithLiterature) {
     std::ifstream in(std::string(SKELVANE_NMR_TEST_DATA) + "/c13_alkanes_literature.txt");
     ASSERT_TRUE(in) << "c13_alkanes_literature.txt";
-    const std::string defs = ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.c13");
-    const std::string incs = ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.c13");
+    const NmrDataSet& data = ShippedData(kNmrNucleusC13);
     std::string line;
     int checked = 0;
     while (std::getline(in, line)) {
@@ -606,7 +605,7 @@ TEST_F(NmrPrediction, AlkaneShiftsAgreeWithLiterature) {
             atoms.push_back({"C", 1.3 * n, (n % 2) * 0.75 + 0.3 * (n / 3)});
             if (std::stoi(parent) > 0) bonds.push_back({std::stoi(parent), n + 1, 1});
         }
-        auto p = Predict(Molfile(atoms, bonds), defs, incs, kNmrNucleusC13);
+        auto p = PredictWith(Molfile(atoms, bonds), data);
         ASSERT_EQ(p->status, kNmrOk) << name << ": " << p->molecule.message;
         std::string pair;
         while (fields >> pair) {

@@ -259,9 +259,7 @@ TEST_F(NmrResult, ShiftLabelsByQuality) {
 
 TEST_F(NmrResult, Protocol) {
     {
-        auto p = Predict(Molfile({{"C", 0, 0}, {"C", 1.5, 0}}, {{1, 2, 1}}),
-                         ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.c13"),
-                         ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.c13"), kNmrNucleusC13);
+        auto p = PredictWith(Molfile({{"C", 0, 0}, {"C", 1.5, 0}}, {{1, 2, 1}}), ShippedData(kNmrNucleusC13));
         ASSERT_EQ(p->status, kNmrOk);
         int lines = 0;
         const std::string protocol = NMR_BuildProtocol(p->molecule, kNmrNucleusC13, lines);

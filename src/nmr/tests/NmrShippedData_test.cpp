@@ -100,12 +100,6 @@ std::vector<double> Estimates(Prediction& p, int molfileIndex, double unit) {
     return values;
 }
 
-// The shipped text sources of a nucleus, read.
-NmrDataSet Shipped(const std::string& suffix, int16_t nucleus) {
-    return ReadData(ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr." + suffix),
-                    ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm." + suffix), nucleus);
-}
-
 struct NucleusCase {
     int16_t nucleus;
     const char* suffix;
@@ -128,9 +122,7 @@ TEST_F(NmrShippedData, PredictionsAgreeWithMeasuredShifts) {
     const NucleusCase cases[] = {{kNmrNucleusH1, "h1", 100.0, 0.6, 0.3},
                                  {kNmrNucleusC13, "c13", 10.0, 12.0, 3.0}};
     for (const NucleusCase& c : cases) {
-        const std::string defs = ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr." + c.suffix);
-        const std::string incs = ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm." + c.suffix);
-        const NmrDataSet data = ReadData(defs, incs, c.nucleus);
+        const NmrDataSet& data = ShippedData(c.nucleus);
         std::vector<AtomError> errors;
         size_t molecules = 0;
         for (const Fixture& f : fixtures) {
@@ -204,7 +196,7 @@ TEST_F(NmrShippedData, PredictionsAgreeWithMeasuredShifts) {
 // group's 144 ppm (measured 130.0) and the nitro-bearing carbon of
 // 4-nitroanisole 163.5 ppm (141.5).
 TEST_F(NmrShippedData, ParaSubstituentsReachTheIpsoCarbon) {
-    const NmrDataSet data = Shipped("c13", kNmrNucleusC13);
+    const NmrDataSet& data = ShippedData(kNmrNucleusC13);
     struct Case {
         const char* name;
         int atom; // 1-based, as in the fixtures
@@ -276,8 +268,9 @@ TEST_F(NmrShippedData, OrthoSubstituentsTakeTheirOwnIncrements) {
 // measured 5.10; 2-methylpyrrole's CH3 0.23 ppm, measured 2.27). The environment definitions are left out,
 // so that the increments themselves estimate these atoms.
 TEST_F(NmrShippedData, AlkylIncrementsKnowAzolesHeteroarylsAndSulfones) {
-    const std::string definitions = ProtonDefinitionsWithoutEnvironments();
-    const std::string increments = ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.h1");
+    const NmrDataSet data =
+        ReadData(ProtonDefinitionsWithoutEnvironments(),
+                 ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.h1"), kNmrNucleusH1);
     struct Case {
         const char* name;
         std::vector<MolAtom> atoms;
@@ -332,7 +325,7 @@ TEST_F(NmrShippedData, AlkylIncrementsKnowAzolesHeteroarylsAndSulfones) {
                {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 2}, {3, 6, 1}, {6, 7, 1}},
                2,
                2.96}}) {
-        auto p = Predict(Molfile(c.atoms, c.bonds), definitions, increments);
+        auto p = PredictWith(Molfile(c.atoms, c.bonds), data);
         ASSERT_EQ(p->status, kNmrOk) << c.name << ": " << p->molecule.message;
         const NmrAtom& a = p->molecule.atoms[size_t(c.atom - 1)];
         EXPECT_EQ(a.quality, 0) << c.name << "\n" << a.protocol;
@@ -387,7 +380,7 @@ void ExpectRingShifts(const NmrDataSet& data, std::initializer_list<RingCase> ca
 // was given 128.6 ppm (measured 108.9) and the C4 and C7 of benzimidazoles
 // near 129 (115).
 TEST_F(NmrShippedData, FusedRingSystemsKeepTheirShiftsUnderSubstituents) {
-    ExpectRingShifts(Shipped("c13", kNmrNucleusC13),
+    ExpectRingShifts(ShippedData(kNmrNucleusC13),
                      {{"methyl indole-5-carboxylate", "N C C C C C C C C C O O C",
                        "1-2 2=3 3-4 4=5 5-6 6=7 7-8 8=9 9-1 4-9 6-10 10=11 10-12 12-13", 8, 110.9},
                       {"5,6-dimethylbenzimidazole", "N C N C C C C C C C C",
@@ -400,7 +393,7 @@ TEST_F(NmrShippedData, FusedRingSystemsKeepTheirShiftsUnderSubstituents) {
 // and the carbonyl and alpha carbons of cyclopent-2-enone were ketone and
 // alkene carbons (C1 198.5, C2 125.4; measured 209.6 and 134.6).
 TEST_F(NmrShippedData, ConjugatedRingsTakeTheirRingsValues) {
-    ExpectRingShifts(Shipped("c13", kNmrNucleusC13),
+    ExpectRingShifts(ShippedData(kNmrNucleusC13),
                      {{"1-methylimidazole", "N C N C C C", "1-2 2=3 3-4 4=5 5-1 1-6", 5, 120.0},
                       {"cyclopent-2-enone", "C C C C C O", "1-2 2=3 3-4 4-5 5-1 1=6", 1, 209.6},
                       {"cyclopent-2-enone", "C C C C C O", "1-2 2=3 3-4 4-5 5-1 1=6", 2, 134.6}},
@@ -413,7 +406,7 @@ TEST_F(NmrShippedData, ConjugatedRingsTakeTheirRingsValues) {
 // its value, added nothing to the carbon across the double bond (123.3 less
 // the amide's 2.6 ppm; measured 132.0 and 133.5 for the two).
 TEST_F(NmrShippedData, SubstituentsOfDescribedAtomsReachTheirNeighbours) {
-    const NmrDataSet data = Shipped("c13", kNmrNucleusC13);
+    const NmrDataSet& data = ShippedData(kNmrNucleusC13);
     auto p = PredictWith(FixtureMolfile("N C O C C C O O", "1-2 2=3 2-4 4=5 5-6 6=7 6-8"), data);
     const std::vector<double> estimates = Estimates(*p, 3, 10.0);
     ASSERT_EQ(estimates.size(), 1u);
@@ -428,7 +421,7 @@ TEST_F(NmrShippedData, SubstituentsOfDescribedAtomsReachTheirNeighbours) {
 // so that the C5 of 5-methyl-3-phenyl-1,2,4-oxadiazole (measured 176.5) was
 // given 139.4.
 TEST_F(NmrShippedData, UnknownAromaticRingsTakeTheirRingsShifts) {
-    const NmrDataSet data = Shipped("c13", kNmrNucleusC13);
+    const NmrDataSet& data = ShippedData(kNmrNucleusC13);
     auto p = PredictWith(FixtureMolfile("C N O C N C C C C C C C",
                                         "1=2 2-3 3-4 4=5 5-1 4-6 1-7 7=8 8-9 9=10 10-11 11=12 12-7"),
                          data);
@@ -446,8 +439,7 @@ TEST_F(NmrShippedData, ChargesFromChargeLinesReachThePrediction) {
                                      "    2.2500   -1.2990    0.0000 O   0  0\n"
                                      "  1  2  1  0\n  2  3  2  0\n  2  4  1  0\n"
                                      "M  CHG  2   2   1   4  -1\nM  END\n";
-    auto h = Predict(nitromethane, ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.h1"),
-                     ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.h1"));
+    auto h = PredictWith(nitromethane, ShippedData(kNmrNucleusH1));
     ASSERT_EQ(h->status, kNmrOk) << h->molecule.message;
     EXPECT_NEAR(h->molecule.atoms[0].shift, 4.33, 0.3);
     EXPECT_EQ(h->molecule.atoms[3].protonCount, 0);
@@ -461,8 +453,7 @@ TEST_F(NmrShippedData, ChargesFromChargeLinesReachThePrediction) {
         atoms,
         {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}, {1, 7, 1}, {7, 8, 2}, {7, 9, 1}});
     nitrobenzene.insert(nitrobenzene.find("M  END"), "M  CHG  2   7   1   9  -1\n");
-    auto c = Predict(nitrobenzene, ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.c13"),
-                     ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.c13"), kNmrNucleusC13);
+    auto c = PredictWith(nitrobenzene, ShippedData(kNmrNucleusC13));
     ASSERT_EQ(c->status, kNmrOk) << c->molecule.message;
     EXPECT_NEAR(c->molecule.atoms[0].shift, 148.3, 3.0); // ipso
     EXPECT_NEAR(c->molecule.atoms[1].shift, 123.5, 3.0); // ortho
@@ -474,9 +465,7 @@ TEST_F(NmrShippedData, ChargesFromChargeLinesReachThePrediction) {
 // from the last definitions, which know only the atom and its bonds, and
 // the quality class calls it rough.
 TEST_F(NmrShippedData, EveryCarbonGetsAnEstimate) {
-    const std::string defs = ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.c13");
-    const std::string incs = ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.c13");
-    const NmrDataSet data = ReadData(defs, incs, kNmrNucleusC13);
+    const NmrDataSet& data = ShippedData(kNmrNucleusC13);
     struct Case {
         const char* name;
         std::string molfile;
@@ -509,7 +498,7 @@ TEST_F(NmrShippedData, EveryCarbonGetsAnEstimate) {
 // bonds, and the quality class calls it rough; before, the rule that leaves
 // ring protons to the ring definitions kept those last ones away too.
 TEST_F(NmrShippedData, RingProtonsWithoutRingDefinitionGetAnEstimate) {
-    const NmrDataSet data = Shipped("h1", kNmrNucleusH1);
+    const NmrDataSet& data = ShippedData(kNmrNucleusH1);
     struct Case {
         const char* name;
         std::string molfile;
@@ -537,9 +526,7 @@ TEST_F(NmrShippedData, RingProtonsWithoutRingDefinitionGetAnEstimate) {
 // methyl), which show their own shifts; the carbon that carries them holds
 // their mean and no label of its own.
 TEST_F(NmrShippedData, CarrierOfPlacedHydrogensHoldsTheirMeanShift) {
-    auto p = Predict(FixtureMolfile("C C C", "1=2 2-3"),
-                     ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.h1"),
-                     ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.h1"));
+    auto p = PredictWith(FixtureMolfile("C C C", "1=2 2-3"), ShippedData(kNmrNucleusH1));
     ASSERT_EQ(p->status, kNmrOk) << p->molecule.message;
     std::vector<float> placed;
     for (size_t i = 3; i < p->molecule.atoms.size(); ++i)
@@ -555,12 +542,11 @@ TEST_F(NmrShippedData, CarrierOfPlacedHydrogensHoldsTheirMeanShift) {
 // note; drawn flat, it takes the averaged shift with status 2 and the note
 // that a chair drawing would be estimated by position.
 TEST_F(NmrShippedData, OnlyAFlatCyclohexaneGetsTheChairNote) {
-    const std::string defs = ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.h1");
-    const std::string incs = ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.h1");
+    const NmrDataSet& data = ShippedData(kNmrNucleusH1);
     const std::vector<MolAtom> chair = {{"C", 1.5, 0.369},   {"C", 0.75, -0.144}, {"C", -0.75, 0.596},
                                         {"C", -1.5, -0.369}, {"C", -0.75, 0.144}, {"C", 0.75, -0.9}};
     const std::vector<MolBond> ring = {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {5, 6, 1}, {6, 1, 1}};
-    auto drawnChair = Predict(Molfile(chair, ring), defs, incs);
+    auto drawnChair = PredictWith(Molfile(chair, ring), data);
     EXPECT_EQ(drawnChair->status, kNmrOk) << drawnChair->molecule.message;
     std::vector<int16_t> sums;
     for (const NmrEstimate& e : drawnChair->run.graph.estimates)
@@ -569,7 +555,7 @@ TEST_F(NmrShippedData, OnlyAFlatCyclohexaneGetsTheChairNote) {
     EXPECT_EQ(std::count(sums.begin(), sums.end(), 167), 6);
     EXPECT_EQ(std::count(sums.begin(), sums.end(), 119), 6);
 
-    auto flat = Predict(FixtureMolfile("C C C C C C", "1-2 2-3 3-4 4-5 5-6 6-1"), defs, incs);
+    auto flat = PredictWith(FixtureMolfile("C C C C C C", "1-2 2-3 3-4 4-5 5-6 6-1"), data);
     EXPECT_EQ(flat->status, kNmrNoteChair);
     EXPECT_EQ(flat->molecule.message, "Note that you can take the stereochemistry into account by drawing a "
                                       "cyclohexane ring in chair conformation");
