@@ -34,6 +34,29 @@ void ItemImage_DrawMarker(ItemImage& image, int32_t w, int32_t h) {
             set(x, y, RGB(0, 0, 0));
 }
 
+ItemImage ItemImage_FromBitmap(HDC reference, HBITMAP bitmap, int32_t width, int32_t height) {
+    ItemImage image;
+    image.width = width;
+    image.height = height;
+    image.colours.assign(static_cast<size_t>(width) * height, 0);
+    if (width <= 0 || height <= 0) return image;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> rows(image.colours.size());
+    if (GetDIBits(reference, bitmap, 0, static_cast<UINT>(height), rows.data(), &info, DIB_RGB_COLORS) != height)
+        return image;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const uint32_t c = rows[i]; // 0x00RRGGBB
+        image.colours[i] = RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+    }
+    return image;
+}
+
 ItemImage ItemImage_Scale(const ItemImage& s, int32_t W, int32_t H) {
     if (s.width == W && s.height == H) return s;
     ItemImage out;

@@ -27,6 +27,9 @@ constexpr COLORREF kPaletteShadow = RGB(144, 144, 144);
 
 // The small black triangle pointing right in the bottom-right corner of an item of w x h.
 void ItemImage_DrawMarker(ItemImage& image, int32_t w, int32_t h);
+// The pixels of a bitmap of width x height that is selected into no DC, read in one call (a read
+// pixel by pixel is a system call each); reference is a DC of the bitmap's kind (the screen's).
+ItemImage ItemImage_FromBitmap(HDC reference, HBITMAP bitmap, int32_t width, int32_t height);
 // The chosen picture scaled into an owner's picture of its own size.
 ItemImage ItemImage_Scale(const ItemImage& source, int32_t width, int32_t height);
 

@@ -45,12 +45,17 @@ ItemImage PaintPicture(ItemPicturePainter painter, int32_t item, int32_t w, int3
     const RECT r{0, 0, w, h};
     FillSolid(dc, r, face);
     painter(item, dc, r);
+    SelectObject(dc, old);
+    const ItemImage painted = ItemImage_FromBitmap(screen, bitmap, w, h);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
     image.width = w + 2;
     image.height = h + 2;
     image.colours.assign(static_cast<size_t>(image.width) * image.height, face);
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) {
-            COLORREF c = ::GetPixel(dc, x, y);
+            COLORREF c = painted.GetPixel(x, y);
             const int rr = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
             if (rr >= 192 && rr <= 207 && g >= 192 && g <= 207 && b >= 192 && b <= 207) c = face;
             image.SetPixel(x, y, c);
@@ -59,10 +64,6 @@ ItemImage PaintPicture(ItemPicturePainter painter, int32_t item, int32_t w, int3
     for (int32_t y = 0; y < image.height; ++y)
         for (int32_t x = 0; x < image.width; ++x)
             if (x >= w || y >= h) image.SetPixel(x, y, corner);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
     return image;
 }
 

@@ -48,13 +48,8 @@ ItemImage SwatchImage(int32_t width, int32_t height, const RGBColor& colour) {
     FillRect(dc, &r, brush);
     DeleteObject(brush);
     CommandPicture_DrawSwatch(dc, RECT{0, 0, width - 2, height - 2}, ColorRefOf(colour));
-    ItemImage image;
-    image.width = width;
-    image.height = height;
-    image.colours.resize(static_cast<size_t>(width) * height);
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) image.SetPixel(x, y, ::GetPixel(dc, x, y));
     SelectObject(dc, old);
+    ItemImage image = ItemImage_FromBitmap(screen, bitmap, width, height);
     DeleteObject(bitmap);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
