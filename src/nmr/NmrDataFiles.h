@@ -115,6 +115,7 @@ struct NmrDataSet {
         // atoms other than "R" two bonds from the observed one.
         std::vector<std::vector<int32_t>> second;
         std::vector<uint8_t> environment; // per definition: whether it is one
+        std::vector<int32_t> group;       // per definition: its group, -1 for the others
     };
     mutable EnvironmentIndex environmentIndex;
     // For the increments: the parsed rows of each definition's table, by

@@ -99,37 +99,29 @@ struct AtomForms {
         }
     }
 
-    // The atoms without a value that an environment definition's first atom,
-    // its direct neighbours other than "R" and (when given) the forms of its
-    // atoms two bonds away fit (into out, when given); whether there is one.
-    bool Candidates(const NmrGraph& graph, const NmrSubstructure& def, std::vector<int16_t>* out,
-                    const std::vector<int32_t>* second = nullptr) const {
+    // Per group of environment definitions (by its index): the atoms whose
+    // own form and neighbours fit the group's, in byForm order, as a range
+    // of groupAtoms; made with the definitions to try.
+    std::vector<std::pair<uint32_t, uint32_t>> groupRange;
+    std::vector<int16_t> groupAtoms;
+
+    // The atoms without a value that environment definition d's first atom,
+    // its direct neighbours other than "R" and the forms of its atoms two
+    // bonds away fit (into out, when given); whether there is one.
+    bool Candidates(const NmrGraph& graph, const NmrDataSet::EnvironmentIndex& index, size_t d,
+                    std::vector<int16_t>* out) const {
         if (out) out->clear();
-        const NmrSubstructureAtom& centre = def.atoms[0];
-        const int32_t form = Packed(0, centre.code, centre.conjugation, centre.valence);
-        auto it =
-            std::lower_bound(byForm.begin(), byForm.end(), std::pair<int32_t, int16_t>{form, int16_t(-1)});
-        if (it == byForm.end() || it->first != form) return false;
-        int32_t wanted[6];
-        int count = 0;
-        for (int j = 0; j < centre.neighbourCount && j < 6; ++j) {
-            const NmrSubstructureAtom& n = def.atoms[size_t(centre.neighbours[j])];
-            if (n.code != kNmrCodeAny)
-                wanted[count++] = Packed(centre.orders[j], n.code, n.conjugation, n.valence);
-        }
-        std::sort(wanted, wanted + count);
+        const std::vector<int32_t>& second = index.second[d];
+        const std::pair<uint32_t, uint32_t> range = groupRange[size_t(index.group[d])];
         bool any = false;
-        for (; it != byForm.end() && it->first == form; ++it) {
-            const std::vector<int32_t>& have = neighbours[size_t(it->second)];
-            if (graph.atoms[size_t(it->second)].baseMatch != 0 ||
-                !std::includes(have.begin(), have.end(), wanted, wanted + count))
-                continue;
-            if (second && !std::includes(near[size_t(it->second)].begin(), near[size_t(it->second)].end(),
-                                         second->begin(), second->end()))
+        for (uint32_t k = range.first; k < range.second; ++k) {
+            const int16_t m = groupAtoms[k];
+            if (graph.atoms[size_t(m)].baseMatch != 0 ||
+                !std::includes(near[size_t(m)].begin(), near[size_t(m)].end(), second.begin(), second.end()))
                 continue;
             any = true;
             if (!out) return true;
-            out->push_back(it->second);
+            out->push_back(m);
         }
         return any;
     }
@@ -175,8 +167,8 @@ std::vector<int32_t> SecondForms(const NmrSubstructure& def) {
 // The definitions to try on a molecule, in list order from start: every one
 // but the environments, and of these only those whose observed atom and its
 // neighbours the molecule has (there are thousands of environments, and a
-// molecule fits few of them).
-std::vector<size_t> DefinitionsToTry(const NmrDataSet& data, const AtomForms& forms, size_t start) {
+// molecule fits few of them); the atoms that fit each group go to forms.
+std::vector<size_t> DefinitionsToTry(const NmrDataSet& data, AtomForms& forms, size_t start) {
     NmrDataSet::EnvironmentIndex& index = data.environmentIndex;
     if (!index.made) {
         index = {};
@@ -201,10 +193,19 @@ std::vector<size_t> DefinitionsToTry(const NmrDataSet& data, const AtomForms& fo
                 index.groups.push_back({key.first, key.second, {}});
             index.groups.back().definitions.push_back(d);
         }
+        index.group.assign(data.definitions.size(), -1);
+        for (size_t g = 0; g < index.groups.size(); ++g)
+            for (size_t d : index.groups[g].definitions)
+                index.group[d] = int32_t(g);
         index.made = true;
     }
-    std::vector<size_t> out(std::lower_bound(index.others.begin(), index.others.end(), start),
-                            index.others.end());
+    // The definitions chosen, marked in list order.
+    std::vector<uint8_t> chosen(data.definitions.size(), 0);
+    for (auto d = std::lower_bound(index.others.begin(), index.others.end(), start); d != index.others.end();
+         ++d)
+        chosen[*d] = 1;
+    forms.groupRange.assign(index.groups.size(), {0, 0});
+    forms.groupAtoms.clear();
     for (auto atom = forms.byForm.begin(); atom != forms.byForm.end();) {
         const int32_t form = atom->first;
         auto end = atom;
@@ -214,34 +215,49 @@ std::vector<size_t> DefinitionsToTry(const NmrDataSet& data, const AtomForms& fo
             std::lower_bound(index.groups.begin(), index.groups.end(), form,
                              [](const NmrDataSet::EnvironmentGroup& g, int32_t f) { return g.form < f; });
         for (; group != index.groups.end() && group->form == form; ++group) {
-            bool fits = false;
-            for (auto a = atom; a != end && !fits; ++a) {
+            const uint32_t first = uint32_t(forms.groupAtoms.size());
+            for (auto a = atom; a != end; ++a) {
                 const std::vector<int32_t>& have = forms.neighbours[size_t(a->second)];
-                fits = std::includes(have.begin(), have.end(), group->neighbours.begin(),
-                                     group->neighbours.end());
+                if (std::includes(have.begin(), have.end(), group->neighbours.begin(),
+                                  group->neighbours.end()))
+                    forms.groupAtoms.push_back(a->second);
             }
-            if (fits)
-                out.insert(out.end(),
-                           std::lower_bound(group->definitions.begin(), group->definitions.end(), start),
-                           group->definitions.end());
+            if (forms.groupAtoms.size() == first) continue;
+            forms.groupRange[size_t(group - index.groups.begin())] = {first,
+                                                                      uint32_t(forms.groupAtoms.size())};
+            for (auto d = std::lower_bound(group->definitions.begin(), group->definitions.end(), start);
+                 d != group->definitions.end(); ++d)
+                chosen[*d] = 1;
         }
         atom = end;
     }
-    std::sort(out.begin(), out.end());
+    std::vector<size_t> out;
+    for (size_t d = start; d < chosen.size(); ++d)
+        if (chosen[d]) out.push_back(d);
     return out;
 }
 
 // The search of one definition among the usable atoms. The related form
 // compares atoms more loosely (around the match row it was started from).
+// One matcher serves the searches of a loop one after another, so that its
+// buffers are allocated once.
 class DefinitionMatcher {
 public:
-    DefinitionMatcher(NmrRun& run, const NmrSubstructure& def, int16_t definitionIndex,
-                      const NmrMatch* around)
-        : m_environment(!around && IsEnvironment(def)), m_run(run), m_graph(run.graph), m_def(def),
-          m_index(definitionIndex), m_around(around), m_map(def.atoms.size(), -1) {
+    explicit DefinitionMatcher(NmrRun& run) : m_run(run), m_graph(run.graph) {}
+
+    // Starts a search of the definition, afresh.
+    void Start(const NmrSubstructure& def, int16_t definitionIndex, const NmrMatch* around) {
+        m_environment = !around && IsEnvironment(def);
+        m_def = &def;
+        m_index = definitionIndex;
+        m_around = around;
+        m_map.assign(def.atoms.size(), -1);
+        m_aroundCodes.clear();
         if (around && around->definition >= 0)
-            for (const NmrSubstructureAtom& a : run.data->definitions[size_t(around->definition)].atoms)
+            for (const NmrSubstructureAtom& a : m_run.data->definitions[size_t(around->definition)].atoms)
                 m_aroundCodes.push_back(a.code);
+        m_row = nullptr;
+        exhausted = false;
     }
 
     std::vector<uint8_t> usable;
@@ -249,16 +265,15 @@ public:
 
     bool QuickTest(const AtomForms& forms) {
         if (m_environment) {
-            return forms.Candidates(m_graph, m_def, &m_candidates,
-                                    &m_run.data->environmentIndex.second[size_t(m_index)]);
+            return forms.Candidates(m_graph, m_run.data->environmentIndex, size_t(m_index), &m_candidates);
         }
-        for (const NmrSubstructureAtom& da : m_def.atoms) {
+        for (const NmrSubstructureAtom& da : m_def->atoms) {
             if (da.code == kNmrCodeAny) continue;
             bool found = false;
             for (int m = 0; m < m_graph.AtomCount() && !found; ++m) {
                 const NmrGraphAtom& ma = m_graph.atoms[size_t(m)];
                 found = usable[size_t(m)] && da.code == ma.code && da.conjugation == ma.conjugation &&
-                        (m_def.bang || ma.hydrogens == da.valence);
+                        (m_def->bang || ma.hydrogens == da.valence);
             }
             if (!found) return false;
         }
@@ -291,14 +306,14 @@ private:
     bool Usable(size_t i, int16_t m) const { return (m_environment && i > 0) || usable[size_t(m)]; }
 
     bool PairFits(size_t i, int16_t m) const {
-        const NmrSubstructureAtom& da = m_def.atoms[i];
+        const NmrSubstructureAtom& da = m_def->atoms[i];
         const NmrGraphAtom& ma = m_graph.atoms[size_t(m)];
-        if (m_def.model == kNmrModelCyclohexane && ma.estimate >= 0) {
+        if (m_def->model == kNmrModelCyclohexane && ma.estimate >= 0) {
             const int16_t kind = m_graph.estimates[size_t(ma.estimate)].kind;
             if (kind != kNmrEstimateAxial && kind != kNmrEstimateEquatorial) return false;
         }
         if (m_around) {
-            if (m == m_around->attachment && int(i) != m_def.attachment) return false;
+            if (m == m_around->attachment && int(i) != m_def->attachment) return false;
         }
         // The hydrogens of a chair ring are estimated by position, by the
         // cyclohexane definitions.
@@ -313,21 +328,21 @@ private:
         // definitions have had their turn, and a proton that none estimated
         // takes what they give.
         if (m_environment && i == 0 && m_run.data->nucleus == kNmrNucleusH1 &&
-            m_def.atoms[0].ringCount == 0 && ma.smallestRing > 0 && ma.smallestRing <= 6 && !LastResort())
+            m_def->atoms[0].ringCount == 0 && ma.smallestRing > 0 && ma.smallestRing <= 6 && !LastResort())
             return false;
         if (da.code == kNmrCodeAny) return true;
         if (m_around) {
             if (da.conjugation / 100 != ma.conjugation / 100) return false;
-            if (da.code == kNmrCodeC && !m_def.bang && !IsCarbon(ma.code)) return false;
+            if (da.code == kNmrCodeC && !m_def->bang && !IsCarbon(ma.code)) return false;
             if (ma.code == kNmrCodeC && da.code != kNmrCodeC) return false;
             if (da.code != kNmrCodeC &&
                 std::find(m_aroundCodes.begin(), m_aroundCodes.end(), da.code) != m_aroundCodes.end() &&
                 da.code != ma.code)
                 return false;
-            if (!m_def.bang && ma.hydrogens != da.valence) return false;
+            if (!m_def->bang && ma.hydrogens != da.valence) return false;
         } else {
             if (da.code != ma.code || da.conjugation != ma.conjugation) return false;
-            if (m_def.bang ? ma.hydrogens > da.valence : ma.hydrogens != da.valence) return false;
+            if (m_def->bang ? ma.hydrogens > da.valence : ma.hydrogens != da.valence) return false;
         }
         if (da.ringCount > 0 && (ma.smallestRing > da.smallestRing || ma.ringCount < da.ringCount))
             return false;
@@ -350,8 +365,8 @@ private:
             exhausted = true;
             return false;
         }
-        if (i == m_def.atoms.size()) return BondsAgree() && Positions();
-        const NmrSubstructureAtom& da = m_def.atoms[i];
+        if (i == m_def->atoms.size()) return BondsAgree() && Positions();
+        const NmrSubstructureAtom& da = m_def->atoms[i];
         int anchorSlot = -1;
         for (int j = 0; j < da.neighbourCount && anchorSlot < 0; ++j)
             if (da.neighbours[j] >= 0 && size_t(da.neighbours[j]) < i) anchorSlot = j;
@@ -374,7 +389,7 @@ private:
     // before it (the ring closures among them), so that a wrong turn ends
     // early.
     bool BondsToEarlierAgree(size_t i, int16_t m) const {
-        const NmrSubstructureAtom& da = m_def.atoms[i];
+        const NmrSubstructureAtom& da = m_def->atoms[i];
         const NmrGraphAtom& ma = m_graph.atoms[size_t(m)];
         for (int j = 0; j < da.neighbourCount; ++j) {
             const int16_t other = da.neighbours[j];
@@ -385,8 +400,8 @@ private:
     }
 
     bool BondsAgree() const {
-        for (size_t i = 0; i < m_def.atoms.size(); ++i) {
-            const NmrSubstructureAtom& da = m_def.atoms[i];
+        for (size_t i = 0; i < m_def->atoms.size(); ++i) {
+            const NmrSubstructureAtom& da = m_def->atoms[i];
             for (int j = 0; j < da.neighbourCount; ++j) {
                 const int16_t other = da.neighbours[j];
                 if (other < 0 || size_t(other) >= m_map.size()) return false;
@@ -418,9 +433,9 @@ private:
         row.positionCount = 0;
         std::fill(std::begin(row.positions), std::end(row.positions), int16_t(-1));
         std::fill(std::begin(row.matched), std::end(row.matched), uint8_t(0));
-        row.attachment = m_def.attachment >= 0 ? m_map[size_t(m_def.attachment)] : int16_t(-1);
+        row.attachment = m_def->attachment >= 0 ? m_map[size_t(m_def->attachment)] : int16_t(-1);
         m_open.assign(m_map.size(), 1);
-        if (!m_def.bang && !m_environment && !m_around) {
+        if (!m_def->bang && !m_environment && !m_around) {
             // Atoms that environments gave values are usable again: a match
             // must still give some atom its first value.
             bool gives = false;
@@ -428,7 +443,7 @@ private:
                 gives = gives || m_graph.atoms[size_t(m)].baseMatch == 0;
             if (!gives) return false;
         }
-        if (!m_def.bang) {
+        if (!m_def->bang) {
             if (row.attachment < 0) return true;
             NeighbourPositions(row.attachment, [](int16_t) { return false; });
             return row.positionCount > 0;
@@ -459,7 +474,7 @@ private:
         }
         if (found) {
             for (int16_t r : same)
-                if (m_run.Row(r).name == m_def.name) return false;
+                if (m_run.Row(r).name == m_def->name) return false;
             const NmrMatch& earlier = m_run.Row(found);
             int taken = 0;
             for (int k = 0; k < earlier.positionCount; ++k) {
@@ -473,14 +488,14 @@ private:
                 m_run.Row(base).missing = int16_t(std::max(0, m_run.Row(base).missing - taken));
         } else {
             const int16_t base = attachment.baseMatch;
-            const bool leaveOut = !anyEarlier && m_def.model != kNmrModelAlphaDelta;
+            const bool leaveOut = !anyEarlier && m_def->model != kNmrModelAlphaDelta;
             NeighbourPositions(a, [&](int16_t n) {
                 if (!leaveOut) return false;
                 // Atoms without a base match have none in common: a ring
                 // whose substituents no definition has taken yet (a sulfonyl
                 // sulfur, the nitrogen of an azole) found no position before.
                 if (base != 0 && m_graph.atoms[size_t(n)].baseMatch == base) return true;
-                return m_def.ringCount == 0 && m_run.HasRow(base) && m_run.Row(base).Contains(n);
+                return m_def->ringCount == 0 && m_run.HasRow(base) && m_run.Row(base).Contains(n);
             });
             if (row.positionCount == 0) return false;
         }
@@ -510,14 +525,14 @@ private:
 
 public:
     std::vector<uint8_t> m_open;
-    const bool m_environment;
 
 private:
+    bool m_environment = false;
     NmrRun& m_run;
     NmrGraph& m_graph;
-    const NmrSubstructure& m_def;
-    int16_t m_index;
-    const NmrMatch* m_around;
+    const NmrSubstructure* m_def = nullptr;
+    int16_t m_index = -1;
+    const NmrMatch* m_around = nullptr;
     std::vector<int16_t> m_aroundCodes;
     std::vector<int16_t> m_map;
     NmrMatch* m_row = nullptr;
@@ -632,6 +647,7 @@ int16_t SearchRelated(NmrRun& run, int16_t row, int unidentified, int depth) {
     }
     if (related.empty()) return kNmrOk;
     if (depth >= kNmrMaxRelatedDepth) return kNmrOk;
+    DefinitionMatcher matcher(run);
     for (size_t k = 0; k < related.size(); ++k) {
         if (related[k] < 0) {
             NMR_SetMessage("Corresponding substructure could not be found: " + names[k]);
@@ -644,7 +660,7 @@ int16_t SearchRelated(NmrRun& run, int16_t row, int unidentified, int depth) {
         }
         if (rd.AtomCount() > run.graph.AtomCount()) continue;
         while (true) {
-            DefinitionMatcher matcher(run, rd, int16_t(related[k]), &r);
+            matcher.Start(rd, int16_t(related[k]), &r);
             matcher.usable.assign(size_t(run.graph.AtomCount()), 0);
             for (int16_t m : r.atoms) {
                 const NmrGraphAtom& a = run.graph.atoms[size_t(m)];
@@ -655,8 +671,8 @@ int16_t SearchRelated(NmrRun& run, int16_t row, int unidentified, int depth) {
                 if (matcher.exhausted) return kNmrRingSystem;
                 break;
             }
-            const std::vector<uint8_t> open = matcher.m_open;
-            const int16_t status = KeepMatch(run, rd, int16_t(related[k]), std::move(found), open, depth + 1);
+            const int16_t status =
+                KeepMatch(run, rd, int16_t(related[k]), std::move(found), matcher.m_open, depth + 1);
             if (status != kNmrOk) return status;
         }
     }
@@ -674,16 +690,17 @@ int16_t NMR_FindSubstructures(NmrRun& run) {
     size_t start = 0;
     if (graph.RingCount() == 0)
         start = data.firstRingFree >= 0 ? size_t(data.firstRingFree) : data.definitions.size();
-    const AtomForms forms(graph);
+    AtomForms forms(graph);
+    DefinitionMatcher matcher(run);
     for (const size_t d : DefinitionsToTry(data, forms, start)) {
         const NmrSubstructure& def = data.definitions[d];
         if (def.atoms.empty() || def.AtomCount() > graph.AtomCount()) continue;
         const bool environment = data.environmentIndex.environment[d] != 0;
-        if (environment && !forms.Candidates(graph, def, nullptr, &data.environmentIndex.second[d]))
+        if (environment && !forms.Candidates(graph, data.environmentIndex, d, nullptr))
             continue; // the common case, quickly
         run.budget = 0;
         while (true) {
-            DefinitionMatcher matcher(run, def, int16_t(d), nullptr);
+            matcher.Start(def, int16_t(d), nullptr);
             matcher.usable.assign(size_t(graph.AtomCount()), 0);
             // An environment's observed atom comes from its candidates,
             // its context atoms may be any.
@@ -701,8 +718,7 @@ int16_t NMR_FindSubstructures(NmrRun& run) {
                 if (matcher.exhausted) return kNmrRingSystem;
                 break;
             }
-            const std::vector<uint8_t> open = matcher.m_open;
-            const int16_t status = KeepMatch(run, def, int16_t(d), std::move(found), open, 0);
+            const int16_t status = KeepMatch(run, def, int16_t(d), std::move(found), matcher.m_open, 0);
             if (status != kNmrOk) return status;
         }
     }
