@@ -20,7 +20,7 @@ constexpr SpecialCode kSpecial[] = {
 
 // Charged forms written with a sign.
 struct SignedForm {
-    const char* text;
+    std::string_view text;
     int16_t code;
 };
 constexpr SignedForm kSigned[] = {
@@ -38,20 +38,43 @@ const char* ElementSymbol(int z) {
     return rows[z - 1].symbol;
 }
 
+// A capital, then nothing or a small letter.
+bool Shaped(std::string_view text) {
+    return !text.empty() && text.size() <= 2 && text[0] >= 'A' && text[0] <= 'Z' &&
+           (text.size() == 1 || (text[1] >= 'a' && text[1] <= 'z'));
+}
+
+// The codes of the element symbols by their letters (the second 0 for a
+// one-letter symbol), 111 for the letters of no element.
+struct SymbolCodes {
+    int16_t codes[26][27];
+
+    SymbolCodes() {
+        for (auto& row : codes)
+            for (int16_t& code : row)
+                code = kNmrCodeUnknown;
+        size_t count = 0;
+        const kvBuiltInElement* rows = kvBuiltInElements(count);
+        // Backwards, so that the first row of a symbol stands.
+        for (size_t i = count; i-- > 0;) {
+            const std::string_view symbol = rows[i].symbol;
+            if (Shaped(symbol)) Slot(symbol) = NMR_CodeOfElement(rows[i].number);
+        }
+    }
+    int16_t& Slot(std::string_view shaped) {
+        return codes[shaped[0] - 'A'][shaped.size() == 1 ? 0 : shaped[1] - 'a' + 1];
+    }
+};
+
 int16_t CodeOfSymbol(std::string_view text) {
     if (text.empty()) return kNmrCodeH; // a bare "H"
     if (text == "R") return kNmrCodeAny;
     if (text == "D") return kNmrCodeD;
     for (const SignedForm& form : kSigned)
         if (text == form.text) return form.code;
-    const bool shaped = text.size() <= 2 && text[0] >= 'A' && text[0] <= 'Z' &&
-                        (text.size() == 1 || (text[1] >= 'a' && text[1] <= 'z'));
-    if (!shaped) return kNmrCodeUnknown;
-    size_t count = 0;
-    const kvBuiltInElement* rows = kvBuiltInElements(count);
-    for (size_t i = 0; i < count; ++i)
-        if (text == rows[i].symbol) return NMR_CodeOfElement(rows[i].number);
-    return kNmrCodeUnknown;
+    if (!Shaped(text)) return kNmrCodeUnknown;
+    static SymbolCodes table;
+    return table.Slot(text);
 }
 
 // Symbols that begin with a capital H and are not hydrogen.
@@ -77,7 +100,9 @@ int16_t NMR_CodeOfElement(int z) {
 
 int16_t NMR_AtomCodeFromLabel(std::string_view label, int16_t* hydrogens) {
     int16_t count = 0;
-    std::string joined(label);
+    std::string_view joined = label;
+    char shortJoin[16];
+    std::string longJoin;
     for (size_t at = 0; at < label.size(); ++at) {
         if (!IsHydrogenSplit(label, at)) continue;
         std::string_view behind = label.substr(at + 1);
@@ -86,7 +111,15 @@ int16_t NMR_AtomCodeFromLabel(std::string_view label, int16_t* hydrogens) {
             count = int16_t(behind[0] - '0');
             behind.remove_prefix(1);
         }
-        joined = std::string(label.substr(0, at)) + std::string(behind);
+        // The label without its hydrogens; a short one needs no allocation.
+        if (at + behind.size() <= sizeof shortJoin) {
+            std::memcpy(shortJoin, label.data(), at);
+            std::memcpy(shortJoin + at, behind.data(), behind.size());
+            joined = std::string_view(shortJoin, at + behind.size());
+        } else {
+            longJoin = std::string(label.substr(0, at)) + std::string(behind);
+            joined = longJoin;
+        }
         break;
     }
     if (hydrogens) *hydrogens = count;

@@ -107,6 +107,7 @@ struct Cursor {
 // line end, cut to 31 characters with a message.
 std::string NameOf(std::string_view line, int16_t* bang) {
     std::string text;
+    text.reserve(line.size());
     for (char c : line)
         if (c != '\0') text += c;
     std::string_view view = text;
@@ -252,6 +253,8 @@ int16_t ReadDefinition(Lines& lines, std::string_view nameLine, NmrDataSet& data
         def.relatedNames.emplace_back(name);
     }
     std::vector<int16_t> overrides;
+    overrides.reserve(size_t(atomCount));
+    def.atoms.reserve(size_t(atomCount));
     for (int16_t i = 0; i < atomCount; ++i) {
         if (!lines.Next(line)) return kNmrSubTextError;
         NmrSubstructureAtom atom;
@@ -262,6 +265,7 @@ int16_t ReadDefinition(Lines& lines, std::string_view nameLine, NmrDataSet& data
         overrides.push_back(valence);
     }
     std::vector<PendingBond> bonds;
+    bonds.reserve(size_t(bondCount));
     for (int16_t b = 0; b < bondCount; ++b) {
         if (!lines.Next(line)) return kNmrSubTextError;
         Cursor cursor{line};

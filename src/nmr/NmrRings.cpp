@@ -11,42 +11,55 @@ namespace {
 // structure of a thousand atoms needs.
 constexpr long kWorkBudget = 20'000'000;
 
+// The rings found, each kept once per set of atoms (its sorted atoms are its
+// key). The key of the ring last asked about stays in a buffer of the store.
 class RingStore {
 public:
     explicit RingStore(std::vector<NmrRing>& rings) : m_rings(rings) {
-        for (const NmrRing& ring : rings)
-            m_keys.push_back(Key(ring.atoms));
+        for (const NmrRing& ring : rings) {
+            KeyOf(ring.atoms.begin(), ring.atoms.end());
+            m_keys.push_back(m_key);
+        }
     }
 
-    bool Contains(const std::vector<int16_t>& atoms) const {
-        const std::vector<int16_t> key = Key(atoms);
-        return std::find(m_keys.begin(), m_keys.end(), key) != m_keys.end();
+    // Whether the ring of these atoms is kept; its key is made either way.
+    bool Contains(std::vector<int16_t>::const_iterator begin, std::vector<int16_t>::const_iterator end) {
+        KeyOf(begin, end);
+        return std::find(m_keys.begin(), m_keys.end(), m_key) != m_keys.end();
     }
-    // False when the ring is already kept.
-    bool Add(std::vector<int16_t> atoms) {
-        if (Contains(atoms)) return false;
-        m_keys.push_back(Key(atoms));
-        m_rings.push_back(NmrRing{std::move(atoms)});
-        return true;
+    // Keeps the ring last asked about with Contains (and not kept).
+    void AddLastAsked(std::vector<int16_t>::const_iterator begin, std::vector<int16_t>::const_iterator end) {
+        m_keys.push_back(m_key);
+        m_rings.push_back(NmrRing{std::vector<int16_t>(begin, end)});
     }
     size_t Count() const { return m_rings.size(); }
 
 private:
-    static std::vector<int16_t> Key(const std::vector<int16_t>& atoms) {
-        std::vector<int16_t> key = atoms;
-        std::sort(key.begin(), key.end());
-        return key;
+    void KeyOf(std::vector<int16_t>::const_iterator begin, std::vector<int16_t>::const_iterator end) {
+        m_key.assign(begin, end);
+        std::sort(m_key.begin(), m_key.end());
     }
 
     std::vector<NmrRing>& m_rings;
     std::vector<std::vector<int16_t>> m_keys;
+    std::vector<int16_t> m_key;
+};
+
+// The buffers of one walk, kept for the walks from the next start atoms.
+struct WalkState {
+    std::vector<int16_t> path, cursor;
+    std::vector<int> visits;
 };
 
 NmrRingWalk WalkFrom(const std::vector<NmrRingAtomView>& atoms, int16_t start, size_t pathLimit,
-                     size_t maxRings, RingStore& store, std::vector<uint8_t>& inRing, long& work) {
-    std::vector<int16_t> path{start};
-    std::vector<int16_t> cursor{1};
-    std::vector<int> visits(atoms.size(), 0);
+                     size_t maxRings, RingStore& store, std::vector<uint8_t>& inRing, long& work,
+                     WalkState& state) {
+    std::vector<int16_t>& path = state.path;
+    std::vector<int16_t>& cursor = state.cursor;
+    std::vector<int>& visits = state.visits;
+    path.assign(1, start);
+    cursor.assign(1, 1);
+    visits.assign(atoms.size(), 0);
     visits[size_t(start)] = 1;
     bool forward = atoms[size_t(start)].neighbourCount > 0;
     while (true) {
@@ -93,12 +106,13 @@ NmrRingWalk WalkFrom(const std::vector<NmrRingAtomView>& atoms, int16_t start, s
         if (j == 0) continue;
         --j;
         if (top - j < 3) continue;
-        std::vector<int16_t> ring(path.begin() + std::ptrdiff_t(j), path.begin() + std::ptrdiff_t(top));
-        if (store.Contains(ring)) continue;
+        const auto ringBegin = path.cbegin() + std::ptrdiff_t(j),
+                   ringEnd = path.cbegin() + std::ptrdiff_t(top);
+        if (store.Contains(ringBegin, ringEnd)) continue;
         if (store.Count() >= maxRings) return NmrRingWalk::TooManyRings;
-        for (int16_t a : ring)
-            inRing[size_t(a)] = 1;
-        store.Add(std::move(ring));
+        for (auto a = ringBegin; a != ringEnd; ++a)
+            inRing[size_t(*a)] = 1;
+        store.AddLastAsked(ringBegin, ringEnd);
     }
 }
 
@@ -243,13 +257,15 @@ NmrRingWalk NMR_WalkRings(const std::vector<NmrRingAtomView>& atoms, int start, 
     RingStore store(rings);
     std::vector<uint8_t> inRing(atoms.size(), 0);
     long work = 0;
+    WalkState state;
     if (start >= 0) {
         if (size_t(start) >= atoms.size()) return NmrRingWalk::Done;
-        return WalkFrom(atoms, int16_t(start), pathLimit, maxRings, store, inRing, work);
+        return WalkFrom(atoms, int16_t(start), pathLimit, maxRings, store, inRing, work, state);
     }
     for (size_t s = 0; s < atoms.size(); ++s) {
         if (inRing[s]) continue;
-        const NmrRingWalk outcome = WalkFrom(atoms, int16_t(s), pathLimit, maxRings, store, inRing, work);
+        const NmrRingWalk outcome =
+            WalkFrom(atoms, int16_t(s), pathLimit, maxRings, store, inRing, work, state);
         if (outcome != NmrRingWalk::Done) return outcome;
     }
     return NmrRingWalk::Done;
