@@ -116,6 +116,7 @@ struct NmrDataSet {
         std::vector<std::vector<int32_t>> second;
         std::vector<uint8_t> environment; // per definition: whether it is one
         std::vector<int32_t> group;       // per definition: its group, -1 for the others
+        std::vector<int16_t> atomCount;   // per definition
     };
     mutable EnvironmentIndex environmentIndex;
     // For the increments: the parsed rows of each definition's table, by

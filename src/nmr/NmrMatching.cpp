@@ -36,13 +36,19 @@ bool IsEnvironment(const NmrSubstructure& def) {
     return true;
 }
 
+// Whether definition d of the data (def) is an environment, from the index
+// where it is made.
+bool EnvironmentDefinition(const NmrDataSet& data, const NmrSubstructure& def, int d) {
+    const std::vector<uint8_t>& known = data.environmentIndex.environment;
+    return d >= 0 && size_t(d) < known.size() ? known[size_t(d)] != 0 : IsEnvironment(def);
+}
+
 // Whether a row is the match of an environment definition.
 bool EnvironmentRow(const NmrRun& run, int16_t row) {
     if (!run.HasRow(row)) return false;
     const int16_t d = run.rows[size_t(row)].definition;
     if (d < 0) return false;
-    const std::vector<uint8_t>& known = run.data->environmentIndex.environment;
-    return size_t(d) < known.size() ? known[size_t(d)] != 0 : IsEnvironment(run.data->definitions[size_t(d)]);
+    return EnvironmentDefinition(*run.data, run.data->definitions[size_t(d)], d);
 }
 
 // An atom's element, class and hydrogens, with the bond that leads to it.
@@ -181,6 +187,9 @@ std::vector<size_t> DefinitionsToTry(const NmrDataSet& data, AtomForms& forms, s
                 environments.push_back({CentreForms(def), d});
         }
         index.environment.assign(data.definitions.size(), 0);
+        index.atomCount.resize(data.definitions.size());
+        for (size_t d = 0; d < data.definitions.size(); ++d)
+            index.atomCount[d] = data.definitions[d].AtomCount();
         for (const auto& [key, d] : environments)
             index.environment[d] = 1;
         index.second.assign(data.definitions.size(), {});
@@ -247,7 +256,7 @@ public:
 
     // Starts a search of the definition, afresh.
     void Start(const NmrSubstructure& def, int16_t definitionIndex, const NmrMatch* around) {
-        m_environment = !around && IsEnvironment(def);
+        m_environment = !around && EnvironmentDefinition(*m_run.data, def, definitionIndex);
         m_def = &def;
         m_index = definitionIndex;
         m_around = around;
@@ -693,8 +702,9 @@ int16_t NMR_FindSubstructures(NmrRun& run) {
     AtomForms forms(graph);
     DefinitionMatcher matcher(run);
     for (const size_t d : DefinitionsToTry(data, forms, start)) {
+        const int16_t atomCount = data.environmentIndex.atomCount[d];
+        if (atomCount == 0 || atomCount > graph.AtomCount()) continue;
         const NmrSubstructure& def = data.definitions[d];
-        if (def.atoms.empty() || def.AtomCount() > graph.AtomCount()) continue;
         const bool environment = data.environmentIndex.environment[d] != 0;
         if (environment && !forms.Candidates(graph, data.environmentIndex, d, nullptr))
             continue; // the common case, quickly
