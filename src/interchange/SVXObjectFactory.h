@@ -31,6 +31,10 @@ class SVXObjectFactory {
 public:
     // A tag already registered keeps its first creator.
     void AddType(uint16_t tag, SVXCreator creator);
+    // Registers a whole table of creators that many factories share, without
+    // copying it: table must outlive the factory. As with AddType, the tags
+    // registered before keep their creators.
+    void AddSharedTypes(const std::map<uint16_t, SVXCreator>& table);
     std::unique_ptr<SVXObject> CreateObject(uint16_t tag, uint32_t id) const;
     // The same for a reader: counts the object, and throws std::runtime_error
     // once more objects than the limit (kSVXMaxReadObjects unless set) are read.
@@ -42,6 +46,7 @@ public:
 
 private:
     std::map<uint16_t, SVXCreator> creators_;
+    const std::map<uint16_t, SVXCreator>* shared_ = nullptr; // registered after the creators_ it shadows
     size_t readLimit_ = kSVXMaxReadObjects;
     size_t readCount_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "interchange/SVXStandardObjects.h"
 
+#include <map>
 #include <stdexcept>
 
 #include "interchange/SVXBorder.h"
@@ -71,6 +72,12 @@ std::unique_ptr<SVXObject> SVXCreateStandardObject(uint16_t tag, uint32_t id)
 
 void SVXRegisterStandardObjects(SVXObjectFactory& factory)
 {
-    for (uint16_t tag : kStandardTags)
-        factory.AddType(tag, SVXCreateStandardObject);
+    // Every read makes a factory: the table is made once and shared.
+    static const std::map<uint16_t, SVXCreator> table = [] {
+        std::map<uint16_t, SVXCreator> creators;
+        for (uint16_t tag : kStandardTags)
+            creators.try_emplace(tag, SVXCreateStandardObject);
+        return creators;
+    }();
+    factory.AddSharedTypes(table);
 }

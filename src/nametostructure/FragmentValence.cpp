@@ -227,9 +227,8 @@ int LigandNode::CountBondsOfOrder(int16_t atom, int order) {
 }
 
 int LigandNode::RingCount() {
-    if (kvPerception* perception = fragment.Perceive(kvErr_Discard))
-        return perception->GetRingInfo().FundRings().Count();
-    // Bonds minus atoms plus one for each connected piece.
+    // Bonds minus atoms plus one for each connected piece: the number of
+    // smallest rings, without the whole perception that would find them.
     const kvCTab* table = TableOf(fragment);
     if (!table) return 0;
     kvSet seen(fragment.GetNA());

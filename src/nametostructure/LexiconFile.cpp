@@ -205,6 +205,9 @@ bool nomConverter::LoadLexiconData(const uint8_t* data, size_t size) {
         LexiconReader in(m_file.data(), m_file.size());
         const long count = in.EntryCount();
         const nomToken model("name", "kTypeNotHandled", "kSubtypeUnknown", "x,x");
+        // Every record is read once to check it and to move past it, into one
+        // token: a record sets or clears every part of the token it reads.
+        nomToken probe(model);
         for (long i = 0; i < count; ++i) {
             const size_t start = in.Position();
             auto token = std::make_unique<nomToken>(model);
@@ -215,8 +218,6 @@ bool nomConverter::LoadLexiconData(const uint8_t* data, size_t size) {
             token->value = head.Short();
             token->filePosition = static_cast<int64_t>(start);
             token->loaded = 0;
-            // The whole record is read once to check it and to move past it.
-            nomToken probe(model);
             ReadRecord(in, probe);
             std::string name = token->name;
             m_words.emplace(std::move(name), std::move(token));

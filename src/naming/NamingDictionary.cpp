@@ -48,9 +48,15 @@ bool OpenDictionaryFile(const std::string& path) {
     const std::streamoff size = in.tellg();
     if (size < 0 || uint64_t(size) > kMaxDictionaryBytes) return false;
     in.seekg(0, std::ios::beg);
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return false;
-    UseDictionaryBytes(std::move(bytes));
+    // Read into the buffer the last call left: each naming call opens the
+    // dictionary again, and a fresh buffer every time costs more than the read.
+    DictionaryBytes& d = Engine().DictionaryFile;
+    d.bytes.resize(static_cast<size_t>(size));
+    if (size > 0 && !in.read(reinterpret_cast<char*>(d.bytes.data()), size)) {
+        d.bytes.clear();
+        return false;
+    }
+    d.open = true;
     return true;
 }
 
@@ -62,8 +68,7 @@ void UseDictionaryBytes(std::vector<uint8_t> bytes) {
 
 void CloseDictionaryFile() {
     DictionaryBytes& d = Engine().DictionaryFile;
-    d.bytes.clear();
-    d.bytes.shrink_to_fit();
+    d.bytes.clear(); // its room is kept for the next call's dictionary
     d.open = false;
 }
 

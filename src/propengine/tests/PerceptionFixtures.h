@@ -14,12 +14,18 @@
 
 namespace propengine_test {
 
-inline std::string FixtureText(const std::string& relative)
+// The bytes of a file, empty when it cannot be read.
+inline std::string FileText(const std::string& path)
 {
-    std::ifstream in(std::string(SKELVANE_PROPENGINE_TEST_DATA) + "/" + relative, std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+inline std::string FixtureText(const std::string& relative)
+{
+    return FileText(std::string(SKELVANE_PROPENGINE_TEST_DATA) + "/" + relative);
 }
 
 // Reads a molfile text as the only molecule of m; false when it does not read.

@@ -22,8 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string SourceText(const std::string& relative) {
-    std::ifstream in(std::string(SKELVANE_PROPDB_SOURCES) + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return FileText(std::string(SKELVANE_PROPDB_SOURCES) + "/" + relative);
 }
 
 std::vector<std::string> Split(const std::string& text, char separator) {
@@ -125,8 +124,7 @@ TEST_F(ShippedDatabase, EveryValueCitesAPublicSourceAndNoTextHoldsTheRecordMark)
     }
     ASSERT_TRUE(Built);
     for (const fs::directory_entry& e : fs::directory_iterator(Folder)) {
-        std::ifstream in(e.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string bytes = FileText(e.path().string());
         const std::string extension = e.path().extension().string();
         if (extension == ".LIT" || extension == ".NOT") {
             EXPECT_EQ(bytes.find('\x1e'), std::string::npos) << e.path();
