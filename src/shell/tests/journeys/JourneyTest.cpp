@@ -274,7 +274,8 @@ protected:
         HWND item = ToolItem(id);
         ASSERT_NE(item, nullptr) << "tool " << id;
         Click(CentreOf(item));
-        SettledPixels(document_);
+        // A selection the tool is chosen over stays, and its frame's dashes march on.
+        SettleAroundSelection();
     }
 
     // A point of the document window's client area on the screen.
@@ -826,7 +827,7 @@ TEST_F(ClipboardJourney, CopiesToAnotherProgramAndPastesInAnotherWindow) {
     PressKey('A', {VK_CONTROL});
     SettleAroundSelection();
     PressKey('C', {VK_CONTROL});
-    Settle();
+    SettleAroundSelection(); // the copied selection stays
 
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
     {
