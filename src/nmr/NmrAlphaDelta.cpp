@@ -114,8 +114,10 @@ private:
                 for (size_t k = 0; k < positions.size(); ++k)
                     if (!matched[k] && !unusable[size_t(positions[k])]) ++left;
                 if (left == 0) break;
-                NmrSubstituent s;
-                const int16_t status = NMR_ParseSubstituent(r.name, s);
+                int16_t status = kNmrOk;
+                const NmrSubstituent& s =
+                    NMR_RowSubstituent(*m_run.data, m_def, m_run.Row(m_row).definition,
+                                       size_t(&r - table.rows.data()), m_scratch, status);
                 if (status != kNmrOk) return status;
                 if (s.atomCount >= m_graph.AtomCount()) continue;
                 const std::vector<uint8_t> before = matched;
@@ -299,6 +301,7 @@ private:
     int16_t m_a = -1;
     int16_t m_e = -1;
     const NmrIncrementTable* m_steric = nullptr;
+    NmrSubstituent m_scratch; // a row parsed again (see NMR_RowSubstituent)
 };
 
 } // namespace

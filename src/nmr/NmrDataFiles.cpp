@@ -417,6 +417,12 @@ int16_t ReadBinaryDefinition(std::string_view bytes, size_t& at, NmrSubstructure
     return kNmrOk;
 }
 
+// What the matching made of the data set before a reading is made again.
+void ForgetMatchingState(NmrDataSet& data) {
+    data.environmentIndex = {};
+    data.parsedRows.clear();
+}
+
 std::string ReadFile(const std::string& path, bool& found, bool& readable) {
     found = false;
     readable = false;
@@ -468,7 +474,7 @@ int FindSubRings(const NmrSubstructure& definition, std::vector<NmrRing>& rings)
 // --- Readers ----------------------------------------------------------------
 
 int16_t NMR_ReadSubstructureText(std::string_view text, NmrDataSet& data) {
-    data.environmentIndex = {};
+    ForgetMatchingState(data);
     try {
         Lines lines(text);
         while (true) {
@@ -488,7 +494,7 @@ int16_t NMR_ReadSubstructureText(std::string_view text, NmrDataSet& data) {
 }
 
 int16_t NMR_ReadSubstructureBinary(std::string_view bytes, NmrDataSet& data) {
-    data.environmentIndex = {};
+    ForgetMatchingState(data);
     try {
         size_t at = 0;
         while (at < bytes.size()) {
@@ -509,7 +515,7 @@ int16_t NMR_ReadSubstructureBinary(std::string_view bytes, NmrDataSet& data) {
 }
 
 int16_t NMR_ReadIncrementText(std::string_view text, NmrDataSet& data) {
-    data.environmentIndex = {};
+    ForgetMatchingState(data);
     try {
         Lines lines(text);
         while (true) {
@@ -528,7 +534,7 @@ int16_t NMR_ReadIncrementText(std::string_view text, NmrDataSet& data) {
 }
 
 int16_t NMR_ReadIncrementBinary(std::string_view bytes, NmrDataSet& data) {
-    data.environmentIndex = {};
+    ForgetMatchingState(data);
     try {
         size_t at = 0;
         while (at < bytes.size()) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "nmr/NmrMolecule.h"
+#include "nmr/NmrSubstituent.h"
 
 #include <cstdint>
 #include <optional>
@@ -59,6 +60,14 @@ struct NmrIncrementRow {
     bool operator==(const NmrIncrementRow&) const = default;
 };
 
+// A table row's substituent as parsed for the increments; kept only when the
+// parse succeeded and set no message (state 1), so that a row whose parse
+// says something is parsed, and says it, every time (state 2).
+struct NmrParsedRow {
+    uint8_t state = 0; // 0 not parsed yet
+    NmrSubstituent substituent;
+};
+
 struct NmrIncrementTable {
     int16_t columns = 0;
     std::vector<NmrIncrementRow> rows;
@@ -108,12 +117,22 @@ struct NmrDataSet {
         std::vector<uint8_t> environment; // per definition: whether it is one
     };
     mutable EnvironmentIndex environmentIndex;
+    // For the increments: the parsed rows of each definition's table, by
+    // definition and row, made on first use (the readers clear them).
+    mutable std::vector<std::vector<NmrParsedRow>> parsedRows;
 
     // The first definition of that exact name from index from on, or -1.
     int Find(std::string_view name, size_t from = 0) const;
     // The names of a definition's related substructures, whichever form.
     std::vector<std::string> RelatedNames(const NmrSubstructure& definition) const;
 };
+
+// The parsed substituent of a row of the table of definition (its index in
+// data, which is def's), with the status of the parse: kept with the data
+// after the first parse that succeeds and sets no message; otherwise, and
+// for a def that is not that definition of data, parsed into scratch again.
+const NmrSubstituent& NMR_RowSubstituent(const NmrDataSet& data, const NmrSubstructure& def, int definition,
+                                         size_t row, NmrSubstituent& scratch, int16_t& status);
 
 // Readers of the two forms (steps of the loading below, exposed for the data
 // compiler and the tests). Messages (cut names, tables without definition)

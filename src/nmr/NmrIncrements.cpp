@@ -61,9 +61,11 @@ public:
         for (int16_t a : match.atoms)
             unusable[size_t(a)] = 1;
         const size_t step = m_def.model == kNmrModelCyclohexane ? 2 : 1;
+        NmrSubstituent scratch;
         for (size_t r = 0; r < m_table.rows.size() && left > 0; r += step) {
-            NmrSubstituent substituent;
-            const int16_t status = NMR_ParseSubstituent(m_table.rows[r].name, substituent);
+            int16_t status = kNmrOk;
+            const NmrSubstituent& substituent =
+                NMR_RowSubstituent(*m_run.data, m_def, match.definition, r, scratch, status);
             if (status != kNmrOk) return status;
             if (substituent.atomCount >= m_graph.AtomCount()) continue;
             uint8_t before[kNmrMaxPositions];
@@ -380,11 +382,13 @@ int16_t AlphaBeta(NmrRun& run, const NmrSubstructure& def, int16_t row) {
     auto matchRows = [&](std::vector<int16_t>& positions, int column, const char* level) -> int {
         std::vector<uint8_t> matched(positions.size(), 0);
         int left = int(positions.size());
+        NmrSubstituent scratch;
         for (const NmrIncrementRow& r : table.rows) {
             if (left == 0) break;
             if (r.values[column] == kNmrNoValue) continue;
-            NmrSubstituent s;
-            const int16_t status = NMR_ParseSubstituent(r.name, s);
+            int16_t status = kNmrOk;
+            const NmrSubstituent& s = NMR_RowSubstituent(*run.data, def, match.definition,
+                                                         size_t(&r - table.rows.data()), scratch, status);
             if (status != kNmrOk) return -1 - status;
             if (s.atoms[0].code == kNmrCodeAny || s.atomCount >= graph.AtomCount()) continue;
             const int n = NMR_MatchSubstituent(graph, s, positions.data(), matched.data(),

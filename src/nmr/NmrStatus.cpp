@@ -43,6 +43,11 @@ std::string& Pending() {
     return message;
 }
 
+uint32_t& MessagesSet() {
+    static uint32_t count = 0;
+    return count;
+}
+
 } // namespace
 
 const char* NMR_NucleusSuffix(int16_t nucleus) {
@@ -75,6 +80,11 @@ int NMR_ErrorText(int16_t status, char* buffer, size_t size, int16_t nucleus) {
 void NMR_SetMessage(std::string_view text) {
     Pending().assign(text);
     Pending() += '!';
+    ++MessagesSet();
+}
+
+uint32_t NMR_MessagesSet() {
+    return MessagesSet();
 }
 
 const std::string& NMR_PendingMessage() {

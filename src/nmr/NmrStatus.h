@@ -58,3 +58,5 @@ std::string NMR_ErrorString(int16_t status, int16_t nucleus);
 void NMR_SetMessage(std::string_view text);
 const std::string& NMR_PendingMessage();
 void NMR_ClearMessage();
+// How many messages were set so far, so that a step can tell whether it set one.
+uint32_t NMR_MessagesSet();

@@ -1,6 +1,7 @@
 #include "nmr/NmrSubstituent.h"
 
 #include "nmr/NmrAtomCodes.h"
+#include "nmr/NmrDataFiles.h"
 #include "nmr/NmrRings.h"
 #include "nmr/NmrStatus.h"
 
@@ -302,6 +303,32 @@ int16_t NMR_ParseSubstituent(std::string_view notation, NmrSubstituent& substitu
     const int16_t status = parser.Run();
     if (status != kNmrOk) return status;
     return Complete(substituent, notation);
+}
+
+const NmrSubstituent& NMR_RowSubstituent(const NmrDataSet& data, const NmrSubstructure& def, int definition,
+                                         size_t row, NmrSubstituent& scratch, int16_t& status) {
+    const std::string& notation = def.increments->rows[row].name;
+    if (definition < 0 || size_t(definition) >= data.definitions.size() ||
+        &data.definitions[size_t(definition)] != &def) {
+        status = NMR_ParseSubstituent(notation, scratch);
+        return scratch;
+    }
+    if (data.parsedRows.size() < data.definitions.size()) data.parsedRows.resize(data.definitions.size());
+    std::vector<NmrParsedRow>& rows = data.parsedRows[size_t(definition)];
+    if (rows.size() < def.increments->rows.size()) rows.resize(def.increments->rows.size());
+    NmrParsedRow& parsed = rows[row];
+    if (parsed.state == 1) {
+        status = kNmrOk;
+        return parsed.substituent;
+    }
+    if (parsed.state == 2) {
+        status = NMR_ParseSubstituent(notation, scratch);
+        return scratch;
+    }
+    const uint32_t before = NMR_MessagesSet();
+    status = NMR_ParseSubstituent(notation, parsed.substituent);
+    parsed.state = status == kNmrOk && NMR_MessagesSet() == before ? 1 : 2;
+    return parsed.substituent;
 }
 
 int NMR_MatchSubstituent(const NmrGraph& graph, const NmrSubstituent& substituent, const int16_t* positions,

@@ -27,11 +27,13 @@ protected:
     // sites in it for every test.
     static void SetUpTestSuite() { container = controltest::MakeTopWindow(640, 360); }
     static void TearDownTestSuite() {
+        ReleaseKeeper();
         DestroyWindow(container);
         Pump();
     }
     void SetUp() override {
         controltest::StartEngine();
+        KeepPalettes();
         site = controltest::MakeSite(container, 10, 10, 300, 200);
     }
     void TearDown() override {
@@ -39,8 +41,34 @@ protected:
             e->Destroy();
             delete e;
         }
-        for (HWND child = GetWindow(container, GW_CHILD); child; child = GetWindow(container, GW_CHILD))
-            DestroyWindow(child);
+        for (HWND child = GetWindow(container, GW_CHILD); child;) {
+            const HWND next = GetWindow(child, GW_HWNDNEXT);
+            if (child != keeperSite) DestroyWindow(child);
+            child = next;
+        }
+        Pump();
+    }
+    // The container's palette collection lasts as long as an instance in it does. An instance of
+    // the suite's own, in a hidden site where the tests' first site lies, keeps it built for the
+    // whole suite, so that each test's instance shows the palettes placed as a fresh collection
+    // places them instead of building them again (a third of a second of processor time each).
+    static void KeepPalettes() {
+        if (keeper) return;
+        keeperSite = CreateWindowExA(0, "ControlTestContainer", "", WS_CHILD, 10, 10, 300, 200, container, nullptr,
+                                     GetModuleHandleA(nullptr), nullptr);
+        keeper = new Embedded;
+        ASSERT_EQ(keeper->Create({}), kPlNoError);
+        ASSERT_EQ(keeper->Show(keeperSite), kPlNoError);
+        ASSERT_NE(keeper->Plugin()->tools, nullptr);
+    }
+    static void ReleaseKeeper() {
+        if (keeper) {
+            keeper->Destroy();
+            delete keeper;
+        }
+        keeper = nullptr;
+        if (keeperSite) DestroyWindow(keeperSite);
+        keeperSite = nullptr;
         Pump();
     }
     Embedded* Make(const std::vector<std::pair<std::string, std::string>>& attributes, HWND host = nullptr) {
@@ -62,11 +90,15 @@ protected:
         return text;
     }
     static HWND container;
+    static Embedded* keeper;
+    static HWND keeperSite;
     HWND site = nullptr;
     std::vector<Embedded*> made;
 };
 
 HWND EngineInstanceTest::container = nullptr;
+Embedded* EngineInstanceTest::keeper = nullptr;
+HWND EngineInstanceTest::keeperSite = nullptr;
 
 TEST_F(EngineInstanceTest, IdsComeFromTheIdOrNameAttribute) {
     struct Case {
@@ -89,6 +121,7 @@ TEST_F(EngineInstanceTest, IdsComeFromTheIdOrNameAttribute) {
 }
 
 TEST_F(EngineInstanceTest, TwoInstancesInOneWindowShareOnePaletteCollection) {
+    ReleaseKeeper(); // the window's collection is made and let go here
     const size_t before = Plugin_ToolCollectionCount();
     HWND second = controltest::MakeSite(container, 320, 10, 300, 200);
     Embedded* a = Make({});
@@ -336,3 +369,4 @@ TEST_F(EngineInstanceTest, AnotherThreadsCallsMeetADestroyedInstanceAsUnknown) {
 }
 
 } // namespace
+

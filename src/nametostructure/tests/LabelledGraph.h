@@ -144,37 +144,56 @@ inline LabelledGraph GraphOfMolecule(kvMolecule& m, bool drawn = false, const st
 
 // Colour refinement of the two graphs together: atoms of one colour have
 // equal labels and, round after round, equal multisets of (bond, colour)
-// neighbours. Returns the colours of a's atoms followed by b's.
+// neighbours. Returns the colours of a's atoms followed by b's. Labels are
+// numbered once, so that a round compares numbers rather than texts.
 inline std::vector<int> RefinedColours(const LabelledGraph& a, const LabelledGraph& b) {
     const size_t n = a.atoms.size() + b.atoms.size();
     const auto graphOf = [&](size_t i) -> const LabelledGraph& { return i < a.atoms.size() ? a : b; };
     const auto local = [&](size_t i) { return i < a.atoms.size() ? i : i - a.atoms.size(); };
-    std::vector<std::string> keys(n);
-    for (size_t i = 0; i < n; ++i)
-        keys[i] = graphOf(i).atoms[local(i)];
     std::vector<int> colours(n);
-    size_t classes = 0;
-    for (;;) {
-        std::map<std::string, int> ids;
-        for (const std::string& key : keys)
-            ids.emplace(key, 0);
-        int id = 0;
-        for (auto& entry : ids)
-            entry.second = id++;
-        for (size_t i = 0; i < n; ++i)
-            colours[i] = ids[keys[i]];
-        if (ids.size() == classes) return colours;
-        classes = ids.size();
-        for (size_t i = 0; i < n; ++i) {
-            const size_t offset = i < a.atoms.size() ? 0 : a.atoms.size();
-            std::vector<std::string> around;
-            for (const auto& [j, label] : graphOf(i).next[local(i)])
-                around.push_back(label + "/" + std::to_string(colours[offset + static_cast<size_t>(j)]));
-            std::sort(around.begin(), around.end());
-            keys[i] = std::to_string(colours[i]);
-            for (const std::string& s : around)
-                keys[i] += " " + s;
+    std::map<std::string, int> atomIds, bondIds;
+    for (size_t i = 0; i < n; ++i)
+        colours[i] = atomIds.emplace(graphOf(i).atoms[local(i)], static_cast<int>(atomIds.size())).first->second;
+    // Each atom's neighbours as (bond label, neighbour), in one list.
+    std::vector<size_t> first(n + 1, 0);
+    std::vector<std::pair<long long, size_t>> around;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t offset = i < a.atoms.size() ? 0 : a.atoms.size();
+        for (const auto& [j, label] : graphOf(i).next[local(i)]) {
+            const int bond = bondIds.emplace(label, static_cast<int>(bondIds.size())).first->second;
+            around.push_back({bond, offset + static_cast<size_t>(j)});
         }
+        first[i + 1] = around.size();
+    }
+    std::vector<long long> keys(around.size());
+    std::vector<size_t> order(n);
+    size_t classes = atomIds.size();
+    for (;;) {
+        // An atom's key: its colour, then its neighbours' (bond, colour), sorted.
+        for (size_t k = 0; k < around.size(); ++k)
+            keys[k] = (around[k].first << 32) | colours[around[k].second];
+        for (size_t i = 0; i < n; ++i)
+            std::sort(keys.begin() + static_cast<long>(first[i]), keys.begin() + static_cast<long>(first[i + 1]));
+        const auto less = [&](size_t x, size_t y) {
+            if (colours[x] != colours[y]) return colours[x] < colours[y];
+            return std::lexicographical_compare(keys.begin() + static_cast<long>(first[x]),
+                                                keys.begin() + static_cast<long>(first[x + 1]),
+                                                keys.begin() + static_cast<long>(first[y]),
+                                                keys.begin() + static_cast<long>(first[y + 1]));
+        };
+        for (size_t i = 0; i < n; ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), less);
+        std::vector<int> next(n);
+        int id = 0;
+        for (size_t k = 0; k < n; ++k) {
+            if (k > 0 && less(order[k - 1], order[k])) ++id;
+            next[order[k]] = id;
+        }
+        colours.swap(next);
+        const size_t now = n ? static_cast<size_t>(id) + 1 : 0;
+        if (now == classes) return colours;
+        classes = now;
     }
 }
 
@@ -205,20 +224,17 @@ inline bool SameStructure(const LabelledGraph& a, const LabelledGraph& b) {
     }
     std::vector<int> map(n, -1), used(n, 0);
     long budget = 2000000;
-    const auto bondLabel = [](const LabelledGraph& g, int x, int y, std::string& label) {
+    const auto bondLabel = [](const LabelledGraph& g, int x, int y) -> const std::string* {
         for (const auto& [j, l] : g.next[static_cast<size_t>(x)])
-            if (j == y) {
-                label = l;
-                return true;
-            }
-        return false;
+            if (j == y) return &l;
+        return nullptr;
     };
     const auto fits = [&](int x, int y) {
         for (const auto& [j, label] : a.next[static_cast<size_t>(x)]) {
             const int mapped = map[static_cast<size_t>(j)];
             if (mapped < 0) continue;
-            std::string other;
-            if (!bondLabel(b, y, mapped, other) || other != label) return false;
+            const std::string* other = bondLabel(b, y, mapped);
+            if (!other || *other != label) return false;
         }
         return true;
     };

@@ -43,7 +43,10 @@ std::vector<Record> ChosenRecords(std::istream& in) {
             ++index;
             continue;
         }
-        block += line + "\n";
+        // Only the records chosen are kept.
+        if (index % kEvery != 0) continue;
+        block += line;
+        block += '\n';
     }
     return chosen;
 }

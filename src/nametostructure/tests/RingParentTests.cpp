@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -20,7 +21,8 @@
 #include "nametostructure/tests/ShippedLexicon.h"
 
 // Defined beside the stereo-name comparison.
-void CheckAgainstReference(const std::string& list, int least);
+void CheckAgainstReference(const std::string& list, int least,
+                           const std::function<void(kvMolecule&, const std::vector<std::string>&)>& alsoCheck = {});
 
 namespace {
 
@@ -60,21 +62,13 @@ std::string Neighbours(kvMolecule& m) {
 // The names of a list with stored reference answers in the ring-name form
 // convert, agree in atoms and stereo labels, and in each atom's neighbours.
 void CheckNeighboursAgainstReference(const std::string& list, int least) {
-    CheckAgainstReference(list, least);
-    std::ifstream in(std::string(SKELVANE_NTS_TEST_DATA) + "/" + list + "_opsin.txt");
+    // Each name is converted once: its neighbours are checked with its atoms and stereo labels.
     int compared = 0;
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> fields;
-        std::stringstream cut(line);
-        for (std::string field; std::getline(cut, field, '\t');)
-            fields.push_back(field);
-        if (line.empty() || line[0] == '#' || fields.size() < 5) continue;
-        std::string message;
-        auto molecule = Convert(fields[0], message);
-        if (!molecule) continue; // reported above
-        EXPECT_EQ(Neighbours(*molecule), fields[4]) << fields[0] << " (" << fields[1] << ")";
+    CheckAgainstReference(list, least, [&](kvMolecule& molecule, const std::vector<std::string>& fields) {
+        if (fields.size() < 5) return;
+        EXPECT_EQ(Neighbours(molecule), fields[4]) << fields[0] << " (" << fields[1] << ")";
         ++compared;
-    }
+    });
     EXPECT_GE(compared, least) << list;
 }
 

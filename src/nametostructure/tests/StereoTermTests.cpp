@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -341,8 +342,11 @@ TEST(StereoRules, TermsOnAConfiguredParentPickTheEntryOrItsMirror) {
 }
 
 // Names of a list against the reference converter's structures:
-// constitution, CIP labels of the centres and double bonds.
-void CheckAgainstReference(const std::string& list, int least) {
+// constitution, CIP labels of the centres and double bonds. alsoCheck, when
+// given, checks each converted structure further against its answer's fields
+// before it is described.
+void CheckAgainstReference(const std::string& list, int least,
+                           const std::function<void(kvMolecule&, const std::vector<std::string>&)>& alsoCheck = {}) {
     std::ifstream names(std::string(SKELVANE_NTS_TEST_DATA) + "/" + list + ".txt");
     std::ifstream in(std::string(SKELVANE_NTS_TEST_DATA) + "/" + list + "_opsin.txt");
     ASSERT_TRUE(names && in) << list;
@@ -361,6 +365,7 @@ void CheckAgainstReference(const std::string& list, int least) {
         auto molecule = Convert(fields[0], message);
         EXPECT_TRUE(molecule) << fields[0] << ": " << message;
         if (!molecule) continue;
+        if (alsoCheck) alsoCheck(*molecule, fields);
         if (flags[fields[0]] != "racemic" && flags[fields[0]] != "sign") {
             EXPECT_EQ(message, "") << fields[0];
         }

@@ -88,7 +88,8 @@ inline const ShippedSources& ShippedSourcesOf(int16_t nucleus) {
         sources->data.nucleus = nucleus;
         sources->substructureStatus =
             NMR_ReadSubstructureText(ReadFile(folder + "substr." + suffix), sources->data);
-        sources->incrementStatus = NMR_ReadIncrementText(ReadFile(folder + "increm." + suffix), sources->data);
+        sources->incrementStatus =
+            NMR_ReadIncrementText(ReadFile(folder + "increm." + suffix), sources->data);
         sources->message = NMR_PendingMessage();
     }
     return *sources;

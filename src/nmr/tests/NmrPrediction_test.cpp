@@ -189,6 +189,27 @@ TEST_F(NmrPrediction, StandardModelIncrements) {
     }
 }
 
+// The rows of a table are parsed once for the data and kept: a row whose
+// parse says something (a cage of more than four rings) says it on every
+// prediction, and a table read again takes the place of the rows kept.
+TEST_F(NmrPrediction, KeptTableRowsFollowTheirData) {
+    NmrDataSet data = ReadData(kMethylDefinitions,
+                               "methyl\n1\n1C-2C-3C-C-1-4C-2-C-3-C-4 999\nO 316\nCl 282\n*\n", kNmrNucleusH1);
+    for (int run = 0; run < 2; ++run) {
+        auto p = PredictWith(MethylCompound("O"), data);
+        ASSERT_EQ(p->status, kNmrOk) << run;
+        EXPECT_EQ(NMR_PendingMessage(), "Too many substituent rings found!") << run;
+        EXPECT_EQ(p->EstimateOf(0).sum, 23 + 316) << run;
+    }
+    ASSERT_EQ(NMR_ReadIncrementText("methyl\n1\nCl 150\nO 200\n*\n", data), kNmrOk);
+    auto chloro = PredictWith(MethylCompound("Cl"), data);
+    ASSERT_EQ(chloro->status, kNmrOk);
+    EXPECT_EQ(chloro->EstimateOf(0).sum, 23 + 150);
+    auto hydroxy = PredictWith(MethylCompound("O"), data);
+    EXPECT_EQ(hydroxy->EstimateOf(0).sum, 23 + 200);
+    EXPECT_EQ(NMR_PendingMessage(), "");
+}
+
 // An environment that the data name rough (its training atoms scatter, or
 // only it knows the atom) gives its value with the rough class; the same
 // environment otherwise named is good.

@@ -407,10 +407,13 @@ class ContainerSiteTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { Container_Start("SiteContainerFrame", library, frame); }
     static void TearDownTestSuite() {
+        Container_ReleaseKeeper(keeper);
         DestroyWindow(frame);
         Pump();
     }
     void SetUp() override {
+        if (!keeper) keeper = Container_KeepPalettes(frame, place);
+        ASSERT_NE(keeper, nullptr);
         control.object = NewControl();
         ASSERT_NE(control.object, nullptr);
     }
@@ -503,6 +506,7 @@ protected:
 
     static HMODULE library;
     static HWND frame;
+    static IOleObject* keeper;
     RECT place{10, 10, 410, 310};
     Site site{frame, place};
     Sink sink;
@@ -512,6 +516,7 @@ protected:
 };
 HMODULE ContainerSiteTest::library = nullptr;
 HWND ContainerSiteTest::frame = nullptr;
+IOleObject* ContainerSiteTest::keeper = nullptr;
 
 // --- Events ----------------------------------------------------------------------------------
 

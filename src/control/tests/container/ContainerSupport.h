@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "control/tests/FixtureSupport.h"
+#include "control/tests/ScriptHost.h"
 
 #include <ole2.h>
 
@@ -57,6 +58,40 @@ inline void Container_Create(IDispatch*& out) {
     ASSERT_EQ(CLSIDFromProgID(L"SkelvaneControl7.SkelvaneCtl", &clsid), S_OK);
     ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&out)),
               S_OK);
+}
+
+// The frame's palette collection lasts as long as a control shown in it does. A control of the
+// suite's own, shown where the tests show theirs (the palettes float at its corner) and then
+// hidden with its palettes, keeps the collection built for the whole suite: each test's control
+// shows the palettes placed as a fresh collection places them instead of building them again (a
+// third of a second of processor time each). Null when it could not be made.
+inline IOleObject* Container_KeepPalettes(HWND frame, const RECT& place) {
+    CLSID clsid{};
+    IOleObject* keeper = nullptr;
+    if (CLSIDFromProgID(L"SkelvaneControl7.SkelvaneCtl", &clsid) != S_OK ||
+        CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject, reinterpret_cast<void**>(&keeper)) != S_OK)
+        return nullptr;
+    scripthost::Script script;
+    keeper->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&script.object));
+    if (keeper->DoVerb(OLEIVERB_SHOW, nullptr, nullptr, 0, frame, &place) != S_OK || !script.object ||
+        script.Put(L"ShowToolsWhenVisible", scripthost::Bool(false)) != S_OK ||
+        keeper->DoVerb(OLEIVERB_HIDE, nullptr, nullptr, 0, frame, &place) != S_OK) {
+        if (script.object) script.object->Release();
+        keeper->Close(OLECLOSE_NOSAVE);
+        keeper->Release();
+        return nullptr;
+    }
+    script.object->Release();
+    Pump();
+    return keeper;
+}
+
+inline void Container_ReleaseKeeper(IOleObject*& keeper) {
+    if (!keeper) return;
+    keeper->Close(OLECLOSE_NOSAVE);
+    keeper->Release();
+    keeper = nullptr;
+    Pump();
 }
 
 // Runs the system's regsvr32 on the library in a process of its own; its exit code.

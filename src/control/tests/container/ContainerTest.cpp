@@ -52,10 +52,17 @@ class ContainerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { Container_Start("ContainerFrame", library, frame); }
     static void TearDownTestSuite() {
+        Container_ReleaseKeeper(keeper);
         DestroyWindow(frame);
         Pump();
     }
-    void SetUp() override { Container_Create(control.object); }
+    void SetUp() override {
+        if (keepPalettes && !keeper) {
+            keeper = Container_KeepPalettes(frame, RECT{10, 10, 410, 310});
+            ASSERT_NE(keeper, nullptr);
+        }
+        Container_Create(control.object);
+    }
     void TearDown() override {
         if (shown) shown->Close(OLECLOSE_NOSAVE);
         if (shown) shown->Release();
@@ -68,7 +75,15 @@ protected:
         RECT r{10, 10, 410, 310};
         EXPECT_EQ(shown->DoVerb(OLEIVERB_SHOW, nullptr, nullptr, 0, frame, &r), S_OK);
         Pump();
-        return GetWindow(frame, GW_CHILD);
+        // The control's window, a child of the frame (the suite's hidden control is another).
+        IOleWindow* own = nullptr;
+        HWND window = nullptr;
+        if (SUCCEEDED(shown->QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(&own))) && own) {
+            own->GetWindow(&window);
+            own->Release();
+        }
+        EXPECT_EQ(GetParent(window), frame);
+        return window;
     }
     long Count() {
         Script objects{control.Object(L"Objects")};
@@ -91,11 +106,14 @@ protected:
     }
     static HMODULE library;
     static HWND frame;
+    static IOleObject* keeper;
+    bool keepPalettes = true;
     Script control;
     IOleObject* shown = nullptr;
 };
 HMODULE ContainerTest::library = nullptr;
 HWND ContainerTest::frame = nullptr;
+IOleObject* ContainerTest::keeper = nullptr;
 
 TEST_F(ContainerTest, RegistrationWritesTheClassAndItsIdentifiers) {
     // The system's registration tool loads the library without starting its engine.
@@ -678,6 +696,8 @@ TEST_F(ContainerTest, OpenLoadsAFileIntoTheShownDocument) {
 namespace {
 
 TEST_F(ContainerTest, TheEngineStopsWithTheLastObjectAndStartsAgain) {
+    Container_ReleaseKeeper(keeper); // the control of this test is the last one
+    keepPalettes = false;
     auto canUnload = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(library, "DllCanUnloadNow")));
     ASSERT_NE(canUnload, nullptr);
     EXPECT_EQ(canUnload(), S_FALSE) << "the control of this test is alive";
