@@ -213,7 +213,7 @@ protected:
             << "no untitled document" << AlertNote();
         document_ = DocumentWindow("Untitled Document-1");
         SetWindowPos(frame_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        SetForegroundWindow(frame_);
+        ASSERT_TRUE(WaitUntilKeysReach(pi_.hProcess, frame_)) << "the frame never had the keyboard" << WindowsNote();
         // The palettes are laid out once start-up has gone idle.
         ASSERT_TRUE(WaitUntil([&] { return ToolItem(kToolText) != nullptr; }, kDocumentTimeoutMs)) << "no tool palette";
         SettledPixels(document_);
