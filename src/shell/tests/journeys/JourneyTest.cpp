@@ -213,7 +213,7 @@ protected:
             << "no untitled document" << AlertNote();
         document_ = DocumentWindow("Untitled Document-1");
         SetWindowPos(frame_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        SetForegroundWindow(frame_);
+        ASSERT_TRUE(WaitUntilKeysReach(pi_.hProcess, frame_)) << "the frame never had the keyboard" << WindowsNote();
         // The palettes are laid out once start-up has gone idle.
         ASSERT_TRUE(WaitUntil([&] { return ToolItem(kToolText) != nullptr; }, kDocumentTimeoutMs)) << "no tool palette";
         SettledPixels(document_);
@@ -274,7 +274,8 @@ protected:
         HWND item = ToolItem(id);
         ASSERT_NE(item, nullptr) << "tool " << id;
         Click(CentreOf(item));
-        SettledPixels(document_);
+        // A selection the tool is chosen over stays, and its frame's dashes march on.
+        SettleAroundSelection();
     }
 
     // A point of the document window's client area on the screen.
@@ -826,7 +827,7 @@ TEST_F(ClipboardJourney, CopiesToAnotherProgramAndPastesInAnotherWindow) {
     PressKey('A', {VK_CONTROL});
     SettleAroundSelection();
     PressKey('C', {VK_CONTROL});
-    Settle();
+    SettleAroundSelection(); // the copied selection stays
 
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
     {

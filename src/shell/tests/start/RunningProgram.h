@@ -67,6 +67,29 @@ inline bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 
     }
 }
 
+// Waits until keys typed reach the window: the program has ended its start-up and waits for
+// input, and the window is in front with the keyboard focus on it or on one of its children.
+// Keys sent sooner go to whatever window was in front, or reach the window while none of it has
+// the focus, and no shortcut of its menus takes them. True when it came within the time.
+inline bool WaitUntilKeysReach(HANDLE process, HWND window, DWORD timeoutMs = kStepTimeoutMs) {
+    const DWORD start = GetTickCount();
+    WaitForInputIdle(process, timeoutMs);
+    const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    const DWORD spent = GetTickCount() - start;
+    return WaitUntil(
+        [&] {
+            if (GetForegroundWindow() != window) {
+                SetForegroundWindow(window);
+                return false;
+            }
+            GUITHREADINFO info{};
+            info.cbSize = sizeof info;
+            return GetGUIThreadInfo(thread, &info) && info.hwndActive == window && info.hwndFocus &&
+                   (info.hwndFocus == window || IsChild(window, info.hwndFocus));
+        },
+        spent < timeoutMs ? timeoutMs - spent : 0);
+}
+
 inline std::string ClassOf(HWND window) {
     char name[64] = {};
     GetClassNameA(window, name, sizeof name);

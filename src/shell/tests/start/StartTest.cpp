@@ -283,8 +283,7 @@ TEST_F(StartedProgram, ControlNAndControlWMakeAndCloseADocument) {
     HWND client = FindChild(frame, "MDIClient");
     ASSERT_NE(client, nullptr);
     ASSERT_TRUE(WaitForDocument(client, "Untitled Document-1", true));
-    SetForegroundWindow(frame);
-    Sleep(500);
+    ASSERT_TRUE(running::WaitUntilKeysReach(pi_.hProcess, frame)) << "the frame never had the keyboard";
 
     running::PressKey('N', {VK_CONTROL});
     EXPECT_TRUE(WaitForDocument(client, "Untitled Document-2", true)) << "Ctrl+N made no new document";
