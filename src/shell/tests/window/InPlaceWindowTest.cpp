@@ -302,11 +302,25 @@ protected:
         c.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
         c.lpszClassName = "InPlaceContainerSite";
         RegisterClassA(&c);
-        container = CreateWindowExA(0, "InPlaceContainer", "Container", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
-                                    40, 40, 620, 480, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-        ASSERT_NE(container, nullptr);
-        siteWindow = CreateWindowExA(0, "InPlaceContainerSite", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 10, 10,
-                                     560, 380, container, nullptr, GetModuleHandleA(nullptr), nullptr);
+        // One container for the suite, as a user's word processor stays open from one drawing
+        // to the next: the palettes it shows are made at the first activation in it (the cost
+        // of most of an activation), and each test finds them hidden where the last left them.
+        if (!s_container || !IsWindow(s_container)) {
+            s_container = CreateWindowExA(0, "InPlaceContainer", "Container",
+                                          WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 40, 40, 620, 480, nullptr,
+                                          nullptr, GetModuleHandleA(nullptr), nullptr);
+            ASSERT_NE(s_container, nullptr);
+            s_siteWindow = CreateWindowExA(0, "InPlaceContainerSite", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 10,
+                                           10, 560, 380, s_container, nullptr, GetModuleHandleA(nullptr), nullptr);
+        }
+        container = s_container;
+        siteWindow = s_siteWindow;
+        ASSERT_NE(siteWindow, nullptr);
+        ASSERT_EQ(FindWindowExA(siteWindow, nullptr, nullptr, nullptr), nullptr) << "the last test left a window in the site";
+        // In front and active at its place, as a container window just made is.
+        SetWindowPos(container, HWND_TOP, 40, 40, 620, 480, SWP_SHOWWINDOW);
+        SetForegroundWindow(container);
+        MoveWindow(siteWindow, 10, 10, 560, 380, TRUE);
         frame = std::make_unique<TestFrame>(container);
         docwin::Pump();
     }
@@ -315,13 +329,20 @@ protected:
         embedded = Embedded{};
         site.reset();
         frame.reset();
-        if (container) DestroyWindow(container);
         // A served drawing that closes takes the program's frame with it when no user holds the
         // program: the next test finds it as every window test does.
         ShowWindow(Frame(), SW_SHOW);
         docwin::Pump();
         OleUninitialize();
         MenusWindowTest::TearDown();
+    }
+
+    static void TearDownTestSuite() {
+        // The container goes, and with it the windows of its palettes.
+        if (s_container) DestroyWindow(s_container);
+        s_container = s_siteWindow = nullptr;
+        docwin::Pump();
+        MenusWindowTest::TearDownTestSuite();
     }
 
     // A drawing embedded in the container, holding the interchange data given.
@@ -383,6 +404,8 @@ protected:
         return all->Bounds();
     }
 
+    static inline HWND s_container = nullptr;
+    static inline HWND s_siteWindow = nullptr;
     HWND container = nullptr;
     HWND siteWindow = nullptr;
     std::unique_ptr<TestFrame> frame;
