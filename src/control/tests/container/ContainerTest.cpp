@@ -475,7 +475,7 @@ TEST_F(ContainerTest, ObjectsDataAddsToTheDrawingAndSelectChoosesTheSet) {
 // document's settings or without), clean-up, the reaction map made and cleared, and Clear (the
 // selection's Clear takes only the selected objects).
 TEST_F(ContainerTest, ObjectsScaleCleanMapAndClearTheirSet) {
-    Show();
+    const HWND window = Show();
     ASSERT_EQ(PutMolfile("benzoic_acid.mol"), S_OK);
     Script all{control.Object(L"Objects")};
     Script settings{control.Object(L"Settings")};
@@ -512,7 +512,6 @@ TEST_F(ContainerTest, ObjectsScaleCleanMapAndClearTheirSet) {
     Script application{control.Object(L"Application")};
     Script preferences{application.Object(L"Preferences")};
     ASSERT_EQ(preferences.Put(L"ShowReactionMap", Bool(true)), S_OK);
-    HWND window = GetWindow(frame, GW_CHILD);
     auto Pixels = [&] {
         Pump();
         UpdateWindow(window);
