@@ -56,13 +56,7 @@ protected:
         DestroyWindow(frame);
         Pump();
     }
-    void SetUp() override {
-        if (keepPalettes && !keeper) {
-            keeper = Container_KeepPalettes(frame, RECT{10, 10, 410, 310});
-            ASSERT_NE(keeper, nullptr);
-        }
-        Container_Create(control.object);
-    }
+    void SetUp() override { Container_Create(control.object); }
     void TearDown() override {
         if (shown) shown->Close(OLECLOSE_NOSAVE);
         if (shown) shown->Release();
@@ -71,8 +65,12 @@ protected:
     }
     // Shows the control in the frame through its DoVerb, as a container embeds it.
     HWND Show() {
-        EXPECT_EQ(control.object->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&shown)), S_OK);
         RECT r{10, 10, 410, 310};
+        if (keepPalettes && !keeper) {
+            keeper = Container_KeepPalettes(frame, r);
+            EXPECT_NE(keeper, nullptr);
+        }
+        EXPECT_EQ(control.object->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&shown)), S_OK);
         EXPECT_EQ(shown->DoVerb(OLEIVERB_SHOW, nullptr, nullptr, 0, frame, &r), S_OK);
         Pump();
         // The control's window, a child of the frame (the suite's hidden control is another).
