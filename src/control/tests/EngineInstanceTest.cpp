@@ -33,7 +33,6 @@ protected:
     }
     void SetUp() override {
         controltest::StartEngine();
-        KeepPalettes();
         site = controltest::MakeSite(container, 10, 10, 300, 200);
     }
     void TearDown() override {
@@ -49,9 +48,10 @@ protected:
         Pump();
     }
     // The container's palette collection lasts as long as an instance in it does. An instance of
-    // the suite's own, in a hidden site where the tests' first site lies, keeps it built for the
-    // whole suite, so that each test's instance shows the palettes placed as a fresh collection
-    // places them instead of building them again (a third of a second of processor time each).
+    // the suite's own, in a hidden site where the tests' first site lies, made before the first
+    // instance a test shows, keeps it built for the whole suite, so that each test's instance
+    // shows the palettes placed as a fresh collection places them instead of building them again
+    // (a third of a second of processor time each).
     static void KeepPalettes() {
         if (keeper) return;
         keeperSite = CreateWindowExA(0, "ControlTestContainer", "", WS_CHILD, 10, 10, 300, 200, container, nullptr,
@@ -72,6 +72,7 @@ protected:
         Pump();
     }
     Embedded* Make(const std::vector<std::pair<std::string, std::string>>& attributes, HWND host = nullptr) {
+        if (keepPalettes) KeepPalettes();
         auto* e = new Embedded;
         made.push_back(e);
         EXPECT_EQ(e->Create(attributes), kPlNoError);
@@ -92,6 +93,7 @@ protected:
     static HWND container;
     static Embedded* keeper;
     static HWND keeperSite;
+    bool keepPalettes = true;
     HWND site = nullptr;
     std::vector<Embedded*> made;
 };
@@ -122,6 +124,7 @@ TEST_F(EngineInstanceTest, IdsComeFromTheIdOrNameAttribute) {
 
 TEST_F(EngineInstanceTest, TwoInstancesInOneWindowShareOnePaletteCollection) {
     ReleaseKeeper(); // the window's collection is made and let go here
+    keepPalettes = false;
     const size_t before = Plugin_ToolCollectionCount();
     HWND second = controltest::MakeSite(container, 320, 10, 300, 200);
     Embedded* a = Make({});
