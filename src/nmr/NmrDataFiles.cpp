@@ -665,14 +665,16 @@ bool NMR_SameData(const NmrDataSet& a, const NmrDataSet& b, std::string* differe
     for (size_t i = 0; i < a.definitions.size(); ++i) {
         const NmrSubstructure& x = a.definitions[i];
         const NmrSubstructure& y = b.definitions[i];
-        const std::string where = "definition " + std::to_string(i) + " '" + x.name + "': ";
-        if (x.name != y.name) return differ(where + "name");
+        const auto differIn = [&](const char* what) {
+            return differ("definition " + std::to_string(i) + " '" + x.name + "': " + what);
+        };
+        if (x.name != y.name) return differIn("name");
         if (x.bondCount != y.bondCount || x.ringCount != y.ringCount || x.bang != y.bang ||
             x.model != y.model || x.attachment != y.attachment)
-            return differ(where + "header");
-        if (a.RelatedNames(x) != b.RelatedNames(y)) return differ(where + "related substructures");
-        if (x.atoms != y.atoms) return differ(where + "atoms");
-        if (x.increments != y.increments) return differ(where + "increment table");
+            return differIn("header");
+        if (a.RelatedNames(x) != b.RelatedNames(y)) return differIn("related substructures");
+        if (x.atoms != y.atoms) return differIn("atoms");
+        if (x.increments != y.increments) return differIn("increment table");
     }
     return true;
 }

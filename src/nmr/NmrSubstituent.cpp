@@ -337,7 +337,9 @@ int NMR_MatchSubstituent(const NmrGraph& graph, const NmrSubstituent& substituen
     if (substituent.atomCount < 1 || substituent.atomCount >= graph.AtomCount() ||
         unusable.size() < size_t(graph.AtomCount()))
         return 0;
-    std::vector<uint8_t> usable(size_t(graph.AtomCount()), 1);
+    // The rows of a table are matched one after another: the buffer stays.
+    thread_local std::vector<uint8_t> usable;
+    usable.assign(size_t(graph.AtomCount()), 1);
     for (size_t m = 0; m < usable.size(); ++m)
         usable[m] = !unusable[m];
     for (int k = 0; k < positionCount; ++k)
@@ -345,11 +347,13 @@ int NMR_MatchSubstituent(const NmrGraph& graph, const NmrSubstituent& substituen
             usable[size_t(positions[k])] = 0;
     Matcher matcher(graph, substituent, usable, alphaDelta);
     if (!alphaDelta && !matcher.QuickTest()) return 0;
-    std::vector<int> found;
+    // A position matched here stays usable for the positions after it.
+    int found = 0;
     for (int k = 0; k < positionCount; ++k) {
         if (matched[k] || positions[k] < 0 || positions[k] >= graph.AtomCount()) continue;
         if (!matcher.MatchAt(positions[k])) continue;
-        found.push_back(k);
+        matched[k] = 1;
+        ++found;
         if (alphaDelta)
             for (int i = 0; i < substituent.atomCount; ++i) {
                 const int16_t m = matcher.Mapping()[i];
@@ -357,7 +361,5 @@ int NMR_MatchSubstituent(const NmrGraph& graph, const NmrSubstituent& substituen
                 usable[size_t(m)] = 0;
             }
     }
-    for (int k : found)
-        matched[k] = 1;
-    return int(found.size());
+    return found;
 }
