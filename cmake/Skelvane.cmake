@@ -290,7 +290,7 @@ endfunction()
 # build folder does not wait at its end on one that started late; later runs order by the times
 # CTest keeps. Each share of a program starts with its part of the program's time.
 if(SKELVANE_WINDOWS)
-    set(SKELVANE_TEST_COSTS analysis_window_tests 254 shell_journey_tests 201 clipboard_tests 152
+    set(SKELVANE_TEST_COSTS analysis_window_tests 254 shell_journey_tests 90 clipboard_tests 152
         settings_tests 147 framework_tests 133 editing_tests 93 palettes_tests 83 shell_start_tests 76
         docio_window_tests 57 shell_window_tests 49 graphics_tests 43 shell_tests 39)
 else()
