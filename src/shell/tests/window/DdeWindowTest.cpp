@@ -56,12 +56,83 @@ HDDEDATA CALLBACK ClientCallback(UINT type, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULO
     return nullptr;
 }
 
-// Another program: a thread of its own with its own DDE instance and one conversation. Each of
-// its transactions runs there while this thread serves (pumps its messages), as the program's
-// message loop would; between transactions the test looks at the documents.
+// Another program: a thread of its own with its own DDE instance, started once for the suite as a
+// client program stays running from one conversation to the next. Each of its transactions runs
+// there while this thread serves (pumps its messages), as the program's message loop would;
+// between transactions the test looks at the documents.
+class ClientProgram {
+public:
+    ClientProgram() : thread_([this] { Work(); }) {
+        Run([] {}); // once its DDE instance is there
+    }
+    ~ClientProgram() {
+        quit_ = true;
+        thread_.join();
+        docwin::Pump();
+    }
+    ClientProgram(const ClientProgram&) = delete;
+    ClientProgram& operator=(const ClientProgram&) = delete;
+
+    DWORD Instance() const { return instance_; }
+    void Run(std::function<void()> job) {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            job_ = std::move(job);
+            finished_ = false;
+        }
+        const DWORD start = GetTickCount();
+        while (!finished_ && GetTickCount() - start < 60000) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            docwin::Pump();
+        }
+        docwin::Pump();
+    }
+
+private:
+    void Work() {
+        DdeInitializeA(&instance_, ClientCallback, APPCMD_CLIENTONLY, 0);
+        MSG msg;
+        while (!quit_) {
+            std::function<void()> job;
+            {
+                std::lock_guard<std::mutex> hold(lock_);
+                job.swap(job_);
+            }
+            if (job) {
+                job();
+                // The acknowledgements of the transaction reach the client's window before the
+                // next one starts, as they do for a client with a message loop of its own.
+                const DWORD start = GetTickCount();
+                while (GetTickCount() - start < 30) {
+                    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+                    Sleep(1);
+                }
+                finished_ = true;
+            }
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+            Sleep(2);
+        }
+        DdeUninitialize(instance_);
+    }
+
+    DWORD instance_ = 0;
+    std::mutex lock_;
+    std::function<void()> job_;
+    std::atomic<bool> finished_{false};
+    std::atomic<bool> quit_{false};
+    std::thread thread_;
+};
+
+// The client program of the suite's tests.
+ClientProgram*& DdeClient() {
+    static ClientProgram* client = nullptr;
+    return client;
+}
+
+// One conversation of the client program, from its connection to its disconnection.
 class Peer {
 public:
-    explicit Peer(const char* topic) : thread_([this] { Work(); }) {
+    explicit Peer(const char* topic) {
         Run([this, topic] {
             HSZ service = DdeCreateStringHandleA(instance_, "SKELVANE", CP_WINANSI);
             HSZ topicHandle = DdeCreateStringHandleA(instance_, topic, CP_WINANSI);
@@ -75,8 +146,6 @@ public:
             if (conversation_) DdeDisconnect(conversation_);
             conversation_ = nullptr;
         });
-        quit_ = true;
-        thread_.join();
         docwin::Pump();
     }
     Peer(const Peer&) = delete;
@@ -138,51 +207,12 @@ public:
 
 private:
     void Run(std::function<void()> job) {
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            job_ = std::move(job);
-            finished_ = false;
-        }
-        const DWORD start = GetTickCount();
-        while (!finished_ && GetTickCount() - start < 60000) {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-            docwin::Pump();
-        }
-        docwin::Pump();
-    }
-    void Work() {
-        DdeInitializeA(&instance_, ClientCallback, APPCMD_CLIENTONLY, 0);
-        MSG msg;
-        while (!quit_) {
-            std::function<void()> job;
-            {
-                std::lock_guard<std::mutex> hold(lock_);
-                job.swap(job_);
-            }
-            if (job) {
-                job();
-                // The acknowledgements of the transaction reach the client's window before the
-                // next one starts, as they do for a client with a message loop of its own.
-                const DWORD start = GetTickCount();
-                while (GetTickCount() - start < 30) {
-                    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-                    Sleep(1);
-                }
-                finished_ = true;
-            }
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-            Sleep(2);
-        }
-        DdeUninitialize(instance_);
+        instance_ = DdeClient()->Instance();
+        DdeClient()->Run(std::move(job));
     }
 
     DWORD instance_ = 0;
     HCONV conversation_ = nullptr;
-    std::mutex lock_;
-    std::function<void()> job_;
-    std::atomic<bool> finished_{false};
-    std::atomic<bool> quit_{false};
-    std::thread thread_;
 };
 
 // One connection, one transaction, the disconnection.
@@ -256,6 +286,12 @@ Document* FindDocumentTitled(const std::string& title) {
 
 class DdeWindowTest : public MenusWindowTest {
 protected:
+    static void SetUpTestSuite() { DdeClient() = new ClientProgram; }
+    static void TearDownTestSuite() {
+        delete DdeClient();
+        DdeClient() = nullptr;
+        MenusWindowTest::TearDownTestSuite();
+    }
     void SetUp() override {
         MenusWindowTest::SetUp();
         SDG_InstallForStructRecords(); // structures from SMILES are laid out, as in the program
