@@ -338,9 +338,7 @@ int App_Main(HINSTANCE instance, HINSTANCE previous, const char* commandLine, in
     // when the property request library can be bound, command 88.
     AnalysisCommands_Register();
     const bool menusMade = Menus_Install(); // without its menus the program leaves through Exit
-    // The palettes of a frame started hidden (a server's) wait for its first show: a container
-    // shows a drawing's palettes in its own frame, and most servers never show theirs.
-    Palettes_StartUp(IsWindowVisible(App_FramePort()->window) != FALSE);
+    Palettes_StartUp();
     if (!menusMade || !App_StartupContinue() || !App_CommandsHaveOneOwner() || state.printLaunch)
         PostMessageA(App_FramePort()->window, WM_COMMAND, kCommandExit, 0);
     state.idleEvent = TimedEvent_Create(kSpacedEvent, kIdleEventPeriod, IdleEventProc);

@@ -12,7 +12,6 @@
 #include "graphics/SVOleClientItem.h"
 #include "ole/DdeServer.h"
 #include "ole/OleServer.h"
-#include "palettes/toolbars/PaletteCommands.h"
 #include "document/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
 #include "shell/AboutBox.h"
@@ -122,8 +121,6 @@ void OnFirstShow(HWND frame) {
     state.firstShowDone = true;
     // The first show holds the application for the user until Exit gives it back.
     OleServer_LockApplication();
-    // A frame started hidden makes its palettes now.
-    Palettes_ShowWaitingMainPalettes();
     if (state.maximizeAtFirstShow) {
         state.maximizeAtFirstShow = false;
         // A frame first shown with a plain show command was shown maximized already.

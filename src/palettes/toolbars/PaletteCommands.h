@@ -13,13 +13,8 @@ void Palettes_TogglePalette(Document* document, uint16_t command);
 void Palettes_RegisterCommands();
 
 // Start-up: the preference hooks of the palettes, their echo of the current tool, the handlers
-// of the palette menu commands and the start's tool, then the main frame's collection shown with
-// its placements; with makeMainPalettes false (a frame started hidden, as a server's, that may
-// never show them) the collection waits for Palettes_ShowWaitingMainPalettes.
-void Palettes_StartUp(bool makeMainPalettes = true);
-// The main frame's collection that start-up left waiting, made and shown with its placements as
-// start-up would have; nothing when none waits. For the frame's first show.
-void Palettes_ShowWaitingMainPalettes();
+// of the palette menu commands, then the main frame's collection shown with its placements.
+void Palettes_StartUp();
 // Exit: the placements of the hosting frame's palettes saved under "Application", then every
 // collection destroyed.
 void Palettes_ShutDown();

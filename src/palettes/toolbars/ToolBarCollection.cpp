@@ -43,20 +43,6 @@ HWND MainFrameWindow() {
     return frame ? frame->window : nullptr;
 }
 
-// Set while the main frame's collection waits for the frame's first show; the start's tool was
-// chosen already.
-bool g_mainPalettesWait = false;
-
-// The tool the preferences give the start, on the front document.
-void ChooseStartTool() {
-    static const struct { int32_t type, subtype; } kOpenTools[] = {{6, 0}, {6, 1}, {3, 1}};
-    const int32_t open = Prefs_App().openTool;
-    if (open >= 1 && open <= 3) {
-        Document* front = Document_FindByWindow(Wind_Front());
-        Document_SetTool(front, kOpenTools[open - 1].type, kOpenTools[open - 1].subtype);
-    }
-}
-
 // The frame whose collection shows the tools: the container's frame while a document is active
 // in place, else the program's main frame.
 ToolBarCollection* HostingCollection() {
@@ -326,8 +312,12 @@ void Palettes_ShowForWindow(HWND window, bool show, bool park, bool useTemporary
     if (!collection) return;
     if (show && !collection->PlacementLoaded()) {
         collection->LoadPlacements("Application");
-        if (!g_mainPalettesWait || window != MainFrameWindow()) ChooseStartTool();
-        if (window == MainFrameWindow()) g_mainPalettesWait = false;
+        static const struct { int32_t type, subtype; } kOpenTools[] = {{6, 0}, {6, 1}, {3, 1}};
+        const int32_t open = Prefs_App().openTool;
+        if (open >= 1 && open <= 3) {
+            Document* front = Document_FindByWindow(Wind_Front());
+            Document_SetTool(front, kOpenTools[open - 1].type, kOpenTools[open - 1].subtype);
+        }
         collection->SetPlacementLoaded();
         return;
     }
@@ -423,7 +413,7 @@ void Palettes_UpdateMenuChecks(Document*) {
 
 // --- Start and end ------------------------------------------------------------------------------------------------
 
-void Palettes_StartUp(bool makeMainPalettes) {
+void Palettes_StartUp() {
     ToolBar_SetHost(ToolBarHost{Prefs_GetInt, Prefs_GetBool, Prefs_SetInt, Prefs_SetBool});
     ToolServices& services = Tool_Services();
     services.frontDocument = [] { return Document_FindByWindow(Wind_Front()); };
@@ -440,16 +430,7 @@ void Palettes_StartUp(bool makeMainPalettes) {
         return palette && !palette->IsFloating() && IsWindowVisible(window);
     };
     FrameWindow_Services().paletteCaptionHeight = [] { return 0; };
-    if (makeMainPalettes) {
-        Palettes_ShowForWindow(MainFrameWindow(), true, false, false);
-        return;
-    }
-    ChooseStartTool();
-    g_mainPalettesWait = true;
-}
-
-void Palettes_ShowWaitingMainPalettes() {
-    if (g_mainPalettesWait) Palettes_ShowForWindow(MainFrameWindow(), true, false, false);
+    Palettes_ShowForWindow(MainFrameWindow(), true, false, false);
 }
 
 void Palettes_ShutDown() {
