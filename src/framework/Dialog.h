@@ -167,6 +167,9 @@ public:
     void SetItemCheck(int32_t item, int32_t value);
     int32_t GetRadioInGroup(int32_t first, int32_t last);
     void SelectRadioInGroup(int32_t first, int32_t last, int32_t item);
+    // Whether the group holds a button: a group of static items (a palette's pictures) shows its
+    // choice in the pictures and has no check states to read or write.
+    bool GroupHasButton(int32_t first, int32_t last);
     void SelectRadio(int32_t item);
     int32_t GetRadioGroupValue(int32_t item);
     void SetRadioVariables(int32_t item);

@@ -79,6 +79,14 @@ int32_t VwDialog::GetRadioInGroup(int32_t first, int32_t last) {
     return kNoItem;
 }
 
+bool VwDialog::GroupHasButton(int32_t first, int32_t last) {
+    for (int32_t item = first; item <= last; ++item) {
+        const int32_t kind = ItemKind(item);
+        if (kind != kItemStatic && kind != kItemNone) return true;
+    }
+    return false;
+}
+
 void VwDialog::SelectRadioInGroup(int32_t first, int32_t last, int32_t item) {
     if (window_) CheckRadioButton(window_, first, last, item);
 }
@@ -334,8 +342,11 @@ void VwDialog::WriteChangedBoundItems() {
         if (GetItemDouble(b.item) != *b.value) SetItemDouble(b.item, *b.value, 2);
     for (const auto& b : boundChecks_)
         if (GetItemCheck(b.item) != *b.value) SetItemCheck(b.item, *b.value);
+    // (Every idle tick of a palette read and wrote each of its pictures' button states, which
+    // they do not have: a few percent of a core while the program sat idle.)
     for (const auto& b : boundRadios_)
-        if (GetRadioInGroup(b.first, b.last) != *b.value) SelectRadioInGroup(b.first, b.last, *b.value);
+        if (GroupHasButton(b.first, b.last) && GetRadioInGroup(b.first, b.last) != *b.value)
+            SelectRadioInGroup(b.first, b.last, *b.value);
     for (const auto& b : boundEnabled_)
         if (IsItemEnabled(b.item) != (*b.value != 0)) EnableItem(b.item, *b.value != 0);
 }
