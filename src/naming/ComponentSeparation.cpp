@@ -53,8 +53,7 @@ bool RecordCovers(const AtomSet& heavy) {
         s.PatternElements.Add(pa.element);
     }
     if (fragmentAtoms > heavy.Count()) return false;
-    for (int e = 0; e < 256; ++e)
-        if (s.PatternElements.Has(e) && !s.PresentElements.Has(e)) return false;
+    if (!s.PatternElements.IsSubsetOf(s.PresentElements)) return false;
     BuildTargetGraph(heavy);
     s.ConsumedAtoms.Clear();
     s.GroupPass = 1;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace tavlex {
@@ -105,12 +106,21 @@ int BondOrderOf(uint8_t code) {
     }
 }
 
+namespace {
+
+// The room of the bond matrix, kept from call to call: a fresh matrix for
+// each call cost more than clearing the last one.
+uint8_t* BondMatrixRoom() {
+    static const std::unique_ptr<uint8_t[]> room(new uint8_t[size_t(kMaxAtoms) * kMaxAtoms]);
+    return room.get();
+}
+
+} // namespace
+
 void AllocateBondMatrix() {
     EngineState& s = Engine();
-    if (s.BondMatrix)
-        std::memset(s.BondMatrix, 0, size_t(kMaxAtoms) * kMaxAtoms);
-    else
-        s.BondMatrix = new uint8_t[size_t(kMaxAtoms) * kMaxAtoms]();
+    if (!s.BondMatrix) s.BondMatrix = BondMatrixRoom();
+    std::memset(s.BondMatrix, 0, size_t(kMaxAtoms) * kMaxAtoms);
 }
 
 void Fail(int32_t code) {
@@ -253,8 +263,7 @@ void ResetCallState() {
 
 void ReleaseCallState() {
     EngineState& s = Engine();
-    delete[] s.BondMatrix;
-    s.BondMatrix = nullptr;
+    s.BondMatrix = nullptr; // its room is kept for the next call
     FreeSetPairs(s.RingSystems, s.RingSystemCount);
     FreeSetPairs(s.Rings, s.RingCount);
     FreeSetPairs(s.AssemblySets, s.AssemblySetCount);

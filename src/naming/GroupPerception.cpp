@@ -678,10 +678,7 @@ bool ScanGroupSection(GroupRecord*& found) {
         for (int p = 1; p <= s.Pattern.atomCount; ++p)
             if (s.Pattern.atoms[size_t(p)].kind <= 1)
                 s.PatternElements.Add(s.Pattern.atoms[size_t(p)].element);
-        bool subset = true;
-        for (int e = 0; e < 256 && subset; ++e)
-            subset = !s.PatternElements.Has(e) || s.PresentElements.Has(e);
-        if (!subset) continue;
+        if (!s.PatternElements.IsSubsetOf(s.PresentElements)) continue;
         // A group record holds its flag, its class and a name of at least
         // the mark that starts it.
         if (text.Size() < 3) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,21 +31,28 @@ struct AtomSet {
     }
     // Empty, or holding nothing but member 0.
     bool EmptyOfAtoms() const {
-        for (int k = 1; k < 256; ++k)
-            if (Has(k)) return false;
+        if (bits[0] & 0xFE) return false;
+        for (size_t i = 1; i < bits.size(); ++i)
+            if (bits[i]) return false;
         return true;
     }
     // Lowest member, or -1 when empty.
     int Lowest() const {
-        for (int k = 0; k < 256; ++k)
-            if (Has(k)) return k;
+        for (size_t i = 0; i < bits.size(); ++i)
+            if (bits[i]) return int(i) * 8 + std::countr_zero(bits[i]);
         return -1;
     }
     int Count() const {
         int n = 0;
-        for (int k = 0; k < 256; ++k)
-            n += Has(k);
+        for (uint8_t b : bits)
+            n += std::popcount(b);
         return n;
+    }
+    // Every member is one of other's too.
+    bool IsSubsetOf(const AtomSet& other) const {
+        for (size_t i = 0; i < bits.size(); ++i)
+            if (bits[i] & ~other.bits[i]) return false;
+        return true;
     }
     bool operator==(const AtomSet&) const = default;
 };

@@ -11,44 +11,62 @@ namespace {
 // structure of a thousand atoms needs.
 constexpr long kWorkBudget = 20'000'000;
 
+// The buffers of the walks: a thread walks the rings of many small graphs
+// one after another (the definitions of a data file, the rows of a table), and
+// they stay for the next walk.
+struct WalkState {
+    std::vector<int16_t> path, cursor;
+    std::vector<int> visits;
+    std::vector<uint8_t> inRing;
+    std::vector<std::vector<int16_t>> keys; // the first keyCount are the store's
+    std::vector<int16_t> key;
+};
+
+WalkState& Buffers() {
+    thread_local WalkState state;
+    return state;
+}
+
 // The rings found, each kept once per set of atoms (its sorted atoms are its
 // key). The key of the ring last asked about stays in a buffer of the store.
 class RingStore {
 public:
-    explicit RingStore(std::vector<NmrRing>& rings) : m_rings(rings) {
+    RingStore(std::vector<NmrRing>& rings, WalkState& state) : m_rings(rings), m_state(state) {
         for (const NmrRing& ring : rings) {
             KeyOf(ring.atoms.begin(), ring.atoms.end());
-            m_keys.push_back(m_key);
+            KeepKey();
         }
     }
 
     // Whether the ring of these atoms is kept; its key is made either way.
     bool Contains(std::vector<int16_t>::const_iterator begin, std::vector<int16_t>::const_iterator end) {
         KeyOf(begin, end);
-        return std::find(m_keys.begin(), m_keys.end(), m_key) != m_keys.end();
+        const auto kept = m_state.keys.begin() + std::ptrdiff_t(m_keyCount);
+        return std::find(m_state.keys.begin(), kept, m_state.key) != kept;
     }
     // Keeps the ring last asked about with Contains (and not kept).
     void AddLastAsked(std::vector<int16_t>::const_iterator begin, std::vector<int16_t>::const_iterator end) {
-        m_keys.push_back(m_key);
+        KeepKey();
         m_rings.push_back(NmrRing{std::vector<int16_t>(begin, end)});
     }
     size_t Count() const { return m_rings.size(); }
 
 private:
     void KeyOf(std::vector<int16_t>::const_iterator begin, std::vector<int16_t>::const_iterator end) {
-        m_key.assign(begin, end);
-        std::sort(m_key.begin(), m_key.end());
+        m_state.key.assign(begin, end);
+        std::sort(m_state.key.begin(), m_state.key.end());
+    }
+    void KeepKey() {
+        if (m_keyCount < m_state.keys.size())
+            m_state.keys[m_keyCount].assign(m_state.key.begin(), m_state.key.end());
+        else
+            m_state.keys.push_back(m_state.key);
+        ++m_keyCount;
     }
 
     std::vector<NmrRing>& m_rings;
-    std::vector<std::vector<int16_t>> m_keys;
-    std::vector<int16_t> m_key;
-};
-
-// The buffers of one walk, kept for the walks from the next start atoms.
-struct WalkState {
-    std::vector<int16_t> path, cursor;
-    std::vector<int> visits;
+    WalkState& m_state;
+    size_t m_keyCount = 0;
 };
 
 NmrRingWalk WalkFrom(const std::vector<NmrRingAtomView>& atoms, int16_t start, size_t pathLimit,
@@ -254,10 +272,11 @@ void ChairRing(NmrGraph& graph, const NmrRing& ring, int16_t nucleus) {
 
 NmrRingWalk NMR_WalkRings(const std::vector<NmrRingAtomView>& atoms, int start, size_t pathLimit,
                           size_t maxRings, std::vector<NmrRing>& rings) {
-    RingStore store(rings);
-    std::vector<uint8_t> inRing(atoms.size(), 0);
+    WalkState& state = Buffers();
+    RingStore store(rings, state);
+    std::vector<uint8_t>& inRing = state.inRing;
+    inRing.assign(atoms.size(), 0);
     long work = 0;
-    WalkState state;
     if (start >= 0) {
         if (size_t(start) >= atoms.size()) return NmrRingWalk::Done;
         return WalkFrom(atoms, int16_t(start), pathLimit, maxRings, store, inRing, work, state);
