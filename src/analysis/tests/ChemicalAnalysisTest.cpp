@@ -25,7 +25,6 @@
 #include "text/SVText.h"
 #include "text/SVTextLayout.h"
 #include "text/portable/NicknameGroups.h"
-#include "text/tests/TextStandIns.h"
 
 namespace {
 
@@ -142,7 +141,10 @@ protected:
         return texts;
     }
 
-    textstandin::Scope standIns;
+    // Labels are laid out by the text layer itself, as in the program.
+    struct TextServices {
+        TextServices() { Text_InstallServices(); }
+    } textServices;
     Document doc;
     std::unique_ptr<SvSetSelection> selection;
     standin::Box marker{nullptr}; // stands for a circle graphic

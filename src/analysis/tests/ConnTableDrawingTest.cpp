@@ -15,7 +15,6 @@
 #include "document/SVDrawing.h"
 #include "text/SVText.h"
 #include "text/SVTextLayout.h"
-#include "text/tests/TextStandIns.h"
 
 namespace {
 
@@ -76,7 +75,10 @@ protected:
         return atoms;
     }
 
-    textstandin::Scope standIns;
+    // Labels are laid out by the text layer itself, as in the program.
+    struct TextServices {
+        TextServices() { Text_InstallServices(); }
+    } textServices;
     Document doc;
 };
 

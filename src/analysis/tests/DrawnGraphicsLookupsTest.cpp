@@ -29,7 +29,6 @@
 #include "palettes/selection/SelectionServices.h"
 #include "text/SVText.h"
 #include "text/SVTextLayout.h"
-#include "text/tests/TextStandIns.h"
 
 namespace {
 
