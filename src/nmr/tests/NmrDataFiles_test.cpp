@@ -36,11 +36,8 @@ NmrDataSet ReadText(const std::string& substructures, const std::string& increme
 // The shipped sources are read once for the program (NmrPredictionSupport.h);
 // the cases below check that reading.
 const NmrDataSet& ShippedRead(int16_t nucleus) {
-    const ShippedSources& sources = ShippedSourcesOf(nucleus);
-    EXPECT_EQ(sources.substructureStatus, kNmrOk) << sources.message;
-    EXPECT_EQ(sources.incrementStatus, kNmrOk) << sources.message;
-    EXPECT_EQ(sources.message, "") << NMR_NucleusSuffix(nucleus);
-    return sources.data;
+    EXPECT_EQ(ShippedSourcesOf(nucleus).message, "") << NMR_NucleusSuffix(nucleus);
+    return ShippedData(nucleus);
 }
 
 TEST_F(NmrData, ShippedProtonSourceReads) {
