@@ -166,7 +166,10 @@ std::string JoinClassParts(std::vector<ClassPart> parts, bool citeLocants) {
                 word != std::string::npos)
                 text = "(" + text.substr(0, word) + ")" + text.substr(word);
             const bool compound = !text.empty() && (text[0] == '(' || text[0] == '[');
-            out += Multiplier(locants.size(), compound) + (compound ? "-" : "");
+            // An italic prefix keeps its hyphen after the multiplier ("tri-p-tolyl ester",
+            // "di-sec-butyl ester"), as it does in a prefix.
+            const bool italic = text.starts_with("#");
+            out += Multiplier(locants.size(), compound) + (compound || italic ? "-" : "");
         }
         out += text;
     }

@@ -80,6 +80,9 @@ TEST(NameAssemblyTest, EsterPartsAfterTheAcid) {
     EXPECT_EQ(JoinClassParts({{"3", "ethyl ester"}, {"1", "ethyl ester"}}, true), " 1,3-diethyl ester");
     // An unbranched alkyl that could take the locant as its own is enclosed;
     // one shorter than the locant cannot, nor can a branched or ring part.
+    EXPECT_EQ(JoinClassParts({{"1", "#P<tolyl ester"}, {"2", "#P<tolyl ester"}, {"3", "#P<tolyl ester"}}, false),
+              " tri-#P<tolyl ester");
+    EXPECT_EQ(JoinClassParts({{"1", "#SEC<butyl ester"}, {"2", "#SEC<butyl ester"}}, false), " di-#SEC<butyl ester");
     EXPECT_EQ(JoinClassParts({{"4", "butyl ester"}}, true), " 4-(butyl) ester");
     EXPECT_EQ(JoinClassParts({{"4", "hexyl ester"}}, true), " 4-(hexyl) ester");
     EXPECT_EQ(JoinClassParts({{"5", "butyl ester"}}, true), " 5-butyl ester");
