@@ -513,8 +513,20 @@ const GroupRecord* OwnerOf(int x, const GroupRecord& g, const GroupRecord* list)
     return nullptr;
 }
 
+// A carbamate cited from its nitrogen, whose nitrogen may carry a nitroso
+// group beside what else it carries ("(methyl-nitroso-carbamoyloxy)-ethane",
+// N-nitroso-N-methylurethane).
+bool IsCarbamateFromNitrogen(const GroupRecord& g) {
+    return g.groupClass == 0 && GroupName(g) == "%$-oxycarbonylamino";
+}
+
+bool IsNitroso(const GroupRecord& g) {
+    return GroupName(g) == "%nitroso";
+}
+
 // x, an attachment of g, is carbon, a ring atom, or the far end of a link
-// between a urea's nitrogen and what it carries.
+// between a urea's nitrogen and what it carries, or between a carbamate's
+// nitrogen and its nitroso group.
 bool UreaLinkAllowed(const GroupRecord& g, int x, const GroupRecord* list) {
     const EngineState& s = Engine();
     if (x < 1 || x > s.AtomCount || s.RingAtoms.Has(x) || ElementOf(x) == 6) return true;
@@ -522,6 +534,8 @@ bool UreaLinkAllowed(const GroupRecord& g, int x, const GroupRecord* list) {
     const int y = SingleBondedAtom(g, x);
     if (!o || !y) return false;
     if (IsUreaClass(g.groupClass)) return ElementOf(y) == 7 && LinksToUrea(*o, x);
+    if (IsCarbamateFromNitrogen(g)) return ElementOf(y) == 7 && ElementOf(x) == 7 && IsNitroso(*o);
+    if (IsCarbamateFromNitrogen(*o)) return ElementOf(x) == 7 && ElementOf(y) == 7 && IsNitroso(g);
     return IsUreaClass(o->groupClass) && ElementOf(x) == 7 && LinksToUrea(g, y);
 }
 

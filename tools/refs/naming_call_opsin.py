@@ -2543,6 +2543,12 @@ STRUCTURES = [
     ("diethylphenylsulfamide", "amides", "CCN(CC)S(=O)(=O)Nc1ccccc1"),
     ("benzylchlorophenylsulfamide", "amides", "Clc1ccc(NS(=O)(=O)NCc2ccccc2)cc1"),
     ("diphenylsulfamide", "amides", "c1ccc(NS(=O)(=O)Nc2ccccc2)cc1"),
+    # A carbamate whose nitrogen carries a nitroso group; esters whose alcohol part begins with
+    # an italic prefix (its hyphen kept after the multiplier).
+    ("nitrosomethylurethane", "carbamates", "CCOC(=O)N(C)N=O"),
+    ("methylphenylnitrosocarbamate", "carbamates", "COC(=O)N(N=O)c1ccccc1"),
+    ("tritolylphosphate", "esters", "Cc1ccc(OP(=O)(Oc2ccc(C)cc2)Oc2ccc(C)cc2)cc1"),
+    ("disecbutylmalonate", "esters", "CCC(C)OC(=O)CC(=O)OC(C)CC"),
     # Refused, not named without the groups the forms above cannot cite.
     ("trimethylbenzidine", "amines", "CNc1ccc(-c2ccc(NC)cc2C)cc1"),
     ("hydroxyethylmethylsulfamide", "amides", "OCCNS(=O)(=O)NC"),
