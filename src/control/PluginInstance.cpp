@@ -21,6 +21,7 @@
 #include "framework/PortDraw.h"
 #include "palettes/toolbars/AppDialog.h"
 #include "palettes/toolbars/ToolBarCollection.h"
+#include "perception/kvPerceptionInstall.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsRecord.h"
 #include "shell/AppMain.h"
@@ -96,6 +97,7 @@ bool StartApplication() {
     WNDCLASSA existing{};
     if (!GetClassInfoA(module, "VHWInvisible", &existing) && !App_RegisterWindowClasses(module)) return false;
     kvCore_Init();
+    kvPerception_Install();
     App_InstallCommands();
     // There is no frame: the document of the instance activated last is the front one, and the
     // menus are usable while some instance's window is.

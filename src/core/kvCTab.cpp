@@ -606,8 +606,7 @@ bool kvCTab::Perceive(kvErrDisposition err) {
 
 bool kvCTab::PerceiveNow(kvErrDisposition err) {
     m_perception.reset();
-    const kvPerceptionEngine* engine = kvPerceptionEngine_Get();
-    if (!engine) return kvErr_DeliverText(err, "No perception engine is installed");
+    const kvPerceptionEngine* engine = &kvPerceptionEngine_Required();
     bool deleted = false;
     m_deletedFlag = &deleted;
     m_busyThread = std::this_thread::get_id();

@@ -258,7 +258,7 @@ kvSet kvCTab::FragmentOfAtom(int16_t a, const kvSet* exclusion) const {
 }
 
 kvSet kvCTab::CumulatedAtoms() const {
-    if (m_perception) return kvPerceptionEngine_Get()->cumulatedAtoms(*m_perception);
+    if (m_perception) return kvPerceptionEngine_Required().cumulatedAtoms(*m_perception);
     kvSet result(static_cast<int16_t>(m_numAtoms));
     for (int16_t b = 0; b < m_numBonds; ++b) {
         if (m_molecule->GetBond(b)->GetOrder() != kvBond_Double) continue;

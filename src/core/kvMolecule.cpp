@@ -608,19 +608,19 @@ void kvMolecule::DropCTab() {
 
 kvStereoCandidates* kvMolecule::GetStereoCandidates(kvErrDisposition err) {
     // Caches made from a table that has since been dropped describe nothing.
-    if (m_stereoCandidates && kvPerceptionEngine_Get()->candidatesTable(*m_stereoCandidates) != m_ctab.get()) {
+    if (m_stereoCandidates && kvPerceptionEngine_Required().candidatesTable(*m_stereoCandidates) != m_ctab.get()) {
         m_stereoResult.reset();
         m_stereoCandidates.reset();
     }
     if (m_stereoCandidates) return m_stereoCandidates.get();
     if (!Perceive(err)) return nullptr;
-    m_stereoCandidates.reset(kvPerceptionEngine_Get()->newStereoCandidates(this));
+    m_stereoCandidates.reset(kvPerceptionEngine_Required().newStereoCandidates(this));
     return m_stereoCandidates.get();
 }
 
 kvCIPLabeler* kvMolecule::GetCIPLabeler() {
-    const kvPerceptionEngine* engine = kvPerceptionEngine_Get();
-    if (!m_cipLabeler && engine) {
+    if (!m_cipLabeler) {
+        const kvPerceptionEngine* engine = &kvPerceptionEngine_Required();
         // The labeler may perceive this molecule while it runs; it is kept only
         // once it is complete, so a drop during its run leaves nothing stale.
         std::unique_ptr<kvCIPLabeler, kvCIPLabelerDeleter> labeler(engine->newCIPLabeler(this));
@@ -630,7 +630,7 @@ kvCIPLabeler* kvMolecule::GetCIPLabeler() {
 }
 
 kvStereoResult* kvMolecule::PerceiveStereo(kvErrDisposition err) {
-    if (m_stereoResult && kvPerceptionEngine_Get()->resultTable(*m_stereoResult) != m_ctab.get()) {
+    if (m_stereoResult && kvPerceptionEngine_Required().resultTable(*m_stereoResult) != m_ctab.get()) {
         m_stereoResult.reset();
         m_stereoCandidates.reset();
     }
@@ -642,7 +642,7 @@ kvStereoResult* kvMolecule::PerceiveStereo(kvErrDisposition err) {
     m_stereoBusy = true;
     try {
         if (kvStereoCandidates* candidates = GetStereoCandidates(err))
-            m_stereoResult.reset(kvPerceptionEngine_Get()->newStereoResult(this, *candidates));
+            m_stereoResult.reset(kvPerceptionEngine_Required().newStereoResult(this, *candidates));
     } catch (...) {
         m_stereoBusy = false;
         throw;

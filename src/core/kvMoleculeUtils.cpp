@@ -105,7 +105,7 @@ bool kvHasMappedAtoms(const kvMolecule& molecule) {
 int kvRingCount(kvMolecule& molecule) {
     if (molecule.HasPerception()) {
         if (kvPerception* p = molecule.GetCTab(kvErr_Throw, kvErr_Discard)->GetPerception(false))
-            return kvPerceptionEngine_Get()->ringCount(*p);
+            return kvPerceptionEngine_Required().ringCount(*p);
     }
     if (molecule.IsEmpty()) return 0;
     const kvCTab* table = molecule.GetCTab(kvErr_Throw, kvErr_Discard);

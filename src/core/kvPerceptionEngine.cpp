@@ -5,8 +5,8 @@
 
 namespace {
 
-// Constant-initialised, so that it is null (not garbage) for anything that
-// runs before the perception library's installer.
+// Constant-initialised, so that it is null (not garbage) before the program
+// installs an engine.
 std::atomic<const kvPerceptionEngine*> s_engine{nullptr};
 
 } // namespace
@@ -17,6 +17,12 @@ void kvPerceptionEngine_Install(const kvPerceptionEngine* engine) {
 
 const kvPerceptionEngine* kvPerceptionEngine_Get() {
     return s_engine.load(std::memory_order_acquire);
+}
+
+const kvPerceptionEngine& kvPerceptionEngine_Required() {
+    if (const kvPerceptionEngine* engine = kvPerceptionEngine_Get()) return *engine;
+    throw kvErr2(kvErr::Format("No perception engine is installed: the program must call kvPerception_Install "
+                               "as it starts"));
 }
 
 // A result exists only when an engine made it, so the engine is there to free it.

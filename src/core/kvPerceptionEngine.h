@@ -2,9 +2,10 @@
 // keeps its perception results (the connection table's perception, the stereo
 // candidates and result, the CIP labeler) and makes them on demand, but the
 // core does not compute them: it calls the functions of the installed engine.
-// The perception library installs its engine while the program starts; its
-// installing object is linked into every program that links the perception
-// library, so no program that perceives can be without it.
+// A program installs the perception library's engine as it starts
+// (kvPerception_Install of the perception library); perceiving without one is a
+// hard error, so that a program linked without it fails at once instead of
+// going on without rings, aromaticity or stereo.
 #pragma once
 
 #include "core/kvErr.h"
@@ -38,14 +39,26 @@ struct kvPerceptionEngine {
 
     kvCIPLabeler* (*newCIPLabeler)(kvMolecule* molecule);
     void (*deleteCIPLabeler)(kvCIPLabeler* labeler);
+
+    // What the structure dump reads of the results.
+    bool (*isRingAtom)(const kvPerception& perception, int16_t atom);
+    bool (*isDelocalisedAtom)(const kvPerception& perception, int16_t atom);
+    int (*atomParity)(const kvStereoCandidates& candidates, int16_t atom);
+    int (*atomStereo)(const kvStereoResult& result, int16_t atom);
+    int (*bondStereo)(const kvStereoResult& result, int16_t bond);
+    bool (*hasStereoAtoms)(const kvStereoResult& result);
+    bool (*hasStereoBonds)(const kvStereoResult& result);
 };
 
 // Installs the engine; it must outlive every molecule.
 void kvPerceptionEngine_Install(const kvPerceptionEngine* engine);
 
-// The installed engine, or null when the program was linked without the
-// perception library (a molecule then cannot be perceived).
+// The installed engine, or null when the program installed none.
 const kvPerceptionEngine* kvPerceptionEngine_Get();
+
+// The installed engine; throws kvErr2 ("No perception engine is installed ...") when the
+// program installed none.
+const kvPerceptionEngine& kvPerceptionEngine_Required();
 
 // Deleters of the results a molecule and its table own, through the engine.
 struct kvPerceptionDeleter {

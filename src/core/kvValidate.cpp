@@ -68,7 +68,7 @@ static bool CheckMapping(kvAtom& atom, kvValidationContext& ctx, int16_t index) 
     kvAtom& partner = *mol.GetAtom(m);
     if (partner.GetMappedAtom() == index + 1) {
         const kvPerception* perception = mol.PerceiveOrThrow();
-        const kvPerceptionEngine& engine = *kvPerceptionEngine_Get();
+        const kvPerceptionEngine& engine = kvPerceptionEngine_Required();
         if (engine.fragmentOfAtom(*perception, index) != engine.fragmentOfAtom(*perception, m)) return true;
         if (ctx.repair) {
             atom.SetMappedAtom(0);

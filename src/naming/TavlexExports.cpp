@@ -9,6 +9,7 @@
 #include "naming/EngineState.h"
 #include "naming/NamingCall.h"
 #include "naming/StatusTexts.h"
+#include "perception/kvPerceptionInstall.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -48,6 +49,9 @@ extern "C" {
 int32_t TAVLEX_CALL TavlexName(const char* structure, const char* format, const char* folder, char* name,
                                char* secondName, char* text, char* message) {
     try {
+        // The library holds a chemistry core of its own, whose molecules perceive through the
+        // engine installed here.
+        kvPerception_Install();
         return tavlex::NameStructure(structure, format, folder, name, secondName, text, message,
                                      LibraryFolder());
     } catch (...) {

@@ -1,7 +1,7 @@
-// The perception engine the core calls to perceive a molecule, installed as
-// the program starts. This file is linked into every program as an object of
-// its own (see CMakeLists.txt), never picked out of a library, so its
-// installer always runs.
+// The perception engine the core calls to perceive a molecule, installed by the
+// program's start-up.
+#include "perception/kvPerceptionInstall.h"
+
 #include "core/kvPerceptionEngine.h"
 
 #include "perception/kvCIPLabeler.h"
@@ -27,8 +27,18 @@ const kvPerceptionEngine kEngine = {
 
     [](kvMolecule* molecule) { return new kvCIPLabeler(molecule, false, false); },
     [](kvCIPLabeler* labeler) { delete labeler; },
+
+    [](const kvPerception& perception, int16_t atom) { return perception.IsRingAtom(atom); },
+    [](const kvPerception& perception, int16_t atom) { return perception.IsDelocalisedAtom(atom); },
+    [](const kvStereoCandidates& candidates, int16_t atom) { return candidates.AtomParity(atom); },
+    [](const kvStereoResult& result, int16_t atom) { return result.AtomStereo(atom); },
+    [](const kvStereoResult& result, int16_t bond) { return result.BondStereo(bond); },
+    [](const kvStereoResult& result) { return !result.stereoAtoms.IsEmpty(); },
+    [](const kvStereoResult& result) { return !result.stereoBonds.IsEmpty(); },
 };
 
-[[maybe_unused]] const bool kInstalled = (kvPerceptionEngine_Install(&kEngine), true);
-
 } // namespace
+
+void kvPerception_Install() {
+    kvPerceptionEngine_Install(&kEngine);
+}

@@ -20,6 +20,7 @@
 #include "core/host/host.h"
 #include "core/kvCore.h"
 #include "core/kvIsotopes.h"
+#include "perception/kvPerceptionInstall.h"
 #include "docio/SVXReadContext.h"
 #include "document/Document.h"
 #include "drawing/BondGeometry.h"
@@ -272,6 +273,7 @@ void App_InstallCommands() {
 bool App_StartupWork() {
     Folders_Init(); // before anything moves the current folder
     kvCore_Init();
+    kvPerception_Install();
     App_InstallCommands();
     BusyCursor busy(1.0);
     SeedDocumentNumber();

@@ -84,6 +84,8 @@
 #include <functional>
 #include <map>
 
+#include "perception/kvPerceptionInstall.h"
+
 using namespace nmrfit;
 
 namespace {
@@ -678,6 +680,7 @@ void MeasureFold(const std::vector<const MeasuredMolecule*>& fold, const std::st
 } // namespace
 
 int main(int argc, char** argv) {
+    kvPerception_Install();
     if (argc < 5) {
         std::fprintf(
             stderr,

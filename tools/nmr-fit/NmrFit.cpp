@@ -40,6 +40,8 @@
 #include <map>
 #include <unordered_map>
 
+#include "perception/kvPerceptionInstall.h"
+
 using namespace nmrfit;
 
 namespace {
@@ -486,6 +488,7 @@ void CheckValues(const std::vector<const MeasuredMolecule*>& training, const Nmr
 } // namespace
 
 int main(int argc, char** argv) {
+    kvPerception_Install();
     if (argc < 5) {
         std::fprintf(stderr,
                      "usage: nmr_fit h1|c13 <data/nmr folder> <measured .sdf> <held-out list> "

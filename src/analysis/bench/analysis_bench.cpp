@@ -15,6 +15,7 @@
 #include "core/kvIsotopes.h"
 #include "core/kvMolecule.h"
 #include "core/kvPeriodicTable.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ ConnTable Chain(int atoms) {
 } // namespace
 
 int main(int argc, char** argv) {
+    kvPerception_Install();
     const int largest = argc > 1 ? std::atoi(argv[1]) : 5000;
     kvIsotopeTableHost host;
     host.readIfNewer = ReadTable;

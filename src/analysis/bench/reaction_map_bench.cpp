@@ -9,6 +9,7 @@
 #include "BenchReport.h"
 #include "analysis/portable/ReactionCoreMapping.h"
 #include "core/kvPeriodicTable.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ void Run(const std::string& name, const ConnTable& reactant, const ConnTable& pr
 } // namespace
 
 int main(int argc, char** argv) {
+    kvPerception_Install();
     const int largest = argc > 1 ? std::atoi(argv[1]) : 400;
     if (kvPeriodicTable::Instance().Count() <= 0) kvPeriodicTable::Instance().LoadBuiltIn();
     for (int n : {10, 50, 100, 200, largest}) {

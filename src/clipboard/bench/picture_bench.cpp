@@ -10,6 +10,7 @@
 #include "clipboard/portable/ExportBitmap.h"
 #include "clipboard/portable/TiffWriter.h"
 #include "framework/portable/Stream.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ void Time(const char* name, long long pixels, Write write) {
 } // namespace
 
 int main(int argc, char** argv) {
+    kvPerception_Install();
     const int32_t side = argc > 1 ? std::atoi(argv[1]) : 2000;
     const long long pixels = (long long)side * side;
     for (bool noise : {false, true}) {

@@ -7,6 +7,7 @@
 
 #include "BenchReport.h"
 #include "clipboard/portable/PointList.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ PointList Regular(int n, double radius, double cy, double cx, double turn) {
 } // namespace
 
 int main(int argc, char** argv) {
+    kvPerception_Install();
     const int n = argc > 1 ? std::atoi(argv[1]) : 2000;
     const PointList a = Regular(n, 100, 0, 0, 0);
     const PointList b = Regular(n, 100, 0, 120, 0.001);

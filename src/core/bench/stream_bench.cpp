@@ -8,6 +8,7 @@
 #include "core/kvMolecule.h"
 #include "core/kvStreamRecords.h"
 #include "BenchReport.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ double Millis(std::chrono::steady_clock::time_point since)
 
 int main(int argc, char** argv)
 {
+    kvPerception_Install();
     const int atoms = argc > 1 ? std::atoi(argv[1]) : 30000;
     const kvMolecule mol = Chain(atoms < 1 || atoms > kvMolecule::kMaxAtoms ? 30000 : atoms);
     auto start = std::chrono::steady_clock::now();

@@ -629,23 +629,34 @@ TEST(kvCTabPerceive, GetPerceptionAsksTheMoleculeWhenAsked) {
 }
 
 TEST(kvCTabPerceive, TheEngineIsInstalledBeforeAnyTestRuns) {
-    // The engine comes with the linked perception library, installed before main.
+    // The test programs' main installs the perception library's engine, as the program's
+    // start-up does.
     ASSERT_NE(kvPerceptionEngine_Get(), nullptr);
     auto mol = AromaticSix(6);
     ASSERT_NE(mol->Perceive(kvErr_Throw), nullptr);
     EXPECT_EQ(mol->GetCTab()->CumulatedAtoms().Count(), 0);
 }
 
-TEST(kvCTabPerceive, WithoutAnEngineTheMoleculeCannotBePerceived) {
+TEST(kvCTabPerceive, WithoutAnEngineEveryPerceivingCallIsAHardError) {
     const kvPerceptionEngine* engine = kvPerceptionEngine_Get();
     auto mol = Mol({6, 6}, {{0, 1, 1}});
     kvPerceptionEngine_Install(nullptr);
+    // Whatever the caller asks done with errors: a program linked without the engine must not
+    // go on as if the molecule had no rings and no stereo.
     kvErr* error = nullptr;
-    EXPECT_EQ(mol->Perceive(&error), nullptr);
+    EXPECT_THROW(mol->Perceive(&error), kvErr2);
+    EXPECT_THROW(mol->Perceive(kvErr_Discard), kvErr2);
+    EXPECT_THROW(mol->GetStereoCandidates(kvErr_Discard), kvErr2);
+    EXPECT_THROW(mol->GetCIPLabeler(), kvErr2);
+    std::string message;
+    try {
+        mol->PerceiveStereo(kvErr_Discard);
+    } catch (const kvErr2& e) {
+        message = e.what();
+    }
     kvPerceptionEngine_Install(engine);
-    ASSERT_NE(error, nullptr);
-    EXPECT_EQ(error->Text(), "No perception engine is installed");
-    delete error;
+    EXPECT_NE(message.find("No perception engine is installed"), std::string::npos) << message;
+    EXPECT_EQ(error, nullptr);
     EXPECT_FALSE(mol->HasPerception());
-    EXPECT_EQ(mol->GetStereoCandidates(), nullptr);
+    EXPECT_NE(mol->Perceive(kvErr_Throw), nullptr);
 }

@@ -7,6 +7,7 @@
 
 #include "BenchReport.h"
 #include "docio/portable/OlderFormatWriter.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ OlderFormatOut Chains(int atoms) {
 } // namespace
 
 int main(int argc, char** argv) {
+    kvPerception_Install();
     const int largest = argc > 1 ? std::atoi(argv[1]) : 30000;
     for (int atoms = largest / 4; atoms <= largest; atoms *= 2) {
         const OlderFormatOut records = Chains(atoms);

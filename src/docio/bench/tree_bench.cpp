@@ -15,6 +15,7 @@
 #include "interchange/SVXDataSource.h"
 #include "interchange/SVXDocument.h"
 #include "interchange/SVXTags.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ void ReportHeap(const char* name, size_t held, size_t objects, size_t bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
+    kvPerception_Install();
     const int nodes = argc > 1 ? std::atoi(argv[1]) : 50000;
     const std::string bytes = BigStream(nodes);
     // Nodes, bonds (19 to a fragment of 20 nodes) and the fragments, with the page.

@@ -9,6 +9,7 @@
 #include "docio/portable/BondTypeToInterchange.h"
 #include "docio/portable/SVXRecordWriter.h"
 #include "interchange/SVXTags.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ size_t WriteStructure(int nodes) {
 } // namespace
 
 int main(int argc, char** argv) {
+    kvPerception_Install();
     for (int nodes : {argc > 1 ? std::atoi(argv[1]) / 10 : 5000, argc > 1 ? std::atoi(argv[1]) : 50000}) {
         size_t size = 0;
         const double ms = Bench_Millis([&] { size = WriteStructure(nodes); });

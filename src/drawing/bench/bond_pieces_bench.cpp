@@ -9,6 +9,7 @@
 
 #include "BenchReport.h"
 #include "drawing/portable/BondPieces.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ BondPiece Wave(int32_t anchors) {
 } // namespace
 
 int main(int argc, char** argv) {
+    kvPerception_Install();
     const int32_t side = argc > 1 ? std::max(8, std::atoi(argv[1])) : 256;
     const Mask mask(side);
     constexpr int kClips = 200;

@@ -30,6 +30,7 @@
 #include "layout/SDGModes.h"
 #include "layout/SDG_Run.h"
 #include "layout/sdgException.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -135,6 +136,7 @@ LayoutQuality QualityOf(const std::vector<std::unique_ptr<kvMolecule>>& molecule
 
 int main()
 {
+    kvPerception_Install();
     kvIsotopeTableHost host;
     host.readIfNewer = ReadTable;
     Elements_SetHost(host);

@@ -13,6 +13,7 @@
 #include "interchange/SVXDocument.h"
 #include "interchange/bench/BenchTiming.h"
 #include "BenchReport.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ MDLMolFile Chain(int32_t n)
 
 int main()
 {
+    kvPerception_Install();
     for (int32_t n : {100, 300, 999}) {
         const std::string text = Molfile_Text(Chain(n));
         MDLMolFile model;

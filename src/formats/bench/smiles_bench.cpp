@@ -12,6 +12,7 @@
 #include "interchange/SVXDocument.h"
 #include "interchange/bench/BenchTiming.h"
 #include "BenchReport.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ void Run(const char* name, const std::string& smiles)
 
 int main(int argc, char** argv)
 {
+    kvPerception_Install();
     if (argc > 1)
         g_tablePath = argv[1];
     kvIsotopeTableHost host;

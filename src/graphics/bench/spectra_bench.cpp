@@ -15,6 +15,7 @@
 #include "graphics/spectra/Spectrum.h"
 #include "graphics/spectra/SpectrumIR.h"
 #include "graphics/spectra/SpectrumMS.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ std::vector<uint8_t> SpcFile(int32_t points) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kvPerception_Install();
     const int32_t points = std::max(2, std::min(argc > 1 ? std::atoi(argv[1]) : 262144, kSpectrumMaxPoints));
     const std::string text = DifferenceText(points);
     std::unique_ptr<Spectrum> spectrum;

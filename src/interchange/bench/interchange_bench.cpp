@@ -14,6 +14,7 @@
 #include "interchange/SVXPage.h"
 #include "interchange/SVXText.h"
 #include "BenchReport.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ std::unique_ptr<SVXDocument> BigDocument(int texts)
 
 int main(int argc, char** argv)
 {
+    kvPerception_Install();
     int texts = argc > 1 ? std::atoi(argv[1]) : 20000;
     auto document = BigDocument(texts);
 

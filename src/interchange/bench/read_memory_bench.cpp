@@ -27,6 +27,7 @@
 #include "interchange/SVXNode.h"
 #include "interchange/SVXPage.h"
 #include "interchange/SVXText.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -198,6 +199,7 @@ void Case(const char* label, Build build)
 
 int main(int argc, char** argv)
 {
+    kvPerception_Install();
     const int objects = argc > 1 ? std::atoi(argv[1]) : 100000;
     Case("bare", [&] { return Chain(objects, false); });
     Case("drawn", [&] { return Chain(2 * objects, true); });

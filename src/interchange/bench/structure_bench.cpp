@@ -19,6 +19,7 @@
 #include "interchange/SVXNode.h"
 #include "interchange/SVXPage.h"
 #include "BenchReport.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ std::unique_ptr<SVXDocument> FragmentDocument(const ParsedAtomTable& table)
 
 int main(int argc, char** argv)
 {
+    kvPerception_Install();
     int atoms = argc > 1 ? std::atoi(argv[1]) : 100000;
     kvPeriodicTable::Instance().LoadBuiltIn();
     ParsedAtomTable table = Chain(atoms);

@@ -22,6 +22,8 @@
 #include <functional>
 #include <memory>
 
+#include "perception/kvPerceptionInstall.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -120,6 +122,7 @@ void PotentialLine(const char* name, std::unique_ptr<kvMolecule> m) {
 } // namespace
 
 int main() {
+    kvPerception_Install();
     if (kvPeriodicTable::Instance().Count() <= 0) kvPeriodicTable::Instance().LoadBuiltIn();
     char name[64];
     for (int n : {100, 400, 1600, 6400}) {

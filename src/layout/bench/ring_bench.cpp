@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "perception/kvPerceptionInstall.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -104,6 +106,7 @@ void DynamicsLine(int n) {
 } // namespace
 
 int main() {
+    kvPerception_Install();
     if (kvPeriodicTable::Instance().Count() <= 0) kvPeriodicTable::Instance().LoadBuiltIn();
     for (int n : {4, 16, 64})
         DesignLine(n);

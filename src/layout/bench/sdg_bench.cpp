@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include "perception/kvPerceptionInstall.h"
+
 // Every allocation of the program is counted, so that a profiling run can say how many the timed
 // layouts make (the program is single-threaded). The address sanitizer keeps its own allocation
 // functions.
@@ -184,6 +186,7 @@ void LargeMoleculesAgainstABudget() {
 } // namespace
 
 int main() {
+    kvPerception_Install();
     kvIsotopeTableHost host;
     host.readIfNewer = ReadTable;
     Elements_SetHost(host);

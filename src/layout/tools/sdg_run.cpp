@@ -30,6 +30,7 @@
 #include "layout/SDGModes.h"
 #include "layout/SDG_Run.h"
 #include "layout/sdgException.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ std::vector<Structure> ReadMolfile(std::istream& in) {
 } // namespace
 
 int main(int argc, char** argv) {
+    kvPerception_Install();
     bool smiles = false;
     long budget = 5000;
     std::vector<std::string> files;

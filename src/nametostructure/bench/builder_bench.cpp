@@ -11,6 +11,7 @@
 #include "core/kvCore.h"
 #include "nametostructure/NameTree.h"
 #include "nametostructure/TokenCodes.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ void TimeSequence(int words) {
 } // namespace
 
 int main() {
+    kvPerception_Install();
     kvCore_Init();
     for (int rings : {2, 5, 10, 20})
         TimeBondOrders("acene", "an acene (rings)", rings, Delocalised(fusedtexts::Acene(rings)));

@@ -12,6 +12,7 @@
 #include "core/kvCore.h"
 #include "nametostructure/FragmentReader.h"
 #include "nametostructure/NameTokens.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ void TimeRenumber(const std::string& caseName, const std::string& text, int ring
 } // namespace
 
 int main() {
+    kvPerception_Install();
     kvCore_Init();
     for (int n : {300, 3000}) {
         std::string chain;

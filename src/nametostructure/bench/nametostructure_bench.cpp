@@ -14,6 +14,7 @@
 #include "nametostructure/LexiconFormat.h"
 #include "nametostructure/NameConverter.h"
 #include "nametostructure/fuzz/FixtureLexicon.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -118,6 +119,7 @@ int CorpusNames() {
 } // namespace
 
 int main() {
+    kvPerception_Install();
     kvCore_Init();
     nomLexiconWriter writer;
     for (const nomToken& word : fixture::Words())

@@ -19,6 +19,7 @@
 #include "naming/NamingCall.h"
 #include "nametostructure/NameConverter.h"
 #include "nametostructure/tests/LabelledGraph.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ std::vector<Record> ReadRecords(std::istream& in) {
 } // namespace
 
 int main(int argc, char** argv) {
+    kvPerception_Install();
     if (argc < 3) {
         std::fprintf(stderr, "usage: naming_roundtrip_bench <molfiles.sdf> <dictionary folder>\n");
         return 2;

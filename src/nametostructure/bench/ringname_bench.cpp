@@ -15,8 +15,10 @@
 #include "NameListBench.h"
 #include "core/kvCore.h"
 #include "nametostructure/NameConverter.h"
+#include "perception/kvPerceptionInstall.h"
 
 int main() {
+    kvPerception_Install();
     kvCore_Init();
     nomConverter converter;
     if (!converter.LoadLexicon(SKELVANE_NTS_LEXICON)) return 1;

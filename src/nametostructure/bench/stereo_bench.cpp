@@ -12,6 +12,7 @@
 #include "NameListBench.h"
 #include "core/kvCore.h"
 #include "nametostructure/NameConverter.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ std::string Polyene(int k) {
 } // namespace
 
 int main() {
+    kvPerception_Install();
     kvCore_Init();
     nomConverter converter;
     if (!converter.LoadLexicon(SKELVANE_NTS_LEXICON)) return 1;

@@ -5,8 +5,10 @@
 
 #include "core/kvCore.h"
 #include "nametostructure/LexiconCompiler.h"
+#include "perception/kvPerceptionInstall.h"
 
 int main(int argc, char** argv) {
+    kvPerception_Install();
     if (argc < 3) {
         std::fputs("usage: nts_lexc OUTPUT SOURCE...\n", stderr);
         return 2;

@@ -33,6 +33,7 @@
 #include "naming/RingNaming.h"
 #include "naming/RingPerception.h"
 #include "naming/StructureChecks.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ void Save(const std::string& name, const std::string& text) {
 } // namespace
 
 int main() {
+    kvPerception_Install();
     using namespace tavlex;
     // Heavy atoms 8, 20 and 41: the 41-atom chain carries 84 hydrogens, 125 atoms in all.
     for (int heavy : {8, 20, 41}) {

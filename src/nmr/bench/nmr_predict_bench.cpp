@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "perception/kvPerceptionInstall.h"
+
 namespace {
 
 // The case name of a result line: words joined by dots, as tools/bench reads
@@ -213,6 +215,7 @@ void Run(const std::string& name, const std::string& molfile, const NmrDataSet& 
 } // namespace
 
 int main() {
+    kvPerception_Install();
     Elements_SetHost({ReadIsotopes, nullptr});
     if (Elements_Load() != 0) return 1;
     const std::string sources = SKELVANE_NMR_DATA_SOURCES;

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "perception/kvPerceptionInstall.h"
+
 namespace {
 
 // The case name of a result line: words joined by dots, as tools/bench reads
@@ -83,6 +85,7 @@ void Run(const std::string& name, const std::string& molfile, int repeats) {
 } // namespace
 
 int main() {
+    kvPerception_Install();
     for (int n : {2, 5, 10, 20, 30})
         Run("nmr rings acene " + std::to_string(n), Acene(n), 10);
     for (int n : {50, 200, 999})

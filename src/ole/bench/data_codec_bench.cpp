@@ -8,8 +8,10 @@
 
 #include "BenchReport.h"
 #include "ole/portable/DataCodec.h"
+#include "perception/kvPerceptionInstall.h"
 
 int main(int argc, char** argv) {
+    kvPerception_Install();
     const long n = argc > 1 ? std::atol(argv[1]) : 4000000;
     std::string bytes(static_cast<size_t>(n), '\0');
     for (long i = 0; i < n; ++i)

@@ -8,8 +8,10 @@
 
 #include "BenchReport.h"
 #include "ole/portable/DdeText.h"
+#include "perception/kvPerceptionInstall.h"
 
 int main(int argc, char** argv) {
+    kvPerception_Install();
     const long n = argc > 1 ? std::atol(argv[1]) : static_cast<long>(kDdeMaxExecuteBytes);
     std::string data = "OPEN ";
     while (data.size() + 40 < static_cast<size_t>(n)) data += "\"c:\\some folder\\drawing.svx\" word ";

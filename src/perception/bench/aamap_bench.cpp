@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 #include "BenchReport.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ void Time(const Case& c, int budget) {
 } // namespace
 
 int main(int argc, char** argv) {
+    kvPerception_Install();
     const int budget = argc > 1 ? std::atoi(argv[1]) : 2000;
     if (argc > 2) g_only = argv[2];
     const Case textbook[] = {

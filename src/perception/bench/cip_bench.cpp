@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <memory>
 #include "BenchReport.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ void Time(const char* name, int size, std::unique_ptr<kvMolecule> mol) {
 } // namespace
 
 int main() {
+    kvPerception_Install();
     kvPeriodicTable::Instance().LoadBuiltIn();
     for (int n : {10, 20, 40, 80, 160})
         Time("chain CHCl", n, Chain(n, 17, false));

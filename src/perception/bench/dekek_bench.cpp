@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 #include "BenchReport.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ void Run(const std::string& name, const std::function<std::unique_ptr<kvMolecule
 } // namespace
 
 int main() {
+    kvPerception_Install();
     kvPeriodicTable::Instance().LoadBuiltIn();
     for (int n : {1, 2, 5, 10, 20, 50, 100})
         Run(

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 #include "BenchReport.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -145,6 +146,7 @@ void Measure(const std::string& name, const std::function<std::unique_ptr<kvMole
 } // namespace
 
 int main() {
+    kvPerception_Install();
     kvPeriodicTable::Instance().LoadBuiltIn();
     for (int n : {100, 1000, 10000, 30000})
         Measure("chain " + std::to_string(n), [n] { return Chain(n); });

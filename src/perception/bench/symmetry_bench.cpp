@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <memory>
 #include "BenchReport.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ void Time(const char* name, int size, std::unique_ptr<kvMolecule> mol) {
 } // namespace
 
 int main() {
+    kvPerception_Install();
     kvPeriodicTable::Instance().LoadBuiltIn();
     for (int n : {100, 400, 1600, 3200})
         Time("chain", n, Chain(n, false));

@@ -2,7 +2,7 @@
 // attachments with wedges and external stereo, empty slots in wide tables,
 // groups, superatom sections, the once-per-process legend, the reaction
 // dump around it, and the number helpers.
-#include "perception/kvDump.h"
+#include "core/kvDump.h"
 
 #include "core/kvAtom.h"
 #include "core/kvBond.h"

@@ -20,6 +20,7 @@
 #include "interchange/bench/BenchTiming.h"
 #include "sketch/SketchBuilder.h"
 #include "sketch/SketchToSVXConverter.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ void Run(const std::string& shape, long long atoms, const SVXDocument& tree)
 
 int main(int argc, char** argv)
 {
+    kvPerception_Install();
     if (argc > 1) g_tablePath = argv[1];
     kvIsotopeTableHost host;
     host.readIfNewer = ReadTable;

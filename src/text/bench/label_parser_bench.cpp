@@ -11,6 +11,7 @@
 #include "core/kvIsotopes.h"
 #include "text/portable/LabelParserCore.h"
 #include "text/portable/TextStyleMaps.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ Label Chain(int n) {
 } // namespace
 
 int main(int argc, char** argv) {
+    kvPerception_Install();
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
     kvIsotopeTableHost host;
     host.readIfNewer = ReadTable;

@@ -8,6 +8,7 @@
 
 #include "BenchReport.h"
 #include "text/portable/Ter.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ TerStyle Plain() {
 } // namespace
 
 int main(int argc, char** argv) {
+    kvPerception_Install();
     const int characters = std::clamp(argc > 1 ? std::atoi(argv[1]) : 32000, 1, 32000);
     const std::string text = Words(characters);
     int checks = 0;

@@ -8,6 +8,7 @@
 #include "BenchReport.h"
 #include "text/portable/TextLayoutCore.h"
 #include "text/portable/TextStyleMaps.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ std::string Caption(int characters) {
 } // namespace
 
 int main(int argc, char** argv) {
+    kvPerception_Install();
     const int characters = std::min(argc > 1 ? std::atoi(argv[1]) : 30000, 32767);
     const std::string text = Caption(characters);
     std::vector<TextStyleRun> runs;

@@ -8,7 +8,10 @@
 
 #include <cstdio>
 
+#include "perception/kvPerceptionInstall.h"
+
 int main(int argc, char** argv) {
+    kvPerception_Install(); // as the program's start-up installs it
     testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     std::fflush(nullptr);

@@ -2,7 +2,7 @@
 // one row per atom with the optional columns that some atom needs, bonds as
 // attachments in the rows of both ends, special bonds, and nested sections
 // for superatoms (kvSuperatom::DumpSection).
-#include "perception/kvDump.h"
+#include "core/kvDump.h"
 
 #include "core/kvAtom.h"
 #include "core/kvBond.h"
@@ -16,6 +16,7 @@
 #include "core/kvLog.h"
 #include "core/kvMolecule.h"
 #include "core/kvMoleculeUtils.h"
+#include "core/kvPerceptionEngine.h"
 #include "core/kvPeriodicTable.h"
 #include "core/kvQueryAtom.h"
 #include "core/kvQueryBond.h"
@@ -23,8 +24,6 @@
 #include "core/kvRound.h"
 #include "core/kvSuperatom.h"
 #include "core/kvVarAttachAtom.h"
-#include "perception/kvPerception.h"
-#include "perception/kvStereo.h"
 
 #include <cmath>
 #include <typeinfo>
@@ -33,6 +32,11 @@
 namespace {
 
 bool g_legendDone = false;
+
+// The perception results are read through the installed engine.
+const kvPerceptionEngine& Engine() {
+    return kvPerceptionEngine_Required();
+}
 
 const char* const kLegend[] = {
     "Explanation of the following table:",
@@ -120,8 +124,8 @@ void WriteHeader(const DumpContext& c) {
     if (mol.IsInUseAsQuery()) kvLog << " <IsInUseAsQuery>";
     if (c.mapped) kvLog.Printf(" AutoGenMap=%c", mol.Flags().TestBit(kvMolFlag::AutoAaMap) ? 'T' : 'F');
     if (c.stereo)
-        kvLog.Printf(" HasStereo={A:%c/B:%c}", c.stereo->stereoAtoms.IsEmpty() ? 'F' : 'T',
-                     c.stereo->stereoBonds.IsEmpty() ? 'F' : 'T');
+        kvLog.Printf(" HasStereo={A:%c/B:%c}", Engine().hasStereoAtoms(*c.stereo) ? 'T' : 'F',
+                     Engine().hasStereoBonds(*c.stereo) ? 'T' : 'F');
     kvLog.EndLine();
     if (mol.IsUnperceivable()) Line("**** FAILED PERCEPTION ****");
     if (mol.DontNormalize()) Line("**** Normalization suppressed ****");
@@ -200,11 +204,11 @@ void WriteAtomColumns(const DumpContext& c, const kvAtom& atom, int16_t i) {
         else
             kvLog << ' ';
     }
-    if (c.stereo) kvLog << kvMstSterChar(c.stereo->AtomStereo(i));
+    if (c.stereo) kvLog << kvMstSterChar(Engine().atomStereo(*c.stereo, i));
     if (c.external) kvLog << (atom.GetExtSter() == 0 ? ' ' : kvExtSterChar(atom.GetExtSter()));
     if (c.colG) {
         const bool differs = kvGraphicalStereoDiffers(*c.molecule, atom, c.perception, c.stereo, i);
-        kvLog << (differs ? kvMstSterChar(c.molecule->GetStereoCandidates(kvErr_Throw)->AtomParity(i)) : ' ');
+        kvLog << (differs ? kvMstSterChar(Engine().atomParity(*c.molecule->GetStereoCandidates(kvErr_Throw), i)) : ' ');
     }
     if (c.hydrogens) kvLog << CountDigit(c.ctab->NumImplicitHydrogens(i));
     if (c.colI) {
@@ -248,7 +252,8 @@ void WriteAttachments(const DumpContext& c, int16_t i) {
         const int16_t other = reversed ? bond.GetAtom1() : bond.GetAtom2();
         kvLog << ' ' << kvBondOrderChar(bond.GetOrder(), reversed) << int(other) << '(' << int(j);
         if (bond.GetGStereo() != 0) kvLog << ':' << kvGStereoChar(bond.GetGStereo(), reversed);
-        if (c.stereo && c.stereo->BondStereo(j) != 0) kvLog << '/' << kvMstSterChar(c.stereo->BondStereo(j));
+        if (c.stereo && Engine().bondStereo(*c.stereo, j) != 0)
+            kvLog << '/' << kvMstSterChar(Engine().bondStereo(*c.stereo, j));
         if (bond.GetExtSter() != 0) kvLog << '!' << kvExtSterChar(bond.GetExtSter());
         kvLog << ')';
     }
@@ -262,8 +267,8 @@ void WriteAtomRow(const DumpContext& c, const kvAtom& atom, int16_t i) {
     else
         kvLog.Printf("%4s", kvPeriodicTable::Instance().SymbolOf(atom.GetType()));
     kvLog << "  ";
-    kvLog << (c.perception && c.perception->IsRingAtom(i) ? 'R' : ' ');
-    kvLog << (c.perception && c.perception->IsDelocalisedAtom(i) ? 'D' : ' ');
+    kvLog << (c.perception && Engine().isRingAtom(*c.perception, i) ? 'R' : ' ');
+    kvLog << (c.perception && Engine().isDelocalisedAtom(*c.perception, i) ? 'D' : ' ');
     WriteAtomColumns(c, atom, i);
     WritePosition(c, atom);
     WriteAttachments(c, i);
@@ -367,10 +372,10 @@ std::string kvFormatDouble(double v) {
 bool kvGraphicalStereoDiffers(kvMolecule& molecule, const kvAtom& atom, kvPerception* perception,
                               kvStereoResult* stereo, int16_t i) {
     if (!perception) return false;
-    const int parity = molecule.GetStereoCandidates(kvErr_Throw)->AtomParity(i);
+    const int parity = Engine().atomParity(*molecule.GetStereoCandidates(kvErr_Throw), i);
     if (parity == 3) return false;
     if (!stereo) return true;
-    if (stereo->AtomStereo(i) != parity) return true;
+    if (Engine().atomStereo(*stereo, i) != parity) return true;
     return atom.GetExtSter() != 0 && atom.GetExtSter() != parity;
 }
 
