@@ -2,7 +2,7 @@
 // ethyl acetate + water, no charges) opened into a document: the "+" signs laid out between the
 // components belong to no atom, so the reaction stays neutral in its formula, its SMILES and the
 // reaction file and molfile written from it, and again after each further round trip through the
-// reaction file. tools/refs/reaction_rdkit.py stores what RDKit reads from the written files
+// reaction file, and through the sketch and transportable graph formats. tools/refs/reaction_rdkit.py stores what RDKit reads from the written files
 // (SKELVANE_UPDATE_CLIPBOARD_REFS=1 writes them instead of comparing).
 #include <gtest/gtest.h>
 
@@ -174,6 +174,25 @@ TEST_F(ReactionFileTest, TheReactionsPlusSignsChargeNoAtomThroughEveryRoundTrip)
     EXPECT_EQ(answers.at("source"), "CC(=O)O.CCO>>CCOC(C)=O.O");
     EXPECT_EQ(answers.at("reaction_export.rxn"), answers.at("source"));
     EXPECT_EQ(answers.at("reaction_export.mol"), answers.at("source_molecules"));
+}
+
+// The reaction opened from the reaction file, saved as a sketch and as a transportable graph and
+// opened from those again and again, stays neutral: its "+" signs keep their places.
+TEST_F(ReactionFileTest, SketchAndGraphRoundTripsKeepTheReactionNeutral) {
+    for (const char* type : {"mSKC", "mTGF"}) {
+        SCOPED_TRACE(type);
+        Open(ReadFile(DataPath("esterification.rxn")));
+        for (int round = 0; round < 2; ++round) {
+            const std::string bytes = Export(type);
+            ASSERT_FALSE(bytes.empty());
+            document_ = std::make_unique<Document>();
+            document_->SuspendUndo();
+            ASSERT_EQ(Document_ImportStream(document_->CurrentDrawing(), bytes, "item", TypeCode_FromText(type), false, 0),
+                      noErr);
+            EXPECT_EQ(ChargedAtoms(), 0) << "round " << round;
+            EXPECT_EQ(Formula(), "C8H20O6") << "round " << round;
+        }
+    }
 }
 
 } // namespace
