@@ -1,9 +1,10 @@
 // A reaction file of another program (RDKit wrote esterification.rxn: acetic acid + ethanol ->
 // ethyl acetate + water, no charges) opened into a document: the "+" signs laid out between the
 // components belong to no atom, so the reaction stays neutral in its formula, its SMILES and the
-// reaction file and molfile written from it, and again after each further round trip through the
-// reaction file, and through the sketch and transportable graph formats. tools/refs/reaction_rdkit.py stores what RDKit reads from the written files
-// (SKELVANE_UPDATE_CLIPBOARD_REFS=1 writes them instead of comparing).
+// reaction file and molfile written from it, after each further round trip through the reaction
+// file, and through the sketch and transportable graph formats. tools/refs/reaction_rdkit.py
+// stores what RDKit reads from the written files (SKELVANE_UPDATE_CLIPBOARD_REFS=1 writes them
+// instead of comparing).
 #include <gtest/gtest.h>
 
 #include <windows.h>
