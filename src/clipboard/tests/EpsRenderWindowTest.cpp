@@ -252,26 +252,48 @@ TEST_F(EpsRenderWindowTest, EveryBondAndTheCaptionOfTheWindowAreInTheRenderedPos
     EXPECT_LT(renderedLast, rendered.width - 1) << "the caption ends inside the picture";
 }
 
-// Every arrow, straight, curved, outline, resonance and equilibrium, drawn slanted in a window and
-// saved as EPS: the rendering inks where the window does, so each head sits at the end the window
-// shows it at and each arc bulges to the same side (the window's dark pixels near rendered ink and
-// the rendered ones near the window's, each to two pixels).
+// Every arrow, straight, curved, outline, resonance and equilibrium, and curves with heads at
+// either end, drawn slanted in a window and saved as EPS: the rendering inks where the window
+// does, so each head sits at the end the window shows it at and each arc bulges to the same side
+// (the window's dark pixels near rendered ink and the rendered ones near the window's, each to
+// two pixels).
 TEST_F(EpsRenderWindowTest, EveryArrowPointsTheWayTheWindowShowsIt) {
     if (!hostprog::InterpreterAvailable())
         GTEST_SKIP() << "no PostScript interpreter of the host system";
     std::vector<int32_t> codes;
     for (int32_t code = 0; code <= 34; ++code) codes.push_back(code);
     for (int32_t code = 68; code <= 73; ++code) codes.push_back(code);
-    constexpr double kCell = 1200, kLength = 420;
+    constexpr double kCell = 1100, kLength = 400;
+    constexpr int kColumns = 8;
     SVDrawing* page = document->CurrentDrawing();
-    std::vector<SVArrow*> arrows;
+    std::vector<DPoint> centres;
+    std::vector<std::string> names;
     for (size_t i = 0; i < codes.size(); ++i) {
         SVArrow* arrow = Drawing_CreateGraphic(page, codes[i]);
         ASSERT_NE(arrow, nullptr) << codes[i];
-        const DPoint centre{600 + kCell * double(i / 7), 600 + kCell * double(i % 7)};
+        const DPoint centre{550 + kCell * double(i / kColumns), 550 + kCell * double(i % kColumns)};
         // The head up and to the right of the tail (an arc's centre is its second point).
         arrow->SetPoints(DPoint{centre.y - kLength * 0.6, centre.x + kLength * 0.8}, centre);
-        arrows.push_back(arrow);
+        centres.push_back(centre);
+        names.push_back("code " + std::to_string(codes[i]));
+    }
+    // Curves with arrowheads at either end, whole and half.
+    const struct {
+        uint16_t style;
+        const char* name;
+    } curves[] = {{CurveStyle::ArrowAtEnd, "curve with a head at its end"},
+                  {CurveStyle::ArrowAtStart, "curve with a head at its start"},
+                  {CurveStyle::HalfArrowAtEnd, "curve with a half head at its end"},
+                  {CurveStyle::HalfArrowAtStart, "curve with a half head at its start"}};
+    for (const auto& c : curves) {
+        const size_t i = centres.size();
+        const DPoint centre{550 + kCell * double(i / kColumns), 550 + kCell * double(i % kColumns)};
+        const DPoint a{centre.y + 250, centre.x - 350}, b{centre.y - 250, centre.x + 350};
+        SVSpline* curve = Drawing_CreateSpline(page);
+        curve->SetPoints({{a.y, a.x - 150}, a, {a.y - 300, a.x + 150}, {b.y + 300, b.x - 150}, b, {b.y, b.x + 150}});
+        curve->style = c.style;
+        centres.push_back(centre);
+        names.push_back(c.name);
     }
     document->CommitPendingUndo();
     document->UnselectAllQuietly();
@@ -307,8 +329,8 @@ TEST_F(EpsRenderWindowTest, EveryArrowPointsTheWayTheWindowShowsIt) {
                 if (dark(x + dx, y + dy)) return true;
         return false;
     };
-    for (size_t i = 0; i < codes.size(); ++i) {
-        const DPoint centre = arrows[i]->second;
+    for (size_t i = 0; i < centres.size(); ++i) {
+        const DPoint centre = centres[i];
         const POINT s = ClientOf(centre), e = RenderedPixel(centre, left, top);
         const int half = int(kCell / 15 / 2) - 2;
         int screenInk = 0, screenMatched = 0, renderedInk = 0, renderedMatched = 0;
@@ -324,13 +346,16 @@ TEST_F(EpsRenderWindowTest, EveryArrowPointsTheWayTheWindowShowsIt) {
                     renderedMatched += hasInkNear(screenDark, s.x + dx, s.y + dy);
                 }
             }
-        ASSERT_GT(screenInk, 10) << "code " << codes[i] << " is drawn in the window";
-        ASSERT_GT(renderedInk, 10) << "code " << codes[i] << " is rendered";
-        EXPECT_GE(screenMatched * 100, screenInk * 90)
-            << "code " << codes[i] << ": " << screenMatched << " of the window's " << screenInk
+        ASSERT_GT(screenInk, 10) << names[i] << " is drawn in the window";
+        ASSERT_GT(renderedInk, 10) << names[i] << " is rendered";
+        // A curve's heads are the procedure set's own, longer than the window's: there the ink
+        // only has to lie on the same ends.
+        const int share = i < codes.size() ? 90 : 75;
+        EXPECT_GE(screenMatched * 100, screenInk * share)
+            << names[i] << ": " << screenMatched << " of the window's " << screenInk
             << " dark pixels are inked in the rendering";
-        EXPECT_GE(renderedMatched * 100, renderedInk * 90)
-            << "code " << codes[i] << ": " << renderedMatched << " of the rendering's " << renderedInk
+        EXPECT_GE(renderedMatched * 100, renderedInk * share)
+            << names[i] << ": " << renderedMatched << " of the rendering's " << renderedInk
             << " dark pixels are dark in the window";
     }
 }
