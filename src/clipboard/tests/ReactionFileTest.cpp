@@ -23,6 +23,7 @@
 #include "docio/ImportByType.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
+#include "document/SVSettings.h"
 #include "document/selection/DrawingSelections.h"
 #include "drawing/BondGeometry.h"
 #include "framework/FontManager.h"
@@ -89,11 +90,13 @@ protected:
         Elements_Clear();
         Elements_SetHost(kvIsotopeTableHost{});
     }
-    // A fresh document holding the reaction file's reaction, as File > Open makes it.
-    void Open(const std::string& rxn) {
+    // A fresh document holding the reaction file's reaction, pasted (mode 0) or opened as a whole
+    // document that takes the file's bond length (as File > Open does).
+    void Open(const std::string& rxn, int mode = 0) {
         document_ = std::make_unique<Document>();
         document_->SuspendUndo();
-        ASSERT_EQ(Document_ImportStream(document_->CurrentDrawing(), rxn, "item", TypeCode_Make("mRXN"), false, 0), noErr);
+        ASSERT_EQ(Document_ImportStream(document_->CurrentDrawing(), rxn, "item", TypeCode_Make("mRXN"), false, mode),
+                  noErr);
     }
     SvSelection& All() { return *Drawing_AllObjects(document_->CurrentDrawing(), true); }
     std::string Formula() {
@@ -175,6 +178,15 @@ TEST_F(ReactionFileTest, TheReactionsPlusSignsChargeNoAtomThroughEveryRoundTrip)
     EXPECT_EQ(answers.at("source"), "CC(=O)O.CCO>>CCOC(C)=O.O");
     EXPECT_EQ(answers.at("reaction_export.rxn"), answers.at("source"));
     EXPECT_EQ(answers.at("reaction_export.mol"), answers.at("source_molecules"));
+}
+
+// Opened as a whole document the drawing takes the file's own bond length, twice the default
+// here: the pluses stand beyond the reach that bond length gives.
+TEST_F(ReactionFileTest, OpenedWholeTheReactionTakesTheFilesBondLengthAndStaysNeutral) {
+    Open(ReadFile(DataPath("esterification.rxn")), kImportWholeDocument | kImportKeepPosition);
+    EXPECT_GT(document_->CurrentDrawing()->Setting(SVSettingId::BondLength).doubleValue, 800);
+    EXPECT_EQ(ChargedAtoms(), 0);
+    EXPECT_EQ(Formula(), "C8H20O6");
 }
 
 // The reaction opened from the reaction file, saved as a sketch and as a transportable graph and
