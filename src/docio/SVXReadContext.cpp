@@ -81,7 +81,8 @@ void MoveComponent(SVGroupLikeThing* component, double dx, double dy) {
     Transform_Translate(shift, dx, dy);
     SVObjectSet members;
     SVGroupLikeThing::CollectMembers(component, members);
-    for (SVObject* member : members) member->Transform(shift);
+    for (SVObject* member : members)
+        member->Transform(shift);
 }
 
 // Lays the row out from its first component's left edge, along the middle of that component:
@@ -110,7 +111,8 @@ void LayOutRow(SVDrawing& drawing, ReactionRow& row, bool make) {
         if (k == row.reactants) {
             x += bondLength / 2;
             if (!make) {
-                if (auto* arrow = dynamic_cast<SVArrow*>(row.arrow)) PlaceStepArrow(*arrow, y, x + bondLength, x);
+                if (auto* arrow = dynamic_cast<SVArrow*>(row.arrow))
+                    PlaceStepArrow(*arrow, y, x + bondLength, x);
             } else if (services.makeStepArrow) {
                 services.makeStepArrow(drawing, y, x + bondLength, x);
             } else {
@@ -119,7 +121,8 @@ void LayOutRow(SVDrawing& drawing, ReactionRow& row, bool make) {
             x += 1.5 * bondLength;
         } else if (k > 0) {
             if (!make) {
-                if (plusIndex < row.pluses.size()) CentrePlusSign(*row.pluses[plusIndex++], y, x + plusGap / 2);
+                if (plusIndex < row.pluses.size())
+                    CentrePlusSign(*row.pluses[plusIndex++], y, x + plusGap / 2);
             } else if (services.makePlusSign) {
                 services.makePlusSign(drawing, y, x + plusGap / 2);
             } else if (SVObject* plus = MakePlusSign(drawing, y, x + plusGap / 2)) {

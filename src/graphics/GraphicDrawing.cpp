@@ -54,7 +54,9 @@ struct ArcShaft {
 
 ArcShaft ArcShaftOf(const SVArrow& g, const SVDrawing& drawing, double w) {
     const SVViewTransform& view = *drawing.View();
-    const auto pixel = [&](const DPoint& p) { return Point{View_DocToPixelY(view, p.y), View_DocToPixelX(view, p.x)}; };
+    const auto pixel = [&](const DPoint& p) {
+        return Point{View_DocToPixelY(view, p.y), View_DocToPixelX(view, p.x)};
+    };
     const double rw = std::hypot(g.first.x - g.second.x, g.first.y - g.second.y) + w / 2;
     ArcShaft arc{Rect{View_DocToPixelY(view, g.second.y - rw), View_DocToPixelX(view, g.second.x - rw),
                       View_DocToPixelY(view, g.second.y + rw), View_DocToPixelX(view, g.second.x + rw)},
@@ -67,7 +69,8 @@ ArcShaft ArcShaftOf(const SVArrow& g, const SVDrawing& drawing, double w) {
 
 // The arc's path: it runs counter-clockwise from its start, so a clockwise arc starts at its end.
 void ArcShaftPoints(const SVArrow& g, const ArcShaft& arc, std::vector<DPoint>& points) {
-    Arc_BezierPoints(g.second, g.first, arc.sweep > 0 ? arc.start + arc.sweep : arc.start, std::abs(arc.sweep), points);
+    Arc_BezierPoints(g.second, g.first, arc.sweep > 0 ? arc.start + arc.sweep : arc.start,
+                     std::abs(arc.sweep), points);
 }
 
 // Arcs on the circle about the second point through the first.
@@ -84,7 +87,9 @@ void DrawArc(const GraphicDrawContext& c) {
     Port_FrameArc(c.port, arc.r, static_cast<int16_t>(arc.start), static_cast<int16_t>(arc.sweep));
 }
 
-std::vector<DPoint> StraightPath(const DPoint& a, const DPoint& b) { return {a, a, a, b, b, b}; }
+std::vector<DPoint> StraightPath(const DPoint& a, const DPoint& b) {
+    return {a, a, a, b, b, b};
+}
 
 // The heads from the outline list, then the shafts: resonance, equilibrium, straight or arc.
 void DrawArrowShafts(const GraphicDrawContext& c) {
@@ -193,7 +198,8 @@ bool Graphic_IsArrowOrArc(const SVArrow& g) {
     if (f & (GraphicFlag::Oval | GraphicFlag::Circle | GraphicFlag::Rectangle | GraphicFlag::Orbital |
              GraphicFlag::Electron))
         return false;
-    if (code == 61 || code == 74 || code == 125 || code == 58 || code == 59 || code == 60 || code == 128) return false;
+    if (code == 61 || code == 74 || code == 125 || code == 58 || code == 59 || code == 60 || code == 128)
+        return false;
     return !(code == 66 || code == 67 || (code >= 75 && code <= 78) || (code >= 98 && code <= 100));
 }
 
@@ -211,15 +217,17 @@ void Graphic_ArrowShaftPaths(const SVArrow& g, std::vector<GraphicShaftPath>& ou
     } else if (code >= 71 && code <= 73) {
         const DPoint o = Bond_Perp(g.first, g.second, 3 * w);
         out.push_back({StraightPath(DPoint_Add(e, o), DPoint_Add(g.second, o)), bold});
-        out.push_back({StraightPath(DPoint_Subtract(g.first, o),
-                                    DPoint_Subtract(DPoint_Subtract(g.second, o), DPoint_Subtract(e, g.first))),
-                       bold});
+        out.push_back(
+            {StraightPath(DPoint_Subtract(g.first, o),
+                          DPoint_Subtract(DPoint_Subtract(g.second, o), DPoint_Subtract(e, g.first))),
+             bold});
     } else if (flags & GraphicFlag::SweepClass) {
         GraphicShaftPath arc{{}, static_cast<uint16_t>(bold | ((flags & GraphicFlag::Dashed) ? 2 : 0))};
         ArcShaftPoints(g, ArcShaftOf(g, *drawing, w), arc.controls);
         out.push_back(std::move(arc));
     } else if (flags & (GraphicFlag::SolidArrow | GraphicFlag::Dashed | GraphicFlag::Bold)) {
-        out.push_back({StraightPath(e, g.second), static_cast<uint16_t>(bold | (code >= 18 && code <= 20 ? 2 : 0))});
+        out.push_back(
+            {StraightPath(e, g.second), static_cast<uint16_t>(bold | (code >= 18 && code <= 20 ? 2 : 0))});
     }
 }
 
@@ -252,7 +260,8 @@ void Graphic_OutlineArrowLines(const SVArrow& g, std::vector<std::vector<DPoint>
         const DPoint v{width * u.y + o.y, width * u.x + o.x};
         const DPoint barb{h.y + 2 * v.y, h.x + 2 * v.x};
         if (closed)
-            out.push_back({t, DPoint_Add(t, o), DPoint{h.y + 2 * width * u.y + o.y, h.x + 2 * width * u.x + o.x}, barb});
+            out.push_back({t, DPoint_Add(t, o),
+                           DPoint{h.y + 2 * width * u.y + o.y, h.x + 2 * width * u.x + o.x}, barb});
         else
             out.push_back({DPoint_Add(t, o), DPoint_Add(h, v)});
         out.push_back({barb, h});
@@ -265,7 +274,8 @@ void GraphicStep_OutlineArrow(const GraphicDrawContext& c) {
     c.SetPenWidth(c.lw);
     for (const std::vector<DPoint>& line : lines) {
         c.MoveTo(line.front());
-        for (size_t i = 1; i < line.size(); ++i) c.LineTo(line[i]);
+        for (size_t i = 1; i < line.size(); ++i)
+            c.LineTo(line[i]);
     }
 }
 

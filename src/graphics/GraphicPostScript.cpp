@@ -126,10 +126,12 @@ void WriteDoubledCurve(SVSpline& curve, PostScriptSink& sink) {
 }
 
 // Each outline of the list as a filled path.
-void WriteOutlinesFilled(const SVObject& object, PostScriptSink& sink, const std::vector<GraphicOutline>& list) {
+void WriteOutlinesFilled(const SVObject& object, PostScriptSink& sink,
+                         const std::vector<GraphicOutline>& list) {
     for (const GraphicOutline& outline : list) {
         std::vector<Point> pixels;
-        for (const DPoint& q : outline) pixels.push_back(PostScript_Pixel(object, q));
+        for (const DPoint& q : outline)
+            pixels.push_back(PostScript_Pixel(object, q));
         sink.EmitPath(pixels);
         sink.EmitFill();
     }
@@ -184,7 +186,8 @@ void SVArrow::DrawToPostScript(PostScriptSink* sink) {
         WriteOutlinesFilled(*this, *sink, outlines);
         std::vector<GraphicShaftPath> shafts;
         Graphic_ArrowShaftPaths(*this, shafts);
-        for (const GraphicShaftPath& shaft : shafts) PostScript_WriteCurve(*this, *sink, shaft.controls, shaft.flags, colorIndex);
+        for (const GraphicShaftPath& shaft : shafts)
+            PostScript_WriteCurve(*this, *sink, shaft.controls, shaft.flags, colorIndex);
         return;
     }
     if (code == 10 || code == 11 || code == 16 || code == 17) {
@@ -192,7 +195,8 @@ void SVArrow::DrawToPostScript(PostScriptSink* sink) {
         Graphic_OutlineArrowLines(*this, lines);
         for (const std::vector<DPoint>& line : lines) {
             std::vector<DPoint> controls;
-            for (const DPoint& q : line) controls.insert(controls.end(), 3, q);
+            for (const DPoint& q : line)
+                controls.insert(controls.end(), 3, q);
             PostScript_WriteCurve(*this, *sink, controls, 0, colorIndex);
         }
         return;

@@ -167,7 +167,8 @@ std::string ElementCounts_ElementalAnalysis(const ElementCounts& counts, double 
     return text;
 }
 
-std::map<double, double> ElementCounts_MassToChargePeaks(const ElementCounts& counts, double charge, double width) {
+std::map<double, double> ElementCounts_MassToChargePeaks(const ElementCounts& counts, double charge,
+                                                         double width) {
     const double z = std::fabs(charge);
     const double divisor = z >= 1 && z == std::floor(z) && std::isfinite(z) ? z : 1.0;
     std::map<double, double> peaks;

@@ -258,11 +258,12 @@ TEST_F(EpsRenderWindowTest, EveryBondAndTheCaptionOfTheWindowAreInTheRenderedPos
 // (the window's dark pixels near rendered ink and the rendered ones near the window's, each to
 // two pixels).
 TEST_F(EpsRenderWindowTest, EveryArrowPointsTheWayTheWindowShowsIt) {
-    if (!hostprog::InterpreterAvailable())
-        GTEST_SKIP() << "no PostScript interpreter of the host system";
+    if (!hostprog::InterpreterAvailable()) GTEST_SKIP() << "no PostScript interpreter of the host system";
     std::vector<int32_t> codes;
-    for (int32_t code = 0; code <= 34; ++code) codes.push_back(code);
-    for (int32_t code = 68; code <= 73; ++code) codes.push_back(code);
+    for (int32_t code = 0; code <= 34; ++code)
+        codes.push_back(code);
+    for (int32_t code = 68; code <= 73; ++code)
+        codes.push_back(code);
     constexpr double kCell = 1100, kLength = 400;
     constexpr int kColumns = 8;
     SVDrawing* page = document->CurrentDrawing();
@@ -290,7 +291,8 @@ TEST_F(EpsRenderWindowTest, EveryArrowPointsTheWayTheWindowShowsIt) {
         const DPoint centre{550 + kCell * double(i / kColumns), 550 + kCell * double(i % kColumns)};
         const DPoint a{centre.y + 250, centre.x - 350}, b{centre.y - 250, centre.x + 350};
         SVSpline* curve = Drawing_CreateSpline(page);
-        curve->SetPoints({{a.y, a.x - 150}, a, {a.y - 300, a.x + 150}, {b.y + 300, b.x - 150}, b, {b.y, b.x + 150}});
+        curve->SetPoints(
+            {{a.y, a.x - 150}, a, {a.y - 300, a.x + 150}, {b.y + 300, b.x - 150}, b, {b.y, b.x + 150}});
         curve->style = c.style;
         centres.push_back(centre);
         names.push_back(c.name);
@@ -315,8 +317,8 @@ TEST_F(EpsRenderWindowTest, EveryArrowPointsTheWayTheWindowShowsIt) {
     std::ofstream(shots + "/eps-arrows.eps", std::ios::binary) << ps;
     int left = 0, top = 0;
     ASSERT_TRUE(BoundingBoxOrigin(ps, left, top)) << ps.substr(0, 400);
-    ASSERT_EQ(RenderPostScript(shots + "/eps-arrows.eps", shots + "/eps-arrows.pgm", shots + "/eps-arrows-rendered.png",
-                               shots + "/eps-arrows.bbox"),
+    ASSERT_EQ(RenderPostScript(shots + "/eps-arrows.eps", shots + "/eps-arrows.pgm",
+                               shots + "/eps-arrows-rendered.png", shots + "/eps-arrows.bbox"),
               0);
     GreyPicture rendered;
     ASSERT_TRUE(ReadPgm(FileText(shots + "/eps-arrows.pgm"), rendered));
@@ -406,7 +408,8 @@ TEST_F(EpsRenderWindowTest, EveryKindOfObjectRunsInTheInterpreterInsideItsBoundi
     };
     const std::string ps = saveEps("eps-every-kind.eps");
     ASSERT_FALSE(ps.empty()) << "Save As wrote the file";
-    for (int32_t code : {39, 42, 97}) EXPECT_NE(ps.find(" " + std::to_string(code) + " Ar"), std::string::npos) << code;
+    for (int32_t code : {39, 42, 97})
+        EXPECT_NE(ps.find(" " + std::to_string(code) + " Ar"), std::string::npos) << code;
     EXPECT_NE(ps.find("Sp"), std::string::npos) << "the curve";
     ASSERT_EQ(RenderPostScript(shots + "/eps-every-kind.eps", shots + "/eps-every-kind.pgm",
                                shots + "/eps-every-kind-rendered.png", shots + "/eps-every-kind.bbox"),

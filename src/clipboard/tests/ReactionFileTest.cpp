@@ -50,7 +50,9 @@ int16_t ReadTable(bool* force, std::string* text) {
     return 0;
 }
 
-std::string DataPath(const std::string& name) { return std::string(SKELVANE_CLIPBOARD_TEST_DATA) + "/" + name; }
+std::string DataPath(const std::string& name) {
+    return std::string(SKELVANE_CLIPBOARD_TEST_DATA) + "/" + name;
+}
 
 // The text with the date left out of each molfile header's program line ("  Skelvane" and the
 // date and time).
@@ -95,7 +97,8 @@ protected:
     void Open(const std::string& rxn, int mode = 0) {
         document_ = std::make_unique<Document>();
         document_->SuspendUndo();
-        ASSERT_EQ(Document_ImportStream(document_->CurrentDrawing(), rxn, "item", TypeCode_Make("mRXN"), false, mode),
+        ASSERT_EQ(Document_ImportStream(document_->CurrentDrawing(), rxn, "item", TypeCode_Make("mRXN"),
+                                        false, mode),
                   noErr);
     }
     SvSelection& All() { return *Drawing_AllObjects(document_->CurrentDrawing(), true); }
@@ -110,14 +113,16 @@ protected:
         SVChargeSymbolMap* map = Selection_ChargeSymbolMap(All());
         int n = 0;
         if (map)
-            for (SVObject* atom : document_->CurrentDrawing()->KindList(SVObjectKind::Atom)) n += map->TotalCharge(atom) != 0;
+            for (SVObject* atom : document_->CurrentDrawing()->KindList(SVObjectKind::Atom))
+                n += map->TotalCharge(atom) != 0;
         return n;
     }
     std::string Export(const char* code) {
         std::string out;
         VwOutStreamString stream(out);
         StreamRedirect redirect(&stream);
-        EXPECT_EQ(Document_ExportByType(TypeCode_FromText(code), Drawing_AllObjects(document_->CurrentDrawing(), false), 0, 0),
+        EXPECT_EQ(Document_ExportByType(TypeCode_FromText(code),
+                                        Drawing_AllObjects(document_->CurrentDrawing(), false), 0, 0),
                   noErr)
             << code;
         return out;
@@ -148,7 +153,8 @@ TEST_F(ReactionFileTest, TheReactionsPlusSignsChargeNoAtomThroughEveryRoundTrip)
         SCOPED_TRACE("round " + std::to_string(round));
         size_t pluses = 0;
         for (SVObject* object : document_->CurrentDrawing()->KindList(SVObjectKind::Text))
-            if (auto* text = dynamic_cast<SVText*>(object); text && !text->OwnerAtom() && text->Characters() == "+")
+            if (auto* text = dynamic_cast<SVText*>(object);
+                text && !text->OwnerAtom() && text->Characters() == "+")
                 ++pluses;
         EXPECT_EQ(pluses, 2u) << "a plus between the reactants and one between the products";
         EXPECT_EQ(ChargedAtoms(), 0);
@@ -200,7 +206,8 @@ TEST_F(ReactionFileTest, SketchAndGraphRoundTripsKeepTheReactionNeutral) {
             ASSERT_FALSE(bytes.empty());
             document_ = std::make_unique<Document>();
             document_->SuspendUndo();
-            ASSERT_EQ(Document_ImportStream(document_->CurrentDrawing(), bytes, "item", TypeCode_FromText(type), false, 0),
+            ASSERT_EQ(Document_ImportStream(document_->CurrentDrawing(), bytes, "item",
+                                            TypeCode_FromText(type), false, 0),
                       noErr);
             EXPECT_EQ(ChargedAtoms(), 0) << "round " << round;
             EXPECT_EQ(Formula(), "C8H20O6") << "round " << round;

@@ -173,14 +173,18 @@ TEST_F(ElementCountsTest, MassToChargeDividesByTheNumberOfCharges) {
     const struct {
         double charge;
         double expected; // m/e of the lightest peak
-    } cases[] = {{0, m}, {1, m - 0.00054858}, {2, (m - 2 * 0.00054858) / 2}, {-3, (m + 3 * 0.00054858) / 3},
+    } cases[] = {{0, m},
+                 {1, m - 0.00054858},
+                 {2, (m - 2 * 0.00054858) / 2},
+                 {-3, (m + 3 * 0.00054858) / 3},
                  {0.5, m - 0.5 * 0.00054858}};
     for (const auto& c : cases) {
         const auto peaks = ElementCounts_MassToChargePeaks(ammonium, c.charge, 0.0001);
         ASSERT_FALSE(peaks.empty()) << c.charge;
         EXPECT_NEAR(peaks.begin()->first, c.expected, 0.5e-4 + 1e-9) << c.charge; // within its bin
         double sum = 0;
-        for (const auto& peak : peaks) sum += peak.second;
+        for (const auto& peak : peaks)
+            sum += peak.second;
         EXPECT_NEAR(sum, 1.0, 1e-9) << c.charge;
     }
     // Binned to whole units of m/e: a 2+ ion's peaks lie half a unit apart in mass.

@@ -111,8 +111,9 @@ protected:
 TEST_F(AnalysisPaletteWindowTest, AChargeSymbolFarFromEveryAtomCountsForNoneAndMOverEIsPerCharge) {
     ShowPalette();
     SVDrawing* page = document->CurrentDrawing();
-    std::vector<SVAtom*> nitrogens = {DrawLabelledChain({{2250, 1600}, {2000, 2030}, {2250, 2460}}, "NH3").back(),
-                                      DrawLabelledChain({{4250, 1600}, {4000, 2030}, {4250, 2460}}, "NH3").back()};
+    std::vector<SVAtom*> nitrogens = {
+        DrawLabelledChain({{2250, 1600}, {2000, 2030}, {2250, 2460}}, "NH3").back(),
+        DrawLabelledChain({{4250, 1600}, {4000, 2030}, {4250, 2460}}, "NH3").back()};
     const double reach = Drawing_NearestAtomReach(*page, 1);
     Document_SetTool(document, TypeToolArrow, 66); // circled plus
     for (SVAtom* nitrogen : nitrogens) {
@@ -127,7 +128,8 @@ TEST_F(AnalysisPaletteWindowTest, AChargeSymbolFarFromEveryAtomCountsForNoneAndM
     SelectAll();
     SVChargeSymbolMap* map = Selection_ChargeSymbolMap(*Document_Selection(document));
     ASSERT_NE(map, nullptr);
-    for (SVAtom* nitrogen : nitrogens) EXPECT_EQ(map->TotalCharge(nitrogen), 1) << "the plus beside its label";
+    for (SVAtom* nitrogen : nitrogens)
+        EXPECT_EQ(map->TotalCharge(nitrogen), 1) << "the plus beside its label";
     SVArrow* stray = nullptr;
     for (SVArrow* graphic : Graphics())
         if (map->EntriesOfSymbol(graphic).empty()) stray = graphic;
