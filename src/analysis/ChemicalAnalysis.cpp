@@ -329,13 +329,16 @@ void ChemicalAnalysis::CheckSymbolsAndRings(SvSelection& selection) {
                     break;
                 }
         if (symbol.radical) unpaired_ += 1;
-        if (symbol.positive) charge_ += 1;
-        if (symbol.negative) charge_ -= 1;
+        // A charge symbol inside a ring marker is that ring's charge; one beyond every atom and
+        // ring marker counts only when an aromatic ring below takes it, else for nothing (a sign
+        // left on empty paper is no structure's charge).
         if (symbol.positive || symbol.negative) {
-            if (marker)
+            if (marker) {
+                charge_ += symbol.positive ? 1 : -1;
                 (symbol.positive ? positiveMarkers : negativeMarkers).push_back(marker);
-            else
+            } else {
                 ++(symbol.positive ? freePositive : freeNegative);
+            }
         }
     }
     for (const AnalysisRingMarker& marker : markers_) {
@@ -394,6 +397,7 @@ void ChemicalAnalysis::CheckSymbolsAndRings(SvSelection& selection) {
             }
         if (!consumed && free > 0) {
             --free;
+            charge_ += n == 5 ? -1 : 1;
             consumed = true;
         }
         if (!consumed) Record(marker.marker, AnalysisKind::Valence, kAromaticCharge);
@@ -477,6 +481,10 @@ void ChemicalAnalysis::GetElementalAnalysis(std::string& text) {
 
 std::map<double, double> ChemicalAnalysis::GetIsotopeDistribution(double binWidth) const {
     return ElementCounts_IsotopeDistribution(counts_, binWidth);
+}
+
+std::map<double, double> ChemicalAnalysis::GetMassToChargePeaks(double binWidth) const {
+    return ElementCounts_MassToChargePeaks(counts_, charge_, binWidth);
 }
 
 int32_t ChemicalAnalysis::GetAtomCount() {

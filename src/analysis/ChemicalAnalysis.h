@@ -89,6 +89,9 @@ public:
     double GetMolecularWeight();
     void GetElementalAnalysis(std::string& text);
     std::map<double, double> GetIsotopeDistribution(double binWidth) const; // not cached
+    // The peaks as m/e: masses less the charge's electrons over the number of charges, binned in
+    // m/e (the m/e the Analysis palette lists); not cached.
+    std::map<double, double> GetMassToChargePeaks(double binWidth) const;
     int32_t GetAtomCount();
 
     // False below an exact mass of 1 (nothing chemical selected); else true when every problem

@@ -43,6 +43,18 @@ struct SVXWindowState {
 };
 
 // What the last open read that the document itself has no place for.
+class SVGroupLikeThing;
+class SVObject;
+
+// A reaction step the reader laid out in a row: its components in order (none for an ID that
+// named no component), how many are reactants, and the arrow and "+" captions it made.
+struct ReactionRow {
+    std::vector<SVGroupLikeThing*> components;
+    size_t reactants = 0;
+    SVObject* arrow = nullptr;
+    std::vector<SVObject*> pluses;
+};
+
 struct SVXReadResult {
     int16_t magnification = 1000; // tenths of a percent
     bool hasFixInPlaceExtent = false;
@@ -53,8 +65,14 @@ struct SVXReadResult {
     std::string spectrumProblem;
     // Embedded objects whose storage could not be opened (kept as their pictures and bytes).
     int32_t damagedOleItems = 0;
+    // The reaction rows laid out by the read, in the drawing's units at the time.
+    std::vector<ReactionRow> reactionRows;
 };
 SVXReadResult& Docio_LastReadResult();
+
+// Lays the rows of the last read out again in the drawing's present units, each about its present
+// centre (after an import scaled what it read), and forgets them.
+void Docio_SettleReactionRows(SVDrawing& drawing);
 
 // What the reader uses of the shell, the clipboard, the analysis and the font layer. Each has a plain default
 // for documents without a window.

@@ -260,6 +260,7 @@ OSErr Document_ReadInterchangeData(SVDrawing* drawing, const std::string& bytes,
     const bool whole = (mode & kImportWholeDocument) != 0;
     const bool keepPosition = (mode & kImportKeepPosition) != 0;
     VwInStreamPtr stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    Docio_LastReadResult().reactionRows.clear(); // rows of this read only
     OSErr status;
     if (!StartsWith(bytes, "VjSV0100")) {
         status = ReadDocumentFromStream(drawing, &stream, 0);
@@ -290,6 +291,8 @@ OSErr Document_ReadInterchangeData(SVDrawing* drawing, const std::string& bytes,
         }
     }
     if (!(keepPosition && scale == 1.0)) Selection_PlaceImported(drawing, scale, keepPosition);
+    // The rows of reactions the read laid out, in the units the import scaled them to.
+    Docio_SettleReactionRows(*drawing);
     UnselectAllUnlessSelect(drawing, select);
     if (cleanUp && !added.empty()) {
         SvSetSelection set(drawing, true, added);

@@ -3,6 +3,10 @@
 // reaction steps.
 #include "docio/SVXReadContext.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "docio/DocumentReading.h"
 #include "docio/ReactionMap.h"
 #include "docio/DocumentProperties.h"
 #include "document/SVAtom.h"
@@ -10,6 +14,7 @@
 #include "document/SVDrawing.h"
 #include "document/SVGroup.h"
 #include "graphics/ArrowFactory.h"
+#include "graphics/ChargeSymbolMap.h"
 #include "graphics/SVArrow.h"
 #include "interchange/SVXTags.h"
 #include "text/SVText.h"
@@ -41,17 +46,95 @@ std::vector<int32_t> IdsOf(const CSVXObject& record, uint16_t tag) {
 // standing at its point.
 constexpr int32_t kStepArrowCode = 2;
 
-void MakeStepArrow(SVDrawing& drawing, double y, double fromX, double toX) {
-    if (SVArrow* arrow = Drawing_CreateGraphic(&drawing, kStepArrowCode, 0)) {
-        arrow->SetPoints(DPoint{y, fromX}, DPoint{y, toX});
-        arrow->BuildGeometry();
-    }
+void PlaceStepArrow(SVArrow& arrow, double y, double fromX, double toX) {
+    arrow.SetPoints(DPoint{y, fromX}, DPoint{y, toX});
+    arrow.BuildGeometry();
 }
 
-void MakePlusSign(SVDrawing& drawing, double y, double x) {
-    if (SVText* plus = Drawing_CreateText(&drawing, nullptr, -1)) {
-        plus->ResetStyleToSettings(DPoint{y, x});
-        plus->SetText("+");
+SVObject* MakeStepArrow(SVDrawing& drawing, double y, double fromX, double toX) {
+    SVArrow* arrow = Drawing_CreateGraphic(&drawing, kStepArrowCode, 0);
+    if (arrow) PlaceStepArrow(*arrow, y, fromX, toX);
+    return arrow;
+}
+
+// The caption centred on the point.
+void CentrePlusSign(SVObject& plus, double y, double x) {
+    DRect b{};
+    plus.GetBounds(b);
+    if (!(b.right > b.left && b.bottom > b.top)) return;
+    VwTransform shift;
+    Transform_Translate(shift, x - (b.left + b.right) / 2, y - (b.top + b.bottom) / 2);
+    plus.Transform(shift);
+}
+
+SVObject* MakePlusSign(SVDrawing& drawing, double y, double x) {
+    SVText* plus = Drawing_CreateText(&drawing, nullptr, -1);
+    if (!plus) return nullptr;
+    plus->ResetStyleToSettings(DPoint{y, x});
+    plus->SetText("+");
+    CentrePlusSign(*plus, y, x);
+    return plus;
+}
+
+void MoveComponent(SVGroupLikeThing* component, double dx, double dy) {
+    VwTransform shift;
+    Transform_Translate(shift, dx, dy);
+    SVObjectSet members;
+    SVGroupLikeThing::CollectMembers(component, members);
+    for (SVObject* member : members)
+        member->Transform(shift);
+}
+
+// Lays the row out from its first component's left edge, along the middle of that component:
+// half a bond length before the arrow, the arrow a bond length long, a bond length after it; a
+// "+" caption centred in the room between two components of a side. A "+" caption within reach
+// of an atom is that atom's charge, so that room puts it half a reach beyond the reach of either.
+// Without a row's own arrow and pluses (made by another layer) they are made here as the row
+// goes; with them they are moved.
+void LayOutRow(SVDrawing& drawing, ReactionRow& row, bool make) {
+    const double bondLength = drawing.Setting(SVSettingId::BondLength).doubleValue;
+    const double plusGap = std::max(bondLength, 3 * Drawing_NearestAtomReach(drawing, 1));
+    const SVXReadServices& services = Docio_ReadServices();
+    double x = 0.0, y = -1.0;
+    bool baseline = false;
+    size_t plusIndex = 0;
+    for (size_t k = 0; k < row.components.size(); ++k) {
+        SVGroupLikeThing* component = row.components[k];
+        if (!component) continue;
+        DRect r;
+        component->GetBounds(r);
+        if (!baseline) {
+            y = (r.top + r.bottom) / 2;
+            x = make ? 0.0 : r.left - bondLength / 2;
+            baseline = true;
+        }
+        if (k == row.reactants) {
+            x += bondLength / 2;
+            if (!make) {
+                if (auto* arrow = dynamic_cast<SVArrow*>(row.arrow))
+                    PlaceStepArrow(*arrow, y, x + bondLength, x);
+            } else if (services.makeStepArrow) {
+                services.makeStepArrow(drawing, y, x + bondLength, x);
+            } else {
+                row.arrow = MakeStepArrow(drawing, y, x + bondLength, x);
+            }
+            x += 1.5 * bondLength;
+        } else if (k > 0) {
+            if (!make) {
+                if (plusIndex < row.pluses.size())
+                    CentrePlusSign(*row.pluses[plusIndex++], y, x + plusGap / 2);
+            } else if (services.makePlusSign) {
+                services.makePlusSign(drawing, y, x + plusGap / 2);
+            } else if (SVObject* plus = MakePlusSign(drawing, y, x + plusGap / 2)) {
+                row.pluses.push_back(plus);
+            }
+            x += plusGap;
+        } else {
+            x += bondLength / 2;
+        }
+        MoveComponent(component, x - r.left, y - (r.top + r.bottom) / 2);
+        component->GetBounds(r);
+        x = r.right;
     }
 }
 
@@ -270,37 +353,26 @@ void SVXReadContext::ConvertReactionStep(const CSVXObject& step, bool layout, SV
 
 void SVXReadContext::ConvertReactionLayout(const CSVXObject& step, SVDrawing& drawing) {
     std::vector<int32_t> ids = IdsOf(step, SVXProp::ReactionStepReactants);
-    const size_t reactants = ids.size();
+    ReactionRow row;
+    row.reactants = ids.size();
     const std::vector<int32_t> products = IdsOf(step, SVXProp::ReactionStepProducts);
     ids.insert(ids.end(), products.begin(), products.end());
-    const double bondLength = drawing.Setting(SVSettingId::BondLength).doubleValue;
-    const SVXReadServices& services = Docio_ReadServices();
-    double x = 0.0, y = -1.0;
-    bool baseline = false;
-    for (size_t k = 0; k < ids.size(); ++k) {
-        const auto found = containerIndex.find(ids[k]);
-        if (found == containerIndex.end()) continue;
-        SVGroupLikeThing* component = found->second;
-        DRect r;
-        component->GetBounds(r);
-        if (!baseline) {
-            y = (r.top + r.bottom) / 2;
-            baseline = true;
-        }
-        x += bondLength / 2;
-        if (k == reactants) {
-            (services.makeStepArrow ? services.makeStepArrow : MakeStepArrow)(drawing, y, x + bondLength, x);
-            x += 1.5 * bondLength;
-        } else if (k > 0) {
-            (services.makePlusSign ? services.makePlusSign : MakePlusSign)(drawing, y, x);
-            x += bondLength / 2;
-        }
-        VwTransform shift;
-        Transform_Translate(shift, x - r.left, y - (r.top + r.bottom) / 2);
-        SVObjectSet members;
-        SVGroupLikeThing::CollectMembers(component, members);
-        for (SVObject* member : members) member->Transform(shift);
-        component->GetBounds(r);
-        x = r.right;
+    for (int32_t id : ids) {
+        const auto found = containerIndex.find(id);
+        row.components.push_back(found == containerIndex.end() ? nullptr : found->second);
+    }
+    LayOutRow(drawing, row, true);
+    Docio_LastReadResult().reactionRows.push_back(std::move(row));
+}
+
+// The first component stays where the import put it; the row grows to its right.
+void Docio_SettleReactionRows(SVDrawing& drawing) {
+    std::vector<ReactionRow> rows = std::move(Docio_LastReadResult().reactionRows);
+    Docio_LastReadResult().reactionRows.clear();
+    for (ReactionRow& row : rows) {
+        bool ours = true;
+        for (SVGroupLikeThing* component : row.components)
+            if (component && component->GetDrawing() != &drawing) ours = false;
+        if (ours) LayOutRow(drawing, row, false);
     }
 }

@@ -64,11 +64,31 @@ int32_t Atom_NearestLabelChar(const DPoint& p, SVObject* object) {
     return best;
 }
 
+namespace {
+
+double SearchRadiusSquared(double bondLength, double captionSize, double factor) {
+    const double e = std::max(bondLength, 2 * captionSize);
+    return factor * e * e / 4;
+}
+
+double SearchRadiusSquared(const SVDrawing& drawing, double factor) {
+    return SearchRadiusSquared(drawing.Setting(SVSettingId::BondLength).doubleValue,
+                               drawing.Setting(SVSettingId::CaptionSize).doubleValue, factor);
+}
+
+} // namespace
+
+double ChargeSymbol_Reach(double bondLength, double captionSize, double factor) {
+    return std::sqrt(std::max(0.0, SearchRadiusSquared(bondLength, captionSize, factor)));
+}
+
+double Drawing_NearestAtomReach(const SVDrawing& drawing, double factor) {
+    return std::sqrt(std::max(0.0, SearchRadiusSquared(drawing, factor)));
+}
+
 SVObject* Drawing_FindNearestAtom(SVDrawing& drawing, const DPoint& p, int32_t* labelIndex,
                                   const SVObject* excluded, double factor) {
-    const double e = std::max(drawing.Setting(SVSettingId::BondLength).doubleValue,
-                              2 * drawing.Setting(SVSettingId::CaptionSize).doubleValue);
-    double best = factor * e * e / 4;
+    double best = SearchRadiusSquared(drawing, factor);
     SVObject* found = nullptr;
     for (SVObject* object : drawing.KindList(SVObjectKind::Atom)) {
         if (object == excluded) continue;

@@ -52,6 +52,13 @@ private:
 // The radical code of a number of electrons (its inverse is Radical_ToElectrons).
 int32_t Radical_FromElectrons(int32_t electrons);
 
+// The drawing's search radius of the nearest-atom search: the square root of factor x e^2 / 4,
+// e the larger of BondLength and twice CaptionSize. A "+" caption or charge symbol placed
+// farther than this from every atom belongs to none.
+double Drawing_NearestAtomReach(const SVDrawing& drawing, double factor);
+// The same radius for a bond length and caption size.
+double ChargeSymbol_Reach(double bondLength, double captionSize, double factor);
+
 // The atom or caption nearest the point within the drawing's search radius (its square is
 // factor x e^2 / 4, e the larger of BondLength and twice CaptionSize), never the excluded
 // object; none when nothing is that near. An atom's label stands for the atom. With an index

@@ -44,23 +44,51 @@ void WideLine(const GraphicDrawContext& c, const DPoint& a, const DPoint& b, dou
     Drawing_DrawWideLine(c.drawing, c.port, a.x, a.y, b.x, b.y, width);
 }
 
+// The arc of an arc graphic, on the circle about the second point through the first: the pixel
+// rectangle of its pen's outer edge, and its start and sweep in degrees, the start a quarter of
+// the head inside the head.
+struct ArcShaft {
+    Rect r;
+    int32_t start, sweep;
+};
+
+ArcShaft ArcShaftOf(const SVArrow& g, const SVDrawing& drawing, double w) {
+    const SVViewTransform& view = *drawing.View();
+    const auto pixel = [&](const DPoint& p) {
+        return Point{View_DocToPixelY(view, p.y), View_DocToPixelX(view, p.x)};
+    };
+    const double rw = std::hypot(g.first.x - g.second.x, g.first.y - g.second.y) + w / 2;
+    ArcShaft arc{Rect{View_DocToPixelY(view, g.second.y - rw), View_DocToPixelX(view, g.second.x - rw),
+                      View_DocToPixelY(view, g.second.y + rw), View_DocToPixelX(view, g.second.x + rw)},
+                 0, g.GetArcSweep()};
+    arc.start = Rect_PointToAngle(arc.r, pixel(g.first));
+    if (GraphicType_HeadClass(g.code) != 0)
+        Arc_StartInsideHead(Rect_PointToAngle(arc.r, pixel(g.shaftEnd)), arc.start, arc.sweep);
+    return arc;
+}
+
+// The arc's path: it runs counter-clockwise from its start, so a clockwise arc starts at its end.
+void ArcShaftPoints(const SVArrow& g, const ArcShaft& arc, std::vector<DPoint>& points) {
+    Arc_BezierPoints(g.second, g.first, arc.sweep > 0 ? arc.start + arc.sweep : arc.start,
+                     std::abs(arc.sweep), points);
+}
+
 // Arcs on the circle about the second point through the first.
 void DrawArc(const GraphicDrawContext& c) {
     SVArrow& g = c.graphic;
     c.SetPenWidth(c.w);
-    const double rw = c.d + c.w / 2;
-    const Rect r{c.Y(g.second.y - rw), c.X(g.second.x - rw), c.Y(g.second.y + rw), c.X(g.second.x + rw)};
-    int32_t sweep = g.GetArcSweep();
-    int32_t start = Rect_PointToAngle(r, c.ToPixel(g.first));
-    if (GraphicType_HeadClass(g.code) != 0) Arc_StartInsideHead(Rect_PointToAngle(r, c.ToPixel(g.shaftEnd)), start, sweep);
+    const ArcShaft arc = ArcShaftOf(g, c.drawing, c.w);
     if (c.flags & GraphicFlag::Dashed) {
-        // The path runs counter-clockwise from its start: a clockwise arc starts at its end.
         std::vector<DPoint> points;
-        Arc_BezierPoints(g.second, g.first, sweep > 0 ? start + sweep : start, std::abs(sweep), points);
+        ArcShaftPoints(g, arc, points);
         c.DrawCurve(points, (c.flags & GraphicFlag::Bold) ? 6 : 2);
         return;
     }
-    Port_FrameArc(c.port, r, static_cast<int16_t>(start), static_cast<int16_t>(sweep));
+    Port_FrameArc(c.port, arc.r, static_cast<int16_t>(arc.start), static_cast<int16_t>(arc.sweep));
+}
+
+std::vector<DPoint> StraightPath(const DPoint& a, const DPoint& b) {
+    return {a, a, a, b, b, b};
 }
 
 // The heads from the outline list, then the shafts: resonance, equilibrium, straight or arc.
@@ -103,7 +131,7 @@ void DrawByType(const GraphicDrawContext& c) {
     if (f & GraphicFlag::Electron) return GraphicStep_Dots(c);
     if (code == 66 || code == 67 || (code >= 75 && code <= 78) || (code >= 98 && code <= 100))
         return GraphicStep_Sign(c);
-    GraphicStep_Arrow(c);
+    GraphicStep_Arrow(c); // the codes Graphic_IsArrowOrArc names
 }
 
 } // namespace
@@ -162,6 +190,47 @@ void Graphic_WavePoints(const SVArrow& g, std::vector<DPoint>& points) {
     Geom_WavyLinePoints(g.first, g.second, DPoint{-2 * side.x, 2 * side.y}, points);
 }
 
+// The codes that reach the arrow step of DrawByType.
+bool Graphic_IsArrowOrArc(const SVArrow& g) {
+    const int32_t code = g.code;
+    const uint32_t f = g.Flags();
+    if (code == 10 || code == 11 || code == 16 || code == 17) return false;
+    if (f & (GraphicFlag::Oval | GraphicFlag::Circle | GraphicFlag::Rectangle | GraphicFlag::Orbital |
+             GraphicFlag::Electron))
+        return false;
+    if (code == 61 || code == 74 || code == 125 || code == 58 || code == 59 || code == 60 || code == 128)
+        return false;
+    return !(code == 66 || code == 67 || (code >= 75 && code <= 78) || (code >= 98 && code <= 100));
+}
+
+// The shafts as DrawArrowShafts draws them, each a path with its curve flags.
+void Graphic_ArrowShaftPaths(const SVArrow& g, std::vector<GraphicShaftPath>& out) {
+    const SVDrawing* drawing = g.GetDrawing();
+    if (!drawing || !drawing->View()) return;
+    const uint32_t flags = g.Flags();
+    const double w = (flags & GraphicFlag::Bold) ? g.GetBoldWidth() : g.GetLineWidth();
+    const uint16_t bold = (flags & GraphicFlag::Bold) ? 4 : 0;
+    const int32_t code = g.code;
+    const DPoint& e = g.shaftEnd;
+    if (code >= 68 && code <= 70) {
+        out.push_back({StraightPath(e, DPoint_Subtract(DPoint_Add(g.first, g.second), e)), bold});
+    } else if (code >= 71 && code <= 73) {
+        const DPoint o = Bond_Perp(g.first, g.second, 3 * w);
+        out.push_back({StraightPath(DPoint_Add(e, o), DPoint_Add(g.second, o)), bold});
+        out.push_back(
+            {StraightPath(DPoint_Subtract(g.first, o),
+                          DPoint_Subtract(DPoint_Subtract(g.second, o), DPoint_Subtract(e, g.first))),
+             bold});
+    } else if (flags & GraphicFlag::SweepClass) {
+        GraphicShaftPath arc{{}, static_cast<uint16_t>(bold | ((flags & GraphicFlag::Dashed) ? 2 : 0))};
+        ArcShaftPoints(g, ArcShaftOf(g, *drawing, w), arc.controls);
+        out.push_back(std::move(arc));
+    } else if (flags & (GraphicFlag::SolidArrow | GraphicFlag::Dashed | GraphicFlag::Bold)) {
+        out.push_back(
+            {StraightPath(e, g.second), static_cast<uint16_t>(bold | (code >= 18 && code <= 20 ? 2 : 0))});
+    }
+}
+
 void GraphicStep_Line(const GraphicDrawContext& c) {
     SVArrow& g = c.graphic;
     if (g.code == 58 || g.code == 59) return WideLine(c, g.first, g.second, c.w);
@@ -176,12 +245,12 @@ void GraphicStep_Line(const GraphicDrawContext& c) {
     Port_FramePoly(c.port, &polygon);
 }
 
-void GraphicStep_OutlineArrow(const GraphicDrawContext& c) {
-    SVArrow& g = c.graphic;
-    const double width = (g.code == 10 || g.code == 11 ? 3 : 6) * c.w;
+void Graphic_OutlineArrowLines(const SVArrow& g, std::vector<std::vector<DPoint>>& out) {
+    const double w = (g.Flags() & GraphicFlag::Bold) ? g.GetBoldWidth() : g.GetLineWidth();
+    const double width = (g.code == 10 || g.code == 11 ? 3 : 6) * w;
     const DPoint& h = g.first;
     const DPoint& t = g.second;
-    const double l = c.d;
+    const double l = std::hypot(g.first.x - g.second.x, g.first.y - g.second.y);
     if (l == 0) return;
     const DPoint u{(t.y - h.y) / l, (t.x - h.x) / l};
     const bool closed = g.code == 11 || g.code == 17;
@@ -190,20 +259,23 @@ void GraphicStep_OutlineArrow(const GraphicDrawContext& c) {
         if (t.y == h.y || t.x == h.x) o = DPoint{sign * width * u.x, -sign * width * u.y};
         const DPoint v{width * u.y + o.y, width * u.x + o.x};
         const DPoint barb{h.y + 2 * v.y, h.x + 2 * v.x};
-        c.SetPenWidth(c.lw);
-        if (closed) {
-            c.MoveTo(t);
-            c.LineTo(DPoint_Add(t, o));
-            c.LineTo(DPoint{h.y + 2 * width * u.y + o.y, h.x + 2 * width * u.x + o.x});
-            c.LineTo(barb);
-        } else {
-            c.MoveTo(DPoint_Add(t, o));
-            c.LineTo(DPoint_Add(h, v));
-        }
-        c.SetPenWidth(c.lw);
-        c.MoveTo(barb);
-        c.LineTo(h);
-        c.LineTo(barb);
+        if (closed)
+            out.push_back({t, DPoint_Add(t, o),
+                           DPoint{h.y + 2 * width * u.y + o.y, h.x + 2 * width * u.x + o.x}, barb});
+        else
+            out.push_back({DPoint_Add(t, o), DPoint_Add(h, v)});
+        out.push_back({barb, h});
+    }
+}
+
+void GraphicStep_OutlineArrow(const GraphicDrawContext& c) {
+    std::vector<std::vector<DPoint>> lines;
+    Graphic_OutlineArrowLines(c.graphic, lines);
+    c.SetPenWidth(c.lw);
+    for (const std::vector<DPoint>& line : lines) {
+        c.MoveTo(line.front());
+        for (size_t i = 1; i < line.size(); ++i)
+            c.LineTo(line[i]);
     }
 }
 

@@ -21,6 +21,23 @@ void Graphic_DrawToPort(SVArrow& graphic, VwPort* port);
 // point to the second.
 void Graphic_WavePoints(const SVArrow& graphic, std::vector<DPoint>& points);
 
+// Whether the graphic is drawn as an arrow or arc: the heads of its geometry and its shafts
+// (straight, resonance, equilibrium and arc arrows, and the plain, dashed and bold arcs).
+bool Graphic_IsArrowOrArc(const SVArrow& graphic);
+
+// One shaft of an arrow or arc as the window draws it: Bezier control points (three an anchor)
+// and curve flags (2 dashed, 4 bold).
+struct GraphicShaftPath {
+    std::vector<DPoint> controls;
+    uint16_t flags = 0;
+};
+// The shafts of an arrow or arc, from its geometry brought up to date; none without a view.
+void Graphic_ArrowShaftPaths(const SVArrow& graphic, std::vector<GraphicShaftPath>& out);
+
+// The outline arrows (codes 10, 11, 16, 17): the polylines of their body and barbs, the tip at
+// the first point, drawn at LineWidth.
+void Graphic_OutlineArrowLines(const SVArrow& graphic, std::vector<std::vector<DPoint>>& out);
+
 // The text of a stereo flag graphic centred on its first point, its baseline there.
 void Graphic_DrawStereoFlagText(SVArrow& graphic, VwPort* port);
 

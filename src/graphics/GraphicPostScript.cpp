@@ -125,6 +125,18 @@ void WriteDoubledCurve(SVSpline& curve, PostScriptSink& sink) {
     }
 }
 
+// Each outline of the list as a filled path.
+void WriteOutlinesFilled(const SVObject& object, PostScriptSink& sink,
+                         const std::vector<GraphicOutline>& list) {
+    for (const GraphicOutline& outline : list) {
+        std::vector<Point> pixels;
+        for (const DPoint& q : outline)
+            pixels.push_back(PostScript_Pixel(object, q));
+        sink.EmitPath(pixels);
+        sink.EmitFill();
+    }
+}
+
 } // namespace
 
 void SVSpline::DrawToPostScript(PostScriptSink* sink) {
@@ -169,6 +181,26 @@ void SVArrow::DrawToPostScript(PostScriptSink* sink) {
         sink->EmitOperator(kOpStroke);
         return;
     }
+    if (Graphic_IsArrowOrArc(*this)) {
+        // As the window draws it: the heads of the geometry filled, then the shafts.
+        WriteOutlinesFilled(*this, *sink, outlines);
+        std::vector<GraphicShaftPath> shafts;
+        Graphic_ArrowShaftPaths(*this, shafts);
+        for (const GraphicShaftPath& shaft : shafts)
+            PostScript_WriteCurve(*this, *sink, shaft.controls, shaft.flags, colorIndex);
+        return;
+    }
+    if (code == 10 || code == 11 || code == 16 || code == 17) {
+        std::vector<std::vector<DPoint>> lines;
+        Graphic_OutlineArrowLines(*this, lines);
+        for (const std::vector<DPoint>& line : lines) {
+            std::vector<DPoint> controls;
+            for (const DPoint& q : line)
+                controls.insert(controls.end(), 3, q);
+            PostScript_WriteCurve(*this, *sink, controls, 0, colorIndex);
+        }
+        return;
+    }
     emit(first);
     emit(second);
     if (code <= 100) {
@@ -182,11 +214,5 @@ void SVArrow::DrawToPostScript(PostScriptSink* sink) {
         sink->EmitReal(ShapeCodeOf(code));
     }
     sink->EmitOperator(kOpShape);
-    if (code == 126 || code == 127)
-        for (const GraphicOutline& outline : outlines) {
-            std::vector<Point> pixels;
-            for (const DPoint& q : outline) pixels.push_back(PostScript_Pixel(*this, q));
-            sink->EmitPath(pixels);
-            sink->EmitFill();
-        }
+    if (code == 126 || code == 127) WriteOutlinesFilled(*this, *sink, outlines);
 }

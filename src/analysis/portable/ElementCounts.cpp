@@ -167,6 +167,16 @@ std::string ElementCounts_ElementalAnalysis(const ElementCounts& counts, double 
     return text;
 }
 
+std::map<double, double> ElementCounts_MassToChargePeaks(const ElementCounts& counts, double charge,
+                                                         double width) {
+    const double z = std::fabs(charge);
+    const double divisor = z >= 1 && z == std::floor(z) && std::isfinite(z) ? z : 1.0;
+    std::map<double, double> peaks;
+    for (const auto& [mass, abundance] : ElementCounts_IsotopeDistribution(counts, width * divisor))
+        peaks[(mass - charge * kElectronMass) / divisor] += abundance;
+    return peaks;
+}
+
 std::map<double, double> ElementCounts_IsotopeDistribution(const ElementCounts& counts, double width) {
     std::map<double, double> result;
     if (!(width >= kIsotopePatternMinWidth) || !std::isfinite(width)) return result;

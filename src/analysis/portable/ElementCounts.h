@@ -64,6 +64,12 @@ std::string ElementCounts_ElementalAnalysis(const ElementCounts& counts, double 
 // kIsotopePatternMinWidth, for a fractional count and beyond kIsotopePatternAtomLimit atoms.
 std::map<double, double> ElementCounts_IsotopeDistribution(const ElementCounts& counts, double width);
 
+// The m/e of the isotope peaks of an ion: each peak's mass less the electrons the charge takes
+// away (or adds), divided by the number of charges, binned to width w in m/e. A charge that is not
+// a whole number of at least 1 in size (none, or a fractional repeat count) divides by 1.
+std::map<double, double> ElementCounts_MassToChargePeaks(const ElementCounts& counts, double charge,
+                                                         double width);
+
 // Running total of the counts, truncated toward zero after each addition.
 int32_t ElementCounts_AtomCount(const ElementCounts& counts);
 

@@ -252,6 +252,116 @@ TEST_F(EpsRenderWindowTest, EveryBondAndTheCaptionOfTheWindowAreInTheRenderedPos
     EXPECT_LT(renderedLast, rendered.width - 1) << "the caption ends inside the picture";
 }
 
+// Every arrow, straight, curved, outline, resonance and equilibrium, and curves with heads at
+// either end, drawn slanted in a window and saved as EPS: the rendering inks where the window
+// does, so each head sits at the end the window shows it at and each arc bulges to the same side
+// (the window's dark pixels near rendered ink and the rendered ones near the window's, each to
+// two pixels).
+TEST_F(EpsRenderWindowTest, EveryArrowPointsTheWayTheWindowShowsIt) {
+    if (!hostprog::InterpreterAvailable()) GTEST_SKIP() << "no PostScript interpreter of the host system";
+    std::vector<int32_t> codes;
+    for (int32_t code = 0; code <= 34; ++code)
+        codes.push_back(code);
+    for (int32_t code = 68; code <= 73; ++code)
+        codes.push_back(code);
+    constexpr double kCell = 1100, kLength = 400;
+    constexpr int kColumns = 8;
+    SVDrawing* page = document->CurrentDrawing();
+    std::vector<DPoint> centres;
+    std::vector<std::string> names;
+    for (size_t i = 0; i < codes.size(); ++i) {
+        SVArrow* arrow = Drawing_CreateGraphic(page, codes[i]);
+        ASSERT_NE(arrow, nullptr) << codes[i];
+        const DPoint centre{550 + kCell * double(i / kColumns), 550 + kCell * double(i % kColumns)};
+        // The head up and to the right of the tail (an arc's centre is its second point).
+        arrow->SetPoints(DPoint{centre.y - kLength * 0.6, centre.x + kLength * 0.8}, centre);
+        centres.push_back(centre);
+        names.push_back("code " + std::to_string(codes[i]));
+    }
+    // Curves with arrowheads at either end, whole and half.
+    const struct {
+        uint16_t style;
+        const char* name;
+    } curves[] = {{CurveStyle::ArrowAtEnd, "curve with a head at its end"},
+                  {CurveStyle::ArrowAtStart, "curve with a head at its start"},
+                  {CurveStyle::HalfArrowAtEnd, "curve with a half head at its end"},
+                  {CurveStyle::HalfArrowAtStart, "curve with a half head at its start"}};
+    for (const auto& c : curves) {
+        const size_t i = centres.size();
+        const DPoint centre{550 + kCell * double(i / kColumns), 550 + kCell * double(i % kColumns)};
+        const DPoint a{centre.y + 250, centre.x - 350}, b{centre.y - 250, centre.x + 350};
+        SVSpline* curve = Drawing_CreateSpline(page);
+        curve->SetPoints(
+            {{a.y, a.x - 150}, a, {a.y - 300, a.x + 150}, {b.y + 300, b.x - 150}, b, {b.y, b.x + 150}});
+        curve->style = c.style;
+        centres.push_back(centre);
+        names.push_back(c.name);
+    }
+    document->CommitPendingUndo();
+    document->UnselectAllQuietly();
+    Repaint();
+    const WindowPixels screen = Window_CapturePixels(window);
+    const std::string shots = SKELVANE_CLIPBOARD_SHOTS;
+    ASSERT_TRUE(Window_SavePng(screen, shots, "eps-arrows-window"));
+    const auto screenDark = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < screen.width && y < screen.height &&
+               (screen.pixels[size_t(y) * size_t(screen.width) + size_t(x)] & 0xFF) < 0x80;
+    };
+
+    ChosenPath() = saved_file_ = docio_window::TempPath("eps-arrows.eps");
+    DeleteFileA(ChosenPath().c_str());
+    docio_window::FrameCommand(kMenuSaveAs);
+    const std::string file = FileText(ChosenPath());
+    ASSERT_GE(file.size(), 32u) << "Save As wrote the file";
+    const std::string ps = file.substr(32, Little(file, 8));
+    std::ofstream(shots + "/eps-arrows.eps", std::ios::binary) << ps;
+    int left = 0, top = 0;
+    ASSERT_TRUE(BoundingBoxOrigin(ps, left, top)) << ps.substr(0, 400);
+    ASSERT_EQ(RenderPostScript(shots + "/eps-arrows.eps", shots + "/eps-arrows.pgm",
+                               shots + "/eps-arrows-rendered.png", shots + "/eps-arrows.bbox"),
+              0);
+    GreyPicture rendered;
+    ASSERT_TRUE(ReadPgm(FileText(shots + "/eps-arrows.pgm"), rendered));
+
+    // The share of the dark pixels of one picture in the cell that have a dark pixel of the other
+    // within two pixels.
+    const auto hasInkNear = [](auto dark, int x, int y) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (dark(x + dx, y + dy)) return true;
+        return false;
+    };
+    for (size_t i = 0; i < centres.size(); ++i) {
+        const DPoint centre = centres[i];
+        const POINT s = ClientOf(centre), e = RenderedPixel(centre, left, top);
+        const int half = int(kCell / 15 / 2) - 2;
+        int screenInk = 0, screenMatched = 0, renderedInk = 0, renderedMatched = 0;
+        for (int dy = -half; dy <= half; ++dy)
+            for (int dx = -half; dx <= half; ++dx) {
+                const auto onRendering = [&](int x, int y) { return rendered.Dark(x, y); };
+                if (screenDark(s.x + dx, s.y + dy)) {
+                    ++screenInk;
+                    screenMatched += hasInkNear(onRendering, e.x + dx, e.y + dy);
+                }
+                if (rendered.Dark(e.x + dx, e.y + dy)) {
+                    ++renderedInk;
+                    renderedMatched += hasInkNear(screenDark, s.x + dx, s.y + dy);
+                }
+            }
+        ASSERT_GT(screenInk, 10) << names[i] << " is drawn in the window";
+        ASSERT_GT(renderedInk, 10) << names[i] << " is rendered";
+        // A curve's heads are the procedure set's own, longer than the window's: there the ink
+        // only has to lie on the same ends.
+        const int share = i < codes.size() ? 90 : 75;
+        EXPECT_GE(screenMatched * 100, screenInk * share)
+            << names[i] << ": " << screenMatched << " of the window's " << screenInk
+            << " dark pixels are inked in the rendering";
+        EXPECT_GE(renderedMatched * 100, renderedInk * share)
+            << names[i] << ": " << renderedMatched << " of the rendering's " << renderedInk
+            << " dark pixels are dark in the window";
+    }
+}
+
 // A drawing of every kind of PostScript the program writes: bonds of every display type, every
 // graphic code from 0 to 127, a caption and a shaded curve. Saved as EPS with the procedure set
 // it runs in the interpreter without an error and inks only inside its stated bounding box;
@@ -298,7 +408,8 @@ TEST_F(EpsRenderWindowTest, EveryKindOfObjectRunsInTheInterpreterInsideItsBoundi
     };
     const std::string ps = saveEps("eps-every-kind.eps");
     ASSERT_FALSE(ps.empty()) << "Save As wrote the file";
-    for (int32_t code : {0, 38, 39, 97}) EXPECT_NE(ps.find(" " + std::to_string(code) + " Ar"), std::string::npos) << code;
+    for (int32_t code : {39, 42, 97})
+        EXPECT_NE(ps.find(" " + std::to_string(code) + " Ar"), std::string::npos) << code;
     EXPECT_NE(ps.find("Sp"), std::string::npos) << "the curve";
     ASSERT_EQ(RenderPostScript(shots + "/eps-every-kind.eps", shots + "/eps-every-kind.pgm",
                                shots + "/eps-every-kind-rendered.png", shots + "/eps-every-kind.bbox"),

@@ -96,12 +96,12 @@ TEST_F(GraphicPostScriptTest, GraphicsCallTheShapeOperatorByCode) {
         DPoint second;
         std::string expected; // empty: nothing but the state bracket... or nothing at all
     } cases[] = {
-        {1, {0, 100}, "10 20 100 0 1 " + Op(3)},
+        {1, {0, 100}, "cp f gs"}, // an arrow: its head filled, then its shaft
         {42, {40, 100}, "10 20 100 40 42 " + Op(3)},
-        {104, {40, 100}, "10 20 100 40 " + Op(15) + " 42 " + Op(3)},  // dashed rectangle
-        {113, {40, 100}, "10 20 100 40 @ " + Op(35) + " 35 " + Op(3)}, // bold 270-degree arc (@: bold width)
-        {63, {20, 10}, "10 20 10 20 63 " + Op(3)},                    // a sign: even on one point
-        {42, {20, 10}, ""},                                            // a box on one point: nothing
+        {104, {40, 100}, "10 20 100 40 " + Op(15) + " 42 " + Op(3)}, // dashed rectangle
+        {113, {40, 100}, " 4 " + Op(14)},                            // a bold 270-degree arc: a bold curve
+        {63, {20, 10}, "10 20 10 20 63 " + Op(3)},                   // a sign: even on one point
+        {42, {20, 10}, ""},                                          // a box on one point: nothing
     };
     for (const auto& c : cases) {
         SVArrow* g = Drawing_CreateGraphic(page(), c.code);

@@ -117,7 +117,7 @@ int32_t AnalysisToolBar::ReadDecimals() {
 
 void AnalysisToolBar::RebuildPeaks(ChemicalAnalysis* analysis, int32_t decimals) {
     record_.peaks.clear();
-    if (analysis && peaksAllowed_) record_.peaks = analysis->GetIsotopeDistribution(std::pow(0.1, decimals));
+    if (analysis && peaksAllowed_) record_.peaks = analysis->GetMassToChargePeaks(std::pow(0.1, decimals));
     record_.peakList = Analysis_PeakList(record_.peaks, decimals);
 }
 

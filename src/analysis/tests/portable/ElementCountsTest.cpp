@@ -164,6 +164,35 @@ TEST_F(ElementCountsTest, IsotopePatternOfMethaneAndBinning) {
     EXPECT_EQ(labelled.begin()->first, 13.0);
 }
 
+// The m/e of an ion: its peaks less the electrons it lost, over its number of charges.
+TEST_F(ElementCountsTest, MassToChargeDividesByTheNumberOfCharges) {
+    const ElementCounts ammonium = Counts({{6, 0, 2}, {1, 0, 8}, {7, 0, 1}});
+    const auto masses = ElementCounts_IsotopeDistribution(ammonium, 0.0001);
+    ASSERT_FALSE(masses.empty());
+    const double m = masses.begin()->first; // the lightest peak, all main isotopes
+    const struct {
+        double charge;
+        double expected; // m/e of the lightest peak
+    } cases[] = {{0, m},
+                 {1, m - 0.00054858},
+                 {2, (m - 2 * 0.00054858) / 2},
+                 {-3, (m + 3 * 0.00054858) / 3},
+                 {0.5, m - 0.5 * 0.00054858}};
+    for (const auto& c : cases) {
+        const auto peaks = ElementCounts_MassToChargePeaks(ammonium, c.charge, 0.0001);
+        ASSERT_FALSE(peaks.empty()) << c.charge;
+        EXPECT_NEAR(peaks.begin()->first, c.expected, 0.5e-4 + 1e-9) << c.charge; // within its bin
+        double sum = 0;
+        for (const auto& peak : peaks)
+            sum += peak.second;
+        EXPECT_NEAR(sum, 1.0, 1e-9) << c.charge;
+    }
+    // Binned to whole units of m/e: a 2+ ion's peaks lie half a unit apart in mass.
+    const auto unit = ElementCounts_MassToChargePeaks(ammonium, 2, 0.5);
+    ASSERT_GE(unit.size(), 2u);
+    EXPECT_NEAR(std::next(unit.begin())->first - unit.begin()->first, 0.5, 0.01);
+}
+
 TEST_F(ElementCountsTest, IsotopePatternBoundsItsWork) {
     EXPECT_TRUE(ElementCounts_IsotopeDistribution(Counts({{6, 0, 1e9}}), 1.0).empty());
     EXPECT_TRUE(ElementCounts_IsotopeDistribution(Counts({{6, 0, 1}}), 0.0).empty());

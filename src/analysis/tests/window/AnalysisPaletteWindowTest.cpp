@@ -8,12 +8,15 @@
 #include "clipboard/CopyPaste.h"
 #include "document/SVSettings.h"
 #include "framework/ToolBar.h"
+#include "graphics/ChargeSymbolMap.h"
+#include "graphics/SVArrow.h"
 #include "palettes/toolbars/AnalysisToolBar.h"
 #include "palettes/toolbars/PaletteCommands.h"
 #include "palettes/toolbars/ToolBarCollection.h"
 #include "app/ToolState.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -100,6 +103,56 @@ protected:
         return out;
     }
 };
+
+// Two ethylammonium ions, each with a circled plus clicked beside its NH3 label with the graphic
+// tool, and a third one clicked on empty paper: the two within reach of a nitrogen are its charge
+// and lie beside its label, the far one belongs to no atom and counts for nothing; the palette
+// shows the 2+ ion and its m/e, the masses over the two charges.
+TEST_F(AnalysisPaletteWindowTest, AChargeSymbolFarFromEveryAtomCountsForNoneAndMOverEIsPerCharge) {
+    ShowPalette();
+    SVDrawing* page = document->CurrentDrawing();
+    std::vector<SVAtom*> nitrogens = {
+        DrawLabelledChain({{2250, 1600}, {2000, 2030}, {2250, 2460}}, "NH3").back(),
+        DrawLabelledChain({{4250, 1600}, {4000, 2030}, {4250, 2460}}, "NH3").back()};
+    const double reach = Drawing_NearestAtomReach(*page, 1);
+    Document_SetTool(document, TypeToolArrow, 66); // circled plus
+    for (SVAtom* nitrogen : nitrogens) {
+        DRect box;
+        nitrogen->LabelObject()->GetBounds(box);
+        const POINT beside = ClientOf(DPoint{(box.top + box.bottom) / 2, box.right + reach / 2});
+        Mouse(beside, beside);
+    }
+    const POINT paper = ClientOf(DPoint{6000, 6500});
+    Mouse(paper, paper);
+    ASSERT_EQ(Graphics().size(), 3u);
+    SelectAll();
+    SVChargeSymbolMap* map = Selection_ChargeSymbolMap(*Document_Selection(document));
+    ASSERT_NE(map, nullptr);
+    for (SVAtom* nitrogen : nitrogens)
+        EXPECT_EQ(map->TotalCharge(nitrogen), 1) << "the plus beside its label";
+    SVArrow* stray = nullptr;
+    for (SVArrow* graphic : Graphics())
+        if (map->EntriesOfSymbol(graphic).empty()) stray = graphic;
+    ASSERT_NE(stray, nullptr) << "the plus on empty paper belongs to no atom";
+    EXPECT_GT(stray->first.x - 2460, 2 * reach) << "it lies beyond the reach";
+    // The symbols that belong lie within the reach of their labels: beside them on the screen.
+    for (SVArrow* graphic : Graphics()) {
+        if (graphic == stray) continue;
+        const auto entries = map->EntriesOfSymbol(graphic);
+        ASSERT_EQ(entries.size(), 1u);
+        DRect label, symbol;
+        static_cast<SVAtom*>(entries[0]->target)->LabelObject()->GetBounds(label);
+        graphic->GetBounds(symbol);
+        EXPECT_LT(symbol.left - label.right, reach) << "drawn next to its nitrogen";
+        EXPECT_LT(std::fabs((symbol.top + symbol.bottom) / 2 - (label.top + label.bottom) / 2), reach);
+    }
+    Idle();
+    EXPECT_EQ(Palette()->Record().formula, "C4H16N22+") << "two charges, not three";
+    const double mass = Palette()->Record().exactMass;
+    const double mOverE = std::strtod(Text(kPeaks).c_str(), nullptr);
+    EXPECT_NEAR(mOverE, mass / 2, 0.006) << Text(kPeaks) << " for an exact mass of " << mass;
+    Shot("analysis-charge-symbols-far-and-near");
+}
 
 TEST_F(AnalysisPaletteWindowTest, ShowsTheAnalysisOfADrawnBondAndPastesItAsACaption) {
     ASSERT_NE(Palette(), nullptr) << "the collection holds the palette";
