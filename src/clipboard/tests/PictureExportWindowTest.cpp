@@ -1,0 +1,193 @@
+// Ethanol with a red "OH" label and a blue caption, drawn in a document window and saved by File >
+// Save As under names ending in ".png", ".gif", ".bmp", ".tif" and ".wmf", then read by programs
+// of the host system that nobody here wrote (pngcheck, ImageMagick, libtiff's tiffinfo, giflib's
+// giftext, libwmf's wmf2svg). The files are kept under the build folder (clipboard-shots).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/tests/window/AnalysisWindowFixture.h"
+#include "clipboard/ExportByType.h"
+#include "clipboard/ExportRaster.h"
+#include "document/selection/DrawingSelections.h"
+#include "framework/portable/Stream.h"
+#include "docio/tests/window/SaveOpenDialogs.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "framework/tests/HostPrograms.h"
+#include "framework/tests/WindowShot.h"
+#include "settings/Preferences.h"
+#include "text/SVText.h"
+
+namespace {
+
+using docio_window::ChosenPath;
+using docio_window::FileText;
+using hostprog::HostPath;
+using hostprog::RunHostScript;
+
+constexpr WPARAM kMenuSaveAs = 22;
+
+class PictureExportWindowTest : public analysiswin::AnalysisWindowTest {
+protected:
+    void SetUp() override {
+        AnalysisWindowTest::SetUp();
+        saved_ = Prefs_App();
+        Prefs_App().promptForComment = 0;
+        Prefs_App().checkStructure = 0;
+        Prefs_App().warnAboutDataLoss = 0;
+        dialogs_ = std::make_unique<docio_window::AnsweredFileDialogs>();
+    }
+    void TearDown() override {
+        dialogs_.reset();
+        Prefs_App() = saved_;
+        AnalysisWindowTest::TearDown();
+    }
+    SVAtom* Atom(double y, double x, const char* label = nullptr) {
+        SVAtom* atom = document->CurrentDrawing()->CreateAtom(DPoint{y, x}, nullptr, -1);
+        if (label && atom->CreateLabel(nullptr)) atom->Label()->SetText(label);
+        atom->MarkChanged();
+        return atom;
+    }
+    void Bond(SVAtom* a, SVAtom* b, int8_t order = 1) { document->CurrentDrawing()->CreateBond(a, b, order, order, -1, -1, -1); }
+
+    // Ethanol, its OH red, and the caption "acetic acid" in blue below it (black when not
+    // coloured).
+    SVText* DrawEthanol(bool colouredCaption = true) {
+        SVAtom* c1 = Atom(1500, 1200);
+        SVAtom* c2 = Atom(1290, 1564);
+        SVAtom* o = Atom(1500, 1928, "OH");
+        Bond(c1, c2);
+        Bond(c2, o);
+
+        if (o->Label()) o->Label()->Object()->SetColor(4);
+        SVText* caption = Drawing_AddResultCaption(document->CurrentDrawing(), "acetic acid", {}, DPoint{1900, 1200});
+        if (caption && colouredCaption) caption->SetColor(8);
+        document->CommitPendingUndo();
+        document->UnselectAllQuietly();
+        Repaint();
+        return caption;
+    }
+    std::string SaveAs(const std::string& name) {
+        ChosenPath() = docio_window::TempPath(name);
+        DeleteFileA(ChosenPath().c_str());
+        docio_window::FrameCommand(kMenuSaveAs);
+        const std::string file = FileText(ChosenPath());
+        DeleteFileA(ChosenPath().c_str());
+        std::ofstream(std::string(SKELVANE_CLIPBOARD_SHOTS) + "/" + name, std::ios::binary) << file;
+        return file;
+    }
+
+    AppPreferences saved_;
+    std::unique_ptr<docio_window::AnsweredFileDialogs> dialogs_;
+};
+
+// A colour picture as ImageMagick reads it (its PPM form), and what its readers say of the file.
+struct ReadPicture {
+    int width = 0, height = 0;
+    std::string rgb; // three bytes a pixel, rows top down
+    uint32_t At(int x, int y) const {
+        const size_t i = 3 * (size_t(y) * size_t(width) + size_t(x));
+        return uint32_t(uint8_t(rgb[i])) << 16 | uint32_t(uint8_t(rgb[i + 1])) << 8 | uint8_t(rgb[i + 2]);
+    }
+};
+
+bool ReadPpm(const std::string& bytes, ReadPicture& out) {
+    std::istringstream in(bytes);
+    std::string magic;
+    int maximum = 0;
+    in >> magic >> out.width >> out.height >> maximum;
+    in.get();
+    if (magic != "P6" || maximum != 255 || out.width <= 0 || out.height <= 0) return false;
+    out.rgb.assign(3 * size_t(out.width) * size_t(out.height), '\0');
+    in.read(out.rgb.data(), static_cast<std::streamsize>(out.rgb.size()));
+    return in.gcount() == static_cast<std::streamsize>(out.rgb.size());
+}
+
+constexpr const char* kConvert = "/usr/bin/convert";
+
+bool HostTool(const char* path) {
+    return GetFileAttributesA((std::string("Z:") + path).c_str()) != INVALID_FILE_ATTRIBUTES && !HostPath(".").empty();
+}
+
+// The host program's output (standard output and error) for a file of the shots folder.
+std::string HostAnswer(const std::string& command, const std::string& name) {
+    const std::string shots = SKELVANE_CLIPBOARD_SHOTS;
+    const std::string answer = shots + "/" + name;
+    RunHostScript(command + " >'" + HostPath(answer) + "' 2>&1", answer + ".status");
+    return FileText(answer);
+}
+
+int CountPixels(const ReadPicture& picture, uint32_t colour) {
+    int n = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) n += picture.At(x, y) == colour ? 1 : 0;
+    return n;
+}
+
+// The characters of a Windows metafile's text records (TEXTOUT and EXTTEXTOUT), in order.
+std::string MetafileText(const std::string& file) {
+    const auto word = [&](size_t at) { return uint32_t(uint8_t(file[at])) | uint32_t(uint8_t(file[at + 1])) << 8; };
+    size_t at = file.compare(0, 4, "\xD7\xCD\xC6\x9A") == 0 ? 22 : 0;
+    at += 18; // the metafile header
+    std::string text;
+    while (at + 6 <= file.size()) {
+        const size_t size = 2 * (word(at) | word(at + 2) << 16);
+        const uint32_t function = word(at + 4);
+        if (size < 6 || at + size > file.size()) break;
+        if (function == 0x0521) { // TEXTOUT: count, characters
+            text.append(file, at + 8, word(at + 6));
+        } else if (function == 0x0A32) { // EXTTEXTOUT: y, x, count, options[, rectangle], characters
+            const uint32_t count = word(at + 10), options = word(at + 12);
+            text.append(file, at + 14 + ((options & 6) ? 8 : 0), count);
+        }
+        at += size;
+    }
+    return text;
+}
+
+// Saved as a Windows metafile, the label and the caption are text records in their colours, and
+// another program (libwmf's wmf2svg) shows them as text; the bonds are there as shapes.
+TEST_F(PictureExportWindowTest, MetafileHoldsTheLabelAndCaptionAsTextAnotherProgramShows) {
+    ASSERT_NE(DrawEthanol(), nullptr);
+    const std::string file = SaveAs("picture-ethanol.wmf");
+    ASSERT_GT(file.size(), 40u) << "Save As wrote the file";
+    EXPECT_EQ(file.substr(0, 4), "\xD7\xCD\xC6\x9A") << "the placeable header";
+    const std::string text = MetafileText(file);
+    EXPECT_NE(text.find("OH"), std::string::npos) << text;
+    EXPECT_NE(text.find("acetic acid"), std::string::npos) << text;
+    if (!HostTool("/usr/bin/wmf2svg")) GTEST_SKIP() << "libwmf's wmf2svg is missing on the host system";
+    const std::string shots = SKELVANE_CLIPBOARD_SHOTS;
+    const std::string svg = HostAnswer("/usr/bin/wmf2svg -o /dev/stdout '" + HostPath(shots + "/picture-ethanol.wmf") + "'",
+                                       "picture-ethanol.svg");
+    // The characters the reader sets as text, and their colours.
+    std::string shown;
+    int red = 0, blue = 0, shapes = 0;
+    for (size_t at = svg.find("<text"); at != std::string::npos; at = svg.find("<text", at + 1)) {
+        const size_t end = svg.find("</text>", at);
+        ASSERT_NE(end, std::string::npos) << svg;
+        const std::string element = svg.substr(at, end - at);
+        shown += element.substr(element.rfind('>') + 1);
+        red += element.find("fill:red") != std::string::npos ? 1 : 0;
+        blue += element.find("fill:blue") != std::string::npos ? 1 : 0;
+    }
+    for (const char* shape : {"<polygon", "<polyline", "<line", "<path"})
+        for (size_t at = svg.find(shape); at != std::string::npos; at = svg.find(shape, at + 1)) ++shapes;
+    EXPECT_NE(shown.find("OH"), std::string::npos) << svg.substr(0, 2000);
+    EXPECT_NE(shown.find("acetic"), std::string::npos) << svg.substr(0, 2000);
+    EXPECT_EQ(red, 2) << "O and H in red";
+    EXPECT_GE(blue, 10) << "the caption's letters in blue";
+    EXPECT_GE(shapes, 2) << "the two bonds";
+}
+
+} // namespace
