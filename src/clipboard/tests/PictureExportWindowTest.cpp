@@ -135,6 +135,80 @@ int CountPixels(const ReadPicture& picture, uint32_t colour) {
     return n;
 }
 
+// Saved as PNG, GIF (anti-aliased asked), BMP and TIFF (RGB Indexed) at 300 pixels per inch, each
+// picture reads in another program as the drawing at that resolution in its colours: the same
+// size and the same pixels in all four (the GIF's and BMP's glyphs as whole as the PNG's), red
+// where the label is and blue where the caption is, and the resolution stated in the file.
+TEST_F(PictureExportWindowTest, EveryBitmapTypeIsTheColourDrawingAtTheChosenResolution) {
+    if (!HostTool(kConvert) || !HostTool("/usr/bin/pngcheck") || !HostTool("/usr/bin/tiffinfo"))
+        GTEST_SKIP() << "ImageMagick, pngcheck or libtiff's tools are missing on the host system";
+    ASSERT_NE(DrawEthanol(), nullptr);
+    Prefs_App().bitmapResolution = 300;
+    Prefs_App().antialiasedGifs = 1;
+    Prefs_App().transparentGifs = 0;
+    Prefs_App().tiffResolution = 300;
+    Prefs_App().tiffColors = 2; // RGB Indexed
+    Prefs_App().tiffCompression = 2;
+    SVDrawing* drawing = document->CurrentDrawing();
+    const double scale = drawing->View()->scale;
+    Rect frame;
+    {
+        ScaleKeeper keeper(drawing);
+        drawing->SetScale(4.8); // 300 pixels per inch
+        Drawing_AllObjects(drawing, false)->RecomputeMembers();
+        frame = Export_PictureBounds(*Drawing_AllObjects(drawing, false), *drawing);
+    }
+    Drawing_AllObjects(drawing, false)->RecomputeMembers();
+    const std::string shots = SKELVANE_CLIPBOARD_SHOTS;
+    std::vector<ReadPicture> read;
+    for (const char* type : {"png", "gif", "bmp", "tif"}) {
+        SCOPED_TRACE(type);
+        const std::string name = std::string("picture-ethanol.") + type;
+        ASSERT_FALSE(SaveAs(name).empty()) << "Save As wrote the file";
+        EXPECT_EQ(drawing->View()->scale, scale) << "the window's scale is as before";
+        const std::string file = HostPath(shots + "/" + name);
+        RunHostScript(std::string(kConvert) + " '" + file + "' -depth 8 ppm:'" + file + ".ppm'", shots + "/" + name + ".status");
+        ReadPicture picture;
+        ASSERT_TRUE(ReadPpm(FileText(shots + "/" + name + ".ppm"), picture)) << "ImageMagick read the file";
+        EXPECT_EQ(picture.width, frame.right - frame.left);
+        EXPECT_EQ(picture.height, frame.bottom - frame.top);
+        EXPECT_GT(CountPixels(picture, 0xFF0000), 40) << "the red label";
+        EXPECT_GT(CountPixels(picture, 0x0000FF), 40) << "the blue caption";
+        EXPECT_GT(CountPixels(picture, 0x000000), 40) << "the black bonds";
+        const std::string units = HostAnswer(std::string(kConvert) + " '" + file + "' -units PixelsPerInch -format '%x %y' info:",
+                                             name + ".resolution");
+        if (std::string(type) != "gif") {
+            EXPECT_EQ(units.substr(0, 7), "300 300") << units; // a GIF states no resolution
+        }
+        read.push_back(picture);
+    }
+    ASSERT_EQ(read.size(), 4u);
+    for (size_t i = 1; i < read.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(read[i].width, read[0].width);
+        ASSERT_EQ(read[i].height, read[0].height);
+        int differ = 0;
+        for (int y = 0; y < read[0].height; ++y)
+            for (int x = 0; x < read[0].width; ++x) differ += read[i].At(x, y) != read[0].At(x, y) ? 1 : 0;
+        EXPECT_EQ(differ, 0) << "pixels unlike the PNG's";
+    }
+    const std::string pngcheck = HostAnswer("/usr/bin/pngcheck -v '" + HostPath(shots + "/picture-ethanol.png") + "'",
+                                            "picture-ethanol.pngcheck");
+    EXPECT_NE(pngcheck.find("No errors detected"), std::string::npos) << pngcheck;
+    EXPECT_NE(pngcheck.find("11811 pixels/meter (300 dpi)"), std::string::npos) << pngcheck;
+    const std::string tiffinfo = HostAnswer("/usr/bin/tiffinfo '" + HostPath(shots + "/picture-ethanol.tif") + "'",
+                                            "picture-ethanol.tiffinfo");
+    EXPECT_NE(tiffinfo.find("Resolution: 300, 300 pixels/inch"), std::string::npos) << tiffinfo;
+    EXPECT_NE(tiffinfo.find("Bits/Sample: 8"), std::string::npos) << tiffinfo;
+    EXPECT_NE(tiffinfo.find("Photometric Interpretation: palette color (RGB from colormap)"), std::string::npos) << tiffinfo;
+    if (HostTool("/usr/bin/giftext")) {
+        const std::string giftext = HostAnswer("/usr/bin/giftext '" + HostPath(shots + "/picture-ethanol.gif") + "'",
+                                               "picture-ethanol.giftext");
+        EXPECT_NE(giftext.find("Screen Size - Width = " + std::to_string(read[0].width)), std::string::npos) << giftext;
+        EXPECT_NE(giftext.find("GIF file terminated normally."), std::string::npos) << giftext;
+    }
+}
+
 // The characters of a Windows metafile's text records (TEXTOUT and EXTTEXTOUT), in order.
 std::string MetafileText(const std::string& file) {
     const auto word = [&](size_t at) { return uint32_t(uint8_t(file[at])) | uint32_t(uint8_t(file[at + 1])) << 8; };
