@@ -264,4 +264,37 @@ TEST_F(PictureExportWindowTest, MetafileHoldsTheLabelAndCaptionAsTextAnotherProg
     EXPECT_GE(shapes, 2) << "the two bonds";
 }
 
+// A drawing whose only colour is a label's is a colour drawing: RGB Indexed TIFF is a palette
+// picture, not one bit a pixel.
+TEST_F(PictureExportWindowTest, ALabelsColourAloneMakesAColourTiff) {
+    ASSERT_NE(DrawEthanol(false), nullptr);
+    SvSelection* all = Drawing_AllObjects(document->CurrentDrawing(), false);
+    EXPECT_TRUE(all->UsesColor());
+    Prefs_App().tiffResolution = 300;
+    Prefs_App().tiffColors = 2; // RGB Indexed
+    Prefs_App().tiffCompression = 2;
+    std::string out;
+    {
+        VwOutStreamString stream(out);
+        StreamRedirect redirect(&stream);
+        ASSERT_EQ(Document_ExportByType(TypeCode_FromText("TIFF"), all, 0, 0), noErr);
+    }
+    std::ofstream(std::string(SKELVANE_CLIPBOARD_SHOTS) + "/picture-red-label.tif", std::ios::binary) << out;
+    const auto little = [&](size_t at, int count) {
+        uint32_t value = 0;
+        for (int i = 0; i < count; ++i) value |= uint32_t(uint8_t(out[at + size_t(i)])) << (8 * i);
+        return value;
+    };
+    ASSERT_GT(out.size(), 8u);
+    const uint32_t directory = little(4, 4);
+    uint32_t bits = 0, photometric = 99;
+    for (uint32_t i = 0, n = little(directory, 2); i < n; ++i) {
+        const size_t entry = directory + 2 + 12 * i;
+        if (little(entry, 2) == 258) bits = little(entry + 8, 2);
+        if (little(entry, 2) == 262) photometric = little(entry + 8, 2);
+    }
+    EXPECT_EQ(bits, 8u);
+    EXPECT_EQ(photometric, 3u) << "a palette picture";
+}
+
 } // namespace
