@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -28,6 +29,7 @@
 #include "framework/tests/WindowShot.h"
 #include "settings/Preferences.h"
 #include "text/SVText.h"
+#include "text/portable/TextStyleMaps.h"
 
 namespace {
 
@@ -61,10 +63,17 @@ protected:
     }
     void Bond(SVAtom* a, SVAtom* b, int8_t order = 1) { document->CurrentDrawing()->CreateBond(a, b, order, order, -1, -1, -1); }
 
-    // Ethanol, its OH red, and the caption "acetic acid" in blue below it (black when not
+    // Ethanol drawn with its H3C label (a subscript 3), its OH red, and the caption "acetic acid" in blue below it (black when not
     // coloured).
     SVText* DrawEthanol(bool colouredCaption = true) {
-        SVAtom* c1 = Atom(1500, 1200);
+        SVAtom* c1 = Atom(1500, 1200, "H3C");
+        // In the formula face, as the label tool sets it: the 3 a subscript.
+        if (auto* methyl = c1->Label() ? dynamic_cast<SVText*>(c1->Label()->Object()) : nullptr) {
+            std::vector<TextStyleRun> runs = methyl->StyleRuns();
+            for (TextStyleRun& run : runs) run.face |= TextFace::Formula;
+            methyl->SetStyleRuns(runs);
+            c1->MarkChanged();
+        }
         SVAtom* c2 = Atom(1290, 1564);
         SVAtom* o = Atom(1500, 1928, "OH");
         Bond(c1, c2);
@@ -209,8 +218,9 @@ TEST_F(PictureExportWindowTest, EveryBitmapTypeIsTheColourDrawingAtTheChosenReso
     }
 }
 
-// The characters of a Windows metafile's text records (TEXTOUT and EXTTEXTOUT), in order.
-std::string MetafileText(const std::string& file) {
+// The characters of a Windows metafile's text records (TEXTOUT and EXTTEXTOUT), in order, and the
+// y of each record's reference point.
+std::string MetafileText(const std::string& file, std::vector<int>* ys = nullptr) {
     const auto word = [&](size_t at) { return uint32_t(uint8_t(file[at])) | uint32_t(uint8_t(file[at + 1])) << 8; };
     size_t at = file.compare(0, 4, "\xD7\xCD\xC6\x9A") == 0 ? 22 : 0;
     at += 18; // the metafile header
@@ -219,26 +229,36 @@ std::string MetafileText(const std::string& file) {
         const size_t size = 2 * (word(at) | word(at + 2) << 16);
         const uint32_t function = word(at + 4);
         if (size < 6 || at + size > file.size()) break;
-        if (function == 0x0521) { // TEXTOUT: count, characters
-            text.append(file, at + 8, word(at + 6));
+        if (function == 0x0521) { // TEXTOUT: count, characters, y, x
+            const uint32_t count = word(at + 6);
+            text.append(file, at + 8, count);
+            if (ys) ys->insert(ys->end(), count, int16_t(word(at + 8 + (count + 1) / 2 * 2)));
         } else if (function == 0x0A32) { // EXTTEXTOUT: y, x, count, options[, rectangle], characters
             const uint32_t count = word(at + 10), options = word(at + 12);
             text.append(file, at + 14 + ((options & 6) ? 8 : 0), count);
+            if (ys) ys->insert(ys->end(), count, int16_t(word(at + 6)));
         }
         at += size;
     }
     return text;
 }
 
-// Saved as a Windows metafile, the label and the caption are text records in their colours, and
-// another program (libwmf's wmf2svg) shows them as text; the bonds are there as shapes.
+// Saved as a Windows metafile, the labels and the caption are text records in their colours, a
+// subscript smaller and lower, and another program (libwmf's wmf2svg) shows them as text; the
+// bonds are there as shapes.
 TEST_F(PictureExportWindowTest, MetafileHoldsTheLabelAndCaptionAsTextAnotherProgramShows) {
     ASSERT_NE(DrawEthanol(), nullptr);
     const std::string file = SaveAs("picture-ethanol.wmf");
     ASSERT_GT(file.size(), 40u) << "Save As wrote the file";
     EXPECT_EQ(file.substr(0, 4), "\xD7\xCD\xC6\x9A") << "the placeable header";
-    const std::string text = MetafileText(file);
+    std::vector<int> ys;
+    const std::string text = MetafileText(file, &ys);
+    ASSERT_EQ(ys.size(), text.size());
     EXPECT_NE(text.find("OH"), std::string::npos) << text;
+    const size_t methyl = text.find("H3C");
+    ASSERT_NE(methyl, std::string::npos) << text;
+    EXPECT_GT(ys[methyl + 1], ys[methyl]) << "the subscript 3 sits below the baseline of its H";
+    EXPECT_EQ(ys[methyl + 2], ys[methyl]) << "C on the baseline again";
     EXPECT_NE(text.find("acetic acid"), std::string::npos) << text;
     if (!HostTool("/usr/bin/wmf2svg")) GTEST_SKIP() << "libwmf's wmf2svg is missing on the host system";
     const std::string shots = SKELVANE_CLIPBOARD_SHOTS;
@@ -246,12 +266,15 @@ TEST_F(PictureExportWindowTest, MetafileHoldsTheLabelAndCaptionAsTextAnotherProg
                                        "picture-ethanol.svg");
     // The characters the reader sets as text, and their colours.
     std::string shown;
+    std::vector<double> sizes; // the font size of each character shown
     int red = 0, blue = 0, shapes = 0;
     for (size_t at = svg.find("<text"); at != std::string::npos; at = svg.find("<text", at + 1)) {
         const size_t end = svg.find("</text>", at);
         ASSERT_NE(end, std::string::npos) << svg;
         const std::string element = svg.substr(at, end - at);
         shown += element.substr(element.rfind('>') + 1);
+        const size_t size = element.find("font-size:");
+        sizes.push_back(size == std::string::npos ? 0 : std::atof(element.c_str() + size + 10));
         red += element.find("fill:red") != std::string::npos ? 1 : 0;
         blue += element.find("fill:blue") != std::string::npos ? 1 : 0;
     }
@@ -259,6 +282,10 @@ TEST_F(PictureExportWindowTest, MetafileHoldsTheLabelAndCaptionAsTextAnotherProg
         for (size_t at = svg.find(shape); at != std::string::npos; at = svg.find(shape, at + 1)) ++shapes;
     EXPECT_NE(shown.find("OH"), std::string::npos) << svg.substr(0, 2000);
     EXPECT_NE(shown.find("acetic"), std::string::npos) << svg.substr(0, 2000);
+    const size_t shownMethyl = shown.find("H3C");
+    ASSERT_NE(shownMethyl, std::string::npos) << shown;
+    ASSERT_EQ(sizes.size(), shown.size());
+    EXPECT_LT(sizes[shownMethyl + 1], sizes[shownMethyl] * 0.9) << "the subscript in a smaller font";
     EXPECT_EQ(red, 2) << "O and H in red";
     EXPECT_GE(blue, 10) << "the caption's letters in blue";
     EXPECT_GE(shapes, 2) << "the two bonds";
