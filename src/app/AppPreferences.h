@@ -55,6 +55,7 @@ struct AppPreferences {
     uint8_t showRulers = 0;
     uint8_t transparentGifs = 0;
     uint8_t antialiasedGifs = 0;
+    int16_t bitmapResolution = 0; // pixels per inch of PNG, GIF and BMP output, 72 to 1440
     int32_t tableRowsDefault = 0;
     int32_t tableColumnsDefault = 0;
     int32_t textFileEol = 0; // 0 CR, 1 LF, 2 CR LF

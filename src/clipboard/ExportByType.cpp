@@ -59,13 +59,19 @@ OSErr ExportName(SvSelection& selection, VwStream* stream) {
     return WriteText(stream, name);
 }
 
-// A Windows bitmap or a GIF of the selection: at the screen scale, or finer in proportion to the
-// fitted resolution; supersampled and with a transparent ground as the preferences ask.
-OSErr ExportBitmapFile(TypeCode code, SvSelection& selection, double fittedResolution, VwStream* stream) {
-    const double scale = fittedResolution == 0 ? Export_ScreenScale() : Export_ScreenScale() * fittedResolution / 72;
+// A Windows bitmap, GIF or PNG of the selection: at the resolution asked, else the bitmap
+// resolution preference; with a requested size, finer in proportion to the fitted resolution. The
+// "Antialiased GIFs" preference is kept for the smooth renderer, which will honour it: until
+// then every bitmap is drawn straight at its resolution (reducing a four times finer drawing
+// with the system's halftone stretch dropped pixels of the glyphs' strokes). The ground is
+// transparent in a GIF as the preference asks, in a PNG always.
+OSErr ExportBitmapFile(TypeCode code, SvSelection& selection, double fittedResolution, double resolution,
+                       VwStream* stream) {
+    const double scale = fittedResolution == 0 ? Export_BitmapScale(resolution)
+                                               : Export_ScreenScale() * fittedResolution / 72;
+    if (code == TypeCode_FromText("PNGf")) return Export_WritePNG(selection, scale);
     ExportBitmap bitmap;
-    if (const OSErr status = Export_RenderBitmap(selection, bitmap, scale, Prefs_App().antialiasedGifs != 0))
-        return status;
+    if (const OSErr status = Export_RenderBitmap(selection, bitmap, scale)) return status;
     if (Prefs_App().transparentGifs == 0) bitmap.transparentIndex = -1;
     return code == TypeCode_FromText("GIFf") ? Export_WriteGIF(bitmap, *stream) : Export_WriteBMP(bitmap, *stream);
 }
@@ -132,8 +138,8 @@ OSErr Document_ExportByType(TypeCode code, SvSelection* selection, double fitted
     VwStream* stream = Export_OutputStorage().Stream();
     if (!stream) return paramErr;
     try {
-        if (OneOf(code, {"BMP ", "GIFf"})) return ExportBitmapFile(code, *selection, fittedResolution, stream);
-        if (code == TypeCode_FromText("PNGf")) return Export_WritePNG(*selection, Export_ScreenScale());
+        if (OneOf(code, {"BMP ", "GIFf", "PNGf"}))
+            return ExportBitmapFile(code, *selection, fittedResolution, resolution, stream);
         if (code == TypeCode_FromText("TIFF")) {
             TiffResolutionScope tiff(resolution);
             return Export_WriteTIFF(*selection);

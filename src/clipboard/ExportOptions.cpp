@@ -14,6 +14,7 @@ constexpr int32_t kItemColors = 4;
 constexpr int32_t kItemCompression = 5;
 constexpr int32_t kItemAntialiased = 3;
 constexpr int32_t kItemTransparent = 4;
+constexpr int32_t kItemGifResolution = 5;
 constexpr int32_t kItemFirstLineEnd = 4;
 constexpr int32_t kItemLastLineEnd = 6;
 
@@ -72,6 +73,35 @@ private:
     VwStringList resolutions_;
 };
 
+// A dialog with a resolution combo box of string list 268 bound to a preference; the GIF
+// dialog's two check boxes besides.
+class ResolutionDialog : public VwDialog {
+public:
+    ResolutionDialog(int32_t templateId, int32_t item, int16_t& resolution)
+        : VwDialog(templateId), item_(item), resolution_(resolution) {}
+
+    void InitItems() override {
+        VwDialog::InitItems();
+        resolutions_ = List(kListResolutions);
+        for (const std::string& entry : resolutions_) AppendListEntry(item_, entry);
+        const int32_t index = ExportOptions_ResolutionIndex(resolutions_, resolution_);
+        if (index >= 0) SetItemSelection(item_, index);
+    }
+
+    bool TryClose(int32_t item) override {
+        if (!VwDialog::TryClose(item)) return false;
+        const int32_t chosen = GetItemSelection(item_);
+        if (item == 1 && chosen >= 0 && chosen < static_cast<int32_t>(resolutions_.size()))
+            resolution_ = static_cast<int16_t>(ExportOptions_ResolutionFromText(resolutions_[chosen]));
+        return true;
+    }
+
+private:
+    int32_t item_;
+    int16_t& resolution_;
+    VwStringList resolutions_;
+};
+
 } // namespace
 
 int16_t ExportOptions_TIFF() {
@@ -91,7 +121,7 @@ int16_t ExportOptions_GIF() {
     AppPreferences& p = Prefs_App();
     int32_t antialiased = p.antialiasedGifs ? 1 : 0;
     int32_t transparent = p.transparentGifs ? 1 : 0;
-    VwDialog dialog(kDialogGifOptions);
+    ResolutionDialog dialog(kDialogGifOptions, kItemGifResolution, p.bitmapResolution);
     dialog.BindCheck(kItemAntialiased, &antialiased);
     dialog.BindCheck(kItemTransparent, &transparent);
     const int16_t item = dialog.RunModal(false, 0);
@@ -100,6 +130,11 @@ int16_t ExportOptions_GIF() {
         p.transparentGifs = transparent ? 1 : 0;
     }
     return item;
+}
+
+int16_t ExportOptions_Bitmap() {
+    ResolutionDialog dialog(kDialogBitmapOptions, kItemResolution, Prefs_App().bitmapResolution);
+    return dialog.RunModal(false, 0);
 }
 
 int16_t ExportOptions_Text() {

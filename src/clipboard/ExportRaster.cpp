@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "framework/PortDraw.h"
 #include "framework/ResourceStrings.h"
 #include "app/ProgressWindow.h"
+#include "settings/Preferences.h"
 #include "document/selection/SvSelection.h"
 
 namespace {
@@ -34,24 +36,18 @@ void DrawMembers(SvSelection& selection, SVDrawing& drawing, VwPort* port, const
     Drawing_DrawObjects(&drawing, port, nullptr, selection, nullptr, nullptr, 0);
 }
 
-// The pixels and colour table of the port, read as an 8-bit bitmap with rows top first. The
-// transparent index is the ground's: the top-left pixel may lie on a stroke, and making its
-// colour see-through would take that colour out of every bond drawn in it.
-OSErr ReadInto(VwPort* port, const Rect& rect, const RGBColor& ground, ExportBitmap& bitmap) {
-    VwPixels pixels;
-    std::vector<RGBColor> colours;
-    const OSErr status = BitMap_ReadPixels(port, pixels, colours);
-    if (status != noErr || pixels.bytes.empty()) return status != noErr ? status : static_cast<OSErr>(paramErr);
-    bitmap.pixels = std::move(pixels.bytes);
-    bitmap.width = rect.right - rect.left;
-    bitmap.height = rect.bottom - rect.top;
-    bitmap.rowBytes = pixels.rowBytes;
-    bitmap.palette = Export_Palette(colours);
-    bitmap.colourCount = static_cast<int32_t>(colours.size());
+// The colours of the port as drawn, as a bitmap with a palette of them. The transparent index is
+// the ground's: the top-left pixel may lie on a stroke, and making its colour see-through would
+// take that colour out of every bond drawn in it.
+OSErr ReadInto(VwPort* port, const RGBColor& ground, ExportBitmap& bitmap) {
+    std::vector<uint32_t> colours;
+    int32_t width = 0, height = 0;
+    const OSErr status = BitMap_ReadColours(port, colours, width, height);
+    if (status != noErr || colours.empty()) return status != noErr ? status : static_cast<OSErr>(paramErr);
+    ExportBitmap_FromColours(colours, width, height, bitmap);
     bitmap.transparentIndex = ExportBitmap_IndexOfColour(
         bitmap, ExportRGB{static_cast<uint8_t>(ground.red >> 8), static_cast<uint8_t>(ground.green >> 8),
                           static_cast<uint8_t>(ground.blue >> 8)});
-    if (bitmap.colourCount == 256) ExportBitmap_CompactPalette(bitmap);
     return noErr;
 }
 
@@ -65,6 +61,11 @@ std::array<ExportRGB, 256> Export_Palette(const std::vector<RGBColor>& colours) 
     return palette;
 }
 
+double Export_BitmapScale(double resolution) {
+    if (!(resolution > 0)) resolution = Prefs_App().bitmapResolution > 0 ? Prefs_App().bitmapResolution : 300;
+    return 1440.0 / std::clamp(resolution, 72.0, 1440.0);
+}
+
 Rect Export_PictureBounds(SvSelection& selection, SVDrawing& drawing) {
     Rect rect = drawing.View()->DocRectToPixels(Export_StrokeBounds(selection, drawing));
     if (rect.right <= rect.left) rect.right = rect.left + 1;
@@ -72,39 +73,26 @@ Rect Export_PictureBounds(SvSelection& selection, SVDrawing& drawing) {
     return rect;
 }
 
-OSErr Export_RenderBitmap(SvSelection& selection, ExportBitmap& bitmap, double scale, bool supersample) {
+OSErr Export_RenderBitmap(SvSelection& selection, ExportBitmap& bitmap, double scale) {
     bitmap = ExportBitmap{};
     SVDrawing* drawing = selection.GetDrawing();
-    if (!drawing || !drawing->View() || scale <= 0) return paramErr;
+    if (!drawing || !drawing->View() || !(scale > 0)) return paramErr;
     // The window's port gives the bitmaps its palette; a document without a window draws into
     // bitmaps like the frame's.
     VwPort* port = drawing->GetDocument() ? drawing->GetDocument()->Port() : nullptr;
     ScaleKeeper keeper(drawing);
-    drawing->SetScale(supersample ? scale * 0.25 : scale);
+    drawing->SetScale(scale);
     selection.RecomputeMembers();
     const Rect bounds = Export_PictureBounds(selection, *drawing);
-    Rect target = bounds;
-    if (supersample) {
-        target = Rect{bounds.top / 4, bounds.left / 4, bounds.bottom / 4, bounds.right / 4};
-        if (target.right <= target.left) target.right = target.left + 1;
-        if (target.bottom <= target.top) target.bottom = target.top + 1;
-    }
     OffscreenPort source(BitMap_NewPort(port, 8, bounds));
     if (!source) return memFullErr;
     DrawMembers(selection, *drawing, source.get(), bounds);
     keeper.Restore();
     RGBColor ground;
     Port_GetIndexedColor(source.get(), ground, 2);
-    if (!supersample) return ReadInto(source.get(), bounds, ground, bitmap);
-    OffscreenPort reduced(BitMap_NewPort(port, 8, target));
-    if (!reduced) return memFullErr;
-    {
-        VwPortDC scope(reduced.get());
-        SetStretchBltMode(scope.Get(), HALFTONE);
-        SetBrushOrgEx(scope.Get(), 0, 0, nullptr);
-        BitMap_CopyBits(source.get(), reduced.get(), bounds, target, kSrcCopy);
-    }
-    return ReadInto(reduced.get(), target, ground, bitmap);
+    const OSErr status = ReadInto(source.get(), ground, bitmap);
+    if (status == noErr) bitmap.resolution = 1440.0 / scale;
+    return status;
 }
 
 OSErr Export_WritePNG(SvSelection& selection, double scale) {
@@ -113,7 +101,7 @@ OSErr Export_WritePNG(SvSelection& selection, double scale) {
     std::string saving;
     Progress_Begin(Rsrc_GetString(saving, kMsgSaving), static_cast<int32_t>(selection.Members().size()), 0);
     ExportBitmap bitmap;
-    OSErr status = Export_RenderBitmap(selection, bitmap, scale, false);
+    OSErr status = Export_RenderBitmap(selection, bitmap, scale);
     // Every PNG shows its ground transparent.
     if (status == noErr) status = Export_WritePNGBitmap(bitmap, *stream);
     Progress_End(noErr);

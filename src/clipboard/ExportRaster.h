@@ -1,6 +1,6 @@
 // Raster pictures of a selection: the selected objects drawn into an offscreen bitmap at a view
-// scale, optionally four times finer and reduced with halftoning, read back as 8-bit pixels with
-// a compact palette; and the PNG file of a selection rendered so.
+// scale, read back in the colours drawn as 8-bit pixels with a palette of them; and the PNG file
+// of a selection rendered so.
 #pragma once
 
 #include <array>
@@ -21,10 +21,14 @@ Rect Export_PictureBounds(SvSelection& selection, SVDrawing& drawing);
 // A colour table read from a bitmap (16 bits a channel) as a picture palette (8 bits a channel).
 std::array<ExportRGB, 256> Export_Palette(const std::vector<RGBColor>& colours);
 
-// Draws the selection at the scale (a quarter of it with supersampling) into the bitmap; the
-// drawing's view scale is as before afterwards. Its transparent index is the ground's colour (-1
-// when the objects cover it all). The status of a failed read, with no pixels.
-OSErr Export_RenderBitmap(SvSelection& selection, ExportBitmap& bitmap, double scale, bool supersample);
+// The view scale of a bitmap export at a resolution in pixels per inch: 1440 / resolution, the
+// resolution kept within 72 to 1440 (0 takes the bitmap resolution preference).
+double Export_BitmapScale(double resolution);
+
+// Draws the selection at the scale into the bitmap; the drawing's view scale is as before
+// afterwards. Its resolution is the scale's, its transparent index the ground's colour (-1 when
+// the objects cover it all). The status of a failed read, with no pixels.
+OSErr Export_RenderBitmap(SvSelection& selection, ExportBitmap& bitmap, double scale);
 
 // The selection rendered at the scale, written as a PNG to the export's current output stream,
 // the ground transparent; -50 when the library or a write fails.

@@ -206,7 +206,7 @@ void CSVPluginView::Paint(HDC dc, const RECT& client) {
     if (!drawing) return;
     SvSelection* all = Drawing_AllObjects(drawing, false);
     ExportBitmap bitmap;
-    if (!all || all->CountMembers() == 0 || Export_RenderBitmap(*all, bitmap, drawing->View()->scale, false) != noErr ||
+    if (!all || all->CountMembers() == 0 || Export_RenderBitmap(*all, bitmap, drawing->View()->scale) != noErr ||
         bitmap.width <= 0 || bitmap.height <= 0) {
         // A caption just begun is not yet among the objects the picture shows.
         PaintOverlays(dc);

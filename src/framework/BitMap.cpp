@@ -489,6 +489,31 @@ OSErr BitMap_ReadPixels(VwPort* port, VwPixels& out, std::vector<RGBColor>& colo
     return noErr;
 }
 
+OSErr BitMap_ReadColours(VwPort* port, std::vector<uint32_t>& out, int32_t& width, int32_t& height) {
+    out.clear();
+    width = height = 0;
+    if (!port || port->kind != kPortBitmap || !port->dc || !port->offscreenBitmap)
+        return kStatusSystemFailure;
+    BitmapOut swap(port, 1052, 1066, 1162, 1165);
+    if (!swap.ok()) return kStatusSystemFailure;
+    if (!BitmapSize(port->offscreenBitmap, width, height) || width <= 0 || height <= 0) return kStatusSystemFailure;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    out.resize(size_t(width) * size_t(height));
+    if (GetDIBits(port->dc, port->offscreenBitmap, 0, static_cast<UINT>(height), out.data(), &info, DIB_RGB_COLORS) !=
+        height) {
+        out.clear();
+        return OSErr_FromFailedCall(1124);
+    }
+    for (uint32_t& pixel : out) pixel &= 0xFFFFFF;
+    return noErr;
+}
+
 // --- Resizing --------------------------------------------------------------------------------------
 
 int32_t BitMap_ResizePort(VwPort*& port, int32_t depth, Point size) {

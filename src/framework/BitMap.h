@@ -34,6 +34,9 @@ struct VwPixels {
     int32_t imageSize = 0;
 };
 OSErr BitMap_ReadPixels(VwPort* port, VwPixels& out, std::vector<RGBColor>& colors);
+// The colours of an offscreen port's pixels as drawn, 0x00RRGGBB, top row first, width x height
+// of them: no palette stands between what was drawn and what is read.
+OSErr BitMap_ReadColours(VwPort* port, std::vector<uint32_t>& out, int32_t& width, int32_t& height);
 
 // Block transfer between contexts; into a metafile the source bitmap is recorded as
 // device-independent bits. True when the transfer succeeded.

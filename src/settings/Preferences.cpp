@@ -122,6 +122,7 @@ const PrefItem kMainItems[] = {
 const PrefItem kLateItems[] = {
     {"Transparent GIFs", kGeneral, Kind::Flag, &P::transparentGifs, true},
     {"Antialiased GIFs", kGeneral, Kind::Flag, &P::antialiasedGifs, true},
+    {"Bitmap Resolution", kGeneral, Kind::Number, &P::bitmapResolution, true},
     {"Table Rows Default", kGeneral, Kind::Number, &P::tableRowsDefault, true},
     {"Table Columns Default", kGeneral, Kind::Number, &P::tableColumnsDefault, true},
     {"Text File EOL", kGeneral, Kind::Number, &P::textFileEol, true},
@@ -301,6 +302,7 @@ void Prefs_SetDefaults(AppPreferences& p, bool full) {
     p.epsResolution = 300;
     p.suppressWideEndOnlyStereo = 0;
     p.transparentGifs = p.antialiasedGifs = 1;
+    p.bitmapResolution = 300;
     p.tableRowsDefault = p.tableColumnsDefault = 2;
     p.textFileEol = 2;
 }
@@ -321,6 +323,7 @@ void Prefs_ReadAll() {
         p.epsResolution = 300;
     }
     for (const PrefItem& item : kLateItems) ReadItem(p, item);
+    if (p.bitmapResolution < 72 || p.bitmapResolution > 1440) p.bitmapResolution = 300;
     SVXSetNewlineCode(p.textFileEol);
     Prefs_SetLastUsedLocation(Prefs_GetFileSpec(kLastUsedStationery, kGeneral));
 }

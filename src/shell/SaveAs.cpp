@@ -93,6 +93,8 @@ int16_t RunExportOptions(FileOptionsKind kind) {
         return ExportOptions_EPS();
     case FileOptionsKind::Gif:
         return ExportOptions_GIF();
+    case FileOptionsKind::Bitmap:
+        return ExportOptions_Bitmap();
     case FileOptionsKind::Text:
         return ExportOptions_Text();
     case FileOptionsKind::None:

@@ -113,6 +113,13 @@ SVText* Drawing_CreateText(SVDrawing* drawing, const SVText* templ, int32_t requ
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+    // The selections learn the colours of a text's runs with the first text.
+    if (!Selection_Services().runColors)
+        Selection_Services().runColors = [](SVObject* object, std::vector<int16_t>& colors) {
+            colors.clear();
+            if (auto* made = dynamic_cast<SVText*>(object))
+                for (const TextStyleRun& run : made->StyleRuns()) colors.push_back(run.color);
+        };
     drawing->AppendToKindList(text);
     drawing->RegisterObject(text, requestedID);
     return text;

@@ -244,14 +244,18 @@ bool BorrowOneLetterLayout(SVText* text) {
 void Text_DrawingPass(SVText* text, VwPort* port, bool forced) {
     if (!text || !Text_Measurer()) return;
     const bool device = Text_DeviceMode();
-    if (!device && !forced && text->HitMask().empty() && text->FrameBox().left != text->FrameBox().right && port &&
-        text->View()) {
+    // A picture being recorded gets the characters themselves, in their fonts and colours: the
+    // cached mask is pixels, which a metafile cannot carry as text and another program would
+    // show as no text at all.
+    const bool recording = Port_IsRecordingPicture(port);
+    if (!device && !forced && !recording && text->HitMask().empty() &&
+        text->FrameBox().left != text->FrameBox().right && port && text->View()) {
         // Not laid out for this pass: the frame in the text's colour as a grey placeholder.
         port->SetForeIndex(text->GetColor());
         Port_FillRect(port, text->View()->DocRectToPixels(text->FrameBox()), Pattern_Gray());
         return;
     }
-    bool cache = forced || (!device && (!port || port->GetDepth() < 2 || AllRunsOneColour(text)));
+    bool cache = forced || (!device && !recording && (!port || port->GetDepth() < 2 || AllRunsOneColour(text)));
     const bool hadMask = !text->HitMask().empty();
     std::vector<uint8_t> savedMask = text->HitMask();
     const int32_t savedRows = text->HitMaskRows();

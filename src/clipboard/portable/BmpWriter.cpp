@@ -37,8 +37,9 @@ OSErr Export_WriteBMP(const ExportBitmap& bitmap, VwStream& out) {
     Put(header, 8, 2);
     Put(header, 0, 4);
     Put(header, imageSize, 4);
-    Put(header, 0, 4);
-    Put(header, 0, 4);
+    const uint32_t perMetre = ExportBitmap_PixelsPerMetre(bitmap.resolution);
+    Put(header, perMetre, 4);
+    Put(header, perMetre, 4);
     Put(header, 256, 4);
     Put(header, 256, 4);
     for (const ExportRGB& colour : bitmap.palette) {

@@ -22,7 +22,17 @@ struct ExportBitmap {
     std::array<ExportRGB, 256> palette{};
     int32_t colourCount = 0;
     int32_t transparentIndex = -1; // none
+    double resolution = 0;         // pixels per inch the picture was drawn at; 0 when not known
 };
+
+// The bitmap of a picture's colours (0x00RRGGBB, width x height, top row first): each colour its
+// own palette entry, numbered in order of first appearance (the top-left pixel's colour is 0),
+// while there are at most 256 of them; a picture of more (a smoothed one) is mapped to the
+// nearest of 216 evenly spaced colours and 40 greys. No transparent index.
+void ExportBitmap_FromColours(const std::vector<uint32_t>& colours, int32_t width, int32_t height, ExportBitmap& out);
+
+// Pixels per metre, as the Windows bitmap and PNG files state a resolution; 0 for none.
+uint32_t ExportBitmap_PixelsPerMetre(double pixelsPerInch);
 
 // Renumbers the pixel values in the order they first appear (row padding included), so that
 // the palette holds only the colours used; the top-left pixel becomes index 0. The transparent
@@ -33,11 +43,12 @@ void ExportBitmap_CompactPalette(ExportBitmap& bitmap);
 // the ground a picture was drawn on. -1 when no pixel has that colour.
 int32_t ExportBitmap_IndexOfColour(const ExportBitmap& bitmap, const ExportRGB& colour);
 
-// The bitmap as an 8-bit Windows bitmap file; the first failing write's status.
+// The bitmap as an 8-bit Windows bitmap file, its resolution in the information header; the
+// first failing write's status.
 OSErr Export_WriteBMP(const ExportBitmap& bitmap, VwStream& out);
 // The bitmap as a single-image GIF, "GIF89a" with a transparent index, else "GIF87a"; the first
 // failing write's status.
 OSErr Export_WriteGIF(const ExportBitmap& bitmap, VwStream& out);
-// The bitmap as an interlaced palette PNG whose transparent index is the bitmap's; -50 when the
-// library fails or a write fails.
+// The bitmap as an interlaced palette PNG whose transparent index is the bitmap's, its resolution
+// in a physical-size chunk; -50 when the library fails or a write fails.
 OSErr Export_WritePNGBitmap(const ExportBitmap& bitmap, VwStream& out);

@@ -35,6 +35,8 @@ bool WriteImage(png_structp png, png_infop info, const ExportBitmap& bitmap, png
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, palette, 256);
     if (alphaCount > 0) png_set_tRNS(png, info, alpha, alphaCount, nullptr);
+    if (const uint32_t perMetre = ExportBitmap_PixelsPerMetre(bitmap.resolution))
+        png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
     png_write_info(png, info);
     png_write_image(png, rows);
     png_write_end(png, info);

@@ -627,7 +627,7 @@ TEST_F(ClipboardWindowTest, MetafileExportCarriesTheHeaderAndTheInterchangeComme
     // Played back into a bitmap of the picture's frame, the enhanced metafile inks what a direct
     // render of the selection at the same scale inks, to a pixel.
     ExportBitmap direct;
-    ASSERT_EQ(Export_RenderBitmap(*selection, direct, scale, false), noErr);
+    ASSERT_EQ(Export_RenderBitmap(*selection, direct, scale), noErr);
     const int width = direct.width, height = direct.height;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;

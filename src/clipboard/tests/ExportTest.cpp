@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -194,9 +195,10 @@ TEST_F(ExportTest, DispatchWritesEachFormatAndKeepsTheViewScale) {
     Prefs_App() = saved;
 }
 
-// The picture exports: the frame of the selection at the screen scale, finer in proportion to a
-// fitted resolution (GIF and BMP), at the TIFF resolution for TIFF, supersampled and transparent
-// as the preferences ask; the view scale as before after each.
+// The picture exports: the frame of the selection at the resolution asked or the preference's
+// (the bitmap one for GIF, BMP and PNG, the TIFF one for TIFF), coarser in proportion to a fitted
+// resolution (GIF, BMP and PNG), transparent as the preferences ask, the resolution stated in the
+// file; the view scale as before after each.
 TEST_F(ExportTest, PicturesHaveTheSelectionsFrameAtTheirScale) {
     const AppPreferences saved = Prefs_App();
     SVDrawing* drawing = document->CurrentDrawing();
@@ -255,20 +257,17 @@ TEST_F(ExportTest, PicturesHaveTheSelectionsFrameAtTheirScale) {
         std::pair<uint32_t, uint32_t> size;
         const char* starts;
     };
-    const auto quarter = [&] {
-        ScaleKeeper keeper(drawing);
-        drawing->SetScale(screen / 4);
-        const Rect r = Export_PictureBounds(*All(), *drawing);
-        return std::pair<uint32_t, uint32_t>(r.right / 4 - r.left / 4, r.bottom / 4 - r.top / 4);
-    };
     const Case cases[] = {
-        {"GIF at the screen scale", "GIFf", 0, 0, false, false, SizeAt(screen), "GIF87a"},
+        {"GIF at the bitmap resolution preference", "GIFf", 0, 0, false, false, SizeAt(4.8), "GIF87a"},
         {"GIF fitted at 72", "GIFf", 72, 0, false, false, SizeAt(screen), "GIF87a"},
         {"GIF fitted at 144: half as many pixels", "GIFf", 144, 0, false, false, SizeAt(2 * screen), "GIF87a"},
-        {"transparent GIF", "GIFf", 0, 0, true, false, SizeAt(screen), "GIF89a"},
-        {"supersampled GIF", "GIFf", 0, 0, false, true, quarter(), "GIF87a"},
-        {"BMP: the picture's own width", "BMP ", 0, 0, false, false, SizeAt(screen), "BM"},
-        {"PNG ignores the sizing numbers", "PNGf", 144, 300, false, false, SizeAt(screen), "\x89PNG"},
+        {"transparent GIF", "GIFf", 0, 0, true, false, SizeAt(4.8), "GIF89a"},
+        // Smoothing waits for the smooth renderer: the picture is drawn straight at its resolution.
+        {"anti-aliased GIF", "GIFf", 0, 0, false, true, SizeAt(4.8), "GIF87a"},
+        {"BMP: the picture's own width", "BMP ", 0, 0, false, false, SizeAt(4.8), "BM"},
+        {"BMP at a requested 1200", "BMP ", 0, 1200, false, false, SizeAt(1.2), "BM"},
+        {"PNG at the bitmap resolution preference", "PNGf", 0, 0, false, false, SizeAt(4.8), "\x89PNG"},
+        {"PNG at a requested 600", "PNGf", 0, 600, false, false, SizeAt(2.4), "\x89PNG"},
         {"TIFF at the preference's 300", "TIFF", 0, 0, false, false, SizeAt(4.8), "II*"},
         {"TIFF at a requested 20: the coarsest scale", "TIFF", 0, 20, false, false, SizeAt(40), "II*"},
         {"TIFF at the fitted 150 when none is asked", "TIFF", 150, 0, false, false, SizeAt(9.6), "II*"},
@@ -279,6 +278,7 @@ TEST_F(ExportTest, PicturesHaveTheSelectionsFrameAtTheirScale) {
         Prefs_App().antialiasedGifs = c.antialiased;
         Prefs_App().tiffResolution = 300;
         Prefs_App().tiffColors = 2;
+        Prefs_App().bitmapResolution = 300;
         std::string out;
         {
             VwOutStreamString stream(out);
@@ -293,6 +293,19 @@ TEST_F(ExportTest, PicturesHaveTheSelectionsFrameAtTheirScale) {
         WriteFile(std::string(SKELVANE_CLIPBOARD_SHOTS) + "/picture-" + std::to_string(&c - cases) + "." + extension, out);
         EXPECT_EQ(drawing->View()->scale, 7.5);
         EXPECT_EQ(Prefs_App().tiffResolution, 300) << "the preference is as before";
+        // The resolution drawn at, as the file states it (pixels per metre).
+        const double drawnAt = c.fitted != 0 ? 1440 / (screen * c.fitted / 72) : c.resolution != 0 ? c.resolution : 300;
+        const uint32_t perMetre = static_cast<uint32_t>(std::lround(drawnAt / 0.0254));
+        if (std::string(c.code) == "BMP ") {
+            EXPECT_EQ(Little(out, 38, 4), perMetre);
+            EXPECT_EQ(Little(out, 42, 4), perMetre);
+        }
+        if (std::string(c.code) == "PNGf") {
+            const size_t chunk = out.find("pHYs");
+            ASSERT_NE(chunk, std::string::npos);
+            EXPECT_EQ(Big(out, chunk + 4), perMetre);
+            EXPECT_EQ(Big(out, chunk + 8), perMetre);
+        }
         if (std::string(c.code) == "TIFF") {
             EXPECT_EQ(TiffTag(out, 258), 1u) << "palette colours asked, but a black structure: one bit a pixel";
             EXPECT_EQ(TiffTag(out, 262), 0u) << "white is zero";
@@ -976,15 +989,40 @@ TEST_F(ExportTest, OptionDialogsStoreOnOkOnly) {
     EXPECT_EQ(p.epsResolution, 1440);
     p.antialiasedGifs = 0;
     p.transparentGifs = 1;
-    recorder.modalScripts.push_back([](HWND dialog) {
+    p.bitmapResolution = 100;
+    std::string gifShown;
+    recorder.modalScripts.push_back([&](HWND dialog) {
+        char text[64] = {};
+        GetDlgItemTextA(dialog, 5, text, sizeof text);
+        gifShown = text;
         CheckDlgButton(dialog, 3, BST_CHECKED);
         CheckDlgButton(dialog, 4, BST_UNCHECKED);
+        SendDlgItemMessageA(dialog, 5, CB_SETCURSEL, 11, 0); // "600"
         ShootDialog(dialog, "gif-options");
         PostMessageA(dialog, WM_COMMAND, 1, 0);
     });
     EXPECT_EQ(ExportOptions_GIF(), 1);
+    EXPECT_EQ(gifShown, "72") << "a resolution outside the list preselects its nearest end";
     EXPECT_EQ(p.antialiasedGifs, 1);
     EXPECT_EQ(p.transparentGifs, 0);
+    EXPECT_EQ(p.bitmapResolution, 600);
+
+    // PNG and BMP: the same resolution, in a dialog of its own.
+    for (const auto& [button, stored] : {std::pair{2, 600}, std::pair{1, 1200}}) {
+        SCOPED_TRACE(button);
+        std::string shown;
+        recorder.modalScripts.push_back([&, button = button](HWND dialog) {
+            char text[64] = {};
+            GetDlgItemTextA(dialog, 3, text, sizeof text);
+            shown = text;
+            SendDlgItemMessageA(dialog, 3, CB_SETCURSEL, 13, 0); // "1200"
+            ShootDialog(dialog, "bitmap-options");
+            PostMessageA(dialog, WM_COMMAND, WPARAM(button), 0);
+        });
+        EXPECT_EQ(ExportOptions_Bitmap(), button);
+        EXPECT_EQ(shown, "600");
+        EXPECT_EQ(p.bitmapResolution, stored);
+    }
     p = saved;
     ExportOptions_SetEOL(2);
 }

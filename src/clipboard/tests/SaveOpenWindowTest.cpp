@@ -916,8 +916,8 @@ bool DecodePng(const std::string& file, DecodedPng& out) {
 }
 
 // Two bonds dragged in the window and File > Save with a name ending in ".png": the file is an
-// interlaced palette PNG of the drawing's frame at screen resolution; read back, its pixels are
-// dark along both bonds and transparent on the ground between them.
+// interlaced palette PNG of the drawing's frame at the bitmap resolution (here the screen's);
+// read back, its pixels are dark along both bonds and transparent on the ground between them.
 TEST_F(SaveOpenWindowTest, ADrawnStructureSavedAsPngShowsItsBondsOnATransparentGround) {
     ExportSession session("png-export-window.png");
     Document* document = session.document;
@@ -934,9 +934,12 @@ TEST_F(SaveOpenWindowTest, ADrawnStructureSavedAsPngShowsItsBondsOnATransparentG
     Show(document);
     ASSERT_DOUBLE_EQ(drawing->View()->scale, Export_ScreenScale()) << "the window shows screen pixels";
     const Rect frame = Export_PictureBounds(*Drawing_AllObjects(drawing, false), *drawing);
+    const int16_t savedResolution = Prefs_App().bitmapResolution;
+    Prefs_App().bitmapResolution = static_cast<int16_t>(std::lround(1440 / Export_ScreenScale()));
 
     recorder.modalScripts.push_back([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDOK, 0); });
     Menu(kMenuSave);
+    Prefs_App().bitmapResolution = savedResolution;
     EXPECT_TRUE(recorder.modalScripts.empty()) << "the data-loss warning was shown and answered";
     const std::string file = ReadWhole(ChosenPath());
     ASSERT_GE(file.size(), 33u) << "Save wrote the file";

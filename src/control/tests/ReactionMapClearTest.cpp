@@ -55,14 +55,14 @@ TEST(ReactionMapClearTest, ClearingARenderedMapLeavesTheObjectsRecomputable) {
     document->CommitPendingUndo(); // each command is a step of its own, as after a message
     EXPECT_EQ(MappedAtoms(*all), 6);
     ExportBitmap bitmap;
-    EXPECT_EQ(Export_RenderBitmap(*all, bitmap, 1.0, false), noErr);
+    EXPECT_EQ(Export_RenderBitmap(*all, bitmap, 1.0), noErr);
     EXPECT_EQ(TaggedBonds(*all), 2);
 
     Cmd_ClearReactionMap(all);
     EXPECT_EQ(MappedAtoms(*all), 0);
     all->RecomputeMembers();
     EXPECT_EQ(TaggedBonds(*all), 0);
-    EXPECT_EQ(Export_RenderBitmap(*all, bitmap, 1.0, false), noErr);
+    EXPECT_EQ(Export_RenderBitmap(*all, bitmap, 1.0), noErr);
     Pump();
 
     // Undo of the clear brings the numbers and the marks back, and the objects still recompute.

@@ -257,6 +257,9 @@ bool SvSelection::UsesColor() {
         if (std::find(std::begin(kColouredTypes), std::end(kColouredTypes), type) != std::end(kColouredTypes))
             return true;
     }
+    // An atom's label is no member of its own: its colour (its first run's) counts here.
+    for (SVObject* text : AllTexts())
+        if (text->GetColor() != 3) return true;
     if (auto colorsOf = Selection_Services().runColors) {
         for (SVObject* text : AllTexts()) {
             std::vector<int16_t> colors;

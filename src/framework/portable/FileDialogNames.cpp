@@ -38,6 +38,8 @@ FileOptionsKind FileDialog_OptionsOf(const FileFilterList& list, int32_t filterI
     if (filterIndex == list.postScript || filterIndex == list.postScriptPreview) return FileOptionsKind::PostScript;
     if (filterIndex == list.gif) return FileOptionsKind::Gif;
     const FileFilterEntry* entry = EntryOf(list, filterIndex);
+    if (entry && (entry->type == TypeCode_Make("PNGf") || entry->type == TypeCode_Make("BMP ")))
+        return FileOptionsKind::Bitmap;
     return entry && entry->options ? FileOptionsKind::Text : FileOptionsKind::None;
 }
 

@@ -11,7 +11,7 @@
 #include "framework/portable/FileDialogFilters.h"
 
 // The options dialog behind a filter; None leaves the Options button disabled.
-enum class FileOptionsKind { None, Tiff, PostScript, Gif, Text };
+enum class FileOptionsKind { None, Tiff, PostScript, Gif, Text, Bitmap }; // Bitmap: PNG and BMP
 FileOptionsKind FileDialog_OptionsOf(const FileFilterList& list, int32_t filterIndex);
 
 // The extension a filter gives a name: its pattern without the "*", cut at the first ";"

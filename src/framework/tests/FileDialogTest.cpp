@@ -81,7 +81,8 @@ TEST_F(FileDialogTest, TheChosenFilterGivesABareNameItsExtensionTypeAndFormat) {
         bool options;
         FileOptionsKind kind;
     } cases[] = {
-        {"PNG Image (*.png)", "benzene.png", "PNGf", 24, false, FileOptionsKind::None},
+        {"PNG Image (*.png)", "benzene.png", "PNGf", 24, true, FileOptionsKind::Bitmap},
+        {"BMP Image (*.bmp)", "benzene.bmp", "BMP ", 22, true, FileOptionsKind::Bitmap},
         {"PostScript (*.eps)", "benzene.eps", "EPST", 7, true, FileOptionsKind::PostScript},
         {"PostScript with preview (*.eps)", "benzene.eps", "EPSP", 14, true, FileOptionsKind::PostScript},
         {"TIFF Image (*.tif)", "benzene.tif", "TIFF", 25, true, FileOptionsKind::Tiff},

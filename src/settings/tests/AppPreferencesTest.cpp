@@ -58,6 +58,7 @@ TEST_F(AppPrefs, EmptyRegistryGivesTheFullDefaults) {
         {"EPS Colors", p.epsColors, 1},
         {"EPS Resolution", p.epsResolution, 300},
         {"Transparent GIFs", p.transparentGifs, 1},
+        {"Bitmap Resolution", p.bitmapResolution, 300},
         {"Table Rows Default", p.tableRowsDefault, 2},
         {"Text File EOL", p.textFileEol, 2},
         {"DDE Writes Files", p.ddeWritesFiles, 1},

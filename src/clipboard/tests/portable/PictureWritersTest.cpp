@@ -6,6 +6,7 @@
 #include <png.h>
 #include <tiffio.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -212,6 +213,7 @@ TEST(ExportBitmapTest, WindowsBitmapPadsItsRowsAndPutsTheBottomRowFirst) {
     EXPECT_EQ(Little(file, 22, 4), 3u);
     EXPECT_EQ(Little(file, 28, 2), 8u);
     EXPECT_EQ(Little(file, 34, 4), 36u);
+    EXPECT_EQ(Little(file, 38, 4), 0u) << "no resolution known";
     EXPECT_EQ(Little(file, 46, 4), 256u);
     // The colour table: blue, green, red, 0.
     EXPECT_EQ(uint8_t(file[54 + 4 * 2]), bitmap.palette[2].blue);
@@ -225,6 +227,72 @@ TEST(ExportBitmapTest, WindowsBitmapPadsItsRowsAndPutsTheBottomRowFirst) {
     std::string partial;
     FailingStream failing(partial, 1100);
     EXPECT_EQ(Export_WriteBMP(bitmap, failing), dskFulErr);
+}
+
+// A picture's colours as a bitmap: each colour drawn its own entry, in order of appearance, while
+// there are at most 256; more (a smoothed picture) fall to the nearest of a fixed palette.
+TEST(ExportBitmapTest, ColoursDrawnBecomeThePalette) {
+    const std::vector<uint32_t> drawn = {0xFFFFFF, 0xFF0000, 0xFFFFFF, 0x0000FF, 0x000000, 0xFF0000};
+    ExportBitmap bitmap;
+    ExportBitmap_FromColours(drawn, 3, 2, bitmap);
+    ASSERT_EQ(bitmap.width, 3);
+    ASSERT_EQ(bitmap.height, 2);
+    EXPECT_EQ(bitmap.rowBytes, 4);
+    EXPECT_EQ(bitmap.colourCount, 4);
+    EXPECT_EQ(bitmap.transparentIndex, -1);
+    EXPECT_EQ(bitmap.pixels, (std::vector<uint8_t>{0, 1, 0, 0, 2, 3, 1, 0}));
+    EXPECT_EQ(bitmap.palette[1].red, 255);
+    EXPECT_EQ(bitmap.palette[1].green, 0);
+    EXPECT_EQ(bitmap.palette[2].blue, 255);
+    EXPECT_EQ(bitmap.palette[3].red + bitmap.palette[3].green + bitmap.palette[3].blue, 0);
+
+    std::vector<uint32_t> smooth(300);
+    for (size_t i = 0; i < smooth.size(); ++i) // 300 shades between red and yellow
+        smooth[i] = 0xFF0000 | uint32_t(i % 256) << 8 | uint32_t(i / 256) * 10;
+    ExportBitmap_FromColours(smooth, 30, 10, bitmap);
+    EXPECT_EQ(bitmap.colourCount, 256);
+    for (size_t i : {size_t(0), size_t(150), size_t(299)}) {
+        const ExportRGB& shown = bitmap.palette[bitmap.pixels[i / 30 * 32 + i % 30]];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown.red, 255);
+        EXPECT_LE(std::abs(int(shown.green) - int(i & 0xFF)), 26) << "the nearest of six levels";
+        EXPECT_EQ(shown.blue, 0);
+    }
+    ExportBitmap_FromColours(drawn, 4, 2, bitmap);
+    EXPECT_TRUE(bitmap.pixels.empty()) << "fewer colours than pixels";
+}
+
+// The resolution a picture was drawn at, in pixels per metre as the two files state it.
+TEST(ExportBitmapTest, BitmapAndPngFilesStateTheResolution) {
+    EXPECT_EQ(ExportBitmap_PixelsPerMetre(0), 0u);
+    EXPECT_EQ(ExportBitmap_PixelsPerMetre(72), 2835u);
+    EXPECT_EQ(ExportBitmap_PixelsPerMetre(300), 11811u);
+    EXPECT_EQ(ExportBitmap_PixelsPerMetre(1200), 47244u);
+    ExportBitmap bitmap = Picture(5, 4, 2, [](int x, int) { return x % 2; });
+    bitmap.resolution = 300;
+    std::string bmp;
+    VwOutStreamString bmpStream(bmp);
+    ASSERT_EQ(Export_WriteBMP(bitmap, bmpStream), noErr);
+    EXPECT_EQ(Little(bmp, 38, 4), 11811u) << "horizontal";
+    EXPECT_EQ(Little(bmp, 42, 4), 11811u) << "vertical";
+    std::string png;
+    VwOutStreamString pngStream(png);
+    ASSERT_EQ(Export_WritePNGBitmap(bitmap, pngStream), noErr);
+    const size_t at = png.find("pHYs");
+    ASSERT_NE(at, std::string::npos) << "a physical-size chunk";
+    const auto big = [&](size_t from) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < 4; ++i) value = value << 8 | uint8_t(png[from + i]);
+        return value;
+    };
+    EXPECT_EQ(big(at + 4), 11811u);
+    EXPECT_EQ(big(at + 8), 11811u);
+    EXPECT_EQ(png[at + 12], 1) << "in metres";
+    bitmap.resolution = 0;
+    std::string unknown;
+    VwOutStreamString unknownStream(unknown);
+    ASSERT_EQ(Export_WritePNGBitmap(bitmap, unknownStream), noErr);
+    EXPECT_EQ(unknown.find("pHYs"), std::string::npos) << "no chunk for an unknown resolution";
 }
 
 TEST(GifWriterTest, EveryPictureDecodesBackToItsPixels) {
