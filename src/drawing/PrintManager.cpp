@@ -147,6 +147,21 @@ TPPrPortRec::TPPrPortRec(PrintRecord* printRecord) : record(printRecord) {
     dc = printRecord ? printRecord->PrinterDC() : nullptr;
 }
 
+namespace {
+std::string& OutputFile() {
+    static std::string path;
+    return path;
+}
+} // namespace
+
+void PrMgr_SetOutputFile(const std::string& path) {
+    OutputFile() = path;
+}
+
+const std::string& PrMgr_OutputFile() {
+    return OutputFile();
+}
+
 TPPrPortRec* PrMgr_OpenDoc(PrintRecord& record, VwPort* windowPort) {
     if (!record.PrinterDC()) {
         State().error = -1;
@@ -162,6 +177,7 @@ TPPrPortRec* PrMgr_OpenDoc(PrintRecord& record, VwPort* windowPort) {
     DOCINFOA info{};
     info.cbSize = sizeof info;
     info.lpszDocName = title;
+    if (!OutputFile().empty()) info.lpszOutput = OutputFile().c_str();
     const int job = PrMgr_System().startDoc(port->dc, &info);
     _fpreset();
     if (job <= 0) {

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -73,13 +74,15 @@ struct Ink {
     std::vector<bool> dark;
     int left = 0, top = 0, right = -1, bottom = -1; // bounds of the dark pixels, inclusive
 
-    static Ink FromGrey(const hostprog::GreyPicture& picture) {
+    // A printed sheet's ink, but for a border of the given width (where the registration marks
+    // stand at the corners of the document's area).
+    static Ink FromGrey(const hostprog::GreyPicture& picture, int border) {
         Ink ink;
         ink.width = picture.width;
         ink.height = picture.height;
         ink.dark.resize(size_t(picture.width) * size_t(picture.height));
-        for (int y = 0; y < picture.height; ++y)
-            for (int x = 0; x < picture.width; ++x)
+        for (int y = border; y < picture.height - border; ++y)
+            for (int x = border; x < picture.width - border; ++x)
                 ink.Set(x, y, picture.Dark(x, y));
         return ink;
     }
@@ -195,7 +198,7 @@ protected:
         EXPECT_EQ(code, 0) << command;
         hostprog::GreyPicture picture;
         EXPECT_TRUE(hostprog::ReadPgm(ReadAll(Local(pgm)), picture)) << pgm;
-        return Ink::FromGrey(picture);
+        return Ink::FromGrey(picture, 96);
     }
 
     // The same drawing at the same size on the page as on the screen, its bonds and labels in the
@@ -239,11 +242,10 @@ protected:
         };
         const auto fileName = [&seen, toFile](HWND dialog) {
             const std::string title = dialog_user::TextOf(dialog);
-            HWND edit = FindWindowExA(dialog, nullptr, "Edit", nullptr);
-            if (!edit || title.find("File") == std::string::npos) return false;
+            if (title != "Print to File" || !dialog_user::NameEdit(dialog)) return false;
             seen.push_back(title);
-            SetWindowTextA(edit, toFile.c_str());
-            PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+            dialog_user::TypeName(dialog, toFile);
+            dialog_user::PressKey(dialog_user::NameEdit(dialog), VK_RETURN);
             return true;
         };
         std::vector<dialog_user::DialogScript::Step> steps{pageSetup, print};
@@ -296,7 +298,7 @@ TEST_F(PrintSystemWindowTest, PrintOnThePdfPrinterPutsWhatTheWindowShowsOnThePag
         CopyFileA(Local(pdf).c_str(), kept.c_str(), FALSE);
         const std::string pgm = work_ + "/" + c.name + ".pgm";
         const Ink page = Rendered("pdftoppm -r 96 -gray -singlefile '" + pdf + "' '" + work_ + "/" + c.name +
-                                      "' && mv '" + work_ + "/" + c.name + ".pgm' '" + pgm + "'",
+                                      "'",
                                   pgm);
         ExpectAlike(screen, page, c.name);
         DeleteFileA(Local(pdf).c_str());
@@ -311,7 +313,7 @@ TEST_F(PrintSystemWindowTest, PrintToFileWritesPostScriptThatGhostscriptRendersA
     const Ink screen = ScreenInk(document, "printed-to-file-screen");
     const std::string ps = work_ + "/aspirin.ps";
     const std::vector<std::string> seen = PrintWithDialogs(Local(ps));
-    ASSERT_GE(seen.size(), 3u) << "Page Setup, Print, and the box for the file's name";
+    EXPECT_EQ(seen, (std::vector<std::string>{"Page Setup", "Print", "Print to File"}));
     std::string job;
     for (int waited = 0; waited < 100 && job.find("%%EOF") == std::string::npos; ++waited) {
         Sleep(50);
