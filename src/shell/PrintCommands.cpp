@@ -180,27 +180,10 @@ OSErr PrintLaunchEntry(Document& document, LaunchEntry& entry) {
     return status;
 }
 
-// Whether the user ticked "Print to file" in the Print dialog: the record's output port is then
-// "FILE:".
-bool PrintsToFile(const PrintRecord& record) {
-    HGLOBAL block = record.DeviceNames();
-    if (!block) return false;
-    const auto* names = static_cast<const DEVNAMES*>(GlobalLock(block));
-    if (!names) return false;
-    const size_t size = GlobalSize(block);
-    bool toFile = false;
-    if (names->wOutputOffset < size) {
-        const char* port = reinterpret_cast<const char*>(names) + names->wOutputOffset;
-        toFile = lstrcmpiA(std::string(port, strnlen(port, size - names->wOutputOffset)).c_str(), "FILE:") == 0;
-    }
-    GlobalUnlock(block);
-    return toFile;
-}
-
 // The file a print to file goes to, named by the user in a save dialog (proposing the
 // document's title as a PostScript file); -128 when the user cancels. The program asks itself:
-// a spooler that is handed the port "FILE:" may write a file of that name in the current folder
-// without asking.
+// a spooler handed the port "FILE:" may write a file of that name in the current folder without
+// asking.
 OSErr AskPrintFile(Document& document, std::string& path) {
     std::string proposed = document.GetTitle();
     const size_t dot = proposed.find_last_of('.');
@@ -232,7 +215,7 @@ OSErr AskPrintFile(Document& document, std::string& path) {
 // was told to print to a file.
 OSErr PrintJob(Document& document) {
     const std::shared_ptr<PrintRecord> record = Document_GetPrintRecord(document);
-    if (!record || !PrintsToFile(*record)) return Document_Print(document);
+    if (!record || !record->PrintsToFile()) return Document_Print(document);
     std::string path;
     if (const OSErr asked = AskPrintFile(document, path)) return asked;
     PrMgr_SetOutputFile(path);

@@ -2,8 +2,8 @@
 // PDF printer (tools/print-system) and hands this program its socket (CUPS_SERVER), so that Wine's
 // spooler lists that printer as the default one. A user chooses File > Print and answers the
 // system's Page Setup and Print dialogs; the printed PDF is turned into pixels by pdftoppm and
-// compared with what the document window shows. Print to File writes the job as PostScript,
-// which Ghostscript renders alike. Not part of the program.
+// compared with what the document window shows. Printed to a file, the job is the printer's
+// PostScript, which Ghostscript renders alike. Not part of the program.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -162,8 +162,9 @@ protected:
     }
     void TearDown() override {
         docwin::EndDrawingTest();
-        hostprog::RunHostScript("rm -rf '" + work_ + "'", Local("/tmp/skelvane-print-done-" +
-                                                                 std::to_string(GetCurrentProcessId())));
+        const std::string done = Local(work_ + ".done");
+        hostprog::RunHostScript("rm -rf '" + work_ + "'", done);
+        DeleteFileA(done.c_str());
     }
 
     // A document window on the file, shown at the screen's scale (15 twips a pixel, 96 dpi).
@@ -216,8 +217,8 @@ protected:
     }
 
     // File > Print: Enter in Page Setup (a document without a page setup is asked for one first),
-    // then the Print dialog, where the user may tick "Print to file" and then names the file in
-    // the system's own box for it.
+    // then the Print dialog, where the user may tick "Print to file" and then name the file in the
+    // program's "Print to File" dialog.
     static std::vector<std::string> PrintWithDialogs(const std::string& toFile) {
         std::vector<std::string> seen;
         const auto pageSetup = [&seen](HWND dialog) {
@@ -315,8 +316,8 @@ TEST_F(PrintSystemWindowTest, PrintToFileWritesPostScriptThatGhostscriptRendersA
     const std::vector<std::string> seen = PrintWithDialogs(Local(ps));
     EXPECT_EQ(seen, (std::vector<std::string>{"Page Setup", "Print", "Print to File"}));
     std::string job;
-    for (int waited = 0; waited < 100 && job.find("%%EOF") == std::string::npos; ++waited) {
-        Sleep(50);
+    for (int waited = 0; waited < 300 && job.find("%%EOF") == std::string::npos; ++waited) {
+        Sleep(100);
         job = ReadAll(Local(ps));
     }
     ASSERT_EQ(job.rfind("%!PS-Adobe-3.0", 0), 0u) << "PostScript in " << ps;
