@@ -43,6 +43,8 @@ EXPECTED_FAILURES = {
     ('esterification', 'smi'): "the reaction's '+' is read as a charge on the water's O (issue 135 item 3)",
     ('esterification', 'tgf'): "the reaction's '+' is read as a charge on the water's O (issue 135 item 3); each round trip changes the charge again",
     ('esterification', 'wmf'): 'WMF has no text records: the labels are missing from the picture (issue 135 item 2)',
+    ('example', 'bmp'): 'BMP draws the graphics off: the oval larger, the box cut at the top (issue 135 item 7, bitmaps)',
+    ('example', 'gif'): 'GIF draws the graphics off: the oval larger, the box cut at the top (issue 135 item 7, bitmaps)',
     ('example', 'skm'): 'the 3.x sketch (.skm) reopens without chemistry (issue 135 item 5)',
     ('ibuprofen', 'ct'): "CT holds labels (OH, NH, O-, Na+) as atom symbols, which Open Babel reads as '*' atoms (issue 135 item 4)",
     ('ibuprofen', 'skm'): 'the 3.x sketch (.skm) reopens without chemistry (issue 135 item 5)',

@@ -25,11 +25,15 @@
 #include "framework/portable/Stream.h"
 #include "framework/portable/FileType.h"
 #include "framework/tests/WindowShot.h"
+#include "graphics/ArrowFactory.h"
+#include "graphics/SVArrow.h"
 #include "settings/Preferences.h"
 #include "text/SVText.h"
 #include "text/TextStyleSummary.h"
 
 namespace {
+
+constexpr int32_t kBox = 42, kOval = 48; // graphic type codes
 
 struct Format {
     const char* suffix; // the file's name after the document's
@@ -292,10 +296,22 @@ TEST_F(ExchangeWriteWindowTest, TheReactionWithCaptionsIsWrittenInEveryFormat) {
     WriteAll(document, "esterification");
 }
 
-// The example document: captions and graphics beside the chemistry.
-TEST_F(ExchangeWriteWindowTest, TheExampleDocumentIsWrittenInEveryFormat) {
+// The example document (benzene and its caption) with graphics about it: a box around both and
+// an oval beside them.
+TEST_F(ExchangeWriteWindowTest, TheExampleDocumentWithGraphicsIsWrittenInEveryFormat) {
     Document* document = Open(SKELVANE_EXAMPLE_DOCUMENT);
     ASSERT_NE(document, nullptr);
+    SVDrawing* drawing = document->CurrentDrawing();
+    const DRect b = drawing->ObjectsBounds();
+    SVArrow* box = Drawing_CreateGraphic(drawing, kBox);
+    ASSERT_NE(box, nullptr);
+    box->SetPoints(DPoint{.y = b.top - 300, .x = b.left - 300}, DPoint{.y = b.bottom + 300, .x = b.right + 300});
+    SVArrow* oval = Drawing_CreateGraphic(drawing, kOval);
+    ASSERT_NE(oval, nullptr);
+    const double middle = (b.top + b.bottom) / 2;
+    oval->SetPoints(DPoint{.y = middle, .x = b.right + 1500}, DPoint{.y = middle, .x = b.right + 900});
+    document->CommitPendingUndo();
+    ShowWhole(document);
     WriteAll(document, "example");
 }
 
