@@ -29,9 +29,10 @@ RDLogger.DisableLog("rdApp.*")
 EXPECTED_FAILURES = {
     ('aspirin', 'ct'): "CT holds labels (OH, NH, O-, Na+) as atom symbols, which Open Babel reads as '*' atoms (issue 135 item 4)",
     ('aspirin', 'skm'): 'the 3.x sketch (.skm) reopens without chemistry (issue 135 item 5)',
-    ('aspirin', 'wmf'): 'WMF has no text records: the labels are missing from the picture (issue 135 item 2)',
+    ('aspirin', 'wmf'): 'WMF leaves out the atom labels (OH, NH, N, O-, Na+); captions come through (issue 135 item 2)',
     ('ephedrine', 'ct'): "CT holds labels (OH, NH, O-, Na+) as atom symbols, which Open Babel reads as '*' atoms (issue 135 item 4)",
     ('ephedrine', 'skm'): 'the 3.x sketch (.skm) reopens without chemistry (issue 135 item 5)',
+    ('ephedrine', 'wmf'): 'WMF leaves out the atom labels (OH, NH, N, O-, Na+); captions come through (issue 135 item 2)',
     ('esterification', 'ct'): "CT holds labels (OH, NH, O-, Na+) as atom symbols, which Open Babel reads as '*' atoms (issue 135 item 4)",
     ('esterification', 'f1d'): "the reaction's '+' is read as a charge on the water's O (issue 135 item 3); each round trip changes the charge again",
     ('esterification', 'f1q'): "the reaction's '+' is read as a charge on the water's O (issue 135 item 3); each round trip changes the charge again",
@@ -42,13 +43,11 @@ EXPECTED_FAILURES = {
     ('esterification', 'smd'): "the reaction's '+' is read as a charge on the water's O (issue 135 item 3); each round trip changes the charge again",
     ('esterification', 'smi'): "the reaction's '+' is read as a charge on the water's O (issue 135 item 3)",
     ('esterification', 'tgf'): "the reaction's '+' is read as a charge on the water's O (issue 135 item 3); each round trip changes the charge again",
-    ('esterification', 'wmf'): 'WMF has no text records: the labels are missing from the picture (issue 135 item 2)',
-    ('example', 'bmp'): 'BMP draws the graphics off: the oval larger, the box cut at the top (issue 135 item 7, bitmaps)',
-    ('example', 'gif'): 'GIF draws the graphics off: the oval larger, the box cut at the top (issue 135 item 7, bitmaps)',
+    ('esterification', 'wmf'): 'WMF leaves out the atom labels (OH, NH, N, O-, Na+); captions come through (issue 135 item 2)',
     ('example', 'skm'): 'the 3.x sketch (.skm) reopens without chemistry (issue 135 item 5)',
     ('ibuprofen', 'ct'): "CT holds labels (OH, NH, O-, Na+) as atom symbols, which Open Babel reads as '*' atoms (issue 135 item 4)",
     ('ibuprofen', 'skm'): 'the 3.x sketch (.skm) reopens without chemistry (issue 135 item 5)',
-    ('ibuprofen', 'wmf'): 'WMF has no text records: the labels are missing from the picture (issue 135 item 2)',
+    ('ibuprofen', 'wmf'): 'WMF leaves out the atom labels (OH, NH, N, O-, Na+); captions come through (issue 135 item 2)',
     ('indole_aromatic', 'ct'): 'aromatic bond type 4: the indole N loses its H (issue 135 item 6)',
     ('indole_aromatic', 'f1d'): 'aromatic bond type 4: the indole N loses its H (issue 135 item 6); DARC-F1 reopens it saturated',
     ('indole_aromatic', 'mol'): 'aromatic bond type 4: the indole N loses its H (issue 135 item 6)',
@@ -57,24 +56,27 @@ EXPECTED_FAILURES = {
     ('indole_aromatic', 'smi'): 'aromatic bond type 4: the indole N loses its H (issue 135 item 6)',
     ('indole_kekule', 'ct'): "CT holds labels (OH, NH, O-, Na+) as atom symbols, which Open Babel reads as '*' atoms (issue 135 item 4)",
     ('indole_kekule', 'skm'): 'the 3.x sketch (.skm) reopens without chemistry (issue 135 item 5)',
+    ('indole_kekule', 'wmf'): 'WMF leaves out the atom labels (OH, NH, N, O-, Na+); captions come through (issue 135 item 2)',
     ('nicotine', 'skm'): 'the 3.x sketch (.skm) reopens without chemistry (issue 135 item 5)',
     ('nicotine', 'smi'): 'SMILES puts a stereo mark on an aromatic carbon (issue 135 item 6)',
+    ('nicotine', 'wmf'): 'WMF leaves out the atom labels (OH, NH, N, O-, Na+); captions come through (issue 135 item 2)',
     ('peptide100', 'ct'): "CT holds labels (OH, NH, O-, Na+) as atom symbols, which Open Babel reads as '*' atoms (issue 135 item 4)",
     ('peptide100', 'skm'): 'the 3.x sketch (.skm) reopens without chemistry (issue 135 item 5)',
-    ('peptide100', 'wmf'): 'WMF has no text records: the labels are missing from the picture (issue 135 item 2)',
+    ('peptide100', 'wmf'): 'WMF leaves out the atom labels (OH, NH, N, O-, Na+); captions come through (issue 135 item 2)',
     ('sodium_acetate', 'ct'): "CT holds labels (OH, NH, O-, Na+) as atom symbols, which Open Babel reads as '*' atoms (issue 135 item 4)",
     ('sodium_acetate', 'f1d'): 'DARC-F1 loses the counter-ion, read back as C (issue 135, DARC-F1)',
     ('sodium_acetate', 'f1q'): 'DARC-F1 loses the counter-ion, read back as C (issue 135, DARC-F1)',
     ('sodium_acetate', 'skm'): 'the 3.x sketch (.skm) reopens without chemistry (issue 135 item 5)',
-    ('sodium_acetate', 'wmf'): 'WMF has no text records: the labels are missing from the picture (issue 135 item 2)',
+    ('sodium_acetate', 'wmf'): 'WMF leaves out the atom labels (OH, NH, N, O-, Na+); captions come through (issue 135 item 2)',
     ('tempo', 'ct'): "CT holds labels (OH, NH, O-, Na+) as atom symbols, which Open Babel reads as '*' atoms (issue 135 item 4)",
     ('tempo', 'msm'): "MSM loses the radical: the nitroxide O comes back as OH (not in issue 135's list)",
     ('tempo', 'skm'): 'the 3.x sketch (.skm) reopens without chemistry (issue 135 item 5)',
+    ('tempo', 'wmf'): 'WMF leaves out the atom labels (OH, NH, N, O-, Na+); captions come through (issue 135 item 2)',
     ('tetramethylammonium_chloride', 'ct'): "CT holds labels (OH, NH, O-, Na+) as atom symbols, which Open Babel reads as '*' atoms (issue 135 item 4)",
     ('tetramethylammonium_chloride', 'f1d'): 'DARC-F1 loses the counter-ion, read back as C (issue 135, DARC-F1)',
     ('tetramethylammonium_chloride', 'f1q'): 'DARC-F1 loses the counter-ion, read back as C (issue 135, DARC-F1)',
     ('tetramethylammonium_chloride', 'skm'): 'the 3.x sketch (.skm) reopens without chemistry (issue 135 item 5)',
-    ('tetramethylammonium_chloride', 'wmf'): 'WMF has no text records: the labels are missing from the picture (issue 135 item 2)',
+    ('tetramethylammonium_chloride', 'wmf'): 'WMF leaves out the atom labels (OH, NH, N, O-, Na+); captions come through (issue 135 item 2)',
 }
 
 PICTURES = ("eps", "preview.eps", "wmf", "png", "gif", "bmp", "tif")
@@ -319,15 +321,18 @@ class Grey:
             n += sum(1 for v in row[max(0, x0):min(self.width, x1)] if v < 0x80)
         return n
 
-    def cells(self):
+    def cells(self, margin=0):
+        """Whether each cell of a GRID x GRID grid over the ink holds ink; with a margin, the cell
+        widened by that share of the ink's size (a line on a cell's edge counts on both sides)."""
         left, top, right, bottom = self.box
         w, h = right - left + 1, bottom - top + 1
+        mx, my = int(round(margin * w)), int(round(margin * h))
         out = []
         for r in range(GRID):
             for c in range(GRID):
                 x0, x1 = left + w * c // GRID, left + w * (c + 1) // GRID
                 y0, y1 = top + h * r // GRID, top + h * (r + 1) // GRID
-                out.append(self.ink(x0, y0, max(x1, x0 + 1), max(y1, y0 + 1)) > 0)
+                out.append(self.ink(x0 - mx, y0 - my, max(x1, x0 + 1) + mx, max(y1, y0 + 1) + my) > 0)
         return out
 
     def to_box(self, fx, fy):
@@ -415,16 +420,41 @@ def check_picture(out, name, suffix, path, work):
     pw, ph = picture.box[2] - picture.box[0] + 1, picture.box[3] - picture.box[1] + 1
     if abs((pw / ph) / (sw / sh) - 1) > 0.1:
         raise Mismatch("ink %dx%d, the window's %dx%d: other proportions" % (pw, ph, sw, sh))
+    # A cell inked in one picture agrees when the other has ink in it or within 1.5 % of the
+    # ink's size of it: a pixel's shift of a line on a cell's edge is no difference.
     a, b = screen.cells(), picture.cells()
-    same = sum(1 for x, y in zip(a, b) if x == y) / len(a)
+    wide_a, wide_b = screen.cells(0.015), picture.cells(0.015)
+    only_screen = sum(1 for x, y in zip(a, wide_b) if x and not y)
+    only_picture = sum(1 for x, y in zip(b, wide_a) if x and not y)
+    same = 1 - (only_screen + only_picture) / len(a)
     if same < AGREEMENT:
-        only_screen = sum(1 for x, y in zip(a, b) if x and not y)
-        only_picture = sum(1 for x, y in zip(a, b) if y and not x)
         raise Mismatch("%.0f%% of a %dx%d grid alike (%d cells inked only in the window, %d only in the picture)"
                        % (100 * same, GRID, GRID, only_screen, only_picture))
     detail = "%.0f%% of the grid alike, %dx%d px" % (100 * same, picture.width, picture.height)
-    info = open(os.path.join(out, name + ".info")).read().split()
-    if info[:1] == ["graphic"] and name.startswith("esterification"):
+    lines = [line.split() for line in open(os.path.join(out, name + ".info"), encoding="latin-1").read().splitlines()
+             if line.strip()]
+    # Every label and caption has its ink in the picture where the window shows it.
+    scale = pw / sw
+    labels = 0
+    for fields in lines:
+        if fields[0] != "label" or len(fields) < 5:
+            continue
+        box = [int(v) for v in fields[1:5]]
+        text = fields[5] if len(fields) > 5 else ""
+        want = screen.ink(box[0], box[1], box[2] + 1, box[3] + 1)
+        if want == 0:
+            continue
+        x0, y0 = picture.to_box((box[0] - screen.box[0]) / sw, (box[1] - screen.box[1]) / sh)
+        x1, y1 = picture.to_box((box[2] + 1 - screen.box[0]) / sw, (box[3] + 1 - screen.box[1]) / sh)
+        m = max(2, int(round(2 * scale)))
+        got = picture.ink(int(x0) - m, int(y0) - m, int(x1) + m, int(y1) + m)
+        if got < 0.3 * want * scale:
+            raise Mismatch("the label %r is missing (%d dark pixels where the window shows %d)" % (text, got, want))
+        labels += 1
+    if labels:
+        detail += ", %d labels" % labels
+    info = next((f for f in lines if f[0] == "graphic"), [])
+    if info and name.startswith("esterification"):
         box = [int(v) for v in info[1:5]]
         fbox = ((box[0] - screen.box[0]) / sw, (box[1] - screen.box[1]) / sh,
                 (box[2] - screen.box[0]) / sw, (box[3] - screen.box[1]) / sh)

@@ -18,6 +18,7 @@
 #include "clipboard/ExportByType.h"
 #include "docio/DocumentReading.h"
 #include "document/Document.h"
+#include "document/SVAtom.h"
 #include "document/SVDrawing.h"
 #include "document/selection/DrawingSelections.h"
 #include "editing/tests/DocWindowTestSupport.h"
@@ -139,11 +140,11 @@ protected:
     }
 
     // Shows the drawing at the screen's scale (15 twips a pixel), or smaller where it would not fit
-    // in the window's 600 x 500 pixels.
+    // in the window (its 600 x 500 pixels less the page's offset).
     static void ShowWhole(Document* document) {
         docwin::Show(document, 15.0);
         const DRect bounds = document->CurrentDrawing()->ObjectsBounds();
-        const double scale = std::max({15.0, (bounds.right - bounds.left) / 520, (bounds.bottom - bounds.top) / 420});
+        const double scale = std::max({15.0, (bounds.right - bounds.left) / 380, (bounds.bottom - bounds.top) / 300});
         if (scale > 15.0) docwin::Show(document, scale);
     }
 
@@ -180,6 +181,26 @@ protected:
                     std::to_string(std::max(p.x, q.x) - area.left) + " " +
                     std::to_string(std::max(p.y, q.y) - area.top) + "\n";
         }
+        // The boxes of the atoms' labels and of the captions, each with its text.
+        const auto boxOf = [&](const SVObject* object, const std::string& text) {
+            DRect box;
+            object->GetBounds(box);
+            const POINT p = docwin::ClientPoint(document, DPoint{.y = box.top, .x = box.left});
+            const POINT q = docwin::ClientPoint(document, DPoint{.y = box.bottom, .x = box.right});
+            std::string shown = text;
+            std::replace(shown.begin(), shown.end(), ' ', '_');
+            std::replace(shown.begin(), shown.end(), '\r', '_');
+            info += "label " + std::to_string(std::min(p.x, q.x) - area.left) + " " +
+                    std::to_string(std::min(p.y, q.y) - area.top) + " " + std::to_string(std::max(p.x, q.x) - area.left) +
+                    " " + std::to_string(std::max(p.y, q.y) - area.top) + " " + shown + "\n";
+        };
+        for (const SVObject* object : drawing->KindList(SVObjectKind::Atom)) {
+            const auto* atom = static_cast<const SVAtom*>(object);
+            if (SVAtom::HasLabelText(atom) && atom->Label() && atom->Label()->Object())
+                boxOf(atom->Label()->Object(), atom->Label()->Text());
+        }
+        for (const SVObject* object : drawing->KindList(SVObjectKind::Text))
+            boxOf(object, static_cast<const SVText*>(object)->Characters());
         WriteText(out_ + "\\" + name + ".info", info);
     }
 
