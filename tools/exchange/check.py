@@ -34,9 +34,11 @@ EXPECTED_FAILURES = {
     ('ephedrine', 'skm'): 'the 3.x sketch (.skm) reopens without chemistry (issue 135 item 5)',
     ('ephedrine', 'wmf'): 'WMF leaves out the atom labels (OH, NH, N, O-, Na+); captions come through (issue 135 item 2)',
     ('esterification', 'ct'): "CT holds labels (OH, NH, O-, Na+) as atom symbols, which Open Babel reads as '*' atoms (issue 135 item 4)",
+    ('esterification', 'eps'): 'EPS reverses the reaction arrow (issue 135 item 1)',
     ('esterification', 'f1d'): "the reaction's '+' is read as a charge on the water's O (issue 135 item 3); each round trip changes the charge again",
     ('esterification', 'f1q'): "the reaction's '+' is read as a charge on the water's O (issue 135 item 3); each round trip changes the charge again",
     ('esterification', 'mol'): "the reaction's '+' is read as a charge on the water's O (issue 135 item 3)",
+    ('esterification', 'preview.eps'): 'EPS reverses the reaction arrow (issue 135 item 1)',
     ('esterification', 'rxn'): "the reaction's '+' is read as a charge on the water's O (issue 135 item 3)",
     ('esterification', 'skc'): "the reaction's '+' is read as a charge on the water's O (issue 135 item 3); each round trip changes the charge again",
     ('esterification', 'skm'): 'the 3.x sketch (.skm) reopens without chemistry (issue 135 item 5)',
@@ -396,7 +398,7 @@ def rendered(suffix, path, work):
 
 
 def arrow_head(picture, fbox):
-    """Which way the arrow in the box points: toward the end that holds more of its ink (the head)."""
+    """Which way the arrow in the box points: from the base of its head toward the tip."""
     x0, y0 = picture.to_box(fbox[0], fbox[1])
     x1, y1 = picture.to_box(fbox[2], fbox[3])
     x0, x1, y0, y1 = int(x0), int(x1) + 1, int(y0), int(y1) + 1
@@ -405,10 +407,13 @@ def arrow_head(picture, fbox):
     inked = [x for x, h in heights.items() if h]
     if not inked:
         raise Mismatch("no arrow where the window shows it")
-    # The head's ink pulls the centre of the ink off the middle of the shaft, toward the head.
+    # The head is the tallest ink, at its base; from there it narrows to its tip, so the centre of
+    # the ink lies on the tip's side of the base whatever the lengths of head and shaft.
+    tallest = max(heights[x] for x in inked)
+    base = [x for x in inked if heights[x] >= 0.9 * tallest]
+    base_x = sum(base) / len(base)
     centre = sum(x * heights[x] for x in inked) / sum(heights[x] for x in inked)
-    middle = (min(inked) + max(inked)) / 2
-    return "right" if centre > middle else "left"
+    return "right" if centre > base_x else "left"
 
 
 def check_picture(out, name, suffix, path, work):
