@@ -158,10 +158,6 @@ void PrMgr_SetOutputFile(const std::string& path) {
     OutputFile() = path;
 }
 
-const std::string& PrMgr_OutputFile() {
-    return OutputFile();
-}
-
 TPPrPortRec* PrMgr_OpenDoc(PrintRecord& record, VwPort* windowPort) {
     if (!record.PrinterDC()) {
         State().error = -1;

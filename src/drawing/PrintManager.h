@@ -65,7 +65,6 @@ public:
 // The file the next print documents are written to instead of the printer ("Print to file"):
 // empty for the printer itself. The caller that sets it clears it again.
 void PrMgr_SetOutputFile(const std::string& path);
-const std::string& PrMgr_OutputFile();
 
 // Starts a print document on the record's printer context, named by the window's title; none
 // (with the print error set) without a context or when the document cannot be started, which
