@@ -480,7 +480,7 @@ def check_row(out, corpus, name, suffix, work, documents):
         if not documents[name].is_reaction:
             return "refused, no reaction arrow (561)"
     if os.path.exists(path + ".error"):
-        raise Mismatch("not written: " + open(path + ".error").read().strip())
+        raise Mismatch("not written: " + (open(path + ".error").read().strip() or "(the note of its status is empty)"))
     if not os.path.exists(path):
         raise Mismatch("not written")
     if suffix in PICTURES:
