@@ -315,7 +315,7 @@ endif()
 set(SKELVANE_DESKTOP_TESTS framework_tests clipboard_tests editing_tests editing_label_window_tests
     settings_tests shell_tests shell_start_tests shell_journey_tests shell_window_tests palettes_tests text_tests drawing_tests
     graphics_tests document_tests docio_tests docio_window_tests analysis_tests analysis_window_tests
-    analysis_cleanup_window_tests control_tests control_com_tests)
+    analysis_cleanup_window_tests control_tests control_com_tests shell_print_tests shell_exchange_tests)
 
 # skelvane_relative_test_paths()
 # Called once every folder is declared: in the compile definitions of the test

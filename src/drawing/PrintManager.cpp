@@ -147,6 +147,17 @@ TPPrPortRec::TPPrPortRec(PrintRecord* printRecord) : record(printRecord) {
     dc = printRecord ? printRecord->PrinterDC() : nullptr;
 }
 
+namespace {
+std::string& OutputFile() {
+    static std::string path;
+    return path;
+}
+} // namespace
+
+void PrMgr_SetOutputFile(const std::string& path) {
+    OutputFile() = path;
+}
+
 TPPrPortRec* PrMgr_OpenDoc(PrintRecord& record, VwPort* windowPort) {
     if (!record.PrinterDC()) {
         State().error = -1;
@@ -162,6 +173,7 @@ TPPrPortRec* PrMgr_OpenDoc(PrintRecord& record, VwPort* windowPort) {
     DOCINFOA info{};
     info.cbSize = sizeof info;
     info.lpszDocName = title;
+    if (!OutputFile().empty()) info.lpszOutput = OutputFile().c_str();
     const int job = PrMgr_System().startDoc(port->dc, &info);
     _fpreset();
     if (job <= 0) {

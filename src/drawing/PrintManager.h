@@ -10,6 +10,7 @@
 #include <commdlg.h>
 
 #include <cstdint>
+#include <string>
 
 #include "framework/Port.h"
 #include "framework/portable/Status.h"
@@ -60,6 +61,10 @@ public:
     explicit TPPrPortRec(PrintRecord* record);
     PrintRecord* record;
 };
+
+// The file the next print documents are written to instead of the printer ("Print to file"):
+// empty for the printer itself. The caller that sets it clears it again.
+void PrMgr_SetOutputFile(const std::string& path);
 
 // Starts a print document on the record's printer context, named by the window's title; none
 // (with the print error set) without a context or when the document cannot be started, which

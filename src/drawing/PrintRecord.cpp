@@ -290,6 +290,7 @@ bool PrintRecord::RunDialog(DialogMode mode) {
         break;
     }
     TakeNames(dialog.hDevNames, handOver);
+    printToFile_ = mode == DialogMode::kPrint && (dialog.Flags & PD_PRINTTOFILE) != 0;
     if (dialog.Flags & PD_PAGENUMS) {
         values_.firstPage = static_cast<int16_t>(dialog.nFromPage);
         values_.lastPage = static_cast<int16_t>(dialog.nToPage);

@@ -55,6 +55,9 @@ public:
     MacPrintBytes ToMacPrintRecord() const;
     void FromMacPrintRecord(const uint8_t* bytes);
 
+    // The last Print dialog was told to print to a file ("Print to file"); the print job then
+    // asks for the file.
+    bool PrintsToFile() const { return printToFile_; }
     PrintSetupValues& Values() { return values_; }
     const PrintSetupValues& Values() const { return values_; }
     HGLOBAL DeviceMode() const { return deviceMode_; }
@@ -75,6 +78,7 @@ private:
     HGLOBAL deviceNames_ = nullptr;
     HDC printerDC_ = nullptr;
     PrintSetupValues values_;
+    bool printToFile_ = false;
 };
 
 // Writes the empty stored record; -50 without a stream, else the stream's status.

@@ -1,6 +1,9 @@
 #include "shell/PrintCommands.h"
 
+#include <float.h>
+
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,6 +180,50 @@ OSErr PrintLaunchEntry(Document& document, LaunchEntry& entry) {
     return status;
 }
 
+// The file a print to file goes to, named by the user in a save dialog (proposing the
+// document's title as a PostScript file); -128 when the user cancels. The program asks itself:
+// a spooler handed the port "FILE:" may write a file of that name in the current folder without
+// asking.
+OSErr AskPrintFile(Document& document, std::string& path) {
+    std::string proposed = document.GetTitle();
+    const size_t dot = proposed.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) proposed.resize(dot);
+    for (char& c : proposed)
+        if (std::strchr("\\/:*?\"<>|", c)) c = '_';
+    proposed += ".ps";
+    char file[MAX_PATH] = {};
+    lstrcpynA(file, proposed.c_str(), MAX_PATH);
+    static const char kFilter[] = "PostScript Files (*.ps)\0*.ps\0Printer Files (*.prn)\0*.prn\0All Files (*.*)\0*.*\0";
+    OPENFILENAMEA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = App_FramePort() ? App_FramePort()->window : nullptr;
+    dialog.lpstrFilter = kFilter;
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = file;
+    dialog.nMaxFile = MAX_PATH;
+    dialog.lpstrTitle = "Print to File";
+    dialog.lpstrDefExt = "ps";
+    dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    const BOOL chosen = GetSaveFileNameA(&dialog);
+    _fpreset();
+    if (!chosen) return CommDlgExtendedError() ? PrMgr_DialogFailure() : userCanceledErr;
+    path = file;
+    return noErr;
+}
+
+// The print job on the record's printer, or into the file the user names when the Print dialog
+// was told to print to a file.
+OSErr PrintJob(Document& document) {
+    const std::shared_ptr<PrintRecord> record = Document_GetPrintRecord(document);
+    if (!record || !record->PrintsToFile()) return Document_Print(document);
+    std::string path;
+    if (const OSErr asked = AskPrintFile(document, path)) return asked;
+    PrMgr_SetOutputFile(path);
+    const OSErr status = Document_Print(document);
+    PrMgr_SetOutputFile("");
+    return status;
+}
+
 void ReadPrintRecord(Document& document, const std::vector<uint8_t>& bytes) {
     if (bytes.size() < kMacPrintRecordSize) return;
     auto record = std::make_shared<PrintRecord>();
@@ -274,7 +321,7 @@ OSErr Document_PrintCommand(Document* document) {
         if (!Document_IsOpen(document)) return userCanceledErr;
         Document_UpdatePageScale(*document);
         DocWindow_PageChanged(document);
-        if (!ChangedFront(document, wasFront)) status = Document_Print(*document);
+        if (!ChangedFront(document, wasFront)) status = PrintJob(*document);
     }
     if (!Document_IsOpen(document) || ChangedFront(document, wasFront)) return userCanceledErr;
     if (SameArea(area, document->DrawingArea())) return status;
@@ -306,7 +353,7 @@ OSErr Document_PrintAllPages(Document* document) {
     Document_UpdatePageScale(*document);
     DocWindow_PageChanged(document);
     PrMgr_ClearError();
-    return Document_Print(*document);
+    return PrintJob(*document);
 }
 
 bool Print_LaunchDocuments() {
