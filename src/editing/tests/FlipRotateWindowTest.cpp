@@ -477,6 +477,70 @@ TEST_F(FlipRotateWindowTest, TheRotateDialogTurnsBy90CounterClockwiseAndRemember
         EXPECT_TRUE(SameBondDirection(bonds[i], directions[i], 1e-9)) << "Undo turns bond " << i << " back";
 }
 
+// The angle typed into the Rotate dialog and Return pressed, as the keyboard sends them to the
+// focused field: the dialog closes and the selection turns. Every item's text fits its item.
+TEST_F(FlipRotateWindowTest, ReturnInTheRotateDialogRotatesAndItsTextsFit) {
+    Document* document = DrawnChain();
+    ASSERT_NE(document, nullptr);
+    Menu(kMenuSelectAll);
+    std::vector<double> directions;
+    for (SVBond* bond : Bonds(document)) directions.push_back(Direction(bond));
+    struct Clipped {
+        int id;
+        int needed, width;
+    };
+    std::vector<Clipped> clipped;
+    recorder.modalScripts.push_back([&](HWND dialog) {
+        // The texts of the radio buttons and the check box against their items' widths.
+        HDC dc = GetDC(dialog);
+        for (int id : {4, 5, 6}) {
+            HWND item = GetDlgItem(dialog, id);
+            char text[64] = {};
+            GetWindowTextA(item, text, sizeof text);
+            std::string shown;
+            for (const char* c = text; *c; ++c)
+                if (*c != '&') shown += *c;
+            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(item, WM_GETFONT, 0, 0)));
+            SIZE size{};
+            GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+            SelectObject(dc, old);
+            RECT r{};
+            GetClientRect(item, &r);
+            const int needed = size.cx + GetSystemMetrics(SM_CXMENUCHECK) + 4;
+            if (needed > r.right) clipped.push_back({id, needed, static_cast<int>(r.right)});
+        }
+        ReleaseDC(dialog, dc);
+        UpdateWindow(dialog);
+        Window_SavePng(Window_CapturePixels(dialog), SKELVANE_EDITING_SHOTS, "rotate-dialog");
+        HWND angle = GetDlgItem(dialog, 3);
+        SetFocus(angle);
+        SendMessageA(angle, EM_SETSEL, 0, -1);
+        for (char c : std::string("90")) {
+            PostMessageA(angle, WM_KEYDOWN, static_cast<WPARAM>(c), 1);
+            PostMessageA(angle, WM_KEYUP, static_cast<WPARAM>(c), 0xC0000001);
+        }
+        // Return at once, as a quick typist presses it; should Return be lost, Cancel ends the
+        // dialog after a while.
+        PostMessageA(angle, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+        PostMessageA(angle, WM_KEYUP, VK_RETURN, 0xC01C0001);
+        SetTimer(dialog, 77, 1500, [](HWND w, UINT, UINT_PTR, DWORD) {
+            KillTimer(w, 77);
+            PostMessageA(w, WM_COMMAND, 2, 0);
+        });
+    });
+    RotateDialog_Values() = RotateDialogValues{};
+    const size_t beeps = recorder.Count(UiEvent::kBeep);
+    Menu(kCmdRotate);
+    document->CommitPendingUndo();
+    for (const Clipped& c : clipped)
+        ADD_FAILURE() << "item " << c.id << " needs " << c.needed << " pixels for its text, has " << c.width;
+    EXPECT_EQ(document->UndoCode(), UndoCode::Rotate) << "Return rotated";
+    EXPECT_EQ(recorder.Count(UiEvent::kBeep), beeps) << "Return found Rotate enabled";
+    const std::vector<SVBond*> bonds = Bonds(document);
+    for (size_t i = 0; i < bonds.size(); ++i)
+        EXPECT_TRUE(SameBondDirection(bonds[i], directions[i] + kPi / 2, 1e-6)) << "bond " << i << " turned by 90 degrees";
+}
+
 TEST_F(FlipRotateWindowTest, DraggingTheRotateHandleTurnsTheSelectionWithLiveFeedback) {
     Document* document = DrawnChain();
     ASSERT_NE(document, nullptr);
