@@ -252,6 +252,10 @@ TEST_F(ChemistEditsWindowTest, AThreeBondedOxygenIsMarkedWhileTheUserDraws) {
     EXPECT_EQ(ShownAgainstFresh("three-bonded-oxygen"), 0);
     EXPECT_GT(WarningPixelsNear(centre->position, 14), 10) << "the window marks the oxygen";
     ExpectRDKitReads("trimethyl_oxygen");
+    document->ClearModified();
+    document->CurrentDrawing()->CheckListStale() = true;
+    Settle();
+    EXPECT_FALSE(document->IsModified()) << "checking the structures changes nothing";
 
     Prefs_App().showChemicalWarnings = 0;
     Repaint();
