@@ -104,7 +104,8 @@ void SVTextLayout::PrepareText() {
     WriteJustification(j == 1 || j == -1 ? j : 0);
     justification_ = static_cast<int16_t>(j);
     const char first = characters_.empty() ? 0 : characters_[0];
-    if ((j == 3 || j == 4 || j == 5) && (first == '(' || first == '[' || first == '{')) return WriteJustification(0);
+    if ((j == 3 || j == 4 || j == 5) && (first == '(' || first == '[' || first == '{'))
+        return WriteJustification(0);
     if (j == -1) ReverseUnits(parser);
     // Labels above and below their atoms keep their order.
 }
@@ -120,7 +121,8 @@ void SVTextLayout::ReverseUnits(LabelParser* parser) {
         if (kind == LabelKind::ElementList || kind == LabelKind::AnonymousAlternativeGroup) return;
     }
     std::vector<int32_t> keys(static_cast<size_t>(length));
-    for (int32_t i = 0; i < length; ++i) keys[static_cast<size_t>(i)] = i;
+    for (int32_t i = 0; i < length; ++i)
+        keys[static_cast<size_t>(i)] = i;
     std::string characters = characters_;
     std::vector<TextStyleRun> runs = runs_;
     if (!ReverseLabel(characters, length, runs, &keys, false, names)) return;
@@ -259,8 +261,9 @@ void SVTextLayout::AlignLabelToAtom() {
 
 void SVTextLayout::ComputeBoxes() {
     if (!Text_Measurer()) return;
-    std::vector<DRect> boxes = Text_CharacterBoxes(Input(), lines_, metrics_, advances_, text_->JustificationSetting(),
-                                                   text_->Position(), cosine_, sine_, &pens_);
+    std::vector<DRect> boxes =
+        Text_CharacterBoxes(Input(), lines_, metrics_, advances_, text_->JustificationSetting(),
+                            text_->Position(), cosine_, sine_, &pens_);
     if (!keyMap_.empty()) {
         // A reordered label's boxes go back to the characters of the text they belong to.
         std::vector<DRect> own(text_->Characters().size(), DRect{});

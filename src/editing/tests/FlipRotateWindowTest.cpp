@@ -484,7 +484,8 @@ TEST_F(FlipRotateWindowTest, ReturnInTheRotateDialogRotatesAndItsTextsFit) {
     ASSERT_NE(document, nullptr);
     Menu(kMenuSelectAll);
     std::vector<double> directions;
-    for (SVBond* bond : Bonds(document)) directions.push_back(Direction(bond));
+    for (SVBond* bond : Bonds(document))
+        directions.push_back(Direction(bond));
     struct Clipped {
         int id;
         int needed, width;
@@ -538,7 +539,8 @@ TEST_F(FlipRotateWindowTest, ReturnInTheRotateDialogRotatesAndItsTextsFit) {
     EXPECT_EQ(recorder.Count(UiEvent::kBeep), beeps) << "Return found Rotate enabled";
     const std::vector<SVBond*> bonds = Bonds(document);
     for (size_t i = 0; i < bonds.size(); ++i)
-        EXPECT_TRUE(SameBondDirection(bonds[i], directions[i] + kPi / 2, 1e-6)) << "bond " << i << " turned by 90 degrees";
+        EXPECT_TRUE(SameBondDirection(bonds[i], directions[i] + kPi / 2, 1e-6))
+            << "bond " << i << " turned by 90 degrees";
 }
 
 TEST_F(FlipRotateWindowTest, DraggingTheRotateHandleTurnsTheSelectionWithLiveFeedback) {
@@ -839,7 +841,8 @@ TEST_F(FlipRotateWindowTest, APressOnTheDrawnRotateHandleTurnsTheSelection) {
     EXPECT_EQ(Drawing_HitSelectionHandle(document->CurrentDrawing(), hit), 2)
         << "the drawn arc at " << arc.x << "," << arc.y << " is the handle a press finds";
     std::vector<double> directions;
-    for (SVBond* bond : Bonds(document)) directions.push_back(Direction(bond));
+    for (SVBond* bond : Bonds(document))
+        directions.push_back(Direction(bond));
     const POINT to{arc.x - 40, arc.y + 90};
     ScriptedEventSource script(5000, 10);
     Press(window, arc, script, Path(window, arc, to));

@@ -282,7 +282,8 @@ TEST_F(TemplatePaneWindowTest, AClickInThePaneThenOnAPageWithTheTemplateToolPlac
     page->CommitPendingUndo();
     Pump();
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), alerts) << "no note asks for a template to be chosen";
-    EXPECT_EQ(page->CurrentDrawing()->KindList(SVObjectKind::Atom).size(), 6u) << "cell 4's chain of six atoms";
+    EXPECT_EQ(page->CurrentDrawing()->KindList(SVObjectKind::Atom).size(), 6u)
+        << "cell 4's chain of six atoms";
     EXPECT_EQ(page->CurrentDrawing()->KindList(SVObjectKind::Bond).size(), 5u);
     UpdateWindow(page->Port()->window);
     const WindowPixels shown = Window_CapturePixels(page->Port()->window);

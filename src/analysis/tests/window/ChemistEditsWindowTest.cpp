@@ -50,7 +50,8 @@ std::map<std::string, std::vector<std::string>> RDKitAnswers() {
         if (line.empty() || line[0] == '#') continue;
         std::vector<std::string> columns;
         std::istringstream fields(line);
-        for (std::string field; std::getline(fields, field, '\t');) columns.push_back(field);
+        for (std::string field; std::getline(fields, field, '\t');)
+            columns.push_back(field);
         if (columns.size() == 4) answers[columns[0]] = {columns[1], columns[2], columns[3]};
     }
     return answers;
@@ -155,7 +156,9 @@ protected:
         SVBond* bond = Bonds().back();
         return bond->OtherAtom(atom);
     }
-    static std::string LabelOf(const SVAtom* atom) { return SVAtom::HasLabelText(atom) ? atom->Label()->Text() : ""; }
+    static std::string LabelOf(const SVAtom* atom) {
+        return SVAtom::HasLabelText(atom) ? atom->Label()->Text() : "";
+    }
     std::string Formula() {
         SvSelection* all = Drawing_AllObjects(document->CurrentDrawing(), true);
         all->ForgetCaches();
@@ -219,7 +222,8 @@ TEST_F(ChemistEditsWindowTest, AClickOnATypedNitrogenAddsOneBondAndNoLoneAtom) {
     Settle();
     EXPECT_EQ(Atoms().size(), 8u) << "one new atom, the methyl";
     EXPECT_EQ(Bonds().size(), 8u);
-    for (SVAtom* atom : Atoms()) EXPECT_FALSE(atom->bonds.empty()) << "no atom is left without bonds";
+    for (SVAtom* atom : Atoms())
+        EXPECT_FALSE(atom->bonds.empty()) << "no atom is left without bonds";
     EXPECT_EQ(LabelOf(end), "NH");
     EXPECT_EQ(document->UndoDepth(), depth + 1) << "the click is one undo step";
     EXPECT_EQ(Formula(), "C7H9N");
