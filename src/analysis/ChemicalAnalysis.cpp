@@ -511,6 +511,18 @@ ChemicalAnalysis* Analysis_OfDrawing(SVDrawing* drawing) {
     return all ? dynamic_cast<ChemicalAnalysis*>(all->Analysis()) : nullptr;
 }
 
+std::vector<SVCheckEntry> Analysis_CheckEntries(SVDrawing& drawing) {
+    std::vector<SVCheckEntry> entries;
+    SvSelection* all = Drawing_AllObjects(&drawing, true);
+    if (!all) return entries;
+    all->ForgetCaches(); // the drawing changed since the last analysis
+    ChemicalAnalysis* analysis = dynamic_cast<ChemicalAnalysis*>(all->Analysis());
+    if (!analysis) return entries;
+    for (const AnalysisProblem& problem : analysis->Problems())
+        entries.push_back(SVCheckEntry{problem.object, problem.kind, problem.text});
+    return entries;
+}
+
 namespace {
 
 std::vector<AnalysisChargeSymbol> DrawingSymbols(const SVObject* object) {
@@ -568,6 +580,8 @@ void Analysis_Install() {
     };
     // Names pasted or imported as structures.
     Docio_ReaderHost().nameToStructure = Cmd_NameToStructure;
+    // The drawings' structure-check lists, rebuilt as the structures change.
+    SVDrawing::Analysis() = Analysis_CheckEntries;
     AnalysisGraphics_Install();
     StructureCommands_Register();
 }

@@ -15,6 +15,7 @@
 
 #include "analysis/portable/ElementCounts.h"
 #include "framework/portable/Geometry.h"
+#include "document/SVDrawing.h"
 #include "document/selection/SvSelection.h"
 
 class SVAtom;
@@ -154,6 +155,8 @@ private:
 
 // The analysis of the drawing's all-objects set, for single objects; none without a drawing.
 ChemicalAnalysis* Analysis_OfDrawing(SVDrawing* drawing);
+// The structure-check entries of everything in the drawing, analysed afresh.
+std::vector<SVCheckEntry> Analysis_CheckEntries(SVDrawing& drawing);
 // Charge and radical code of the symbols attached to an atom (radical: 0 none, 2 one, 1 more).
 int32_t Atom_ChargeFromSymbols(const SVAtom* atom);
 int32_t Atom_RadicalFromSymbols(const SVAtom* atom);

@@ -150,15 +150,7 @@ void CleanUpGraphics_Apply(SvSelection& target, const CleanUpGraphicsNote& note,
 }
 
 void CleanUpGraphics_RefreshCheckList(SVDrawing& drawing) {
-    SvSelection* all = Drawing_AllObjects(&drawing, true);
-    if (!all) return;
-    all->ForgetCaches();
-    ChemicalAnalysis* analysis = dynamic_cast<ChemicalAnalysis*>(all->Analysis());
-    if (!analysis) return;
-    std::vector<SVCheckEntry> list;
-    for (const AnalysisProblem& problem : analysis->Problems())
-        list.push_back(SVCheckEntry{problem.object, problem.kind, problem.text});
-    drawing.SetCheckList(list);
+    drawing.SetCheckList(Analysis_CheckEntries(drawing));
     drawing.CheckListStale() = false;
 }
 

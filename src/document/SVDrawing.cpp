@@ -392,7 +392,8 @@ void SVDrawing::FlushChanges() {
     if (objects_.empty() && !checkList_.empty()) checkListStale_ = true;
     if (checkListStale_ && CheckStructuresPreference() && changed_.empty()) {
         RebuildCheckErrors();
-        if (document_ && Port()) document_->InvalidateRect(GetExtentPixels());
+        // The warning marks are drawn again; the document itself did not change.
+        if (document_ && Port()) document_->RepaintArea(GetExtentPixels());
         if (document_ && document_->HoverObject()) document_->SetHoverReference(nullptr, -1);
     }
 }

@@ -101,7 +101,9 @@ void PaintRotateHandle(HDC dc, const Rect& f) {
     const int32_t cx = (l + r) / 2, cy = (tp + b) / 2;
     HPEN solid = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
     HGDIOBJ old = SelectObject(dc, solid);
-    Arc(dc, l, tp, r, b, cx, b, l, cy);
+    // The quarter inside the frame's corner, from its left point round to its bottom point:
+    // the part that a press on the handle hits.
+    Arc(dc, l, tp, r, b, l, cy, cx, b);
     SelectObject(dc, old);
     DeleteObject(solid);
 }

@@ -203,6 +203,8 @@ bool App_IdleStep() {
         if (result != 1 && front->FlushDirtyExtent() && !front->SelectedObjects().empty())
             front->MarkDrawingsLayoutStale();
     }
+    // The structure checks run live while their warnings are shown.
+    SVDrawing::CheckStructuresPreference() = Prefs_App().showChemicalWarnings != 0;
     for (Document* doc = Document_First(); doc; doc = doc->Next())
         doc->Idle();
     if (!App_IsMainWindowHidden()) App_IdleDuties();

@@ -13,6 +13,9 @@
 #include "text/LabelParser.h"
 #include "framework/AppFrame.h"
 #include "text/SVText.h"
+#include "text/portable/LabelParserCore.h"
+#include "text/portable/LabelReversal.h"
+#include "text/portable/NicknameGroups.h"
 #include "text/portable/NumberText.h"
 #include "drawing/portable/TextSizes.h"
 #include "text/portable/TextStyleMaps.h"
@@ -101,9 +104,36 @@ void SVTextLayout::PrepareText() {
     WriteJustification(j == 1 || j == -1 ? j : 0);
     justification_ = static_cast<int16_t>(j);
     const char first = characters_.empty() ? 0 : characters_[0];
-    if ((j == 3 || j == 4 || j == 5) && (first == '(' || first == '[' || first == '{')) WriteJustification(0);
-    // Reordering the units of right, above and below labels belongs to the label reversal,
-    // which is not part of the program yet: such labels keep their order.
+    if ((j == 3 || j == 4 || j == 5) && (first == '(' || first == '[' || first == '{'))
+        return WriteJustification(0);
+    if (j == -1) ReverseUnits(parser);
+    // Labels above and below their atoms keep their order.
+}
+
+void SVTextLayout::ReverseUnits(LabelParser* parser) {
+    // A label on the left of its atom reads towards the atom: NH2 is drawn H2N, CO2H as HO2C.
+    if (!text_->LayoutFlag()) return;
+    const int32_t length = static_cast<int32_t>(characters_.size());
+    const LabelUnitNames names{Labels_NicknameTable(), &Labels_GenericNicknames(), IsLeadByte};
+    if (NextUnitLength(characters_, 0, length, runs_, false, names) >= length) return;
+    if (parser) {
+        const int32_t kind = parser->Classify();
+        if (kind == LabelKind::ElementList || kind == LabelKind::AnonymousAlternativeGroup) return;
+    }
+    std::vector<int32_t> keys(static_cast<size_t>(length));
+    for (int32_t i = 0; i < length; ++i)
+        keys[static_cast<size_t>(i)] = i;
+    std::string characters = characters_;
+    std::vector<TextStyleRun> runs = runs_;
+    if (!ReverseLabel(characters, length, runs, &keys, false, names)) return;
+    characters_ = std::move(characters);
+    runs_ = std::move(runs);
+    keyMap_ = std::move(keys);
+}
+
+int32_t SVTextLayout::TextIndexOf(int32_t i) const {
+    if (keyMap_.empty()) return i;
+    return i >= 0 && i < static_cast<int32_t>(keyMap_.size()) ? keyMap_[static_cast<size_t>(i)] : -1;
 }
 
 void SVTextLayout::ClassifyCharacters() {
@@ -231,8 +261,19 @@ void SVTextLayout::AlignLabelToAtom() {
 
 void SVTextLayout::ComputeBoxes() {
     if (!Text_Measurer()) return;
-    text_->CharBoxes() = Text_CharacterBoxes(Input(), lines_, metrics_, advances_, text_->JustificationSetting(),
-                                             text_->Position(), cosine_, sine_, &pens_);
+    std::vector<DRect> boxes =
+        Text_CharacterBoxes(Input(), lines_, metrics_, advances_, text_->JustificationSetting(),
+                            text_->Position(), cosine_, sine_, &pens_);
+    if (!keyMap_.empty()) {
+        // A reordered label's boxes go back to the characters of the text they belong to.
+        std::vector<DRect> own(text_->Characters().size(), DRect{});
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const int32_t key = TextIndexOf(static_cast<int32_t>(i));
+            if (key >= 0 && static_cast<size_t>(key) < own.size()) own[static_cast<size_t>(key)] = boxes[i];
+        }
+        boxes = std::move(own);
+    }
+    text_->CharBoxes() = std::move(boxes);
 }
 
 void SVTextLayout::OffsetPens(double dx, double dy) {

@@ -11,6 +11,7 @@
 
 #include "text/portable/TextLayoutCore.h"
 
+class LabelParser;
 class SVText;
 class VwPort;
 
@@ -46,15 +47,19 @@ public:
     double Sine() const { return sine_; }
     TextLayoutInput Input();
 
+    // The index in the text of a laid-out character (-1 for one the layout inserted).
+    int32_t TextIndexOf(int32_t i) const;
+
 private:
     void WriteJustification(int32_t value);
+    void ReverseUnits(LabelParser* parser);
     bool DigitMode() const;
     double AlignedCharacterOffset(bool backwards, double& capHeight, uint8_t& script);
 
     SVText* text_;
     std::vector<TextStyleRun> runs_;
     std::string characters_;
-    std::vector<int16_t> keyMap_;
+    std::vector<int32_t> keyMap_; // a reordered label: the text's index of every laid-out character
     std::vector<double> advances_;
     std::vector<uint8_t> classes_;
     TextLines lines_;

@@ -55,7 +55,9 @@ void TextLayout_DrawLines(SVTextLayout& layout, VwPort* port, bool withColor) {
     const double scale = view->scale;
     const bool device = Text_DeviceMode();
     const double c = layout.Cosine(), s = layout.Sine();
-    for (size_t i = 0; i < characters.size() && i < boxes.size() && i < pens.size(); ++i) {
+    for (size_t i = 0; i < characters.size() && i < pens.size(); ++i) {
+        const int32_t key = layout.TextIndexOf(static_cast<int32_t>(i));
+        if (key < 0 || static_cast<size_t>(key) >= boxes.size()) continue;
         const char ch = characters[i];
         if (ch == '\r' || ch == '\n') continue;
         const TextStyleRun& run = runs[Runs_IndexAt(runs, static_cast<int32_t>(i))];
@@ -67,7 +69,7 @@ void TextLayout_DrawLines(SVTextLayout& layout, VwPort* port, bool withColor) {
                 port->SetForeIndex(run.color);
         }
         const double pixels = SelectFont(port, run, cls, scale, layout.Angle());
-        const DRect& box = boxes[i];
+        const DRect& box = boxes[static_cast<size_t>(key)];
         if (pixels < (device ? 2.0 : 4.0)) {
             // Too small to read: a grey bar over the character's cell.
             const Rect bar = view->DocRectToPixels(box);

@@ -31,6 +31,12 @@ public:
     // The dialog runs its idle step while shown, so that Rotate follows the number typed.
     bool IsActive() override { return Window() && IsWindowVisible(Window()); }
     void OnIdle() override { EnableItem(kItemRotate, RotateDialog_AcceptsAngle(GetItemDouble(kItemAngle))); }
+    // Rotate follows each change of the angle at once, so that Return typed right after the
+    // number finds it enabled.
+    void EditChanged(int32_t item) override {
+        VwDialog::EditChanged(item);
+        if (item == kItemAngle) OnIdle();
+    }
     bool TryClose(int32_t item) override {
         if (item != kItemRotate) return VwDialog::TryClose(item);
         if (!RotateDialog_AcceptsAngle(GetItemDouble(kItemAngle))) return false;

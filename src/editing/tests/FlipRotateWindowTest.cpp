@@ -135,13 +135,13 @@ protected:
         return POINT{View_DocToPixelX(view, p.x) - origin.h, View_DocToPixelY(view, p.y) - origin.v};
     }
     // A new window with a chain of three bonds drawn by the bond tool: down-right, right, up-right.
-    Document* DrawnChain() {
+    Document* DrawnChain(std::initializer_list<POINT> steps = {POINT{60, 40}, POINT{70, 0}, POINT{60, -40}}) {
         Document* document = docwin::NewWindow();
         if (!document) return nullptr;
         const Rect page = Document_DrawingAreaRect(*document);
         const Point origin = Port_GetOrigin(document->Port());
         POINT p{page.left - origin.h + 80, page.top - origin.v + 100};
-        for (POINT step : {POINT{60, 40}, POINT{70, 0}, POINT{60, -40}}) {
+        for (POINT step : steps) {
             const POINT q{p.x + step.x, p.y + step.y};
             Drag(document->Port()->window, p, q);
             document->CommitPendingUndo();
@@ -477,6 +477,72 @@ TEST_F(FlipRotateWindowTest, TheRotateDialogTurnsBy90CounterClockwiseAndRemember
         EXPECT_TRUE(SameBondDirection(bonds[i], directions[i], 1e-9)) << "Undo turns bond " << i << " back";
 }
 
+// The angle typed into the Rotate dialog and Return pressed, as the keyboard sends them to the
+// focused field: the dialog closes and the selection turns. Every item's text fits its item.
+TEST_F(FlipRotateWindowTest, ReturnInTheRotateDialogRotatesAndItsTextsFit) {
+    Document* document = DrawnChain();
+    ASSERT_NE(document, nullptr);
+    Menu(kMenuSelectAll);
+    std::vector<double> directions;
+    for (SVBond* bond : Bonds(document))
+        directions.push_back(Direction(bond));
+    struct Clipped {
+        int id;
+        int needed, width;
+    };
+    std::vector<Clipped> clipped;
+    recorder.modalScripts.push_back([&](HWND dialog) {
+        // The texts of the radio buttons and the check box against their items' widths.
+        HDC dc = GetDC(dialog);
+        for (int id : {4, 5, 6}) {
+            HWND item = GetDlgItem(dialog, id);
+            char text[64] = {};
+            GetWindowTextA(item, text, sizeof text);
+            std::string shown;
+            for (const char* c = text; *c; ++c)
+                if (*c != '&') shown += *c;
+            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(item, WM_GETFONT, 0, 0)));
+            SIZE size{};
+            GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+            SelectObject(dc, old);
+            RECT r{};
+            GetClientRect(item, &r);
+            const int needed = size.cx + GetSystemMetrics(SM_CXMENUCHECK) + 4;
+            if (needed > r.right) clipped.push_back({id, needed, static_cast<int>(r.right)});
+        }
+        ReleaseDC(dialog, dc);
+        UpdateWindow(dialog);
+        Window_SavePng(Window_CapturePixels(dialog), SKELVANE_EDITING_SHOTS, "rotate-dialog");
+        HWND angle = GetDlgItem(dialog, 3);
+        SetFocus(angle);
+        SendMessageA(angle, EM_SETSEL, 0, -1);
+        for (char c : std::string("90")) {
+            PostMessageA(angle, WM_KEYDOWN, static_cast<WPARAM>(c), 1);
+            PostMessageA(angle, WM_KEYUP, static_cast<WPARAM>(c), 0xC0000001);
+        }
+        // Return at once, as a quick typist presses it; should Return be lost, Cancel ends the
+        // dialog after a while.
+        PostMessageA(angle, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+        PostMessageA(angle, WM_KEYUP, VK_RETURN, 0xC01C0001);
+        SetTimer(dialog, 77, 1500, [](HWND w, UINT, UINT_PTR, DWORD) {
+            KillTimer(w, 77);
+            PostMessageA(w, WM_COMMAND, 2, 0);
+        });
+    });
+    RotateDialog_Values() = RotateDialogValues{};
+    const size_t beeps = recorder.Count(UiEvent::kBeep);
+    Menu(kCmdRotate);
+    document->CommitPendingUndo();
+    for (const Clipped& c : clipped)
+        ADD_FAILURE() << "item " << c.id << " needs " << c.needed << " pixels for its text, has " << c.width;
+    EXPECT_EQ(document->UndoCode(), UndoCode::Rotate) << "Return rotated";
+    EXPECT_EQ(recorder.Count(UiEvent::kBeep), beeps) << "Return found Rotate enabled";
+    const std::vector<SVBond*> bonds = Bonds(document);
+    for (size_t i = 0; i < bonds.size(); ++i)
+        EXPECT_TRUE(SameBondDirection(bonds[i], directions[i] + kPi / 2, 1e-6))
+            << "bond " << i << " turned by 90 degrees";
+}
+
 TEST_F(FlipRotateWindowTest, DraggingTheRotateHandleTurnsTheSelectionWithLiveFeedback) {
     Document* document = DrawnChain();
     ASSERT_NE(document, nullptr);
@@ -744,6 +810,55 @@ TEST_F(FlipRotateWindowTest, ADragOfTheRotateHandleBackToItsStartTurnsNothing) {
     EXPECT_EQ(document->UndoDepth(), depth) << "and records nothing";
     EXPECT_DOUBLE_EQ(picture->Frame().left, frame0.left) << "the picture stays";
     EXPECT_DOUBLE_EQ(picture->Frame().top, frame0.top);
+}
+
+// The rotate handle is drawn where a press turns the selection: a drag from the handle's drawn arc
+// (the dark pixel of the corner farthest inside the frame's edges) rotates instead of starting a
+// marquee, and the window then shows what a fresh redraw shows.
+TEST_F(FlipRotateWindowTest, APressOnTheDrawnRotateHandleTurnsTheSelection) {
+    // Down-right, right, down-right: nothing but the handle at the frame's top right corner.
+    Document* document = DrawnChain({POINT{60, 40}, POINT{70, 0}, POINT{60, 40}});
+    ASSERT_NE(document, nullptr);
+    Menu(kMenuSelectAll);
+    Show(document);
+    HWND window = document->Port()->window;
+    const Rect frame = document->CurrentDrawing()->SelectionFrame();
+    const Point origin = Port_GetOrigin(document->Port());
+    const WindowPixels shown = Window_CapturePixels(window);
+    ASSERT_TRUE(Window_SavePng(shown, SKELVANE_EDITING_SHOTS, "rotate-handle-drawn"));
+    // The arc's pixels around the corner, off the frame's own outline.
+    const int32_t reach = SelectionFrame_HandleSide() + 3;
+    const POINT corner{frame.right - 1 - origin.h, frame.top - origin.v};
+    POINT arc{-1, -1};
+    int32_t best = -1;
+    for (int y = corner.y - reach; y <= corner.y + reach; ++y)
+        for (int x = corner.x - reach; x <= corner.x + reach; ++x) {
+            const int32_t off = std::min(std::abs(x - corner.x), std::abs(y - corner.y));
+            if (off > best && off >= 2 && IsDark(shown, x, y, 0)) best = off, arc = POINT{x, y};
+        }
+    ASSERT_GE(best, 2) << "the rotate handle is drawn at the frame's top right corner";
+    const Point hit{arc.y + origin.v, arc.x + origin.h};
+    EXPECT_EQ(Drawing_HitSelectionHandle(document->CurrentDrawing(), hit), 2)
+        << "the drawn arc at " << arc.x << "," << arc.y << " is the handle a press finds";
+    std::vector<double> directions;
+    for (SVBond* bond : Bonds(document))
+        directions.push_back(Direction(bond));
+    const POINT to{arc.x - 40, arc.y + 90};
+    ScriptedEventSource script(5000, 10);
+    Press(window, arc, script, Path(window, arc, to));
+    document->CommitPendingUndo();
+    EXPECT_EQ(document->UndoCode(), UndoCode::Rotate) << "the press rotated";
+    EXPECT_FALSE(SameBondDirection(Bonds(document)[0], directions[0], 1e-3)) << "the chain turned";
+    EXPECT_EQ(Bonds(document).size(), 3u);
+    for (SVObject* object : document->CurrentDrawing()->Objects())
+        EXPECT_FALSE(object->SelectedParts().IsEmpty()) << "the selection stays whole, no marquee chose anew";
+    const WindowPixels after = Window_CapturePixels(window);
+    Show(document);
+    const WindowPixels fresh = Window_CapturePixels(window);
+    size_t differing = after.pixels.size() == fresh.pixels.size() ? 0 : fresh.pixels.size();
+    for (size_t i = 0; i < std::min(after.pixels.size(), fresh.pixels.size()); ++i)
+        differing += (after.pixels[i] & 0xFFFFFF) != (fresh.pixels[i] & 0xFFFFFF);
+    EXPECT_EQ(differing, 0u) << "the window shows the turned chain as a fresh redraw does";
 }
 
 // The selection tool's double click on the handle runs the Rotate command for the drawing.

@@ -120,6 +120,7 @@ ClickBondPlace Tool_PlaceClickBond(SVDrawing* drawing, const DPoint& point) {
     SVAtom* second = AtomAt(drawing, end);
     if (!second || second == first || (existed && AreBonded(first, second))) {
         second = drawing->CreateAtom(end, nullptr, -1);
+        place.secondIsNew = second != nullptr;
         if (second && document) document->SetLastToolObject(second);
     } else {
         second->LabelCharAtPoint(end, place.secondChar, nullptr);
@@ -153,6 +154,8 @@ SVBond* Tool_ClickNewBond(SVDrawing* drawing, const DPoint& point) {
         const DRect box = place.first->Label()->CharBox(bond->labelIndex1);
         const DPoint centre{(box.top + box.bottom) / 2, (box.left + box.right) / 2};
         bond->Delete();
+        // The end made for the first try would stay behind as a lone carbon, drawn as nothing.
+        if (place.secondIsNew && place.second->bonds.empty()) place.second->Delete();
         place = Tool_PlaceClickBond(drawing, centre);
         if (!place.first) return nullptr;
         bond = create();

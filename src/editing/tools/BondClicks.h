@@ -18,6 +18,7 @@ struct ClickBondPlace {
     SVAtom* second = nullptr;
     int8_t firstChar = -1;
     int8_t secondChar = -1;
+    bool secondIsNew = false; // the second atom was made for this bond
 };
 
 // Places a click bond at the point, creating the atoms it needs.

@@ -15,6 +15,7 @@
 #include "framework/PortDraw.h"
 #include "framework/ToolboxShims.h"
 #include "framework/portable/TransferModes.h"
+#include "editing/tools/TemplateTool.h"
 #include "palettes/templates/TemplateGrid.h"
 #include "palettes/toolbars/InfoDisplay.h"
 #include "app/BusyCursor.h"
@@ -28,6 +29,8 @@ void ClickCell(Document* document, int32_t v, int32_t h) {
     const int32_t cell = TemplatePane_CellAt(TemplateGrid_PaneGrid(*document), scroll, v, h);
     if (cell < 0) return Sound_SysBeep(5);
     TemplateGrid_SelectCell(document, cell);
+    // The cell clicked is also the one the template tool draws, as if chosen on the document's palette.
+    Template_SetCurrent(document, cell);
 }
 
 Rect SplitterBand(int32_t paneHeight, int32_t right) {

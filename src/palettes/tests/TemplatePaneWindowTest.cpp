@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "framework/TestSeams.h"
 #include "framework/Window.h"
 #include "framework/tests/WindowShot.h"
+#include "app/ToolState.h"
 #include "document/selection/DrawingSelections.h"
 #include "palettes/templates/TemplateCache.h"
 #include "palettes/templates/TemplateCacheBuild.h"
@@ -262,6 +264,40 @@ TEST_F(TemplatePaneWindowTest, AClickOnACellMakesItTheCurrentDrawingAndAClickBes
     EXPECT_EQ(recorder.Count(UiEvent::kBeep), beeps + 1);
     EXPECT_EQ(document->CurrentDrawingIndex(), 4);
     EXPECT_EQ(document->CurrentDrawing()->CountObjects(), shown->CountObjects()) << "no tool acted in the pane";
+}
+
+// A click on a cell in the pane chooses it for the template tool too: a click of the template
+// tool on another document's page then places that cell's chain there, shown as a fresh redraw shows it.
+TEST_F(TemplatePaneWindowTest, AClickInThePaneThenOnAPageWithTheTemplateToolPlacesTheCell) {
+    Mouse(POINT{kCellWidth + 40, kCellHeight + 30}, POINT{kCellWidth + 40, kCellHeight + 30});
+    ASSERT_EQ(document->CurrentDrawingIndex(), 4);
+    Document* page = docwin::NewWindow();
+    ASSERT_NE(page, nullptr);
+    Document_SetTool(page, TypeToolTemplate, 0);
+    const size_t alerts = recorder.Count(UiEvent::kAlert);
+    const Rect area = Document_DrawingAreaRect(*page);
+    const Point origin = Port_GetOrigin(page->Port());
+    const POINT at{area.left - origin.h + 250, area.top - origin.v + 200};
+    docwin::Drag(page->Port()->window, at, at);
+    page->CommitPendingUndo();
+    Pump();
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), alerts) << "no note asks for a template to be chosen";
+    EXPECT_EQ(page->CurrentDrawing()->KindList(SVObjectKind::Atom).size(), 6u)
+        << "cell 4's chain of six atoms";
+    EXPECT_EQ(page->CurrentDrawing()->KindList(SVObjectKind::Bond).size(), 5u);
+    UpdateWindow(page->Port()->window);
+    const WindowPixels shown = Window_CapturePixels(page->Port()->window);
+    Window_SavePng(shown, SKELVANE_PALETTES_SHOTS, "template-pane-cell-placed");
+    page->DropOffscreenPort();
+    InvalidateRect(page->Port()->window, nullptr, FALSE);
+    UpdateWindow(page->Port()->window);
+    Pump();
+    const WindowPixels fresh = Window_CapturePixels(page->Port()->window);
+    size_t differing = shown.pixels.size() == fresh.pixels.size() ? 0 : fresh.pixels.size();
+    for (size_t i = 0; i < std::min(shown.pixels.size(), fresh.pixels.size()); ++i)
+        differing += (shown.pixels[i] & 0xFFFFFF) != (fresh.pixels[i] & 0xFFFFFF);
+    EXPECT_EQ(differing, 0u) << "the page shows the placed chain as a fresh redraw does";
+    Document_SetTool(page, TypeToolBond, 1);
 }
 
 TEST_F(TemplatePaneWindowTest, ABondDrawnBelowThePaneShowsInTheCurrentCell) {

@@ -1,0 +1,309 @@
+// A chemist's everyday edits, made with the mouse and the hot keys in a document window of the
+// program's frame, keep the chemistry right: a bond clicked onto a typed label leaves no lone
+// atom behind, a wrong valence is marked while the user draws, and a label on the left of its
+// atom reads towards the atom (H2N-, HO-). After each edit the window shows what a fresh redraw
+// shows, and RDKit reads the exported molfile as the structure meant (stored answers of
+// tools/refs/chemist_edits_rdkit.py; SKELVANE_UPDATE_CHEMIST_REFS=1 writes the molfiles instead
+// of comparing them).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/tests/window/AnalysisWindowFixture.h"
+#include "drawing/DrawPreferences.h"
+#include "editing/commands/FlipCommands.h"
+#include "palettes/hotkeys/HotKeys.h"
+#include "settings/Preferences.h"
+#include "shell/AppMain.h"
+#include "text/SVText.h"
+
+#include <windows.h>
+
+namespace {
+
+using analysiswin::Pump;
+
+std::string HotKeysFolder() {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    const std::string folder = std::string(temp) + "skelvane-chemist-edits\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    std::ifstream in(SKELVANE_HOTKEYS_FILE, std::ios::binary);
+    std::ofstream out(folder + "VH Skelvane HotKeys.txt", std::ios::binary | std::ios::trunc);
+    out << in.rdbuf();
+    return folder;
+}
+
+// name -> {the SMILES meant, RDKit's canonical SMILES of it, RDKit's reading of the stored molfile}.
+std::map<std::string, std::vector<std::string>> RDKitAnswers() {
+    std::map<std::string, std::vector<std::string>> answers;
+    std::ifstream in(std::string(SKELVANE_ANALYSIS_TEST_DATA) + "/chemist_edits_rdkit.txt", std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> columns;
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, '\t');)
+            columns.push_back(field);
+        if (columns.size() == 4) answers[columns[0]] = {columns[1], columns[2], columns[3]};
+    }
+    return answers;
+}
+
+// The molfile without its header's program line (it holds the date).
+std::string MolfileBody(const std::string& molfile) {
+    std::string text;
+    for (char c : molfile)
+        if (c != '\r') text += c;
+    const size_t first = text.find('\n');
+    const size_t second = first == std::string::npos ? first : text.find('\n', first + 1);
+    return second == std::string::npos ? text : text.substr(second);
+}
+
+class ChemistEditsWindowTest : public analysiswin::AnalysisWindowTest {
+protected:
+    void SetUp() override {
+        AnalysisWindowTest::SetUp();
+        savedItems = Prefs_App().itemsPath;
+        savedWarnings = Prefs_App().showChemicalWarnings;
+        savedShown = Drawing_Preferences().warningsToShow;
+        savedAutomatic = Prefs_App().automaticAtomLabels;
+        Prefs_App().automaticAtomLabels = 1; // as the program starts: labels placed by their bonds
+        Prefs_App().itemsPath = HotKeysFolder();
+        HotKeys_Table() = HotKeyTable{};
+        HotKeys_Install();
+        FlipCommands_Install();
+        Document_SetTool(document, TypeToolBond, 1);
+    }
+    void TearDown() override {
+        Prefs_App().itemsPath = savedItems;
+        Prefs_App().showChemicalWarnings = savedWarnings;
+        Drawing_Preferences().warningsToShow = savedShown;
+        Prefs_App().automaticAtomLabels = savedAutomatic;
+        SVDrawing::CheckStructuresPreference() = false;
+        AnalysisWindowTest::TearDown();
+    }
+    // The main loop with nothing left to do: the messages, the idle step (again while changed
+    // objects wait, as the main loop asks for it), the paints it asks for.
+    void Settle() {
+        for (int pass = 0; pass < 40; ++pass) {
+            Pump();
+            document->CommitPendingUndo();
+            const bool more = App_IdleStep() || !document->CurrentDrawing()->ChangedObjects().empty();
+            Pump();
+            if (!more && !GetUpdateRect(window, nullptr, FALSE)) return;
+        }
+        ADD_FAILURE() << "the idle work does not come to an end";
+    }
+    // The pixels that differ between the window as the edits left it and a fresh redraw (the
+    // pointer far from the drawing, so that no hover mark stands in the way).
+    int ShownAgainstFresh(const std::string& name) {
+        Settle();
+        SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(At(590, 490).x, At(590, 490).y));
+        Settle();
+        const WindowPixels shown = Window_CapturePixels(window);
+        Window_SavePng(shown, SKELVANE_ANALYSIS_SHOTS, ("chemist-" + name).c_str());
+        Repaint();
+        const WindowPixels fresh = Window_CapturePixels(window);
+        if (shown.pixels.size() != fresh.pixels.size()) return -1;
+        int differing = 0;
+        for (size_t i = 0; i < shown.pixels.size(); ++i)
+            differing += (shown.pixels[i] & 0xFFFFFF) != (fresh.pixels[i] & 0xFFFFFF);
+        if (differing) Window_SavePng(fresh, SKELVANE_ANALYSIS_SHOTS, ("chemist-" + name + "-fresh").c_str());
+        return differing;
+    }
+    // The pointer over the atom and a key typed there, as a user labels an atom.
+    void TypeOver(SVAtom* atom, char key) {
+        const POINT at = ClientOf(atom->position);
+        POINT screen = at;
+        ClientToScreen(window, &screen);
+        SetCursorPos(screen.x, screen.y);
+        ScriptedEventSource pointer;
+        pointer.SetCursorPos(screen);
+        {
+            ScopedEventSource scope(pointer);
+            SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+            SendMessageA(window, WM_CHAR, WPARAM(key), 1);
+        }
+        document->CommitPendingUndo();
+        Settle();
+    }
+    void Click(const DPoint& p) { Mouse(ClientOf(p), ClientOf(p)); }
+    // A benzene ring clicked onto the page at the point.
+    std::vector<SVAtom*> Benzene(int x, int y) {
+        Document_SetTool(document, TypeToolRing, 12);
+        Mouse(At(x, y), At(x, y));
+        Document_SetTool(document, TypeToolBond, 1);
+        return Atoms();
+    }
+    SVAtom* Extreme(int sideX) const {
+        SVAtom* best = nullptr;
+        for (SVAtom* atom : Atoms())
+            if (!best || sideX * atom->position.x > sideX * best->position.x) best = atom;
+        return best;
+    }
+    // The atom that the drag of the bond tool from the atom by the pixel step ends on.
+    SVAtom* BondFrom(SVAtom* atom, int dx, int dy) {
+        const POINT from = ClientOf(atom->position);
+        Mouse(from, POINT{from.x + dx, from.y + dy});
+        SVBond* bond = Bonds().back();
+        return bond->OtherAtom(atom);
+    }
+    static std::string LabelOf(const SVAtom* atom) {
+        return SVAtom::HasLabelText(atom) ? atom->Label()->Text() : "";
+    }
+    std::string Formula() {
+        SvSelection* all = Drawing_AllObjects(document->CurrentDrawing(), true);
+        all->ForgetCaches();
+        auto* analysis = dynamic_cast<ChemicalAnalysis*>(all->Analysis());
+        std::string text, faces;
+        if (analysis) analysis->GetFormula(text, faces);
+        return text;
+    }
+    // The page's molfile against the stored one, and RDKit's reading of it against the SMILES meant.
+    void ExpectRDKitReads(const std::string& name) {
+        SvSelection* all = Drawing_AllObjects(document->CurrentDrawing(), true);
+        all->ForgetCaches();
+        std::string molfile = all->MolfileText();
+        if (!molfile.empty() && molfile.back() == '\0') molfile.pop_back();
+        const std::string path = std::string(SKELVANE_ANALYSIS_TEST_DATA) + "/chemist_edits/" + name + ".mol";
+        if (std::getenv("SKELVANE_UPDATE_CHEMIST_REFS")) {
+            std::ofstream(path, std::ios::binary) << molfile;
+            return;
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream stored;
+        stored << in.rdbuf();
+        EXPECT_EQ(MolfileBody(molfile), MolfileBody(stored.str())) << name << ": the molfile RDKit read";
+        const auto answers = RDKitAnswers();
+        const auto found = answers.find(name);
+        ASSERT_NE(found, answers.end()) << name << ": no stored RDKit answer";
+        EXPECT_EQ(found->second[2], found->second[1]) << name << ": RDKit reads " << found->second[0];
+    }
+    // Pixels of the warning colour within r pixels of the point.
+    int WarningPixelsNear(const DPoint& p, int r) {
+        const WindowPixels shot = Window_CapturePixels(window);
+        const POINT c = ClientOf(p);
+        int red = 0;
+        for (int y = c.y - r; y <= c.y + r; ++y)
+            for (int x = c.x - r; x <= c.x + r; ++x) {
+                if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+                const uint32_t v = shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)];
+                const int R = (v >> 16) & 0xFF, G = (v >> 8) & 0xFF, B = v & 0xFF;
+                red += R > 0xC0 && G < 0x90 && B < 0x90;
+            }
+        return red;
+    }
+
+    std::string savedItems;
+    uint8_t savedWarnings = 0;
+    uint32_t savedShown = 0;
+    uint8_t savedAutomatic = 0;
+};
+
+// Benzene, a substituent bond, "n" typed over its end, then a click on the NH2 label (on its 2)
+// with the bond tool: the label becomes NH, the N gets a methyl and nothing else is made.
+TEST_F(ChemistEditsWindowTest, AClickOnATypedNitrogenAddsOneBondAndNoLoneAtom) {
+    Benzene(200, 200);
+    SVAtom* end = BondFrom(Extreme(1), 60, 0);
+    TypeOver(end, 'n');
+    ASSERT_EQ(LabelOf(end), "NH2");
+    ASSERT_EQ(Atoms().size(), 7u);
+    const size_t depth = document->UndoDepth();
+    const DRect two = end->Label()->CharBox(2);
+    Click(DPoint{(two.top + two.bottom) / 2, (two.left + two.right) / 2});
+    Settle();
+    EXPECT_EQ(Atoms().size(), 8u) << "one new atom, the methyl";
+    EXPECT_EQ(Bonds().size(), 8u);
+    for (SVAtom* atom : Atoms())
+        EXPECT_FALSE(atom->bonds.empty()) << "no atom is left without bonds";
+    EXPECT_EQ(LabelOf(end), "NH");
+    EXPECT_EQ(document->UndoDepth(), depth + 1) << "the click is one undo step";
+    EXPECT_EQ(Formula(), "C7H9N");
+    EXPECT_EQ(ShownAgainstFresh("click-on-nitrogen"), 0);
+    ExpectRDKitReads("n_methylaniline");
+    document->Undo();
+    EXPECT_EQ(Atoms().size(), 7u) << "Undo takes the methyl back and leaves nothing behind";
+    EXPECT_EQ(Bonds().size(), 7u);
+}
+
+// Isobutane drawn with the bond tool, its centre typed "o": a neutral oxygen with three bonds is
+// marked at once while the warnings are shown, and not when they are hidden.
+TEST_F(ChemistEditsWindowTest, AThreeBondedOxygenIsMarkedWhileTheUserDraws) {
+    Prefs_App().showChemicalWarnings = 1;
+    Drawing_Preferences().warningsToShow = 0x1FF;
+    Mouse(At(200, 200), At(260, 200));
+    SVAtom* centre = Atoms().front();
+    BondFrom(centre, -40, -50);
+    BondFrom(centre, -40, 50);
+    ASSERT_EQ(Atoms().size(), 4u);
+    Settle();
+    EXPECT_TRUE(document->CurrentDrawing()->CheckList().empty()) << "isobutane is fine";
+    TypeOver(centre, 'o');
+    ASSERT_EQ(LabelOf(centre), "O");
+    Settle();
+    bool marked = false;
+    for (const SVCheckEntry& entry : document->CurrentDrawing()->CheckList())
+        marked = marked || entry.object == centre || entry.object == centre->LabelObject();
+    EXPECT_TRUE(marked) << "the oxygen's valence is in the drawing's warnings";
+    EXPECT_EQ(ShownAgainstFresh("three-bonded-oxygen"), 0);
+    EXPECT_GT(WarningPixelsNear(centre->position, 14), 10) << "the window marks the oxygen";
+    ExpectRDKitReads("trimethyl_oxygen");
+    document->ClearModified();
+    document->CurrentDrawing()->CheckListStale() = true;
+    Settle();
+    EXPECT_FALSE(document->IsModified()) << "checking the structures changes nothing";
+
+    Prefs_App().showChemicalWarnings = 0;
+    Repaint();
+    EXPECT_EQ(WarningPixelsNear(centre->position, 14), 0) << "hidden warnings leave no mark";
+}
+
+// A label on the left of its atom reads towards the atom: 4-aminophenol's amine is drawn H2N
+// with the N on its atom; a phenol's hydroxyl flipped to the left reads HO with the bond on the O.
+TEST_F(ChemistEditsWindowTest, ALabelOnTheLeftOfItsAtomReadsTowardsTheAtom) {
+    Benzene(250, 200);
+    SVAtom* amine = BondFrom(Extreme(-1), -60, 0);
+    SVAtom* hydroxyl = BondFrom(Extreme(1), 60, 0);
+    TypeOver(amine, 'n');
+    TypeOver(hydroxyl, 'o');
+    ASSERT_EQ(LabelOf(amine), "NH2") << "the text stays in reading order";
+    ASSERT_EQ(LabelOf(hydroxyl), "OH");
+    EXPECT_EQ(ShownAgainstFresh("left-amine"), 0);
+    const auto centreX = [](const DRect& box) { return (box.left + box.right) / 2; };
+    // N H 2 of the text: the N lies over the atom, the H and the 2 to its left, the 2 between.
+    SVText* label = dynamic_cast<SVText*>(amine->LabelObject());
+    ASSERT_NE(label, nullptr);
+    const DRect n = label->CharBox(0), h = label->CharBox(1), two = label->CharBox(2);
+    EXPECT_LT(std::fabs(centreX(n) - amine->position.x), (n.right - n.left)) << "the N sits on its atom";
+    EXPECT_LT(centreX(h), centreX(two)) << "H2N: the H first";
+    EXPECT_LT(centreX(two), centreX(n)) << "H2N: the 2 before the N";
+    // The hydroxyl on the right reads OH with the O on its atom.
+    SVText* oh = dynamic_cast<SVText*>(hydroxyl->LabelObject());
+    ASSERT_NE(oh, nullptr);
+    EXPECT_LT(centreX(oh->CharBox(0)), centreX(oh->CharBox(1))) << "OH on the right";
+    ExpectRDKitReads("aminophenol");
+
+    // Everything flipped: the hydroxyl now on the left reads HO, the bond at its O.
+    SelectAll();
+    SendMessageA(App_FramePort()->window, WM_COMMAND, kCmdFlipHorizontal, 0);
+    Pump();
+    document->CommitPendingUndo();
+    EXPECT_LT(hydroxyl->position.x, amine->position.x) << "the flip put the hydroxyl on the left";
+    EXPECT_EQ(ShownAgainstFresh("flipped-hydroxyl"), 0);
+    oh = dynamic_cast<SVText*>(hydroxyl->LabelObject());
+    ASSERT_NE(oh, nullptr);
+    const DRect o = oh->CharBox(0), hh = oh->CharBox(1);
+    EXPECT_LT(centreX(hh), centreX(o)) << "HO: the H on the outside";
+    EXPECT_LT(std::fabs(centreX(o) - hydroxyl->position.x), (o.right - o.left)) << "the O sits on its atom";
+    ExpectRDKitReads("aminophenol_flipped");
+}
+
+} // namespace
