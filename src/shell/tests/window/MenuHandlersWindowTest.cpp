@@ -299,4 +299,19 @@ TEST_F(MenuHandlersWindowTest, OpenSpecialListsTheItemsFolderAndOpensItsDocument
     Menus_Update(nullptr);
 }
 
+// Selecting and deselecting change no document: a saved document selected with Select All and
+// deselected with a click on empty paper is still unmodified, and Undo has nothing to offer.
+TEST_F(MenuHandlersWindowTest, ADeselectingClickLeavesASavedDocumentUnmodified) {
+    Document* document = OneBond();
+    ASSERT_NE(document, nullptr);
+    document->ClearModified(); // as a save leaves it
+    const size_t depth = document->UndoDepth();
+    Menu(54); // Select All
+    EXPECT_FALSE(document->IsModified()) << "selecting";
+    ExpectShowsTheDocument(document, "deselected-saved"); // a click on empty paper ends the selection
+    EXPECT_FALSE(document->IsModified()) << "deselecting";
+    EXPECT_EQ(document->UndoDepth(), depth);
+}
+
+
 } // namespace
