@@ -193,6 +193,19 @@ std::vector<SVObjectSet> PiecesOf(const SVObjectSet& toLayOut) {
     return pieces;
 }
 
+// True when an attachment atom is bonded to the piece by two bonds or more: the piece and that
+// atom make a ring.
+bool ClosesARingThroughAnAttachment(const SVObjectSet& piece, const SVObjectSet& attachments) {
+    for (SVObject* object : attachments) {
+        auto* atom = dynamic_cast<SVAtom*>(object);
+        if (!atom) continue;
+        int into = 0;
+        for (SVBond* bond : atom->bonds) into += piece.count(bond->OtherAtom(atom)) != 0;
+        if (into >= 2) return true;
+    }
+    return false;
+}
+
 // Cleans the new atoms up piece by piece: the clean-up leaves out the bonds to the attachment
 // atoms, so one run over pieces that only those bonds join would lay them out side by side as
 // one structure, on top of each other and away from their expansions.
@@ -203,6 +216,10 @@ void LayOut(const ExpansionSets& sets) {
     if (sets.created.empty() || toLayOut.empty()) return;
     SVDrawing* drawing = (*sets.created.begin())->GetDrawing();
     for (const SVObjectSet& piece : PiecesOf(toLayOut)) {
+        // A ring through the attachment atom (Ph, a cyclohexyl) would go to the clean-up as an
+        // open chain and come back flattened across its neighbours: it keeps the ring geometry
+        // the structure layout gave the whole expansion.
+        if (ClosesARingThroughAnAttachment(piece, sets.attachments)) continue;
         SvSetSelection selection(drawing, true, piece);
         Cmd_CleanUpStructures(selection, CleanUpMode::kDeNovo, true, nullptr, nullptr);
     }

@@ -101,10 +101,13 @@ DRect ReactionMap_NumberBox(const SVAtom& atom) {
         place.reference = BoundsOf(*attached);
         place.attached = true;
     } else {
-        // Where a one-character label would stand: centred on the atom.
+        // Where a one-character label would stand next to the atom: right of its own box, far
+        // enough that the number's frame (3G round the digits) clears it. Centred on the atom, it
+        // put the number over the atom and its label.
         const TextSize two = MeasureText(atom, "2");
         const DPoint& p = atom.position;
-        place.reference = DRect{p.y - two.height / 2, p.x - two.width / 2, p.y + two.height / 2, p.x + two.width / 2};
+        const double left = place.atomBox.right + 4 * g;
+        place.reference = DRect{p.y - two.height / 2, left, p.y + two.height / 2, left + two.width};
     }
     return MapNumber_Box(place);
 }

@@ -151,7 +151,7 @@ private:
         for (int32_t item : {horizontal, vertical}) {
             const std::string text = GetItemText(item);
             double value = 0;
-            if (text.empty() || NumberText_Parse(text, NumberText_Environment().units, value)) continue;
+            if (text.empty() || NumberText_Parse(text, NumberText_Units(), value)) continue;
             if (report) LengthField_ReportInvalid(*this, item, text);
             return false;
         }
@@ -161,7 +161,7 @@ private:
     // A field left empty keeps that part of the tag's present value.
     double Read(int32_t item, double present) {
         double value = 0;
-        return NumberText_Parse(GetItemText(item), NumberText_Environment().units, value) ? value : present;
+        return NumberText_Parse(GetItemText(item), NumberText_Units(), value) ? value : present;
     }
 
     void Apply() {

@@ -156,6 +156,10 @@ std::string LabelText(const NmrAtom& atom, int16_t nucleus, uint16_t* colour) {
     return Format(h1 ? "%0.1f" : "%0.0f", atom.shift);
 }
 
+// The width of one character of the 9-point shift labels (digits of the label font are 0.556 em
+// wide) in molfile units, 30 points each.
+constexpr double kLabelCharacterWidth = 9 * 0.556 / 30;
+
 bool Shown(const NmrAtom& atom) {
     return atom.protonCount > 0 && atom.quality <= 3;
 }
@@ -327,7 +331,9 @@ private:
             uint16_t colour = kRed;
             const std::string text = LabelText(atom, m_nucleus, &colour);
             const double angle = LabelAngle(i);
-            const double x = atom.x + (0.4 * double(text.size() - 1) + 0.4) * std::cos(angle);
+            // A circle of 0.4 units (12 points) round the atom, widened sideways by half of what
+            // the characters after the first add to the centred label's width.
+            const double x = atom.x + (0.4 + 0.5 * kLabelCharacterWidth * double(text.size() - 1)) * std::cos(angle);
             const double y = atom.y + 0.4 * std::sin(angle) + 0.2;
             TextObject(m_nextId++, text, Fixed(30 * (m_maxY - y) + 80 + 10), X(x), colour, 1, 0, 9, 1);
         }

@@ -154,8 +154,11 @@ void SettingsDialog::Ok() {
     if (layoutPage_ && !layoutPage_->Validate(false, false)) return;
     if (footerPage_ && !footerPage_->Validate(false)) return;
     if (!drawingPage_->Validate(false) || !captionsPage_->Validate(false) || !labelsPage_->Validate(false)) return;
-    const bool checked = GetItemCheck(kSettingsDefaultsItem) == BST_CHECKED || (!isObjectVariant_ && setDefaults_);
-    const bool all = checked && !SelectionEmpty(document_);
+    // Document Settings always change the document (what is drawn next takes them); a selection
+    // takes the changed fields as well. Object Settings change the document only when the box
+    // is checked, and then write every field to the selection.
+    const bool checked = !isObjectVariant_ || GetItemCheck(kSettingsDefaultsItem) == BST_CHECKED;
+    const bool all = isObjectVariant_ && checked && !SelectionEmpty(document_);
     drawingPage_->Collect(record_, all);
     captionsPage_->Collect(record_, all, captionFaceKeep_);
     labelsPage_->Collect(record_, all, labelFaceKeep_);

@@ -423,6 +423,17 @@ LRESULT DocWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
                 Document_TrackCrossHair(*document, LOWORD(lParam) + origin.h, HIWORD(lParam) + origin.v);
             }
             DocWindow_PointerMoved(document, lParam);
+            // Told when the pointer leaves the window, so that the highlight goes with it.
+            TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
+            TrackMouseEvent(&track);
+        }
+        return 0;
+    case WM_MOUSELEAVE:
+        // The pointer is over no object of the window now: the highlight goes, and a key typed
+        // next acts on the selection or on nothing.
+        if (document) {
+            document->ChangeHover(nullptr);
+            document->SetLastHoverObject(nullptr);
         }
         return 0;
     case WM_LBUTTONDOWN:

@@ -241,9 +241,16 @@ void Menus_RebuildTemplatePalettes(const std::vector<FolderMenuItem>& list, Docu
     ToolBarCollection* collection = Palettes_ForWindow(App_InPlaceFrameWindow() ? App_InPlaceFrameWindow()
                                                                                : frame ? frame->window : nullptr);
     if (!collection) return;
+    // A template file that is open in a window has one palette, the document's.
+    const auto open = [&list](const VwFileSpec& file) {
+        return std::any_of(list.begin(), list.end(), [&file](const FolderMenuItem& item) {
+            return item.document && item.file && Document_HasFileSpec(item.document) && item.file->Equals(file);
+        });
+    };
     std::vector<TemplateSource> sources;
     for (const FolderMenuItem& item : list)
-        sources.push_back(TemplateSource{item.file.get(), item.document});
+        if (item.document || !item.file || !open(*item.file))
+            sources.push_back(TemplateSource{item.file.get(), item.document});
     collection->RebuildTemplatePalettes(Menus_Get(kMenuOtherToolBars), sources);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/AppPreferences.h"
 #include "document/Document.h"
 #include "text/SVAltGroup.h"
 #include "document/SVAtom.h"
@@ -23,6 +24,7 @@
 #include "text/SVTextLayout.h"
 #include "text/TextPostScript.h"
 #include "text/TextUndo.h"
+#include "text/portable/NumberText.h"
 #include "text/portable/TextStyleMaps.h"
 
 namespace {
@@ -147,6 +149,7 @@ void Text_InstallServices() {
     if (!Text_Measurer()) Text_Measurer() = &fonts;
     Text_LayoutPass() = Text_DrawingPass;
     Bond_LabelMaskSource() = Text_LabelMask;
+    NumberText_Environment().unitsSource = [] { return static_cast<int32_t>(Prefs_App().units); };
     TextEditing_Install();
 }
 

@@ -82,7 +82,7 @@ public:
                 double value = 0;
                 const std::string text = GetItemText(kItemValue);
                 const int16_t twips = static_cast<int16_t>(std::max(1.0, std::trunc(App_TwipsPerPixel())));
-                if (!NumberText_Parse(text, NumberText_Environment().units, value) ||
+                if (!NumberText_Parse(text, NumberText_Units(), value) ||
                     Math_RoundDivToShort(static_cast<int32_t>(std::lround(std::min(value, 1e9))), twips) <=
                         1) {
                     LengthField_ReportInvalid(*this, kItemValue, text);
@@ -100,7 +100,7 @@ public:
 private:
     void UpdateOk() {
         double value = 0;
-        if (!NumberText_Parse(GetItemText(kItemValue), NumberText_Environment().units, value)) value = 0;
+        if (!NumberText_Parse(GetItemText(kItemValue), NumberText_Units(), value)) value = 0;
         EnableItem(kItemOK, GetRadioInGroup(kItemAutomatic, kItemFixed) != kItemFixed || value >= 1);
     }
     int32_t height_;

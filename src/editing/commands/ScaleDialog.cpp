@@ -73,7 +73,7 @@ public:
     bool Validate(bool report) override {
         double length = 0;
         const std::string text = GetItemText(kItemMedianLength);
-        if (NumberText_Parse(text, NumberText_Environment().units, length)) return true;
+        if (NumberText_Parse(text, NumberText_Units(), length)) return true;
         if (report) LengthField_ReportInvalid(*this, kItemMedianLength, text);
         return false;
     }
@@ -110,7 +110,7 @@ private:
             return median_ > 0 ? fixed_ / median_ : 1.0;
         case kItemMedian: {
             double length = 0;
-            if (!NumberText_Parse(medianText_, NumberText_Environment().units, length)) {
+            if (!NumberText_Parse(medianText_, NumberText_Units(), length)) {
                 Alert_ShowString(0, kAlertInvalidUnits, medianText_);
                 return 1.0;
             }

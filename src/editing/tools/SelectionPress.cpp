@@ -43,7 +43,8 @@ void UpdateWindow(Document& document) {
 void UnselectAllQuietly(Document& document) {
     const std::set<SVObject*> selected = document.SelectedObjects();
     if (selected.empty()) return;
-    if (SVDrawing* drawing = document.CurrentDrawing()) document.InvalidateRect(drawing->SelectionFrame());
+    // The selection marks go from the window; the document itself does not change.
+    if (SVDrawing* drawing = document.CurrentDrawing()) document.RepaintArea(drawing->SelectionFrame());
     for (SVObject* object : selected) object->SetSelected(false);
     document.MarkDrawingsLayoutStale();
 }
@@ -396,7 +397,7 @@ void Tool_SelectionPress(SVDrawing* drawing, Point where, int32_t clickCount, bo
     }
     const SelectionRegion region = marquee ? Tool_TrackMarquee(drawing, where) : Tool_TrackLasso(drawing, where);
     if (!region.empty) Tool_SelectInRegion(drawing, region, shift);
-    document->InvalidateRect(Drag_DrawingRect(*document));
+    document->RepaintArea(Drag_DrawingRect(*document)); // the marquee's trace: nothing was changed
     drawing->MarkLayoutStale();
     if (!shift) UpdateWindow(*document);
 }

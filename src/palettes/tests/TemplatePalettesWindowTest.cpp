@@ -9,13 +9,16 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "app/DocumentBinding.h"
 #include "analysis/ChemicalAnalysis.h"
 #include "clipboard/ExportByType.h"
 #include "document/SVAtom.h"
 #include "text/SVText.h"
+#include "editing/commands/StereoDisplay.h"
 #include "editing/tools/TemplateTool.h"
 #include "framework/FileSpec.h"
 #include "palettes/templates/GridToolBar.h"
@@ -336,6 +339,12 @@ TEST_F(TemplatePalettesWindowTest, TheShippedTemplatesHoldTheirStructures) {
          {"C2H5NO2", "C3H7NO2", "C3H7NO3", "C3H7NO2S", "C5H11NO2", "C4H9NO3", "C6H13NO2", "C5H11NO2S"}},
     };
     Analysis_Install();
+    // "file<TAB>cell<TAB>descriptors" as tools/refs/templates_rdkit.py writes them.
+    std::map<std::string, std::string> references;
+    std::ifstream table(std::string(SKELVANE_PALETTES_TEST_DATA) + "/templates_rdkit.txt");
+    for (std::string line; std::getline(table, line);)
+        if (const size_t tab = line.rfind('\t'); tab != std::string::npos) references[line.substr(0, tab)] = line.substr(tab + 1);
+    ASSERT_EQ(references.size(), 8u) << "the reference answers";
     for (const auto& t : templates) {
         VwFileSpec spec;
         spec.SetPath(std::string(SKELVANE_TEMPLATES_FOLDER) + t.file);
@@ -355,6 +364,19 @@ TEST_F(TemplatePalettesWindowTest, TheShippedTemplatesHoldTheirStructures) {
             ASSERT_NE(analysis, nullptr);
             analysis->GetFormula(formula, faces);
             EXPECT_EQ(formula, t.formulas[i]) << t.file << " cell " << i + 1;
+            // The configuration the cell's wedges give, as the program's own descriptors read
+            // it, against RDKit's reading of the same cell (L-amino acids: S, cysteine R).
+            const auto reference = references.find(std::string(t.file) + "\t" + std::to_string(i + 1));
+            if (reference == references.end()) continue;
+            SVDrawing* cell = opened->Drawings()[i].get();
+            const SVObjectSet objects(cell->Objects().begin(), cell->Objects().end());
+            Stereo_AssignDescriptors(objects);
+            std::string descriptors;
+            for (SVObject* o : cell->KindList(SVObjectKind::Atom)) {
+                const std::string text = Stereo_AtomDescriptorText(static_cast<SVAtom*>(o)->stereoDescriptor);
+                if (text.size() == 3) descriptors += (descriptors.empty() ? "" : ",") + text.substr(1, 1);
+            }
+            EXPECT_EQ(descriptors.empty() ? "-" : descriptors, reference->second) << t.file << " cell " << i + 1;
         }
         opened->ClearModified();
         DocWindow_Close(opened);

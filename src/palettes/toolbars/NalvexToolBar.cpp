@@ -1,6 +1,10 @@
 #include "palettes/toolbars/NalvexToolBar.h"
 
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 #include "analysis/ChemicalAnalysis.h"
 #include "analysis/ClogPLibrary.h"
@@ -8,10 +12,13 @@
 #include "analysis/PropertyReport.h"
 #include "analysis/StructureToName.h"
 #include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "framework/AppFrame.h"
 #include "framework/Port.h"
 #include "document/selection/DrawingSelections.h"
+#include "document/selection/SelectionKinds.h"
 #include "document/selection/SvSelection.h"
 #include "app/FrontWindow.h"
 #include "app/DocumentBinding.h"
@@ -42,6 +49,29 @@ bool Qualifies(SvSelection& set) {
     if (set.StructureCount() != 1 || set.CountOrderFourBonds() != 0) return false;
     auto* analysis = dynamic_cast<ChemicalAnalysis*>(set.Analysis());
     return analysis && analysis->GetAtomCount() < kMaxAtoms && analysis->GetExactMass() > 0;
+}
+
+// The outermost container of a selected atom within the set: the structure it belongs to.
+SVObject* StructureOf(SvSelection& set, SVObject* atom) {
+    SVObject* container = atom->Parent();
+    while (container && container->Parent() && set.Contains(container->Parent())) container = container->Parent();
+    return container;
+}
+
+// The structures of a set, each as a selection of its own atoms and bonds, from left to right.
+std::vector<std::unique_ptr<SvSetSelection>> Structures(SvSelection& set) {
+    std::map<SVObject*, SVObjectSet> members;
+    for (SVObject* atom : set.SelectedAtoms())
+        if (SVObject* structure = StructureOf(set, atom)) members[structure].insert(atom);
+    for (SVObject* object : set.SelectedBonds()) {
+        auto* bond = static_cast<SVBond*>(object);
+        if (SVObject* structure = StructureOf(set, bond->atom1)) members[structure].insert(bond);
+    }
+    std::vector<std::unique_ptr<SvSetSelection>> parts;
+    for (auto& [structure, objects] : members)
+        parts.push_back(std::make_unique<SvSetSelection>(set.FirstObjectDrawing(), true, objects));
+    std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a->Bounds().left < b->Bounds().left; });
+    return parts;
 }
 
 RECT ItemRectInDialog(HWND dialog, int32_t item) {
@@ -151,13 +181,18 @@ SvSelection* NalvexToolBar::EvaluatedSet() {
 
 void NalvexToolBar::UpdateValues() {
     SvSelection* set = EvaluatedSet();
+    if (set && set->StructureCount() > 1 && set->CountOrderFourBonds() == 0) {
+        UpdateValuesOfEach(*set);
+        return;
+    }
     if (set && Qualifies(*set)) {
         const std::string& molfile = set->MolfileText();
-        if (molfile == molfile_) return;
+        if (molfile == molfile_ && !each_) return;
         molfile_ = molfile;
+        each_ = false;
         valuesShown_ = true;
         PropertyRowTexts rows;
-        Evaluate(*set, rows);
+        Evaluate(*set, molfile_, rows);
         WriteRows(rows);
         return;
     }
@@ -167,10 +202,34 @@ void NalvexToolBar::UpdateValues() {
     WriteRows(PropertyRowTexts{});
 }
 
+// Several structures: each is estimated on its own, and every row shows their values from left
+// to right, separated by semicolons ("-" for a structure the library cannot take).
+void NalvexToolBar::UpdateValuesOfEach(SvSelection& set) {
+    const std::string& whole = set.MolfileText(); // cached by the set; the report covers it all
+    if (valuesShown_ && each_ && whole == molfile_) return;
+    molfile_ = whole;
+    each_ = true;
+    std::vector<std::unique_ptr<SvSetSelection>> parts = Structures(set);
+    PropertyRowTexts rows;
+    bool any = false;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        PropertyRowTexts own;
+        if (Qualifies(*parts[i])) Evaluate(*parts[i], parts[i]->MolfileText(), own);
+        for (size_t row = 0; row < own.size(); ++row) {
+            any = any || !own[row].empty();
+            if (i > 0) rows[row] += "; ";
+            rows[row] += own[row].empty() ? "-" : own[row];
+        }
+    }
+    if (!any) rows = PropertyRowTexts{};
+    valuesShown_ = true;
+    WriteRows(rows);
+}
+
 // One request for the estimates (answered, read and cancelled), then ClogP and CMR.
-void NalvexToolBar::Evaluate(SvSelection& set, PropertyRowTexts& rows) {
+void NalvexToolBar::Evaluate(SvSelection& set, const std::string& molfile, PropertyRowTexts& rows) {
     if (const PropertyInterfaceEntries* entries = PropertyInterface_Entries()) {
-        std::istringstream in(molfile_);
+        std::istringstream in(molfile);
         int handle = 0;
         bool posted = false;
         try {

@@ -40,13 +40,15 @@ public:
 private:
     // The set the update evaluates, none when there is no document or drawing.
     SvSelection* EvaluatedSet();
-    void Evaluate(SvSelection& set, PropertyRowTexts& rows);
+    void Evaluate(SvSelection& set, const std::string& molfile, PropertyRowTexts& rows);
+    void UpdateValuesOfEach(SvSelection& set);
     void WriteRows(const PropertyRowTexts& rows);
     void UpdateButtons();
     void HideClogPRows();
     void ReadChoices();
 
     std::string molfile_;
+    bool each_ = false; // the values shown are those of several structures, one by one
     bool valuesShown_ = false;
     int32_t decimals_ = 2;
 };

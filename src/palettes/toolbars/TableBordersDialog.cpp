@@ -310,14 +310,14 @@ private:
     bool WidthReads() {
         const std::string text = GetItemText(kItemWidth);
         double width = 0;
-        return text.empty() || NumberText_Parse(text, NumberText_Environment().units, width);
+        return text.empty() || NumberText_Parse(text, NumberText_Units(), width);
     }
 
     double ChosenWidth() {
         const std::string text = GetItemText(kItemWidth);
         double width = 0;
         if (text.empty()) return kBorderWidthMixed;
-        return NumberText_Parse(text, NumberText_Environment().units, width) ? width : fallbackWidth_;
+        return NumberText_Parse(text, NumberText_Units(), width) ? width : fallbackWidth_;
     }
 
     void PlaceColours(int32_t colorIndex) {

@@ -432,6 +432,59 @@ TEST_F(SettingsDialogWindowTest, DrawingPageShowsAndTakesBondSpacingAndRefusesBa
     }
 }
 
+// Document Settings with a structure selected: the new Fixed Length is the document's (the ring
+// drawn next has it) and the selected bond takes it too; one Undo puts both back.
+TEST_F(SettingsDialogWindowTest, DocumentSettingsWithASelectionChangeTheDocumentsBondLength) {
+    printtest::StandInPrinter printer;
+    document->SetSetting(SVSettingId::BondLength, SVSettingValue::FromDouble(450));
+    SVBond* bond = Bond(DPoint{2000, 2000}, DPoint{2000, 2450});
+    Select({bond, bond->atom1, bond->atom2});
+    const size_t depth = document->UndoDepth();
+    Command(kCmdDocumentSettings, [&](HWND dialog) {
+        ClickTab(dialog, kSettingsTabItem, 2); // Layout, Footer, Drawing, ...
+        Type(dialog, 312, "1.2 cm");
+        Press(dialog, kItemOK);
+    });
+    const double length = 1.2 / 2.54 * 1440;
+    const auto distance = [](const SVAtom* a, const SVAtom* b) {
+        return std::hypot(a->position.x - b->position.x, a->position.y - b->position.y);
+    };
+    EXPECT_NEAR(document->Setting(SVSettingId::BondLength).doubleValue, length, 0.01);
+    EXPECT_NEAR(distance(bond->atom1, bond->atom2), length, 0.5) << "the selected bond takes the length";
+    EXPECT_EQ(document->UndoDepth(), depth + 1);
+
+    // A hexagon clicked onto empty paper with the ring tool.
+    document->UnselectAllQuietly();
+    Document_SetTool(document, TypeToolRing, 6);
+    const POINT at = docwin::ClientPoint(document, DPoint{4000, 4000});
+    docwin::Drag(document->Port()->window, at, at);
+    docwin::Pump();
+    document->CommitPendingUndo();
+    const auto& bonds = document->CurrentDrawing()->KindList(SVObjectKind::Bond);
+    ASSERT_EQ(bonds.size(), 7u);
+    for (SVObject* object : bonds) {
+        const auto* ring = static_cast<const SVBond*>(object);
+        if (ring == bond) continue;
+        EXPECT_NEAR(distance(ring->atom1, ring->atom2), length, 0.5) << "the new ring's bond";
+    }
+    UpdateWindow(document->Port()->window);
+    docwin::Pump();
+    const WindowPixels shown = Window_CapturePixels(document->Port()->window);
+    EXPECT_TRUE(Window_SavePng(shown, SKELVANE_SETTINGS_SHOTS, "document-settings-ring"));
+    docwin::Show(document);
+    EXPECT_EQ(shown.pixels, Window_CapturePixels(document->Port()->window).pixels)
+        << "the window shows what a fresh redraw shows";
+
+    SendMessageA(App_FramePort()->window, WM_COMMAND, 48, 0); // Undo: the ring
+    docwin::Pump();
+    document->CommitPendingUndo();
+    SendMessageA(App_FramePort()->window, WM_COMMAND, 48, 0); // Undo: the settings
+    docwin::Pump();
+    document->CommitPendingUndo();
+    EXPECT_DOUBLE_EQ(document->Setting(SVSettingId::BondLength).doubleValue, 450.0);
+    EXPECT_NEAR(distance(bond->atom1, bond->atom2), 450.0, 0.5);
+}
+
 TEST_F(SettingsDialogWindowTest, AMixedIndicatorBoxSetOffIsWrittenAsOffForTheSelection) {
     SVBond* bond = Bond(DPoint{2000, 2000}, DPoint{2000, 2600});
     SVAtom* a = bond->atom1;

@@ -127,9 +127,14 @@ std::string NumberText_Format(double length, int32_t units, const NumberSeparato
     return text + suffix;
 }
 
-std::string NumberText_Format(double length) {
+int32_t NumberText_Units() {
     const NumberTextEnvironment& environment = NumberText_Environment();
-    return NumberText_Format(length, environment.units, environment.separators);
+    const int32_t source = environment.unitsSource ? environment.unitsSource() : 0;
+    return source != 0 ? source : environment.units;
+}
+
+std::string NumberText_Format(double length) {
+    return NumberText_Format(length, NumberText_Units(), NumberText_Environment().separators);
 }
 
 bool NumberText_Parse(const std::string& input, int32_t defaultUnit, double& length,

@@ -23,12 +23,17 @@ struct NumberSeparators {
 };
 
 // What the one-argument forms read: the Units preference and the locale's separators, which
-// the settings layer keeps up to date.
+// the settings layer keeps up to date. The program installs unitsSource, which answers the Units
+// preference itself (one place holds it, whoever changes it); units applies while there is no
+// source or the source answers 0 (preferences not read yet).
 struct NumberTextEnvironment {
     int32_t units = LengthUnit::Points;
     NumberSeparators separators;
+    int32_t (*unitsSource)() = nullptr;
 };
 NumberTextEnvironment& NumberText_Environment();
+// The unit that lengths are shown and read in when no unit is given.
+int32_t NumberText_Units();
 
 std::string NumberText_Format(double length, int32_t units, const NumberSeparators& separators);
 std::string NumberText_Format(double length);

@@ -23,6 +23,9 @@
 #include "shell/DocWindow.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
+#include "settings/Nicknames.h"
+#include "text/portable/NicknameGroups.h"
+#include "settings/Preferences.h"
 
 #include <windows.h>
 
@@ -366,6 +369,148 @@ TEST_F(LabelExpansionWindowTest, StopInTheWarningsDialogCancelsEverything) {
     EXPECT_EQ(Atoms().size(), atomsBefore);
     EXPECT_EQ(LabelOf(labelled), "OCH3");
     EXPECT_EQ(document->UndoDepth(), steps);
+}
+
+} // namespace
+
+namespace {
+
+constexpr double kPiNear = 3.14159265358979323846;
+
+// Two bonds cross when their segments meet away from a shared atom.
+bool Cross(const SVBond* p, const SVBond* q) {
+    if (p->atom1 == q->atom1 || p->atom1 == q->atom2 || p->atom2 == q->atom1 || p->atom2 == q->atom2) return false;
+    const auto side = [](const DPoint& a, const DPoint& b, const DPoint& c) {
+        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    };
+    const DPoint &a = p->atom1->position, &b = p->atom2->position, &c = q->atom1->position, &d = q->atom2->position;
+    return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
+}
+
+class ExpansionOverlapWindowTest : public LabelExpansionWindowTest {
+protected:
+    // The program's nicknames (Me, Ph, OMe) from the shipped items folder.
+    void SetUp() override {
+        LabelExpansionWindowTest::SetUp();
+        savedItems = Prefs_App().itemsPath;
+        Prefs_App().itemsPath = std::string(SKELVANE_TAVLEX_STAGE) + "\\Skelvane Items\\";
+        Nicknames_ResetForTest();
+        Nicknames_Install();
+    }
+    void TearDown() override {
+        Labels_NicknameTable() = nullptr;
+        Nicknames_Table().Clear();
+        Nicknames_ResetForTest();
+        Prefs_App().itemsPath = savedItems;
+        LabelExpansionWindowTest::TearDown();
+    }
+    std::string savedItems;
+
+    // The closest two atoms and the closest atom to a bond it is not part of, and the crossings.
+    struct Crowding {
+        double atoms = 1e9, atomToBond = 1e9;
+        int crossings = 0;
+    };
+    Crowding Measure() const {
+        Crowding c;
+        const std::vector<SVAtom*> atoms = Atoms();
+        const std::vector<SVBond*> bonds = Bonds();
+        for (size_t i = 0; i < atoms.size(); ++i)
+            for (size_t j = i + 1; j < atoms.size(); ++j)
+                c.atoms = std::min(c.atoms, std::hypot(atoms[i]->position.x - atoms[j]->position.x,
+                                                       atoms[i]->position.y - atoms[j]->position.y));
+        for (SVAtom* a : atoms)
+            for (SVBond* b : bonds) {
+                if (b->atom1 == a || b->atom2 == a) continue;
+                const DPoint &p = b->atom1->position, &q = b->atom2->position;
+                const double dx = q.x - p.x, dy = q.y - p.y, l2 = dx * dx + dy * dy;
+                const double t = l2 > 0 ? std::clamp(((a->position.x - p.x) * dx + (a->position.y - p.y) * dy) / l2, 0.0, 1.0) : 0;
+                c.atomToBond = std::min(c.atomToBond, std::hypot(a->position.x - p.x - t * dx, a->position.y - p.y - t * dy));
+            }
+        for (size_t i = 0; i < bonds.size(); ++i)
+            for (size_t j = i + 1; j < bonds.size(); ++j) c.crossings += Cross(bonds[i], bonds[j]);
+        return c;
+    }
+};
+
+// Me, Ph and OMe on three neighbouring atoms of a benzene ring, expanded together and then
+// cleaned up: no two atoms closer than half a bond, no atom on a bond, no bonds crossing.
+TEST_F(ExpansionOverlapWindowTest, ExpandedMePhAndOMeAndTheirCleanUpOverlapNothing) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    std::vector<SVAtom*> ring;
+    for (int i = 0; i < 6; ++i)
+        ring.push_back(drawing->CreateAtom(DPoint{3000 + 420 * std::sin(i * kPiNear / 3), 3000 + 420 * std::cos(i * kPiNear / 3)},
+                                           nullptr, -1));
+    for (int i = 0; i < 6; ++i)
+        drawing->CreateBond(ring[size_t(i)], ring[size_t((i + 1) % 6)], i % 2 ? 1 : 2, i % 2 ? 1 : 2, -1, -1, -1);
+    std::vector<SVObject*> labelled;
+    const char* texts[] = {"Me", "Ph", "OMe"};
+    for (int i = 0; i < 3; ++i) {
+        const double angle = i * kPiNear / 3;
+        SVAtom* atom = drawing->CreateAtom(DPoint{3000 + 840 * std::sin(angle), 3000 + 840 * std::cos(angle)}, nullptr, -1);
+        drawing->CreateBond(ring[size_t(i)], atom, 1, 1, -1, -1, -1);
+        if (SVAtomLabel* label = atom->CreateLabel(nullptr)) label->SetText(texts[i]);
+        labelled.push_back(atom);
+    }
+    document->CommitPendingUndo();
+    document->UnselectAllQuietly();
+    for (SVObject* o : labelled) o->SetSelected(true);
+    ExpandLabel();
+    EXPECT_EQ(Atoms().size(), 6u + 1 + 6 + 2);
+    Crowding c = Measure();
+    Repaint();
+    EXPECT_TRUE(Window_SaveShot(window, SKELVANE_ANALYSIS_SHOTS, "label-expansion-me-ph-ome"));
+    EXPECT_GT(c.atoms, 0.5 * 420) << "after Expand Label";
+    EXPECT_GT(c.atomToBond, 0.3 * 420) << "after Expand Label";
+    EXPECT_EQ(c.crossings, 0) << "after Expand Label";
+
+    Document_SetTool(document, TypeToolLasso, 1);
+    Mouse(At(10, 10), At(590, 470)); // the marquee round everything
+    ASSERT_TRUE(Shortcut('K', {VK_CONTROL, VK_SHIFT}));
+    c = Measure();
+    Repaint();
+    EXPECT_TRUE(Window_SaveShot(window, SKELVANE_ANALYSIS_SHOTS, "label-expansion-me-ph-ome-cleaned"));
+    EXPECT_GT(c.atoms, 0.5 * 420) << "after Clean Up";
+    EXPECT_GT(c.atomToBond, 0.3 * 420) << "after Clean Up";
+    EXPECT_EQ(c.crossings, 0) << "after Clean Up";
+}
+
+// Toluene, dimethyl ether, ethane and a methylammonium drawn side by side and cleaned up
+// together: the structures stay apart, no atom on another or on a bond, no bonds crossing.
+TEST_F(ExpansionOverlapWindowTest, CleanUpOfSeveralStructuresKeepsThemApart) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    const auto chain = [&](std::vector<DPoint> points, std::vector<const char*> labels) {
+        std::vector<SVAtom*> atoms;
+        for (size_t i = 0; i < points.size(); ++i) {
+            atoms.push_back(drawing->CreateAtom(points[i], nullptr, -1));
+            if (labels[i] && atoms.back()->CreateLabel(nullptr)) atoms.back()->Label()->SetText(labels[i]);
+        }
+        for (size_t i = 1; i < atoms.size(); ++i) drawing->CreateBond(atoms[i - 1], atoms[i], 1, 1, -1, -1, -1);
+        return atoms;
+    };
+    std::vector<SVAtom*> ring;
+    for (int i = 0; i < 6; ++i)
+        ring.push_back(drawing->CreateAtom(DPoint{3000 + 420 * std::sin(i * kPiNear / 3), 2000 + 420 * std::cos(i * kPiNear / 3)},
+                                           nullptr, -1));
+    for (int i = 0; i < 6; ++i)
+        drawing->CreateBond(ring[size_t(i)], ring[size_t((i + 1) % 6)], i % 2 ? 1 : 2, i % 2 ? 1 : 2, -1, -1, -1);
+    SVAtom* methyl = drawing->CreateAtom(DPoint{3000, 2840}, nullptr, -1);
+    drawing->CreateBond(ring[0], methyl, 1, 1, -1, -1, -1);
+    chain({{3000, 3400}, {2790, 3764}, {3000, 4128}}, {nullptr, "O", nullptr});
+    chain({{3600, 3400}, {3600, 3820}}, {nullptr, nullptr});
+    chain({{3600, 4400}, {3600, 4820}}, {nullptr, "NH3+"});
+    for (SVAtom* a : Atoms()) a->MarkChanged();
+    document->CommitPendingUndo();
+    Document_SetTool(document, TypeToolLasso, 1);
+    Mouse(At(10, 10), At(590, 470));
+    ASSERT_TRUE(Shortcut('K', {VK_CONTROL, VK_SHIFT}));
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << LastAlertText();
+    const Crowding c = Measure();
+    Repaint();
+    EXPECT_TRUE(Window_SaveShot(window, SKELVANE_ANALYSIS_SHOTS, "cleanup-four-structures"));
+    EXPECT_GT(c.atoms, 0.5 * 420);
+    EXPECT_GT(c.atomToBond, 0.3 * 420);
+    EXPECT_EQ(c.crossings, 0);
 }
 
 } // namespace

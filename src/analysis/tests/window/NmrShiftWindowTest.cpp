@@ -4,6 +4,7 @@
 // stack, nothing selected does nothing, and a missing data folder is a stop alert.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -118,6 +119,85 @@ TEST_F(NmrShiftWindowTest, ProtonShiftsGiveAlkylProtonValues) {
     EXPECT_TRUE(HasNumberNear(texts, 0.9, 0.4)) << "methyl protons";
     EXPECT_TRUE(HasNumberNear(texts, 1.35, 0.4)) << "methylene protons";
     EXPECT_FALSE(HasNumberNear(texts, 7.3, 0.5)) << "no aromatic value for an alkane";
+}
+
+// Ethyl acetate's carbon shifts, each written beside its own carbon: the label of a shift is
+// nearer to its carbon than to any other atom, and within a bond length of it (171 at the
+// carbonyl carbon, 60 at the O-CH2, 21 at the acetyl methyl, 14 at the ethyl methyl).
+TEST_F(NmrShiftWindowTest, EachCarbonShiftOfEthylAcetateIsWrittenBesideItsOwnCarbon) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    // CH3-C(=O)-O-CH2-CH3 as a zigzag with bond length 420, the oxo O above the carbonyl C.
+    const DPoint points[] = {{3210, 2000}, {3000, 2364}, {2580, 2364}, {3210, 2728}, {3000, 3092}, {3210, 3456}};
+    const char* labels[] = {nullptr, nullptr, "O", "O", nullptr, nullptr};
+    std::vector<SVAtom*> atoms;
+    for (size_t i = 0; i < 6; ++i) {
+        atoms.push_back(drawing->CreateAtom(points[i], nullptr, -1));
+        if (labels[i] && atoms.back()->CreateLabel(nullptr)) atoms.back()->Label()->SetText(labels[i]);
+    }
+    drawing->CreateBond(atoms[0], atoms[1], 1, 1, -1, -1, -1);
+    drawing->CreateBond(atoms[1], atoms[2], 2, 2, -1, -1, -1);
+    drawing->CreateBond(atoms[1], atoms[3], 1, 1, -1, -1, -1);
+    drawing->CreateBond(atoms[3], atoms[4], 1, 1, -1, -1, -1);
+    drawing->CreateBond(atoms[4], atoms[5], 1, 1, -1, -1, -1);
+    for (SVAtom* atom : atoms) atom->MarkChanged();
+    document->CommitPendingUndo();
+    for (SVAtom* atom : Atoms()) atom->SetSelected(true);
+    for (SVBond* bond : Bonds()) bond->SetSelected(true);
+    Repaint();
+    Choose(kCmdCarbonShifts);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << LastAlertText();
+    Document* result = FrontDocument();
+    ASSERT_NE(result, nullptr);
+    ASSERT_NE(result, document);
+
+    // The carbons of the result by what they are bonded to: the carbonyl carbon has three
+    // neighbours, the O-CH2 an oxygen and a carbon, the methyls one carbon each.
+    std::vector<SVAtom*> shown;
+    for (SVObject* o : result->CurrentDrawing()->KindList(SVObjectKind::Atom)) shown.push_back(static_cast<SVAtom*>(o));
+    const auto isOxygen = [](const SVAtom* a) { return a->Label() && a->Label()->Text() == "O"; };
+    const auto neighbours = [](const SVAtom* a) {
+        std::vector<SVAtom*> out;
+        for (SVBond* b : a->bonds) out.push_back(b->atom1 == a ? b->atom2 : b->atom1);
+        return out;
+    };
+    SVAtom *carbonyl = nullptr, *methylene = nullptr, *acetyl = nullptr, *ethyl = nullptr;
+    for (SVAtom* a : shown)
+        if (!isOxygen(a) && neighbours(a).size() == 3) carbonyl = a;
+    for (SVAtom* a : shown) {
+        if (isOxygen(a) || a == carbonyl) continue;
+        const std::vector<SVAtom*> n = neighbours(a);
+        if (n.size() == 2) methylene = a;
+        if (n.size() == 1 && n[0] == carbonyl) acetyl = a;
+    }
+    for (SVAtom* a : shown)
+        if (!isOxygen(a) && neighbours(a).size() == 1 && neighbours(a)[0] == methylene) ethyl = a;
+    ASSERT_TRUE(carbonyl && methylene && acetyl && ethyl) << "ethyl acetate is copied";
+    const double bond = std::hypot(carbonyl->position.x - acetyl->position.x, carbonyl->position.y - acetyl->position.y);
+
+    const struct {
+        double shift;
+        SVAtom* atom;
+        const char* name;
+    } cases[] = {{171, carbonyl, "C=O"}, {60.5, methylene, "OCH2"}, {21, acetyl, "acetyl CH3"}, {14, ethyl, "ethyl CH3"}};
+    for (const auto& c : cases) {
+        SVText* label = nullptr;
+        for (SVObject* o : result->CurrentDrawing()->KindList(SVObjectKind::Text)) {
+            auto* text = static_cast<SVText*>(o);
+            const double value = std::atof(text->Text().c_str());
+            if (text->Text().find('\r') == std::string::npos && std::abs(value - c.shift) < 4) label = text;
+        }
+        ASSERT_NE(label, nullptr) << "a label near " << c.shift << " ppm";
+        DRect box;
+        label->GetBounds(box);
+        const DPoint middle{(box.top + box.bottom) / 2, (box.left + box.right) / 2};
+        const auto distance = [&](const SVAtom* a) { return std::hypot(a->position.x - middle.x, a->position.y - middle.y); };
+        SVAtom* nearest = shown.front();
+        for (SVAtom* a : shown)
+            if (distance(a) < distance(nearest)) nearest = a;
+        EXPECT_EQ(nearest, c.atom) << label->Text() << " is written beside " << c.name;
+        EXPECT_LT(distance(c.atom), bond) << label->Text() << " lies within a bond length of " << c.name;
+    }
+    EXPECT_TRUE(Window_SaveShot(result->Port()->window, SKELVANE_ANALYSIS_SHOTS, "nmr-ethyl-acetate-c13"));
 }
 
 TEST_F(NmrShiftWindowTest, NothingSelectedDoesNothingAndAMissingDataFolderIsAStopAlert) {

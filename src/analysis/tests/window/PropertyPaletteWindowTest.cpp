@@ -276,17 +276,25 @@ TEST_F(PropertyPaletteWindowTest, ShowsEstimatesOfTheSelectedRingAndFollowsTheSe
     Idle();
     EXPECT_EQ(Row(0), expected[0]);
 
-    // A second ring: two fragments give no request, and the rows are cleared once.
+    // A second ring: each structure is estimated on its own and every row shows both values,
+    // from left to right.
     DrawRing(420, 200);
     ClickEmptyPage();
     Idle();
-    EXPECT_EQ(Palette()->EvaluatedMolfile(), "");
-    for (int32_t row = 0; row < kPropertyRowCount; ++row)
-        EXPECT_EQ(Row(row), "") << "row " << row;
-    EXPECT_FALSE(IsWindowEnabled(Item(kItemPropertyReport)));
+    ASSERT_EQ(Document_AllObjects(document)->StructureCount(), 2);
+    const PropertyRowTexts ring = RowsOfAnswer(molfile);
+    EXPECT_FALSE(Palette()->EvaluatedMolfile().empty()) << "Report covers both structures";
+    for (int32_t row = 0; row < 10; ++row) {
+        const std::string shown = Row(row);
+        EXPECT_EQ(shown, ring[size_t(row)] + "; " + ring[size_t(row)]) << "row " << row;
+    }
+    EXPECT_TRUE(IsWindowEnabled(Item(kItemPropertyReport)));
     InvalidateRect(Palette()->Window(), nullptr, TRUE);
     UpdateWindow(Palette()->Window());
-    EXPECT_EQ(InkIn(Window_CapturePixels(Palette()->Window()), PropertyRow_ValueItem(0)), 0);
+    Pump();
+    const WindowPixels both = Window_CapturePixels(Palette()->Window());
+    EXPECT_GT(InkIn(both, PropertyRow_ValueItem(0)), 20);
+    ASSERT_TRUE(Window_SavePng(both, SKELVANE_ANALYSIS_SHOTS, "property-palette-two-structures"));
 
     // The menu command hides it again, the check marks go.
     ChooseShowChemicalProperties();

@@ -634,6 +634,36 @@ TEST_F(ReactionMapWindowTest, ReleasingOverAnAtomOfATableCellCountsAsNothing) {
     EXPECT_EQ(UndoItemText(), "Undo Change Reaction Mapping");
 }
 
+// Shown numbers stand beside their atoms: a number's box holds neither its atom's place nor any
+// of its label, for bare carbons and for labelled atoms alike.
+TEST_F(ReactionMapWindowTest, ShownNumbersStandBesideTheirAtoms) {
+    const std::vector<SVAtom*> left = Chain(3000, 1500, {1, 1}, {"", "", "OH"});
+    const std::vector<SVAtom*> right = Chain(3000, 4500, {1, 1}, {"", "", "OH"});
+    SelectAll();
+    Command(kCmdMapReactionAtoms);
+    Map()->display = true;
+    Repaint();
+    EXPECT_TRUE(Window_SaveShot(window, SKELVANE_ANALYSIS_SHOTS, "reaction-map-numbers-beside"));
+    int numbered = 0;
+    for (const std::vector<SVAtom*>* chain : {&left, &right})
+        for (SVAtom* atom : *chain) {
+            if (!ReactionMap_HasVisibleNumber(*atom)) continue;
+            ++numbered;
+            const DRect box = ReactionMap_NumberBox(*atom);
+            const DPoint& p = atom->position;
+            EXPECT_FALSE(p.x > box.left && p.x < box.right && p.y > box.top && p.y < box.bottom)
+                << "the number of the atom at " << p.x << "," << p.y << " covers it";
+            if (SVObject* label = atom->LabelObject()) {
+                DRect own;
+                label->GetBounds(own);
+                EXPECT_TRUE(box.left >= own.right || box.right <= own.left || box.top >= own.bottom ||
+                            box.bottom <= own.top)
+                    << "the number covers the label " << (atom->Label() ? atom->Label()->Text() : std::string());
+            }
+        }
+    EXPECT_EQ(numbered, 6);
+}
+
 TEST_F(ReactionMapWindowTest, WithAutomaticMappingOneDrawnPairCompletesTheMap) {
     Prefs_App().automaticReactionMapping = 1;
     const std::vector<SVAtom*> propene = Chain(3000, 1500, {1, 2});

@@ -7,6 +7,7 @@
 // and leaves the list. Listing the folder never loads a library planted in it.
 #include "shell/tests/window/ContextWindowFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -20,6 +21,7 @@
 #include "shell/ApplySettingsCommands.h"
 #include "app/CommandRegistry.h"
 #include "app/DocumentBinding.h"
+#include "shell/DocWindow.h"
 #include "shell/FolderMenus.h"
 #include "shell/MenuSet.h"
 #include "shell/MenuState.h"
@@ -325,6 +327,48 @@ TEST_F(FolderMenusWindowTest, TheTemplateListFollowsTheFolderAndTheOpenTemplateD
     EXPECT_EQ(Rebuilds().size(), 2u) << "unless asked";
     EXPECT_EQ(Menus_TemplateList().size(), 2u) << "the document's entry was replaced, not added again";
     Menus_TemplatePalettes() = kept;
+}
+
+// A template file of the folder opened in a window is one template palette, the document's,
+// not also the file's.
+TEST_F(FolderMenusWindowTest, AnOpenedTemplateFileIsListedOnce) {
+    ASSERT_TRUE(CopyFileA("stage\\Skelvane\\Skelvane Items\\Rings.skp", (folder_ + "Rings.skp").c_str(), FALSE));
+    Keep("Rings.skp");
+    Keep("Rings.skc"); // the picture cache the program may write beside it
+    Palettes_StartUp();
+    Document* front = OneBond();
+    ASSERT_NE(front, nullptr);
+    TouchFolder();
+    Update(front);
+    const auto templates = [] {
+        std::vector<std::string> names;
+        const std::vector<std::string> all = Items(kMenuOtherToolBars);
+        const auto separator = std::find(all.begin(), all.end(), "-");
+        if (separator != all.end()) names.assign(separator + 1, all.end());
+        return names;
+    };
+    const std::vector<std::string> fileOnly = templates();
+    EXPECT_EQ(fileOnly.size(), 1u) << "the folder's file";
+
+    VwFileSpec spec;
+    spec.SetPath(folder_ + "Rings.skp");
+    spec.SetTypeFromExtension();
+    Document* opened = nullptr;
+    ASSERT_EQ(DocWindow_OpenFile(opened, spec, 0, 0), noErr);
+    ASSERT_NE(opened, nullptr);
+    ASSERT_TRUE(Document_IsTemplate(opened));
+    docwin::Pump();
+    Update(opened);
+    Menus_RefreshTemplateList(opened, false); // as the menu bar's opening does
+    const std::vector<std::string> shown = templates();
+    std::string names;
+    for (const std::string& n : shown) names += "[" + n + "]";
+    ASSERT_EQ(shown.size(), 1u) << "listed once, not as both the document and the file: " << names;
+    docwin::CloseDocuments();
+    Update(nullptr);
+    Menus_RefreshTemplateList(nullptr, false);
+    EXPECT_EQ(templates(), fileOnly) << "closed, the file's palette is listed again";
+    Palettes_ShutDown();
 }
 
 } // namespace

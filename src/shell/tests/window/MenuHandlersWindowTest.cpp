@@ -299,4 +299,63 @@ TEST_F(MenuHandlersWindowTest, OpenSpecialListsTheItemsFolderAndOpensItsDocument
     Menus_Update(nullptr);
 }
 
+// Selecting and deselecting change no document: a saved document selected with Select All and
+// deselected with a click on empty paper is still unmodified, and Undo has nothing to offer.
+TEST_F(MenuHandlersWindowTest, ADeselectingClickLeavesASavedDocumentUnmodified) {
+    Document* document = OneBond();
+    ASSERT_NE(document, nullptr);
+    document->ClearModified(); // as a save leaves it
+    const size_t depth = document->UndoDepth();
+    Menu(54); // Select All
+    EXPECT_FALSE(document->IsModified()) << "selecting";
+    ExpectShowsTheDocument(document, "deselected-saved"); // a click on empty paper ends the selection
+    EXPECT_FALSE(document->IsModified()) << "deselecting";
+    EXPECT_EQ(document->UndoDepth(), depth);
+}
+
+
+// The hover highlight goes when the pointer leaves the document window (real pointer moves):
+// nothing stays highlighted, and the window shows the document as a fresh redraw does.
+TEST_F(MenuHandlersWindowTest, TheHoverGoesWhenThePointerLeavesTheWindow) {
+    Document* document = OneBond();
+    ASSERT_NE(document, nullptr);
+    Show(document);
+    HWND window = document->Port()->window;
+    SetForegroundWindow(Frame());
+    Document_SetTool(document, TypeToolBond, 1);
+    SVBond* bond = FirstBond(document);
+    POINT over = Client(document, bond->atom2->position);
+    ClientToScreen(window, &over);
+    const auto moveTo = [](POINT screen) {
+        for (int i = 0; i < 3; ++i) {
+            ctxwin::SendMouse(0, POINT{screen.x + i, screen.y});
+            docwin::Pump();
+            Sleep(30);
+        }
+        docwin::Pump();
+    };
+    moveTo(over);
+    ASSERT_NE(document->HoverObject(), nullptr) << "the atom under the pointer is highlighted";
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    // Out of the document window, to a point of the screen that another window or none holds.
+    const POINT outside{frame.right + 20 < GetSystemMetrics(SM_CXSCREEN) ? frame.right + 20 : frame.left - 20,
+                        frame.top + 40};
+    moveTo(outside);
+    for (int i = 0; i < 10 && document->HoverObject(); ++i) {
+        Sleep(50);
+        docwin::Pump();
+    }
+    POINT now{};
+    GetCursorPos(&now);
+    EXPECT_EQ(document->HoverObject(), nullptr) << "the highlight left with the pointer (pointer at " << now.x << ","
+                                                << now.y << ", window " << frame.left << "," << frame.top << "-"
+                                                << frame.right << "," << frame.bottom << ")";
+    UpdateWindow(window);
+    docwin::Pump();
+    const WindowPixels shown = Window_CapturePixels(window);
+    docwin::Show(document);
+    EXPECT_EQ(shown.pixels, Window_CapturePixels(window).pixels) << "no highlight is left on the window";
+}
+
 } // namespace

@@ -43,3 +43,40 @@ TEST_F(ContextWindowTest, AResizedDocumentWindowShowsItsDocumentAtOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// The caption buttons of the frame, of the document windows and of the palettes are drawn by
+// the system with its symbol font: the close button shows a cross, the same seen from the left
+// and from the right, not the letter "r" that a missing symbol font leaves.
+TEST(CaptionButtonTest, TheCloseButtonShowsACrossNotALetter) {
+    constexpr int kWidth = 18, kHeight = 16;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, kWidth, kHeight);
+    HGDIOBJ kept = SelectObject(dc, bitmap);
+    RECT box{0, 0, kWidth, kHeight};
+    ASSERT_TRUE(DrawFrameControl(dc, &box, DFC_CAPTION, DFCS_CAPTIONCLOSE));
+    // The glyph's pixels (the button text colour) inside the button's 3-D edges.
+    const COLORREF ink = GetSysColor(COLOR_BTNTEXT);
+    bool glyph[kHeight][kWidth] = {};
+    int left = kWidth, right = -1, count = 0;
+    for (int y = 3; y < kHeight - 3; ++y)
+        for (int x = 3; x < kWidth - 3; ++x)
+            if (GetPixel(dc, x, y) == ink) {
+                glyph[y][x] = true;
+                left = std::min(left, x), right = std::max(right, x);
+                ++count;
+            }
+    SelectObject(dc, kept);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    ASSERT_GT(count, 6) << "the button shows a glyph";
+    int unlike = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = left; x <= right; ++x) unlike += glyph[y][x] != glyph[y][left + right - x];
+    EXPECT_LE(unlike, 2) << "the close glyph is its own mirror image (" << count << " pixels)";
+}
+
+} // namespace

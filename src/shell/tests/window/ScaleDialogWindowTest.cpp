@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "app/AppPreferences.h"
 #include "app/CommandRegistry.h"
 #include "editing/commands/ScaleDialog.h"
 #include "shell/tests/window/WindowTestSupport.h"
@@ -78,6 +79,35 @@ TEST_F(ScaleDialogWindowTest, ASelectionWithoutBondsOffersAPercentageOf100WithTh
     EXPECT_EQ(std::atof(percent.c_str()), 100.0) << percent;
     EXPECT_TRUE(focused) << "the focus is in the percentage";
     EXPECT_FALSE(anyBondItem) << "the two bond choices and the length field are disabled";
+}
+
+// The lengths are those of the Units preference: centimetres show and read as centimetres, and a
+// typed length without a unit is taken in them.
+TEST_F(ScaleDialogWindowTest, LengthsAreShownAndReadInTheUnitsPreference) {
+    const int8_t savedUnits = Prefs_App().units;
+    Prefs_App().units = 2; // centimetres
+    Document* document = OneBond();
+    ASSERT_NE(document, nullptr);
+    document->SetSetting(SVSettingId::BondLength, SVSettingValue::FromDouble(450));
+    Menu(kMenuSelectAll);
+    SVBond* bond = FirstBond(document);
+    std::string fixed, median;
+    recorder.modalScripts.push_back([&](HWND dialog) {
+        char text[128] = {};
+        GetDlgItemTextA(dialog, 10, text, sizeof text);
+        fixed = text;
+        GetDlgItemTextA(dialog, 3, text, sizeof text);
+        median = text;
+        Click(dialog, 3);
+        Type(dialog, 3, "1");
+        Key(dialog, 3, VK_RETURN);
+    });
+    Menu(kMenuScale);
+    document->CommitPendingUndo();
+    Prefs_App().units = savedUnits;
+    EXPECT_NE(fixed.find("(0.794 cm)"), std::string::npos) << fixed;
+    EXPECT_NE(median.find(" cm"), std::string::npos) << median;
+    EXPECT_NEAR(Length(bond), 1440 / 2.54, 0.01) << "1 is read as 1 cm";
 }
 
 TEST_F(ScaleDialogWindowTest, PercentagesScaleTheSelectionOrAreRefusedWithTheWindowAlert) {
