@@ -118,6 +118,13 @@ OSErr SniffContent(SVDrawing* drawing, const std::string& bytes, const std::stri
     for (const Magic& magic : magics)
         if (StartsWith(bytes, magic.text, magic.length) && Import(drawing, bytes, path, magic.type) == noErr)
             return noErr;
+    // Formats without a signature of their own, known by the shape of their content.
+    bool query = false;
+    if (IsDarcF1File(bytes, query) &&
+        Import(drawing, bytes, path, TypeCode_Make(query ? "SKFQ" : "SKF1")) == noErr)
+        return noErr;
+    if (IsConnectionTableText(bytes) && Import(drawing, bytes, path, TypeCode_Make("SvCt")) == noErr)
+        return noErr;
     if (Import(drawing, bytes, path, TypeCode_Make("JDX ")) == noErr) return noErr;
     const bool text = std::memchr(bytes.data(), 0, std::min<size_t>(bytes.size(), 255)) == nullptr;
     if (text) {
