@@ -1,5 +1,7 @@
 #include "formats/MolfileToSVX.h"
 
+#include "formats/AromaticKekule.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -177,6 +179,7 @@ void MolfileToSVX::ConvertTable(TableContext& c, const MDLConnTab& table, SVXObj
     c.frame = FrameOf(table);
     c.nodes.assign(table.atoms.size(), nullptr);
     c.bonds.assign(table.bonds.size(), nullptr);
+    c.kekuleTypes = MDL_KekuleBondTypes(table);
     table.ConvertRGroups(*this);
     for (const MDLSGroup& group : table.sgroups)
         ConvertSGroup(c, group);
@@ -298,7 +301,10 @@ SVXBond* MolfileToSVX::AddBond(SVXFragment& fragment, SVXNode* begin, SVXNode* e
 void MolfileToSVX::ConvertBond(TableContext& c, int32_t number)
 {
     if (!c.table->ValidBond(number) || c.bonds[size_t(number - 1)]) return;
-    const MDLBond& record = c.table->Bond(number);
+    MDLBond record = c.table->Bond(number);
+    // Aromatic bonds are drawn as the Kekule form they stand for, when they have one.
+    if (record.type == 4 && size_t(number) <= c.kekuleTypes.size() && c.kekuleTypes[size_t(number - 1)] > 0)
+        record.type = c.kekuleTypes[size_t(number - 1)];
     if (!c.table->ValidAtom(record.atom1) || !c.table->ValidAtom(record.atom2)) return;
     SVXNode* begin = c.nodes[size_t(record.atom1 - 1)];
     SVXNode* end = c.nodes[size_t(record.atom2 - 1)];

@@ -50,6 +50,7 @@ private:
         Frame frame;
         std::vector<SVXNode*> nodes; // by atom number - 1
         std::vector<SVXObject*> bonds;
+        std::vector<int32_t> kekuleTypes; // by bond number - 1: the aromatic bonds' Kekule form
     };
 
     void ConvertTable(TableContext& c, const MDLConnTab& table, SVXObject& parent, bool root);

@@ -17,6 +17,8 @@
 #include "interchange/SVXDocument.h"
 #include "interchange/SVXBracketedGroup.h"
 #include "interchange/SVXFragment.h"
+#include <cmath>
+#include <cstdio>
 #include "interchange/SVXGraphic.h"
 #include "interchange/SVXObjectTag.h"
 #include "interchange/SVXNode.h"
@@ -111,6 +113,64 @@ TEST_F(MolfileTest, AromaticBondsGiveKekuleHydrogenCounts)
     const int expected[] = {0, 1, 1, 1, 1, 3};
     for (int16_t a = 0; a < mol->GetNA(); ++a)
         EXPECT_EQ(ctab->NumImplicitHydrogens(a), expected[a]) << "atom " << a + 1;
+}
+
+// Aromatic bonds (type 4) are drawn as their Kekule form: an indole's
+// nitrogen keeps its hydrogen, a pyridine's takes a double bond; bonds with
+// no Kekule form stay aromatic.
+TEST_F(MolfileTest, AromaticBondsAreDrawnAsTheirKekuleForm)
+{
+    auto atomLine = [](double x, double y, const char* symbol) {
+        char line[80];
+        std::snprintf(line, sizeof line, "%10.4f%10.4f    0.0000 %-3s 0  0  0  0  0  0\n", x, y, symbol);
+        return std::string(line);
+    };
+    struct Case {
+        const char* name;
+        std::vector<const char*> symbols;
+        std::vector<std::pair<int, int>> aromatic;
+        std::vector<int> hydrogens;
+        int doubles;
+    };
+    const Case cases[] = {
+        {"indole",
+         {"N", "C", "C", "C", "C", "C", "C", "C", "C"},
+         {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 1}, {9, 4}},
+         {1, 1, 1, 0, 1, 1, 1, 1, 0},
+         4},
+        {"pyridine", {"N", "C", "C", "C", "C", "C"}, {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}}, {0, 1, 1, 1, 1, 1}, 3},
+        {"imidazole", {"N", "C", "N", "C", "C"}, {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 1}}, {1, 1, 0, 1, 1}, 2},
+        {"three carbons of a ring", {"C", "C", "C"}, {{1, 2}, {2, 3}}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        std::string atoms, bonds;
+        for (size_t i = 0; i < c.symbols.size(); ++i)
+            atoms += atomLine(std::cos(i * 0.7), std::sin(i * 0.7), c.symbols[i]);
+        for (const auto& [a, b] : c.aromatic) {
+            char line[32];
+            std::snprintf(line, sizeof line, "%3d%3d  4  0\n", a, b);
+            bonds += line;
+        }
+        char counts[64];
+        std::snprintf(counts, sizeof counts, "%3zu%3zu  0  0  0  0  0  0  0  0999 V2000", c.symbols.size(),
+                      c.aromatic.size());
+        auto document = Molfile_MakeSVXDocument(Read(Molfile(counts, atoms + bonds)));
+        int doubles = 0, aromatic = 0;
+        for (const SVXBond* bond : Children<SVXBond>(FirstFragment(*document), SVXObj::Bond)) {
+            doubles += bond->Order == 2;
+            aromatic += bond->Order == 0x80;
+        }
+        if (c.hydrogens.empty()) {
+            EXPECT_EQ(aromatic, int(c.aromatic.size())) << c.name << ": kept aromatic";
+            continue;
+        }
+        EXPECT_EQ(doubles, c.doubles) << c.name;
+        EXPECT_EQ(aromatic, 0) << c.name;
+        std::unique_ptr<kvMolecule> mol = corpus_test::MoleculeOf(*document);
+        kvCTab* ctab = mol->GetCTab(kvErr_Throw);
+        for (int16_t a = 0; a < mol->GetNA(); ++a)
+            EXPECT_EQ(ctab->NumImplicitHydrogens(a), c.hydrogens[size_t(a)]) << c.name << " atom " << a + 1;
+    }
 }
 
 const char kThreeAtoms[] = "    0.0000    0.0000    0.0000 C   0  0\n"
