@@ -346,6 +346,30 @@ std::string F1File::Serialize(int32_t form) const
 
 // ---- building from a document ----
 
+namespace {
+
+// A label that only shows its element with hydrogens and charge ("Na+", "OH",
+// "NH3+", "O--"): the atom is written as the element, its charge and
+// hydrogens going in their own fields.
+bool LabelOfElement(const std::string& label, int32_t element)
+{
+    const std::string symbol = Elements_GetByNumber(element).Symbol();
+    if (label.compare(0, symbol.size(), symbol) != 0) return false;
+    size_t at = symbol.size();
+    if (at < label.size() && label[at] == 'H' && symbol != "H") {
+        ++at;
+        while (at < label.size() && std::isdigit(static_cast<unsigned char>(label[at])))
+            ++at;
+    }
+    while (at < label.size() && std::isdigit(static_cast<unsigned char>(label[at])))
+        ++at;
+    while (at < label.size() && (label[at] == '+' || label[at] == '-'))
+        ++at;
+    return at == label.size();
+}
+
+} // namespace
+
 F1Atom& F1Structure::Append(F1Atom atom)
 {
     atom.number = int32_t(atoms.size()) + atomOffset + 1;
@@ -392,7 +416,8 @@ void F1Structure::AddNode(const SVXNode& node, F1File& file, F1WriteTables& tabl
         atom.charge = SVXNode_IntegerCharge(node);
         atom.radical = node.Details().Radical >= 1 && node.Details().Radical <= 3 ? 1 : 0;
         atom.isotopeMass = node.Details().Isotope;
-        if (!labelled) atom.symbolText = Elements_GetByNumber(atom.element).Symbol();
+        if (!labelled || (!amino && node.NodeType == SVXNodeType::Element && LabelOfElement(text, atom.element)))
+            atom.symbolText = Elements_GetByNumber(atom.element).Symbol();
         if (node.Details().AbnormalValence)
             atom.abnormalValence = std::abs(atom.charge) + SVXNode_ValenceSum(node, false);
         atom.hydrogenCount = node.NumHydrogens >= 0 ? node.NumHydrogens : ImpliedHydrogens(node, labelled);
