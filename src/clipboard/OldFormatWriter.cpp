@@ -45,8 +45,12 @@ int16_t Rounded(double value) {
     return Short(value < 0 ? value - 0.5 : value + 0.5);
 }
 
+// The group an object belongs to: the nearest enclosing group, passing over the fragment of a
+// structure, which the format does not store (a reader would make a group of its number).
 int16_t ParentId(const SVObject* object) {
-    return object->Parent() ? Short(object->Parent()->ID()) : int16_t(0);
+    const SVObject* parent = object->Parent();
+    while (parent && !parent->IsGroup()) parent = parent->Parent();
+    return parent ? Short(parent->ID()) : int16_t(0);
 }
 
 bool IsSpecialText(const SVText* text) {

@@ -422,6 +422,14 @@ TEST_F(OlderFormatRead, DocumentsWrittenInTheOlderFormatReadBack) {
         opened->SuspendUndo();
         ASSERT_EQ(Open(*opened, bytes), noErr);
         EXPECT_EQ(Describe(*opened->CurrentDrawing()), Describe(*drawn->CurrentDrawing()));
+        // A structure comes back as a structure: its fragment stands on its own, not inside a
+        // group made of the fragment's number (the structure formats then found no molecule).
+        for (SVObject* atom : opened->CurrentDrawing()->KindList(SVObjectKind::Atom)) {
+            ASSERT_TRUE(atom->Parent() && atom->Parent()->IsFragment());
+            EXPECT_EQ(atom->Parent()->Parent(), nullptr);
+        }
+        EXPECT_TRUE(opened->CurrentDrawing()->KindList(SVObjectKind::Group).size() ==
+                    drawn->CurrentDrawing()->KindList(SVObjectKind::Group).size());
         if (query) {
             SVAtom* atom = static_cast<SVAtom*>(opened->CurrentDrawing()->KindList(SVObjectKind::Atom)[2]);
             EXPECT_EQ(atom->implicitHydrogens, 0);
