@@ -4,6 +4,7 @@
 
 #include "core/kvIsotopes.h"
 #include "formats/AbbreviationEnds.h"
+#include "formats/AromaticKekule.h"
 #include "formats/FormatShared.h"
 #include "interchange/SVXAltGroup.h"
 #include "interchange/SVXBond.h"
@@ -151,6 +152,9 @@ void AddFragment(ffTextStructure& table, const SVXFragment& fragment, TextBuild&
         for (const auto& [tag, inner] : node->FindChildrenByTag(SVXObj::Fragment))
             AddFragment(table, static_cast<const SVXFragment&>(*inner), build, node);
     }
+    // The text formats have no aromatic bond their readers understand (SMD's reads as double):
+    // aromatic bonds are written in their Kekule form.
+    const SVXKekuleForm kekule = SVXFragment_KekuleForm(fragment);
     for (const auto& [tag, child] : fragment.FindChildrenByTag(SVXObj::Bond)) {
         const auto& svx = static_cast<const SVXBond&>(*child);
         const int32_t a1 = build.BeginAtom(svx);
@@ -163,6 +167,10 @@ void AddFragment(ffTextStructure& table, const SVXFragment& fragment, TextBuild&
         bond.display = svx.Details().Display;
         bond.display2 = svx.Details().Display2;
         bond.doublePosition = DoublePositionCode(svx.DoublePosition);
+        if (const auto found = kekule.orders.find(&svx); found != kekule.orders.end()) {
+            bond.order = found->second;
+            bond.display = bond.display2 = 0;
+        }
     }
 }
 

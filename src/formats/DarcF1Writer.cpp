@@ -9,6 +9,7 @@
 #include "core/kvIsotopes.h"
 #include "core/kvPeriodicTable.h"
 #include "formats/DarcF1File.h"
+#include "formats/AromaticKekule.h"
 #include "formats/FormatShared.h"
 #include "interchange/SVXAltGroup.h"
 #include "interchange/SVXBond.h"
@@ -221,7 +222,9 @@ std::string F1Atom::Serialize(int32_t form) const
     for (const F1Bond& bond : bonds) {
         PutWord(out, bond.partner);
         if (form == 0) {
-            const int32_t word = bond.code == F1Code::Double         ? 32
+            // The plain form has no aromatic bond: its Kekule form is written.
+            const int32_t word = bond.kekuleOrder == 2 && bond.code == F1Code::Aromatic ? 32
+                                 : bond.code == F1Code::Double         ? 32
                                  : bond.code == F1Code::Triple       ? 128
                                  : bond.code == F1Code::PairedFirst  ? 20
                                  : bond.code == F1Code::PairedSecond ? 28
@@ -655,6 +658,7 @@ void F1Structure::MakeGroup(const SVXNode& node, F1Atom& pseudo, F1File& file, F
 
 void F1Structure::AddBonds(const SVXFragment& fragment, F1WriteTables& tables)
 {
+    const SVXKekuleForm kekule = SVXFragment_KekuleForm(fragment);
     for (const SVXBond* bond : Children<SVXBond>(fragment, SVXObj::Bond)) {
         const SVXNode* beginNode = bond->BeginNode();
         const SVXNode* endNode = bond->EndNode();
@@ -685,6 +689,7 @@ void F1Structure::AddBonds(const SVXFragment& fragment, F1WriteTables& tables)
         entry.atom = begin;
         entry.partner = end;
         entry.code = CodeOf(*bond);
+        if (const auto found = kekule.orders.find(bond); found != kekule.orders.end()) entry.kekuleOrder = found->second;
         if (bond->Order == SVXBondOrder::Dative) entry.code = DativeCode(begin, end);
         for (const DisplayStereo& row : kDisplayStereo)
             if (row.display == bond->Details().Display) entry.stereo = row.stereo;

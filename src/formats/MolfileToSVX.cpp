@@ -179,7 +179,7 @@ void MolfileToSVX::ConvertTable(TableContext& c, const MDLConnTab& table, SVXObj
     c.frame = FrameOf(table);
     c.nodes.assign(table.atoms.size(), nullptr);
     c.bonds.assign(table.bonds.size(), nullptr);
-    c.kekuleTypes = MDL_KekuleBondTypes(table);
+    c.aromaticHydrogen = MDL_KekuleForm(table).hydrogenAtom;
     table.ConvertRGroups(*this);
     for (const MDLSGroup& group : table.sgroups)
         ConvertSGroup(c, group);
@@ -272,6 +272,11 @@ void MolfileToSVX::SetAtomProperties(TableContext& c, SVXNode& node, const MDLAt
     if (atom.linkRepeat > 1) node.NodeType = SVXNodeType::LinkNode;
     if (node.Element > 0 && atom.atomList.empty())
         SetStatedHydrogens(*c.table, int32_t(&atom - c.table->atoms.data()) + 1, node, atom);
+    // A nitrogen of two aromatic bonds that the ring system needs without a double bond
+    // (indole's) carries a hydrogen, which the file cannot state.
+    const size_t index = size_t(&atom - c.table->atoms.data());
+    if (node.NumHydrogens < 0 && index < c.aromaticHydrogen.size() && c.aromaticHydrogen[index])
+        node.NumHydrogens = 1;
     if (!label.empty()) {
         SVXText* text = AddText(node, NextID(), std::string());
         text->Text = StyledLabel(label);
@@ -301,10 +306,7 @@ SVXBond* MolfileToSVX::AddBond(SVXFragment& fragment, SVXNode* begin, SVXNode* e
 void MolfileToSVX::ConvertBond(TableContext& c, int32_t number)
 {
     if (!c.table->ValidBond(number) || c.bonds[size_t(number - 1)]) return;
-    MDLBond record = c.table->Bond(number);
-    // Aromatic bonds are drawn as the Kekule form they stand for, when they have one.
-    if (record.type == 4 && size_t(number) <= c.kekuleTypes.size() && c.kekuleTypes[size_t(number - 1)] > 0)
-        record.type = c.kekuleTypes[size_t(number - 1)];
+    const MDLBond& record = c.table->Bond(number);
     if (!c.table->ValidAtom(record.atom1) || !c.table->ValidAtom(record.atom2)) return;
     SVXNode* begin = c.nodes[size_t(record.atom1 - 1)];
     SVXNode* end = c.nodes[size_t(record.atom2 - 1)];

@@ -50,7 +50,7 @@ private:
         Frame frame;
         std::vector<SVXNode*> nodes; // by atom number - 1
         std::vector<SVXObject*> bonds;
-        std::vector<int32_t> kekuleTypes; // by bond number - 1: the aromatic bonds' Kekule form
+        std::vector<bool> aromaticHydrogen; // by atom number - 1: an aromatic nitrogen's hydrogen
     };
 
     void ConvertTable(TableContext& c, const MDLConnTab& table, SVXObject& parent, bool root);
