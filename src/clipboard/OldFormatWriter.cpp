@@ -311,8 +311,9 @@ void OldFormatFile::TextRecord(const SVText& text, const SVDrawing& drawing, int
         Setting(drawing, label ? SVSettingId::LabelLineHeight : SVSettingId::CaptionLineHeight);
     Word(WithQueries() || lineHeight < 3 || screen_ == 0 ? Short(lineHeight) : Rounded(lineHeight / screen_));
     At(text.Position());
-    Byte(static_cast<uint8_t>(
-        drawing.Setting(label ? SVSettingId::LabelJustification : SVSettingId::CaptionJustification).intValue));
+    // The text's own justification (its setting, else the document's): the reader gives it back to
+    // the text, and the anchor is placed by it.
+    Byte(static_cast<uint8_t>(text.JustificationSetting()));
     DRect bounds;
     Box(text.GetBounds(bounds));
     // A label cut to its length byte keeps the lines and runs that start in what is written.

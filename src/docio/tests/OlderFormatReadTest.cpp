@@ -441,6 +441,31 @@ TEST_F(OlderFormatRead, DocumentsWrittenInTheOlderFormatReadBack) {
     }
 }
 
+// A caption keeps its own justification, and so its place, through the older format (it took
+// the document's and moved sideways on reopening).
+TEST_F(OlderFormatRead, CaptionsKeepTheirJustification) {
+    auto drawn = NewDocument();
+    drawn->SuspendUndo();
+    SVDrawing& d = *drawn->CurrentDrawing();
+    SVAtom* a = d.CreateAtom(DPoint{2000, 2000}, nullptr, -1);
+    d.CreateBond(a, d.CreateAtom(DPoint{2000, 2360}, a->Parent(), -1), 1, 1, -1, -1, -1);
+    const int8_t own = drawn->Setting(SVSettingId::CaptionJustification).intValue == 1 ? 2 : 1;
+    SVText* caption = Drawing_CreateText(&d, nullptr, -1);
+    ASSERT_TRUE(caption);
+    caption->SetText("acetic acid");
+    caption->SetPositionNoUndo(DPoint{3000, 2000});
+    caption->SetJustificationSetting(own);
+    const std::string bytes = WriteOlder(d);
+    auto opened = NewDocument();
+    opened->SuspendUndo();
+    ASSERT_EQ(Open(*opened, bytes), noErr);
+    const auto texts = Captions(*opened->CurrentDrawing());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->GetSetting(SVSettingId::CaptionJustification).intValue, own);
+    EXPECT_EQ(texts[0]->Position().x, 2000);
+    EXPECT_EQ(texts[0]->Position().y, 3000);
+}
+
 // A window port with a palette of the given entries 2 and on, for the colours of the writer.
 class PaletteScope {
 public:
