@@ -129,7 +129,11 @@ OSErr SniffContent(SVDrawing* drawing, const std::string& bytes, const std::stri
     const bool text = std::memchr(bytes.data(), 0, std::min<size_t>(bytes.size(), 255)) == nullptr;
     if (text) {
         if (Import(drawing, bytes, path, TypeCode_Make("mMOL")) == noErr) return noErr;
-        return Import(drawing, bytes, path, TypeCode_Make("mTGF"));
+        const OSErr sketch = Import(drawing, bytes, path, TypeCode_Make("mTGF"));
+        if (sketch == noErr) return noErr;
+        // A SMILES file (.smi), one structure a line with its name.
+        const std::string smiles = SmilesOfText(bytes);
+        return smiles.empty() ? sketch : Import(drawing, smiles, path, TypeCode_Make("SMI~"));
     }
     if (bytes.size() > 3 && bytes[1] == 0 && bytes[2] == 0 && Import(drawing, bytes, path, TypeCode_Make("mSKC")) == noErr)
         return noErr;

@@ -77,6 +77,25 @@ bool IsConnectionTableText(std::string_view bytes) {
     return true;
 }
 
+std::string SmilesOfText(std::string_view bytes) {
+    static constexpr std::string_view kSmilesCharacters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789@+-[]()=#$%/\\.:*>~&;!";
+    std::string joined;
+    size_t at = 0;
+    std::string_view line;
+    while (NextLine(bytes, at, line)) {
+        const size_t start = line.find_first_not_of(" \t");
+        if (start == std::string_view::npos) continue;
+        const std::string_view word = line.substr(start, line.find_first_of(" \t", start) - start);
+        if (word.find_first_not_of(kSmilesCharacters) != std::string_view::npos) return std::string();
+        if (std::none_of(word.begin(), word.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
+            return std::string();
+        if (!joined.empty()) joined += '.';
+        joined += word;
+    }
+    return joined;
+}
+
 bool IsDarcF1File(std::string_view bytes, bool& query) {
     constexpr size_t kHeader = 36;
     if (bytes.size() < kHeader + 2 + 4 || bytes.substr(bytes.size() - 4) != "$$$$") return false;

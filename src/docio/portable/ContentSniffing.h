@@ -29,6 +29,11 @@ bool IsConnectionTableText(std::string_view bytes);
 // tells the query form.
 bool IsDarcF1File(std::string_view bytes, bool& query);
 
+// A SMILES file: one structure a line, its SMILES first and a name after a blank or a tab. The
+// SMILES of every line joined by "." (one drawing of them all); empty when a line's first word
+// holds a character no SMILES has, or has no atom.
+std::string SmilesOfText(std::string_view bytes);
+
 // Interchange ("SVIF", 0, "VjSV0100") or native ("SKLV", 0, 0, "STR") data inside a picture;
 // false and an empty result when there is none.
 bool FindEmbeddedDocument(std::string_view bytes, std::string& out, bool& isInterchange);

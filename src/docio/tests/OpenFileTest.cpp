@@ -101,6 +101,7 @@ TEST_F(OpenFile, ContentTestsChooseTheImportInOrder) {
         {"$Version before the molfile", "$Version 2\n", "mTGF", {"mTGF"}},
         {"$RXN", "$RXN\n", "mRXN", {"mRXN"}},
         {"plain text", "caffeine\n", "mTGF", {"JDX ", "mMOL", "mTGF"}},
+        {"SMILES file", "CCO ethanol\nc1ccccc1\tbenzene\n", "SMI~", {"JDX ", "mMOL", "mTGF", "SMI~"}},
         {"binary", std::string("x\0\0yz", 5), "mSKC", {"JDX ", "mSKC"}},
         {"binary, not sketch", std::string("x\0\0yz", 5), "SKFQ", {"JDX ", "mSKC", "SKFQ"}},
         {"connection-table text", "aspirin\n2 1\n    0.0000    0.0000    0.0000 C\n    1.5000    0.0000    0.0000 O\n1 2  1  1\n",

@@ -74,6 +74,14 @@ TEST(ContentSniffing, ConnectionTableTextAndDarcF1AreKnownByTheirShape) {
         << "the date is digits";
 }
 
+TEST(ContentSniffing, SmilesFilesGiveTheirStructures) {
+    EXPECT_EQ(SmilesOfText("CCO ethanol\r\n\nc1ccccc1\tbenzene\n[Na+].[Cl-]\n"), "CCO.c1ccccc1.[Na+].[Cl-]");
+    EXPECT_EQ(SmilesOfText("C/C=C\\C\n"), "C/C=C\\C");
+    EXPECT_EQ(SmilesOfText("caffeine, a drug\n"), "");
+    EXPECT_EQ(SmilesOfText("1234\n"), "") << "no atom";
+    EXPECT_EQ(SmilesOfText(""), "");
+}
+
 TEST(ContentSniffing, EmbeddedDataIsFoundInsideAPicture) {
     const std::string svx = "VjSV0100" + std::string(20, 'd');
     std::string out;
