@@ -45,8 +45,12 @@ int16_t Rounded(double value) {
     return Short(value < 0 ? value - 0.5 : value + 0.5);
 }
 
+// The group an object belongs to: the nearest enclosing group, passing over the fragment of a
+// structure, which the format does not store (a reader would make a group of its number).
 int16_t ParentId(const SVObject* object) {
-    return object->Parent() ? Short(object->Parent()->ID()) : int16_t(0);
+    const SVObject* parent = object->Parent();
+    while (parent && !parent->IsGroup()) parent = parent->Parent();
+    return parent ? Short(parent->ID()) : int16_t(0);
 }
 
 bool IsSpecialText(const SVText* text) {
@@ -307,8 +311,9 @@ void OldFormatFile::TextRecord(const SVText& text, const SVDrawing& drawing, int
         Setting(drawing, label ? SVSettingId::LabelLineHeight : SVSettingId::CaptionLineHeight);
     Word(WithQueries() || lineHeight < 3 || screen_ == 0 ? Short(lineHeight) : Rounded(lineHeight / screen_));
     At(text.Position());
-    Byte(static_cast<uint8_t>(
-        drawing.Setting(label ? SVSettingId::LabelJustification : SVSettingId::CaptionJustification).intValue));
+    // The text's own justification (its setting, else the document's): the reader gives it back to
+    // the text, and the anchor is placed by it.
+    Byte(static_cast<uint8_t>(text.JustificationSetting()));
     DRect bounds;
     Box(text.GetBounds(bounds));
     // A label cut to its length byte keeps the lines and runs that start in what is written.

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <ole2.h>
 
+#include <cmath>
 #include <cstring>
 #include <exception>
 
@@ -100,9 +101,7 @@ SVObjectSet ObjectsNotIn(const SVDrawing& drawing, const SVObjectSet& before) {
 
 // Pasted interchange data lands 10 pixels right and down of its stored place while that is in
 // view, else in the middle of the view; a drop or a hidden window leaves it where the read put it.
-void DisplaceNewObjects(SVDrawing& drawing, const SVObjectSet& added) {
-    Point drop;
-    if (added.empty() || Clipboard_GetDropPoint(drop) || !WindowIsVisible(drawing) || !drawing.View()) return;
+void MoveBeside(SVDrawing& drawing, const SVObjectSet& added) {
     SvSetSelection set(&drawing, true, added);
     const SVViewTransform& view = *drawing.View();
     Rect moved = view.DocRectToPixels(set.Bounds());
@@ -127,6 +126,56 @@ void DisplaceNewObjects(SVDrawing& drawing, const SVObjectSet& added) {
         object->Transform(t);
     document.ResumeUndo();
     document.InvalidateRect(view.DocRectToPixels(set.Bounds()));
+}
+
+// The pasted objects are moved on by 10 pixels right and down while their first atom would lie
+// on an atom of the drawing: a paste of a copy never hides behind the original or an earlier
+// paste.
+void MoveOffCopies(SVDrawing& drawing, const SVObjectSet& added) {
+    const SVAtom* first = nullptr;
+    for (SVObject* object : drawing.KindList(SVObjectKind::Atom))
+        if (added.count(object)) {
+            first = static_cast<const SVAtom*>(object);
+            break;
+        }
+    if (!first) return;
+    DPoint step{150, 150}; // 10 pixels of a screen of 96 dots per inch
+    if (const SVViewTransform* view = drawing.View()) {
+        const DRect origin = view->PixelRectToDoc(Rect{0, 0, 0, 0});
+        const DRect ten = view->PixelRectToDoc(Rect{10, 10, 10, 10});
+        step = DPoint{ten.top - origin.top, ten.left - origin.left};
+    }
+    const auto occupied = [&](const DPoint& p) {
+        for (SVObject* object : drawing.KindList(SVObjectKind::Atom)) {
+            if (added.count(object)) continue;
+            const DPoint q = static_cast<const SVAtom*>(object)->position;
+            if (std::abs(q.x - p.x) < 0.5 && std::abs(q.y - p.y) < 0.5) return true;
+        }
+        return false;
+    };
+    int steps = 0;
+    while (steps < 100 && occupied(DPoint{first->position.y + steps * step.y, first->position.x + steps * step.x}))
+        ++steps;
+    if (steps == 0) return;
+    VwTransform t;
+    Transform_SetIdentity(t);
+    Transform_Translate(t, steps * step.x, steps * step.y);
+    Document& document = *drawing.GetDocument();
+    document.SuspendUndo();
+    SvSetSelection set(&drawing, true, added);
+    for (SVObject* object : set.OrderedObjects())
+        object->Transform(t);
+    document.ResumeUndo();
+    if (drawing.View()) document.InvalidateRect(drawing.View()->DocRectToPixels(set.Bounds()));
+}
+
+// Pasted interchange data beside its stored place in a visible window; in any window off the
+// copies already there. A drop leaves it where the read put it.
+void DisplaceNewObjects(SVDrawing& drawing, const SVObjectSet& added) {
+    Point drop;
+    if (added.empty() || Clipboard_GetDropPoint(drop)) return;
+    if (WindowIsVisible(drawing) && drawing.View()) MoveBeside(drawing, added);
+    MoveOffCopies(drawing, added);
 }
 
 bool ImportData(SVDrawing* drawing, const std::string& data, const char* type, int mode) {

@@ -118,11 +118,22 @@ OSErr SniffContent(SVDrawing* drawing, const std::string& bytes, const std::stri
     for (const Magic& magic : magics)
         if (StartsWith(bytes, magic.text, magic.length) && Import(drawing, bytes, path, magic.type) == noErr)
             return noErr;
+    // Formats without a signature of their own, known by the shape of their content.
+    bool query = false;
+    if (IsDarcF1File(bytes, query) &&
+        Import(drawing, bytes, path, TypeCode_Make(query ? "SKFQ" : "SKF1")) == noErr)
+        return noErr;
+    if (IsConnectionTableText(bytes) && Import(drawing, bytes, path, TypeCode_Make("SvCt")) == noErr)
+        return noErr;
     if (Import(drawing, bytes, path, TypeCode_Make("JDX ")) == noErr) return noErr;
     const bool text = std::memchr(bytes.data(), 0, std::min<size_t>(bytes.size(), 255)) == nullptr;
     if (text) {
         if (Import(drawing, bytes, path, TypeCode_Make("mMOL")) == noErr) return noErr;
-        return Import(drawing, bytes, path, TypeCode_Make("mTGF"));
+        const OSErr sketch = Import(drawing, bytes, path, TypeCode_Make("mTGF"));
+        if (sketch == noErr) return noErr;
+        // A SMILES file (.smi), one structure a line with its name.
+        const std::string smiles = SmilesOfText(bytes);
+        return smiles.empty() ? sketch : Import(drawing, smiles, path, TypeCode_Make("SMI~"));
     }
     if (bytes.size() > 3 && bytes[1] == 0 && bytes[2] == 0 && Import(drawing, bytes, path, TypeCode_Make("mSKC")) == noErr)
         return noErr;

@@ -6,6 +6,7 @@
 
 #include "core/kvPeriodicTable.h"
 #include "formats/AbbreviationEnds.h"
+#include "formats/AromaticKekule.h"
 #include "formats/FormatShared.h"
 #include "interchange/SVXAltGroup.h"
 #include "interchange/SVXBond.h"
@@ -27,6 +28,7 @@ struct LinearConnTabBuild : AbbreviationEnds {
     std::map<int32_t, std::vector<int32_t>> atomOrdering;
     std::map<int32_t, std::vector<int32_t>> bondOrdering;
     std::set<const SVXFragment*> added;
+    std::set<const SVXNode*> aromaticHydrogen; // ring nitrogens the Kekule form gives a hydrogen
 };
 
 namespace {
@@ -72,7 +74,7 @@ void SetSubstituentLimit(LinearConnAtom& atom, const SVXNode& node) {
 }
 
 // Hydrogens of an element atom; see the notes at each rule.
-void SetHydrogenCount(LinearConnAtom& atom, const SVXNode& node, bool mapped) {
+void SetHydrogenCount(LinearConnAtom& atom, const SVXNode& node, bool mapped, bool aromaticHydrogen) {
     const int32_t stated = node.NumHydrogens;
     const int32_t sum = SVXNode_ValenceSum(node, false);
     if (stated >= 0) {
@@ -88,9 +90,12 @@ void SetHydrogenCount(LinearConnAtom& atom, const SVXNode& node, bool mapped) {
             atom.hydrogenCount = -1 - std::max(4 - sum, 0);
     } else {
         // Other atoms take the hydrogens their valence leaves; an aromatic
-        // heteroatom without stated hydrogens has none.
+        // heteroatom without stated hydrogens has none, but for a ring
+        // nitrogen that the ring's Kekule form needs to carry one (indole's).
         const int32_t implied = SVXNode_ValenceSum(node, true);
-        if ((atom.element != 6 && HasAromaticBond(node)) || implied < 0)
+        if (aromaticHydrogen)
+            atom.hydrogenCount = 1;
+        else if ((atom.element != 6 && HasAromaticBond(node)) || implied < 0)
             atom.hydrogenCount = 0;
         else
             atom.hydrogenCount = std::max(implied - sum, 0);
@@ -110,7 +115,8 @@ void FillElementAtom(LinearConnAtom& atom, const SVXNode& node, LinearConnTabBui
     atom.valenceCode = SVXNode_ValenceSum(node, true);
     atom.geometry = node.Details().Geometry;
     if (!node.Details().BondOrdering.empty()) build.atomOrdering[index] = node.Details().BondOrdering;
-    SetHydrogenCount(atom, node, build.mapNumberOfNode.count(int32_t(node.GetObjectID())) != 0);
+    SetHydrogenCount(atom, node, build.mapNumberOfNode.count(int32_t(node.GetObjectID())) != 0,
+                     build.aromaticHydrogen.count(&node) != 0);
 }
 
 } // namespace
@@ -118,6 +124,8 @@ void FillElementAtom(LinearConnAtom& atom, const SVXNode& node, LinearConnTabBui
 void LinearConnTab::AddFragment(const SVXFragment& fragment, LinearConnTabBuild& build,
                                 int32_t abbreviationID) {
     if (!build.added.insert(&fragment).second) return;
+    const SVXKekuleForm kekule = SVXFragment_KekuleForm(fragment);
+    build.aromaticHydrogen.insert(kekule.hydrogenNodes.begin(), kekule.hydrogenNodes.end());
     std::vector<const SVXNode*> expansions;
     for (const auto& [tag, child] : fragment.FindChildrenByTag(SVXObj::Node)) {
         const auto& node = static_cast<const SVXNode&>(*child);

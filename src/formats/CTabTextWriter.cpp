@@ -4,6 +4,7 @@
 
 #include "core/kvIsotopes.h"
 #include "formats/AbbreviationEnds.h"
+#include "formats/AromaticKekule.h"
 #include "formats/FormatShared.h"
 #include "interchange/SVXAltGroup.h"
 #include "interchange/SVXBond.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -49,6 +51,18 @@ int32_t DoublePositionCode(int32_t value) {
 }
 
 
+// The hydrogens an element node carries: its stated count, else what its
+// element's valence leaves after its bonds (less a radical's share).
+int32_t ImpliedHydrogens(const SVXNode& node) {
+    if (node.NumHydrogens >= 0) return node.NumHydrogens;
+    const int32_t valence = SVXNode_ValenceSum(node, true);
+    if (valence < 0) return 0;
+    const int32_t radical = node.Details().Radical;
+    const int32_t count =
+        valence - SVXNode_ValenceSum(node, false) - (radical == 1 || radical == 3 ? 2 : radical == 2 ? 1 : 0);
+    return std::max(count, 0);
+}
+
 ffTextBond& AppendBond(ffTextStructure& table) {
     table.bonds.emplace_back();
     table.bonds.back().number = int32_t(table.bonds.size());
@@ -60,6 +74,7 @@ ffTextBond& AppendBond(ffTextStructure& table) {
 void AddStereoHydrogen(ffTextStructure& table, ffTextAtom& atom, const SVXNode& node) {
     const bool dot = node.Details().HydrogenDotOrDash == SVXProp::HDot;
     if (atom.hydrogens > 0) --atom.hydrogens;
+    if (atom.impliedHydrogens > 0) --atom.impliedHydrogens;
     int32_t distance = 0;
     const double angle = SVXNode_OpenDirection(node, &distance);
     const double length = distance / kFixedOne;
@@ -103,6 +118,8 @@ void AddFragment(ffTextStructure& table, const SVXFragment& fragment, TextBuild&
                 (node.Details().Radical >= 1 && node.Details().Radical <= 3) ? node.Details().Radical : 0;
             atom.isotope = node.Details().Isotope;
             atom.hydrogens = node.NumHydrogens;
+            atom.impliedHydrogens = ImpliedHydrogens(node);
+            atom.element = true;
             atom.label = label;
             break;
         case 3:
@@ -135,6 +152,9 @@ void AddFragment(ffTextStructure& table, const SVXFragment& fragment, TextBuild&
         for (const auto& [tag, inner] : node->FindChildrenByTag(SVXObj::Fragment))
             AddFragment(table, static_cast<const SVXFragment&>(*inner), build, node);
     }
+    // The text formats have no aromatic bond their readers understand (SMD's reads as double):
+    // aromatic bonds are written in their Kekule form.
+    const SVXKekuleForm kekule = SVXFragment_KekuleForm(fragment);
     for (const auto& [tag, child] : fragment.FindChildrenByTag(SVXObj::Bond)) {
         const auto& svx = static_cast<const SVXBond&>(*child);
         const int32_t a1 = build.BeginAtom(svx);
@@ -147,6 +167,10 @@ void AddFragment(ffTextStructure& table, const SVXFragment& fragment, TextBuild&
         bond.display = svx.Details().Display;
         bond.display2 = svx.Details().Display2;
         bond.doublePosition = DoublePositionCode(svx.DoublePosition);
+        if (const auto found = kekule.orders.find(&svx); found != kekule.orders.end()) {
+            bond.order = found->second;
+            bond.display = bond.display2 = 0;
+        }
     }
 }
 
@@ -226,6 +250,55 @@ std::string BondTypeText(const ffTextBond& bond) {
     return "  1  1";
 }
 
+// The table with every element atom's implied hydrogens as atoms of their
+// own, spread over the widest gap between the atom's bonds at the written
+// bond length: readers of the format count only the atoms a file holds.
+ffTextStructure WithExplicitHydrogens(const ffTextStructure& table) {
+    ffTextStructure out = table;
+    const double kPi = 3.14159265358979323846;
+    for (const ffTextAtom& atom : table.atoms) {
+        if (atom.impliedHydrogens <= 0 || atom.symbol == "H") continue;
+        std::vector<double> angles;
+        for (const ffTextBond& bond : table.bonds) {
+            const int32_t other = bond.atom1 == atom.number ? bond.atom2 : bond.atom2 == atom.number ? bond.atom1 : 0;
+            if (other < 1 || other > int32_t(table.atoms.size())) continue;
+            const ffTextAtom& n = table.atoms[size_t(other - 1)];
+            angles.push_back(std::atan2(n.y - atom.y, n.x - atom.x));
+        }
+        double start = -kPi / 2, gap = 2 * kPi;
+        int32_t slots = atom.impliedHydrogens;
+        if (!angles.empty()) {
+            std::sort(angles.begin(), angles.end());
+            angles.push_back(angles.front() + 2 * kPi);
+            gap = -1;
+            for (size_t i = 0; i + 1 < angles.size(); ++i)
+                if (angles[i + 1] - angles[i] > gap) {
+                    gap = angles[i + 1] - angles[i];
+                    start = angles[i];
+                }
+            ++slots; // between the bonds, not on them
+        }
+        for (int32_t i = 0; i < atom.impliedHydrogens; ++i) {
+            const double angle = start + gap * (angles.empty() ? i : i + 1) / slots;
+            ffTextAtom h;
+            h.number = int32_t(out.atoms.size()) + 1;
+            h.symbol = "H";
+            h.x = atom.x + kWrittenBondLength * std::cos(angle);
+            h.y = atom.y + kWrittenBondLength * std::sin(angle);
+            out.atoms.push_back(h);
+            ffTextBond bond;
+            bond.number = int32_t(out.bonds.size()) + 1;
+            bond.atom1 = atom.number;
+            bond.atom2 = h.number;
+            bond.order = 1;
+            out.bonds.push_back(bond);
+        }
+    }
+    out.atomCount = int32_t(out.atoms.size());
+    out.bondCount = int32_t(out.bonds.size());
+    return out;
+}
+
 std::string Coordinate(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%#10.4f", value + 0.0);
@@ -234,13 +307,16 @@ std::string Coordinate(double value) {
 
 } // namespace
 
-std::string ffTextStructure_WriteConnectionTable(const ffTextStructure& table) {
+// An element atom is written as its element symbol with its charge as signs
+// and its hydrogens as atoms, whatever label the drawing shows for it.
+std::string ffTextStructure_WriteConnectionTable(const ffTextStructure& given) {
+    const ffTextStructure table = WithExplicitHydrogens(given);
     const std::string& eol = SVXNewline;
     std::string text = table.title + eol;
     text += std::to_string(table.atoms.size()) + " " + std::to_string(table.bonds.size()) + eol;
     for (const ffTextAtom& a : table.atoms) {
         text += Coordinate(a.x) + Coordinate(0.0 - a.y) + Coordinate(a.z) + " ";
-        text += a.label.empty() ? a.symbol : a.label;
+        text += a.element || a.label.empty() ? a.symbol : a.label;
         text += std::string(size_t(std::min(std::abs(a.charge), 99)), a.charge > 0 ? '+' : '-');
         text += eol;
     }

@@ -24,6 +24,7 @@ struct F1Bond {
     int32_t stereo = 0;          // stereo word as on file
     int32_t connectionIndex = 0; // 1-based among the fragment's external connections
     int32_t topology = -1;       // -1 not given, 0 ring or chain, 1 chain, 2 ring
+    int32_t kekuleOrder = 0;     // an aromatic bond's order in the Kekule form, 0 none
 };
 
 // Internal bond codes.

@@ -9,6 +9,7 @@
 #include "core/kvIsotopes.h"
 #include "core/kvPeriodicTable.h"
 #include "formats/DarcF1File.h"
+#include "formats/AromaticKekule.h"
 #include "formats/FormatShared.h"
 #include "interchange/SVXAltGroup.h"
 #include "interchange/SVXBond.h"
@@ -221,7 +222,9 @@ std::string F1Atom::Serialize(int32_t form) const
     for (const F1Bond& bond : bonds) {
         PutWord(out, bond.partner);
         if (form == 0) {
-            const int32_t word = bond.code == F1Code::Double         ? 32
+            // The plain form has no aromatic bond: its Kekule form is written.
+            const int32_t word = bond.kekuleOrder == 2 && bond.code == F1Code::Aromatic ? 32
+                                 : bond.code == F1Code::Double         ? 32
                                  : bond.code == F1Code::Triple       ? 128
                                  : bond.code == F1Code::PairedFirst  ? 20
                                  : bond.code == F1Code::PairedSecond ? 28
@@ -346,6 +349,30 @@ std::string F1File::Serialize(int32_t form) const
 
 // ---- building from a document ----
 
+namespace {
+
+// A label that only shows its element with hydrogens and charge ("Na+", "OH",
+// "NH3+", "O--"): the atom is written as the element, its charge and
+// hydrogens going in their own fields.
+bool LabelOfElement(const std::string& label, int32_t element)
+{
+    const std::string symbol = Elements_GetByNumber(element).Symbol();
+    if (label.compare(0, symbol.size(), symbol) != 0) return false;
+    size_t at = symbol.size();
+    if (at < label.size() && label[at] == 'H' && symbol != "H") {
+        ++at;
+        while (at < label.size() && std::isdigit(static_cast<unsigned char>(label[at])))
+            ++at;
+    }
+    while (at < label.size() && std::isdigit(static_cast<unsigned char>(label[at])))
+        ++at;
+    while (at < label.size() && (label[at] == '+' || label[at] == '-'))
+        ++at;
+    return at == label.size();
+}
+
+} // namespace
+
 F1Atom& F1Structure::Append(F1Atom atom)
 {
     atom.number = int32_t(atoms.size()) + atomOffset + 1;
@@ -392,7 +419,8 @@ void F1Structure::AddNode(const SVXNode& node, F1File& file, F1WriteTables& tabl
         atom.charge = SVXNode_IntegerCharge(node);
         atom.radical = node.Details().Radical >= 1 && node.Details().Radical <= 3 ? 1 : 0;
         atom.isotopeMass = node.Details().Isotope;
-        if (!labelled) atom.symbolText = Elements_GetByNumber(atom.element).Symbol();
+        if (!labelled || (!amino && node.NodeType == SVXNodeType::Element && LabelOfElement(text, atom.element)))
+            atom.symbolText = Elements_GetByNumber(atom.element).Symbol();
         if (node.Details().AbnormalValence)
             atom.abnormalValence = std::abs(atom.charge) + SVXNode_ValenceSum(node, false);
         atom.hydrogenCount = node.NumHydrogens >= 0 ? node.NumHydrogens : ImpliedHydrogens(node, labelled);
@@ -630,6 +658,7 @@ void F1Structure::MakeGroup(const SVXNode& node, F1Atom& pseudo, F1File& file, F
 
 void F1Structure::AddBonds(const SVXFragment& fragment, F1WriteTables& tables)
 {
+    const SVXKekuleForm kekule = SVXFragment_KekuleForm(fragment);
     for (const SVXBond* bond : Children<SVXBond>(fragment, SVXObj::Bond)) {
         const SVXNode* beginNode = bond->BeginNode();
         const SVXNode* endNode = bond->EndNode();
@@ -660,6 +689,7 @@ void F1Structure::AddBonds(const SVXFragment& fragment, F1WriteTables& tables)
         entry.atom = begin;
         entry.partner = end;
         entry.code = CodeOf(*bond);
+        if (const auto found = kekule.orders.find(bond); found != kekule.orders.end()) entry.kekuleOrder = found->second;
         if (bond->Order == SVXBondOrder::Dative) entry.code = DativeCode(begin, end);
         for (const DisplayStereo& row : kDisplayStereo)
             if (row.display == bond->Details().Display) entry.stereo = row.stereo;

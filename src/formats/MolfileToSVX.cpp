@@ -1,5 +1,7 @@
 #include "formats/MolfileToSVX.h"
 
+#include "formats/AromaticKekule.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -177,6 +179,7 @@ void MolfileToSVX::ConvertTable(TableContext& c, const MDLConnTab& table, SVXObj
     c.frame = FrameOf(table);
     c.nodes.assign(table.atoms.size(), nullptr);
     c.bonds.assign(table.bonds.size(), nullptr);
+    c.aromaticHydrogen = MDL_KekuleForm(table).hydrogenAtom;
     table.ConvertRGroups(*this);
     for (const MDLSGroup& group : table.sgroups)
         ConvertSGroup(c, group);
@@ -269,6 +272,11 @@ void MolfileToSVX::SetAtomProperties(TableContext& c, SVXNode& node, const MDLAt
     if (atom.linkRepeat > 1) node.NodeType = SVXNodeType::LinkNode;
     if (node.Element > 0 && atom.atomList.empty())
         SetStatedHydrogens(*c.table, int32_t(&atom - c.table->atoms.data()) + 1, node, atom);
+    // A nitrogen of two aromatic bonds that the ring system needs without a double bond
+    // (indole's) carries a hydrogen, which the file cannot state.
+    const size_t index = size_t(&atom - c.table->atoms.data());
+    if (node.NumHydrogens < 0 && index < c.aromaticHydrogen.size() && c.aromaticHydrogen[index])
+        node.NumHydrogens = 1;
     if (!label.empty()) {
         SVXText* text = AddText(node, NextID(), std::string());
         text->Text = StyledLabel(label);

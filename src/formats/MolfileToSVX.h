@@ -50,6 +50,7 @@ private:
         Frame frame;
         std::vector<SVXNode*> nodes; // by atom number - 1
         std::vector<SVXObject*> bonds;
+        std::vector<bool> aromaticHydrogen; // by atom number - 1: an aromatic nitrogen's hydrogen
     };
 
     void ConvertTable(TableContext& c, const MDLConnTab& table, SVXObject& parent, bool root);

@@ -1,5 +1,7 @@
 #include "formats/SVXToMolfile.h"
 
+#include "formats/AromaticKekule.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -158,6 +160,7 @@ private:
     std::vector<MDLRGroup>& m_rgroups;
     std::vector<DeferredBond> m_deferred;
     std::vector<int32_t> m_supIndex; // slot -> index in the table's S-groups, -1 before
+    std::map<const SVXBond*, int32_t> m_kekule; // aromatic bonds written in their Kekule form
 };
 
 int32_t MolfileBuilder::Mapped(const TableBuild& b, int32_t id) const
@@ -185,6 +188,10 @@ void MolfileBuilder::ConvertFragment(TableBuild& b, const SVXGroupOrFragment& fr
     m_supIndex.push_back(-1);
     for (const auto& entry : fragment.FindChildrenByTag(SVXObj::Node))
         ConvertNode(b, f, static_cast<const SVXNode&>(*entry.second));
+    // Aromatic bonds (type 4) cannot tell a ring nitrogen's hydrogen (indole's): such a ring
+    // system is written in its Kekule form, as readers expect it.
+    const SVXKekuleForm kekule = SVXFragment_KekuleForm(fragment);
+    if (kekule.hydrogenInRing) m_kekule.insert(kekule.orders.begin(), kekule.orders.end());
     for (const auto& entry : fragment.FindChildrenByTag(SVXObj::Bond))
         ConvertBond(b, static_cast<const SVXBond&>(*entry.second), superatom, superatom ? &f.sup : nullptr,
                     f.supSlot, f.attachment, true, &f);
@@ -430,6 +437,7 @@ void MolfileBuilder::AddMappedBond(TableBuild& b, const SVXBond& bond, int32_t b
     MDLConnTab& t = *b.table;
     MDLBond record;
     record.type = MolfileLookup(kBondTypes, bond.Order, 1);
+    if (const auto kekule = m_kekule.find(&bond); kekule != m_kekule.end()) record.type = kekule->second;
     if (bond.Details().Display == 4 || bond.Details().Display == 7 || bond.Details().Display == 10 ||
         bond.Details().Display == 12)
         std::swap(begin, end);

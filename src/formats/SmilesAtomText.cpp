@@ -130,8 +130,15 @@ std::string LinearFragBuilder::AtomText(int32_t index, bool needsID, LinearMode 
     const bool aromatic = !sln && HasAromaticBond(index);
     const bool valenceBrackets = sln || !PlainValence(symbol, q.valenceCode, q.hydrogenCount, aromatic);
 
+    // A carbon with a double, triple or aromatic bond is no stereocentre, whatever
+    // ordering the drawing gave it (the far end of a wedge from a ring atom).
+    const bool multiplyBondedCarbon =
+        q.element == 6 && std::any_of(q.bondList.begin(), q.bondList.end(), [this](int32_t b) {
+            const int32_t type = b >= 0 ? m_tab.Bond(b).type : LinearBond::kSingle;
+            return type == LinearBond::kDouble || type == LinearBond::kTriple || type == LinearBond::kAromatic;
+        });
     std::string chirality;
-    if (q.geometry == 7 && !q.stereoList.empty() && !(symbol == "N" && q.valenceCode == 3))
+    if (q.geometry == 7 && !q.stereoList.empty() && !(symbol == "N" && q.valenceCode == 3) && !multiplyBondedCarbon)
         chirality = ChiralityText(q, mode);
     std::string ring;
     if (q.ringBondRestriction == 0 && !sln)

@@ -1,9 +1,12 @@
 #include "formats/ffTextStructure.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "core/kvIsotopes.h"
 #include "formats/ffLineReader.h"
@@ -108,6 +111,22 @@ bool IsElementSymbol(const std::string& symbol)
     return number != 0 && size_t(length) == symbol.size();
 }
 
+// A connection-table atom text that is no element symbol but a label of one
+// ("OH", "NH2", "CH3"): the element and its hydrogens. False for any other
+// text ("OMe").
+bool SplitHydrogenLabel(const std::string& text, std::string& symbol, int32_t& hydrogens)
+{
+    char length = 0;
+    const int number = Elements_LookupSymbol(text.c_str(), int(text.size()), &length, false);
+    if (number == 0 || length <= 0 || size_t(length) >= text.size() || text[size_t(length)] != 'H') return false;
+    const std::string digits = text.substr(size_t(length) + 1);
+    if (digits.size() > 1 || (digits.size() == 1 && !std::isdigit((unsigned char)digits[0]))) return false;
+    symbol = text.substr(0, size_t(length));
+    if (!IsElementSymbol(symbol)) return false;
+    hydrogens = digits.empty() ? 1 : digits[0] - '0';
+    return true;
+}
+
 } // namespace
 
 ffTextStructure::ffTextStructure(std::istream& in, int mode)
@@ -115,9 +134,10 @@ ffTextStructure::ffTextStructure(std::istream& in, int mode)
     ffLineReader reader(in);
     if (mode == kChemNote)
         ReadChemNote(reader);
-    else if (mode == kConnTabText)
+    else if (mode == kConnTabText) {
         ReadConnTabText(reader);
-    else
+        FoldTerminalHydrogens();
+    } else
         ReadSMD(reader);
     FixCarbonLabels();
 }
@@ -201,6 +221,17 @@ void ffTextStructure::ReadConnTabText(ffLineReader& r)
         while (atom.symbol.size() > 1 && atom.symbol.back() == '-') {
             atom.symbol.pop_back();
             --atom.charge;
+        }
+        if (!IsElementSymbol(atom.symbol)) {
+            std::string symbol;
+            int32_t hydrogens = 0;
+            if (SplitHydrogenLabel(atom.symbol, symbol, hydrogens)) {
+                atom.symbol = symbol;
+                atom.hydrogens = hydrogens;
+            } else {
+                atom.label = atom.symbol;
+                atom.symbol = "C";
+            }
         }
     }
     r.expectedCount = declaredAtoms;
@@ -341,6 +372,55 @@ void ffTextStructure::ReadSMD(ffLineReader& r)
             more = r.ReadLine();
         }
     }
+}
+
+// Hydrogen atoms that end a plain single bond become their neighbour's
+// hydrogen count (a carbon's hydrogens are implied by its valence), so that a
+// file listing every hydrogen opens as the structure drawn with labels.
+void ffTextStructure::FoldTerminalHydrogens()
+{
+    std::vector<int32_t> degree(atoms.size() + 1, 0);
+    for (const ffTextBond& bond : bonds)
+        for (int32_t end : {bond.atom1, bond.atom2})
+            if (end >= 1 && end <= int32_t(atoms.size())) ++degree[size_t(end)];
+    auto plainHydrogen = [&](int32_t n) {
+        const ffTextAtom& a = atoms[size_t(n - 1)];
+        return a.symbol == "H" && a.label.empty() && a.charge == 0 && a.isotope == 0 && a.radical == 0 &&
+               degree[size_t(n)] == 1;
+    };
+    std::vector<bool> folded(atoms.size() + 1, false);
+    for (const ffTextBond& bond : bonds) {
+        if (bond.order != 1 || bond.display != 0 || bond.display2 != 0) continue;
+        for (auto [h, other] : {std::pair{bond.atom1, bond.atom2}, std::pair{bond.atom2, bond.atom1}}) {
+            if (h < 1 || other < 1 || h > int32_t(atoms.size()) || other > int32_t(atoms.size())) continue;
+            if (!plainHydrogen(h) || atoms[size_t(other - 1)].symbol == "H" || folded[size_t(other)]) continue;
+            folded[size_t(h)] = true;
+            ffTextAtom& heavy = atoms[size_t(other - 1)];
+            if (heavy.symbol != "C") heavy.hydrogens = std::max(heavy.hydrogens, 0) + 1;
+            break;
+        }
+    }
+    std::vector<int32_t> renumber(atoms.size() + 1, 0);
+    std::vector<ffTextAtom> kept;
+    for (size_t i = 0; i < atoms.size(); ++i) {
+        if (folded[i + 1]) continue;
+        kept.push_back(atoms[i]);
+        kept.back().number = int32_t(kept.size());
+        renumber[i + 1] = int32_t(kept.size());
+    }
+    if (kept.size() == atoms.size()) return;
+    std::vector<ffTextBond> keptBonds;
+    for (ffTextBond bond : bonds) {
+        if (folded[size_t(bond.atom1)] || folded[size_t(bond.atom2)]) continue;
+        bond.atom1 = renumber[size_t(bond.atom1)];
+        bond.atom2 = renumber[size_t(bond.atom2)];
+        bond.number = int32_t(keptBonds.size()) + 1;
+        keptBonds.push_back(bond);
+    }
+    atoms = std::move(kept);
+    bonds = std::move(keptBonds);
+    atomCount = int32_t(atoms.size());
+    bondCount = int32_t(bonds.size());
 }
 
 void ffTextStructure::FixCarbonLabels()

@@ -22,6 +22,10 @@ struct ffTextAtom {
     int32_t radical = 0;    // interchange Radical value
     int32_t hydrogens = -1; // -1 not stated
     std::string label;      // shown for the atom, empty none
+    // Hydrogens the document implies for an element atom (its stated count,
+    // else what its valence leaves); filled by the writers' table build.
+    int32_t impliedHydrogens = 0;
+    bool element = false; // an element atom of the document (the writers' build)
 };
 
 struct ffTextBond {
@@ -72,6 +76,7 @@ private:
     void ReadSMDCoordinates(ffLineReader& r, int32_t offset);
     void ReadSMDLabels(ffLineReader& r, int32_t offset);
     void FixCarbonLabels();
+    void FoldTerminalHydrogens();
     ffTextAtom& NewAtom();
     ffTextBond& NewBond();
 };

@@ -5,6 +5,8 @@
 // text pasted as a caption, an empty clipboard, and a molfile opened with File > Open.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <windows.h>
 
 #include <cmath>
@@ -322,6 +324,28 @@ TEST_F(ClipboardWindowTest, CopiedBondPastesBesideItselfSelectedAndGoesWithOneUn
     Menu(kMenuRedo);
     EXPECT_EQ(Count(drawn, SVObjectKind::Bond), 2u) << "Redo brings it back";
     EXPECT_EQ(Count(drawn, SVObjectKind::Atom), 4u);
+}
+
+// Each further paste of the same copy lands 10 pixels beyond the last, never on a copy already
+// there (the second paste covered the first: three structures, two to be seen).
+TEST_F(ClipboardWindowTest, RepeatedPastesLandBesideEachOther) {
+    Document* drawn = DrawnDocument();
+    ASSERT_NE(drawn, nullptr);
+    Menu(kMenuSelectAll);
+    Menu(kMenuCopy);
+    Menu(kMenuPaste);
+    Menu(kMenuPaste);
+    ASSERT_EQ(Count(drawn, SVObjectKind::Atom), 6u);
+    std::set<std::pair<int, int>> places;
+    const SVViewTransform& view = *drawn->CurrentDrawing()->View();
+    for (SVObject* object : drawn->CurrentDrawing()->KindList(SVObjectKind::Atom)) {
+        const DPoint p = static_cast<SVAtom*>(object)->position;
+        places.insert({View_DocToPixelX(view, p.x), View_DocToPixelY(view, p.y)});
+    }
+    EXPECT_EQ(places.size(), 6u) << "every atom of the three structures in a place of its own";
+    Show(drawn);
+    const WindowPixels shot = Window_CapturePixels(drawn->Port()->window);
+    ASSERT_TRUE(Window_SavePng(shot, SKELVANE_CLIPBOARD_SHOTS, "paste-twice"));
 }
 
 // Select All takes the selection tool and selects every object; on an empty drawing it leaves

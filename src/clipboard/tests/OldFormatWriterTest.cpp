@@ -166,8 +166,10 @@ TEST_F(OldFormatWriterTest, DrawingIsWrittenInTheOlderLayout) {
     EXPECT_EQ(r.Chars(3), std::string("\x01\x01\x0f", 3)) << "node types";
     const SVObject* fragment = page->KindList(SVObjectKind::Atom)[0]->Parent();
     ASSERT_NE(fragment, nullptr);
-    const int16_t id = static_cast<int16_t>(fragment->ID());
-    EXPECT_EQ(r.Shorts(3), (std::vector<int16_t>{id, id, id})) << "the fragment's ID";
+    ASSERT_EQ(fragment->Parent(), nullptr);
+    // A structure's fragment is not a group of the format: a reader makes a group of the number
+    // it finds there, and the structure came back inside a group, without its chemistry.
+    EXPECT_EQ(r.Shorts(3), (std::vector<int16_t>{0, 0, 0})) << "no group: the fragment is not written";
     EXPECT_EQ(r.Byte(), 0);
     EXPECT_EQ(r.Byte(), 0);
     // The length is one byte: a label of 300 characters keeps its first 255, and the bonds follow

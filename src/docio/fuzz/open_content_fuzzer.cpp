@@ -1,6 +1,7 @@
 // libFuzzer target of the readers that recognise documents by their content: the interchange
 // test of a file's start, data embedded in a picture, the data fork of an AppleSingle file and
-// SVXML converted into a binary stream, whose result is read into a property tree.
+// SVXML converted into a binary stream, whose result is read into a property tree; and the shape
+// tests of connection-table text, DARC-F1 files and SMILES files.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,6 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool isInterchange = false;
     FindEmbeddedDocument(bytes, embedded, isInterchange);
     (void)interchange;
+    bool query = false;
+    volatile bool shaped = IsConnectionTableText(bytes) || IsDarcF1File(bytes, query);
+    (void)shaped;
+    const std::string smiles = SmilesOfText(bytes);
+    if (smiles.size() > size) __builtin_trap();
 
     VwInStreamPtr stream(data, static_cast<uint32_t>(size));
     uint32_t offset = 0;

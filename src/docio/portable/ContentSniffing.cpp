@@ -2,6 +2,7 @@
 #include "docio/portable/ContentSniffing.h"
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 #include <sstream>
 
@@ -43,7 +44,69 @@ size_t EmbeddedLength(std::string_view bytes, size_t at) {
     return remaining;
 }
 
+// The next line of text from at (without its line end); at moves past it. False at the end.
+bool NextLine(std::string_view bytes, size_t& at, std::string_view& line) {
+    if (at >= bytes.size()) return false;
+    const size_t end = std::min(bytes.find('\n', at), bytes.size());
+    line = bytes.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    at = end + 1;
+    return true;
+}
+
 } // namespace
+
+bool IsConnectionTableText(std::string_view bytes) {
+    size_t at = 0;
+    std::string_view line;
+    if (!NextLine(bytes, at, line) || !NextLine(bytes, at, line)) return false;
+    std::istringstream counts{std::string(line)};
+    long atoms = -1, bonds = -1;
+    std::string rest;
+    if (!(counts >> atoms >> bonds) || (counts >> rest) || atoms < 1 || bonds < 0 || atoms >= 10000 ||
+        bonds >= 10000)
+        return false;
+    for (long i = 0; i < std::min(atoms, 3L); ++i) {
+        if (!NextLine(bytes, at, line)) return false;
+        std::istringstream fields{std::string(line)};
+        double x = 0, y = 0, z = 0;
+        std::string symbol;
+        if (!(fields >> x >> y >> z >> symbol) || !std::isalpha(static_cast<unsigned char>(symbol[0])))
+            return false;
+    }
+    return true;
+}
+
+std::string SmilesOfText(std::string_view bytes) {
+    static constexpr std::string_view kSmilesCharacters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789@+-[]()=#$%/\\.:*>~&;!";
+    std::string joined;
+    size_t at = 0;
+    std::string_view line;
+    while (NextLine(bytes, at, line)) {
+        const size_t start = line.find_first_not_of(" \t");
+        if (start == std::string_view::npos) continue;
+        const std::string_view word = line.substr(start, line.find_first_of(" \t", start) - start);
+        if (word.find_first_not_of(kSmilesCharacters) != std::string_view::npos) return std::string();
+        if (std::none_of(word.begin(), word.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
+            return std::string();
+        if (!joined.empty()) joined += '.';
+        joined += word;
+    }
+    return joined;
+}
+
+bool IsDarcF1File(std::string_view bytes, bool& query) {
+    constexpr size_t kHeader = 36;
+    if (bytes.size() < kHeader + 2 + 4 || bytes.substr(bytes.size() - 4) != "$$$$") return false;
+    for (size_t i = 24; i < kHeader; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(bytes[i]))) return false;
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data()) + kHeader;
+    const uint32_t blocks = p[0] | (uint32_t(p[1]) << 8);
+    if (blocks > 21) return false;
+    query = blocks > 0;
+    return true;
+}
 
 bool IsInterchangeDocument(std::string_view firstBytes) {
     const std::string_view head = firstBytes.substr(0, kInterchangeSniffLength);

@@ -20,6 +20,20 @@ bool IsInterchangeContent(std::string_view firstBytes);
 // interchange document whatever else its text might be read as.
 bool IsInterchangeDocument(std::string_view firstBytes);
 
+// Connection-table text: a title line, a line of two counts (at least one atom, both below
+// 10000) and atom lines of three coordinates and a symbol.
+bool IsConnectionTableText(std::string_view bytes);
+
+// A DARC-F1 exchange file: a 36-byte header whose last 12 bytes are the date's digits, a
+// structure-block count of at most 21 (0 for the plain form) and "$$$$" at the end. query
+// tells the query form.
+bool IsDarcF1File(std::string_view bytes, bool& query);
+
+// A SMILES file: one structure a line, its SMILES first and a name after a blank or a tab. The
+// SMILES of every line joined by "." (one drawing of them all); empty when a line's first word
+// holds a character no SMILES has, or has no atom.
+std::string SmilesOfText(std::string_view bytes);
+
 // Interchange ("SVIF", 0, "VjSV0100") or native ("SKLV", 0, 0, "STR") data inside a picture;
 // false and an empty result when there is none.
 bool FindEmbeddedDocument(std::string_view bytes, std::string& out, bool& isInterchange);

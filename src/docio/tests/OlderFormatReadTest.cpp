@@ -422,6 +422,14 @@ TEST_F(OlderFormatRead, DocumentsWrittenInTheOlderFormatReadBack) {
         opened->SuspendUndo();
         ASSERT_EQ(Open(*opened, bytes), noErr);
         EXPECT_EQ(Describe(*opened->CurrentDrawing()), Describe(*drawn->CurrentDrawing()));
+        // A structure comes back as a structure: its fragment stands on its own, not inside a
+        // group made of the fragment's number (the structure formats then found no molecule).
+        for (SVObject* atom : opened->CurrentDrawing()->KindList(SVObjectKind::Atom)) {
+            ASSERT_TRUE(atom->Parent() && atom->Parent()->IsFragment());
+            EXPECT_EQ(atom->Parent()->Parent(), nullptr);
+        }
+        EXPECT_TRUE(opened->CurrentDrawing()->KindList(SVObjectKind::Group).size() ==
+                    drawn->CurrentDrawing()->KindList(SVObjectKind::Group).size());
         if (query) {
             SVAtom* atom = static_cast<SVAtom*>(opened->CurrentDrawing()->KindList(SVObjectKind::Atom)[2]);
             EXPECT_EQ(atom->implicitHydrogens, 0);
@@ -431,6 +439,31 @@ TEST_F(OlderFormatRead, DocumentsWrittenInTheOlderFormatReadBack) {
         }
         EXPECT_DOUBLE_EQ(opened->Setting(SVSettingId::BondLength).doubleValue, 360);
     }
+}
+
+// A caption keeps its own justification, and so its place, through the older format (it took
+// the document's and moved sideways on reopening).
+TEST_F(OlderFormatRead, CaptionsKeepTheirJustification) {
+    auto drawn = NewDocument();
+    drawn->SuspendUndo();
+    SVDrawing& d = *drawn->CurrentDrawing();
+    SVAtom* a = d.CreateAtom(DPoint{2000, 2000}, nullptr, -1);
+    d.CreateBond(a, d.CreateAtom(DPoint{2000, 2360}, a->Parent(), -1), 1, 1, -1, -1, -1);
+    const int8_t own = drawn->Setting(SVSettingId::CaptionJustification).intValue == 1 ? 2 : 1;
+    SVText* caption = Drawing_CreateText(&d, nullptr, -1);
+    ASSERT_TRUE(caption);
+    caption->SetText("acetic acid");
+    caption->SetPositionNoUndo(DPoint{3000, 2000});
+    caption->SetJustificationSetting(own);
+    const std::string bytes = WriteOlder(d);
+    auto opened = NewDocument();
+    opened->SuspendUndo();
+    ASSERT_EQ(Open(*opened, bytes), noErr);
+    const auto texts = Captions(*opened->CurrentDrawing());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->GetSetting(SVSettingId::CaptionJustification).intValue, own);
+    EXPECT_EQ(texts[0]->Position().x, 2000);
+    EXPECT_EQ(texts[0]->Position().y, 3000);
 }
 
 // A window port with a palette of the given entries 2 and on, for the colours of the writer.

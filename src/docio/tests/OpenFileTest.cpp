@@ -101,8 +101,16 @@ TEST_F(OpenFile, ContentTestsChooseTheImportInOrder) {
         {"$Version before the molfile", "$Version 2\n", "mTGF", {"mTGF"}},
         {"$RXN", "$RXN\n", "mRXN", {"mRXN"}},
         {"plain text", "caffeine\n", "mTGF", {"JDX ", "mMOL", "mTGF"}},
+        {"SMILES file", "CCO ethanol\nc1ccccc1\tbenzene\n", "SMI~", {"JDX ", "mMOL", "mTGF", "SMI~"}},
         {"binary", std::string("x\0\0yz", 5), "mSKC", {"JDX ", "mSKC"}},
         {"binary, not sketch", std::string("x\0\0yz", 5), "SKFQ", {"JDX ", "mSKC", "SKFQ"}},
+        {"connection-table text", "aspirin\n2 1\n    0.0000    0.0000    0.0000 C\n    1.5000    0.0000    0.0000 O\n1 2  1  1\n",
+         "SvCt", {"SvCt"}},
+        {"DARC-F1", std::string("SKELVANE 4.5aspirin     261231120000", 36) + std::string(12, '\0') + "$$$$", "SKF1",
+         {"SKF1"}},
+        {"DARC-F1 query", std::string("SKELVANE 4.5aspirin #02 261231120000", 36) + std::string("\1\0", 2) +
+                              std::string(10, '\0') + "$$$$",
+         "SKFQ", {"SKFQ"}},
     };
     for (const Case& c : cases) {
         Imports().clear();

@@ -1,5 +1,6 @@
 #include "formats/CTabTextWriter.h"
 
+#include "core/kvIsotopes.h"
 #include "formats/tests/SmilesTestSupport.h"
 #include "interchange/SVXBond.h"
 #include "interchange/SVXFragment.h"
@@ -71,22 +72,26 @@ TEST_F(CTabTextTest, EthanolAtTheStandardBondLength) {
     Bond(c1, c2);
     Bond(c2, o);
     const std::vector<std::string> lines = Lines();
-    ASSERT_EQ(lines.size(), 7u);
+    ASSERT_EQ(lines.size(), 2u + 9u + 8u) << "the six hydrogens are atoms of the file";
     EXPECT_EQ(lines[0], "Title");
-    EXPECT_EQ(lines[1], "3 2");
+    EXPECT_EQ(lines[1], "9 8");
     EXPECT_EQ(lines[2], "   -0.7500    0.7500    0.0000 C");
     EXPECT_EQ(lines[3], "    0.7500    0.7500    0.0000 C");
     EXPECT_EQ(lines[4], "    0.7500   -0.7500    0.0000 O");
-    EXPECT_EQ(lines[5], "1 2  1  1");
+    EXPECT_EQ(lines[11], "1 2  1  1");
+    for (size_t i = 5; i < 11; ++i)
+        EXPECT_EQ(lines[i].substr(31), "H") << lines[i];
 
     ffTextStructure table;
     ffTextStructure_FromSVXDocument(table, *m_doc);
     std::istringstream in(ffTextStructure_WriteConnectionTable(table));
     const ffTextStructure back(in, ffTextStructure::kConnTabText);
-    ASSERT_EQ(back.atoms.size(), 3u);
+    ASSERT_EQ(back.atoms.size(), 3u) << "the hydrogens fold back into their atoms";
     ASSERT_EQ(back.bonds.size(), 2u);
     EXPECT_NEAR(std::hypot(back.atoms[1].x - back.atoms[0].x, back.atoms[1].y - back.atoms[0].y), 1.5, 1e-4);
     EXPECT_EQ(back.atoms[2].symbol, "O");
+    EXPECT_EQ(back.atoms[2].hydrogens, 1);
+    EXPECT_EQ(back.atoms[0].hydrogens, -1) << "a carbon's hydrogens stay implied";
 }
 
 TEST_F(CTabTextTest, ChargesLabelsAndStereoHydrogens) {
@@ -102,7 +107,7 @@ TEST_F(CTabTextTest, ChargesLabelsAndStereoHydrogens) {
     Bond(c, label);
     const std::vector<std::string> lines = Lines();
     ASSERT_EQ(lines.size(), 2u + 4u + 3u);
-    EXPECT_EQ(lines[1], "4 3");
+    EXPECT_EQ(lines[1], "4 3") << "no implied hydrogen is left: the H-dash mark is the carbon's";
     EXPECT_EQ(lines[2].substr(31), "O--");
     EXPECT_EQ(lines[4].substr(31), "H") << "the H-dash mark becomes the next atom";
     EXPECT_EQ(lines[5].substr(31), "OMe") << "a label replaces the symbol";
@@ -124,6 +129,7 @@ TEST_F(CTabTextTest, BondTypeTexts) {
     };
     SVXNode* a = Node(6, 0, 0);
     SVXNode* b = Node(6, kBond, 0);
+    a->NumHydrogens = b->NumHydrogens = 0;
     SVXBond* bond = Bond(a, b);
     for (const Case& c : cases) {
         bond->Order = c.order;
@@ -139,6 +145,7 @@ TEST_F(CTabTextTest, BondTypeTexts) {
 
 TEST_F(CTabTextTest, AbbreviationsAreExpanded) {
     SVXNode* c = Node(6, 0, 0);
+    c->NumHydrogens = 0;
     SVXNode* abbreviation = Node(6, kBond, 0);
     abbreviation->NodeType = 4;
     abbreviation->AddChild(std::make_unique<SVXText>(++m_id, "OMe"));
@@ -147,6 +154,7 @@ TEST_F(CTabTextTest, AbbreviationsAreExpanded) {
     point->NodeType = 12;
     SVXNode* io = Node(8, kBond, 0, inner);
     SVXNode* ic = Node(6, 2 * kBond, 0, inner);
+    ic->NumHydrogens = 0;
     Bond(point, io, 1, inner);
     Bond(io, ic, 1, inner);
     Bond(c, abbreviation);
@@ -156,6 +164,49 @@ TEST_F(CTabTextTest, AbbreviationsAreExpanded) {
     EXPECT_EQ(lines[3].substr(31), "O");
     EXPECT_EQ(lines[5], "2 3  1  1");
     EXPECT_EQ(lines[6], "1 2  1  1") << "the outer bond lands on the inner atom";
+}
+
+// An element atom drawn with a label is written as its element, its charge
+// as signs and its hydrogens as atoms; what is read back is the same
+// chemistry, shown by the document's own labels.
+TEST_F(CTabTextTest, LabelledElementsAreWrittenAsElements) {
+    struct Case {
+        int element;
+        int16_t hydrogens;
+        int32_t charge;
+        const char* label;
+        const char* written;
+        size_t hydrogenAtoms;
+    };
+    const Case cases[] = {
+        {8, 1, 0, "OH", "O", 1},      {7, 1, 0, "NH", "N", 1}, {8, -1, -2, "O--", "O--", 0},
+        {11, -1, 1, "Na+", "Na+", 0}, {7, 3, 1, "NH3+", "N+", 3},
+    };
+    for (const Case& k : cases) {
+        m_doc = std::make_unique<SVXDocument>(0);
+        auto* page = m_doc->AddChild(std::make_unique<SVXPage>(0));
+        m_fragment = static_cast<SVXFragment*>(page->AddChild(std::make_unique<SVXFragment>(++m_id)));
+        SVXNode* c = Node(6, 0, 0);
+        c->NumHydrogens = 0;
+        SVXNode* x = Node(k.element, kBond, 0);
+        x->NumHydrogens = k.hydrogens;
+        x->Charge = k.charge * (1 << 24);
+        x->AddChild(std::make_unique<SVXText>(++m_id, k.label));
+        if (k.charge > -2 && k.element != 11) Bond(c, x);
+        const std::vector<std::string> lines = Lines();
+        ASSERT_GE(lines.size(), 4u) << k.label;
+        EXPECT_EQ(lines[3].substr(31), k.written) << k.label;
+        EXPECT_EQ(lines[1].substr(0, 1), std::to_string(2 + k.hydrogenAtoms)) << k.label;
+
+        ffTextStructure table;
+        ffTextStructure_FromSVXDocument(table, *m_doc);
+        std::istringstream in(ffTextStructure_WriteConnectionTable(table));
+        const ffTextStructure back(in, ffTextStructure::kConnTabText);
+        ASSERT_EQ(back.atoms.size(), 2u) << k.label;
+        EXPECT_EQ(back.atoms[1].symbol, Elements_GetByNumber(k.element).Symbol()) << k.label;
+        EXPECT_EQ(back.atoms[1].charge, k.charge) << k.label;
+        EXPECT_EQ(back.atoms[1].hydrogens, k.hydrogenAtoms ? int32_t(k.hydrogenAtoms) : -1) << k.label;
+    }
 }
 
 TEST_F(CTabTextTest, DocumentWithoutPage) {

@@ -195,6 +195,43 @@ TEST_F(DarcF1Writer, WrittenDataReadsBack)
     }
 }
 
+// Salts drawn with labels ("Na+", "O-", "N+", "Cl-") keep their elements and
+// charges: the labels are not written as atom texts (sodium acetate came
+// back without its sodium, tetramethylammonium chloride with a "*" atom).
+TEST_F(DarcF1Writer, LabelledIonsKeepTheirElements)
+{
+    for (int32_t form : {0, 1}) {
+        DocumentBuilder b;
+        SVXFragment* acetate = b.Fragment();
+        SVXNode* methyl = b.Node(acetate, 6, 0, 0);
+        SVXNode* carboxyl = b.Node(acetate, 6, 14, 0);
+        SVXNode* oxo = b.Node(acetate, 8, 21, -12);
+        SVXNode* oxide = b.Node(acetate, 8, 21, 12, "O-");
+        oxide->Charge = -(1 << 24);
+        b.Bond(acetate, methyl, carboxyl);
+        b.Bond(acetate, carboxyl, oxo, 2);
+        b.Bond(acetate, carboxyl, oxide);
+        SVXNode* sodium = b.Node(b.Fragment(), 11, 40, 12, "Na+");
+        sodium->Charge = 1 << 24;
+        SVXFragment* ammonium = b.Fragment();
+        SVXNode* nitrogen = b.Node(ammonium, 7, 80, 0, "N+");
+        nitrogen->Charge = 1 << 24;
+        for (int i = 0; i < 4; ++i) b.Bond(ammonium, nitrogen, b.Node(ammonium, 6, 80 + (i % 2 ? 14 : -14), i < 2 ? -14 : 14));
+        SVXNode* chloride = b.Node(b.Fragment(), 17, 110, 0, "Cl-");
+        chloride->Charge = -(1 << 24);
+
+        const F1File back = ReadBack(Written(*b.document, form));
+        ASSERT_EQ(back.main.atoms.size(), 11u) << "form " << form;
+        const int32_t elements[] = {6, 6, 8, 8, 11, 7, 6, 6, 6, 6, 17};
+        const int32_t charges[] = {0, 0, 0, -1, 1, 1, 0, 0, 0, 0, -1};
+        for (size_t i = 0; i < 11; ++i) {
+            EXPECT_EQ(back.main.atoms[i].element, elements[i]) << "form " << form << " atom " << i + 1;
+            EXPECT_EQ(back.main.atoms[i].charge, charges[i]) << "form " << form << " atom " << i + 1;
+            EXPECT_EQ(back.main.atoms[i].symbolText, "") << "form " << form << " atom " << i + 1;
+        }
+    }
+}
+
 // A wedge keeps its narrow end at the same atom through writing and reading.
 TEST_F(DarcF1Writer, WedgesSurviveARoundTrip)
 {

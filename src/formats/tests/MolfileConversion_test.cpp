@@ -17,6 +17,10 @@
 #include "interchange/SVXDocument.h"
 #include "interchange/SVXBracketedGroup.h"
 #include "interchange/SVXFragment.h"
+#include <cmath>
+#include <cstdio>
+#include "formats/CTabTextWriter.h"
+#include "formats/SmilesConnTab.h"
 #include "interchange/SVXGraphic.h"
 #include "interchange/SVXObjectTag.h"
 #include "interchange/SVXNode.h"
@@ -111,6 +115,70 @@ TEST_F(MolfileTest, AromaticBondsGiveKekuleHydrogenCounts)
     const int expected[] = {0, 1, 1, 1, 1, 3};
     for (int16_t a = 0; a < mol->GetNA(); ++a)
         EXPECT_EQ(ctab->NumImplicitHydrogens(a), expected[a]) << "atom " << a + 1;
+}
+
+// Aromatic bonds (type 4) stay aromatic (the import draws them as circled
+// rings), but the ring nitrogen their Kekule form needs without a double bond
+// (indole's, imidazole's first) states its hydrogen; a pyridine's states
+// none. Writers without aromatic bonds get the Kekule form; bonds with no
+// Kekule form stay aromatic there too.
+TEST_F(MolfileTest, AromaticNitrogensKeepTheirHydrogen)
+{
+    auto atomLine = [](double x, double y, const char* symbol) {
+        char line[80];
+        std::snprintf(line, sizeof line, "%10.4f%10.4f    0.0000 %-3s 0  0  0  0  0  0\n", x, y, symbol);
+        return std::string(line);
+    };
+    struct Case {
+        const char* name;
+        std::vector<const char*> symbols;
+        std::vector<std::pair<int, int>> aromatic;
+        std::vector<int> stated; // NumHydrogens per atom
+        int doubles;             // in the Kekule form the text writers write
+    };
+    const Case cases[] = {
+        {"indole",
+         {"N", "C", "C", "C", "C", "C", "C", "C", "C"},
+         {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 1}, {9, 4}},
+         {1, -1, -1, -1, -1, -1, -1, -1, -1},
+         4},
+        {"pyridine", {"N", "C", "C", "C", "C", "C"}, {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}}, {-1, -1, -1, -1, -1, -1}, 3},
+        {"imidazole", {"N", "C", "N", "C", "C"}, {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 1}}, {1, -1, -1, -1, -1}, 2},
+        {"three carbons of a ring", {"C", "C", "C"}, {{1, 2}, {2, 3}}, {-1, -1, -1}, 0},
+    };
+    for (const Case& c : cases) {
+        std::string atoms, bonds;
+        for (size_t i = 0; i < c.symbols.size(); ++i)
+            atoms += atomLine(std::cos(i * 0.7), std::sin(i * 0.7), c.symbols[i]);
+        for (const auto& [a, b] : c.aromatic) {
+            char line[32];
+            std::snprintf(line, sizeof line, "%3d%3d  4  0\n", a, b);
+            bonds += line;
+        }
+        char counts[64];
+        std::snprintf(counts, sizeof counts, "%3zu%3zu  0  0  0  0  0  0  0  0999 V2000", c.symbols.size(),
+                      c.aromatic.size());
+        auto document = Molfile_MakeSVXDocument(Read(Molfile(counts, atoms + bonds)));
+        for (const SVXBond* bond : Children<SVXBond>(FirstFragment(*document), SVXObj::Bond))
+            EXPECT_EQ(bond->Order, 0x80) << c.name;
+        const auto nodes = Children<SVXNode>(FirstFragment(*document), SVXObj::Node);
+        for (size_t i = 0; i < nodes.size(); ++i)
+            EXPECT_EQ(nodes[i]->NumHydrogens, c.stated[i]) << c.name << " atom " << i + 1;
+
+        ffTextStructure table;
+        ffTextStructure_FromSVXDocument(table, *document);
+        int doubles = 0, aromatic = 0;
+        for (const ffTextBond& bond : table.bonds) {
+            doubles += bond.order == 2;
+            aromatic += bond.order == 0x80;
+        }
+        EXPECT_EQ(doubles, c.doubles) << c.name << ": the text formats' Kekule form";
+        EXPECT_EQ(aromatic, c.doubles ? 0 : int(c.aromatic.size())) << c.name;
+        LinearConnTab smiles;
+        smiles.FromSVXDocument(*document);
+        const std::string written = smiles.WriteSMILES();
+        EXPECT_EQ(written.find("[nH]") != std::string::npos, c.stated[0] == 1) << c.name << ": " << written;
+    }
 }
 
 const char kThreeAtoms[] = "    0.0000    0.0000    0.0000 C   0  0\n"

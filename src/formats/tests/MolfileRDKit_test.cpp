@@ -241,4 +241,37 @@ TEST_F(MolfileRDKit, RDKitFilesSurviveTheRoundTrip)
     }
 }
 
+// RDKit's molfiles with aromatic bonds and no hydrogen counts (which RDKit
+// itself cannot kekulise for indole) open as the structure they stand for:
+// our written file reads in RDKit as the reference.
+TEST_F(MolfileRDKit, AromaticFilesOpenAsTheirStructure)
+{
+    std::map<std::string, std::vector<std::string>> answers;
+    std::istringstream lines(ReadFile(DataPath("molfile_aromatic_rdkit.txt")));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> columns;
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, '\t');)
+            columns.push_back(field);
+        if (columns.size() == 3) answers[columns[0]] = columns;
+    }
+    std::istringstream list(ReadFile(DataPath("molfile_aromatic.txt")));
+    int count = 0;
+    for (std::string line; std::getline(list, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::string name = line.substr(0, line.find('\t'));
+        ++count;
+        const std::string source = ReadFile(DataPath("rdkit/aromatic_" + name + ".mol"));
+        ASSERT_FALSE(source.empty()) << name;
+        std::unique_ptr<SVXDocument> tree = Molfile_MakeSVXDocument(Read(source));
+        CheckStored(DataPath("rdkit/aromatic_" + name + ".out.mol"), Molfile_Text(Molfile_FromSVX(*tree)), name);
+        if (Updating()) continue;
+        const auto it = answers.find(name);
+        ASSERT_NE(it, answers.end()) << name << " has no stored answer";
+        EXPECT_EQ(it->second[2], it->second[1]) << name << ": RDKit's SMILES of our file, reference";
+    }
+    EXPECT_GE(count, 5);
+}
+
 } // namespace

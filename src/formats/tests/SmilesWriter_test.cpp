@@ -226,6 +226,42 @@ TEST_F(SmilesTest, MetalTable) {
 
 namespace {
 
+// A ring carbon at the far end of a stereo bond carries an ordering in the
+// drawing, but a carbon with a double or aromatic bond is no stereocentre:
+// only the ring's neighbour gets a mark (nicotine's pyridine carbon was
+// written "[C@]1=CC=CN=C1").
+TEST_F(SmilesTest, NoStereoMarkOnAMultiplyBondedCarbon) {
+    for (const int32_t ringOrder : {2, 0x80}) {
+        TreeBuilder t;
+        SVXFragment* f = t.Fragment();
+        SVXNode* centre = t.Node(f, 6);
+        SVXNode* fluorine = t.Node(f, 9);
+        SVXNode* chlorine = t.Node(f, 17);
+        std::vector<SVXNode*> ring;
+        for (int i = 0; i < 6; ++i) ring.push_back(t.Node(f, 6));
+        SVXBond* toRing = t.Bond(f, centre, ring[0]);
+        SVXBond* toF = t.Bond(f, centre, fluorine);
+        SVXBond* toCl = t.Bond(f, centre, chlorine);
+        std::vector<SVXBond*> ringBonds;
+        for (int i = 0; i < 6; ++i)
+            ringBonds.push_back(t.Bond(f, ring[size_t(i)], ring[size_t((i + 1) % 6)],
+                                       ringOrder == 2 ? (i % 2 ? 1 : 2) : ringOrder));
+        centre->MutableDetails().Geometry = 7;
+        centre->MutableDetails().BondOrdering = {int32_t(toRing->GetObjectID()), int32_t(toF->GetObjectID()),
+                                                 int32_t(toCl->GetObjectID()), 0};
+        ring[0]->MutableDetails().Geometry = 7;
+        ring[0]->MutableDetails().BondOrdering = {int32_t(toRing->GetObjectID()),
+                                                  int32_t(ringBonds[0]->GetObjectID()),
+                                                  int32_t(ringBonds[5]->GetObjectID()), 0};
+        const std::string smiles = t.Smiles();
+        EXPECT_EQ(std::count(smiles.begin(), smiles.end(), '@') - (smiles.find("@@") != std::string::npos), 1)
+            << "order " << ringOrder << ": " << smiles;
+        EXPECT_NE(smiles.find("[C@"), std::string::npos) << smiles;
+        EXPECT_EQ(smiles.find("[c@"), std::string::npos) << smiles;
+        EXPECT_EQ(smiles.find("]1="), std::string::npos) << smiles;
+    }
+}
+
 TEST_F(SmilesTest, DeeplyNestedBranches) {
     // Each side chain is walked first, so every later part of the backbone
     // becomes a branch inside the one before.

@@ -35,6 +35,39 @@ TEST_F(TextStructureTest, ConnTabTextSymbolsCarryCharges)
     EXPECT_EQ(s.atoms[1].charge, -1);
 }
 
+// Files written with labels in place of symbols ("OH" read as carbon before)
+// and files that list every hydrogen.
+TEST_F(TextStructureTest, ConnTabTextLabelsAndHydrogenAtoms)
+{
+    const char text[] = "t\n6 5\n"
+                        "    0.0000    0.0000    0.0000 C\n"
+                        "    1.5000    0.0000    0.0000 OH\n"
+                        "    0.0000    1.5000    0.0000 NH2\n"
+                        "   -1.5000    0.0000    0.0000 OMe\n"
+                        "    0.0000   -1.5000    0.0000 N\n"
+                        "    0.0000   -3.0000    0.0000 H\n"
+                        "1 2  1  1\n1 3  1  1\n1 4  1  1\n1 5  1  1\n5 6  1  1\n";
+    ffTextStructure s = ReadText(text, ffTextStructure::kConnTabText);
+    ASSERT_EQ(s.atoms.size(), 5u) << "the hydrogen atom folds into its nitrogen";
+    ASSERT_EQ(s.bonds.size(), 4u);
+    EXPECT_EQ(s.atoms[1].symbol, "O");
+    EXPECT_EQ(s.atoms[1].hydrogens, 1);
+    EXPECT_EQ(s.atoms[2].symbol, "N");
+    EXPECT_EQ(s.atoms[2].hydrogens, 2);
+    EXPECT_EQ(s.atoms[3].symbol, "C");
+    EXPECT_EQ(s.atoms[3].label, "OMe");
+    EXPECT_EQ(s.atoms[4].symbol, "N");
+    EXPECT_EQ(s.atoms[4].hydrogens, 1);
+    // A hydrogen on a wedge, on a double bond or bonded to another hydrogen stays an atom.
+    const char kept[] = "t\n4 3\n"
+                        "    0.0000    0.0000    0.0000 C\n"
+                        "    1.5000    0.0000    0.0000 H\n"
+                        "    3.0000    0.0000    0.0000 H\n"
+                        "    0.0000    1.5000    0.0000 H\n"
+                        "1 4  1  7\n2 3  1  1\n1 2  1  1\n";
+    EXPECT_EQ(ReadText(kept, ffTextStructure::kConnTabText).atoms.size(), 4u);
+}
+
 TEST_F(TextStructureTest, ConnTabTextBondFlags)
 {
     const struct {

@@ -42,6 +42,46 @@ TEST(ContentSniffing, InterchangeContentIsKnownByItsFirstBytes) {
     for (const Case& c : cases) EXPECT_EQ(IsInterchangeContent(c.bytes), c.expected) << c.name;
 }
 
+TEST(ContentSniffing, ConnectionTableTextAndDarcF1AreKnownByTheirShape) {
+    const std::string atom = "    0.0000    0.0000    0.0000 C\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool expected;
+    } texts[] = {
+        {"two atoms", "title\n2 1\n" + atom + "    1.5000    0.0000    0.0000 O--\n1 2  1  1\n", true},
+        {"CR LF line ends", "title\r\n1 0\r\n    1.0 2.0 0.0 Na+\r\n", true},
+        {"no atoms", "title\n0 0\n", false},
+        {"counts line with more", "title\n1 0 V2000\n" + atom, false},
+        {"atom line without symbol", "title\n1 0\n    0.0000    0.0000    0.0000\n", false},
+        {"fewer atom lines", "title\n2 0\n" + atom, false},
+        {"a word", "caffeine\n", false},
+    };
+    for (const Case& c : texts) EXPECT_EQ(IsConnectionTableText(c.bytes), c.expected) << c.name;
+
+    const std::string header("SKELVANE 4.5aspirin     261231120000", 36);
+    const std::string plain = header + std::string(12, '\0') + "$$$$";
+    bool query = true;
+    EXPECT_TRUE(IsDarcF1File(plain, query));
+    EXPECT_FALSE(query);
+    EXPECT_TRUE(IsDarcF1File(header + std::string("\2\0", 2) + std::string(10, '\0') + "$$$$", query));
+    EXPECT_TRUE(query);
+    EXPECT_FALSE(IsDarcF1File(header + std::string("\x16\0", 2) + std::string(10, '\0') + "$$$$", query))
+        << "more than 21 blocks";
+    EXPECT_FALSE(IsDarcF1File(header + std::string(12, '\0'), query)) << "no end mark";
+    EXPECT_FALSE(IsDarcF1File(std::string("SKELVANE 4.5aspirin     26123112000x", 36) + std::string(12, '\0') + "$$$$",
+                              query))
+        << "the date is digits";
+}
+
+TEST(ContentSniffing, SmilesFilesGiveTheirStructures) {
+    EXPECT_EQ(SmilesOfText("CCO ethanol\r\n\nc1ccccc1\tbenzene\n[Na+].[Cl-]\n"), "CCO.c1ccccc1.[Na+].[Cl-]");
+    EXPECT_EQ(SmilesOfText("C/C=C\\C\n"), "C/C=C\\C");
+    EXPECT_EQ(SmilesOfText("caffeine, a drug\n"), "");
+    EXPECT_EQ(SmilesOfText("1234\n"), "") << "no atom";
+    EXPECT_EQ(SmilesOfText(""), "");
+}
+
 TEST(ContentSniffing, EmbeddedDataIsFoundInsideAPicture) {
     const std::string svx = "VjSV0100" + std::string(20, 'd');
     std::string out;
