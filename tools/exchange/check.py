@@ -27,58 +27,15 @@ RDLogger.DisableLog("rdApp.*")
 # Rows that fail today, each with its reason; the issue that mends it removes its rows here.
 # (document, format) -> reason. A listed row that passes is reported as unexpected too.
 EXPECTED_FAILURES = {
-    ('aspirin', 'ct'): "CT holds labels (OH, NH, O-, Na+) as atom symbols, which Open Babel reads as '*' atoms (issue 135 item 4)",
-    ('aspirin', 'skm'): 'the 3.x sketch (.skm) reopens without chemistry (issue 135 item 5)',
-    ('aspirin', 'wmf'): 'WMF leaves out the atom labels (OH, NH, N, O-, Na+); captions come through (issue 135 item 2)',
-    ('ephedrine', 'ct'): "CT holds labels (OH, NH, O-, Na+) as atom symbols, which Open Babel reads as '*' atoms (issue 135 item 4)",
-    ('ephedrine', 'skm'): 'the 3.x sketch (.skm) reopens without chemistry (issue 135 item 5)',
-    ('ephedrine', 'wmf'): 'WMF leaves out the atom labels (OH, NH, N, O-, Na+); captions come through (issue 135 item 2)',
-    ('esterification', 'ct'): "CT holds labels (OH, NH, O-, Na+) as atom symbols, which Open Babel reads as '*' atoms (issue 135 item 4)",
-    ('esterification', 'eps'): 'EPS reverses the reaction arrow (issue 135 item 1)',
-    ('esterification', 'f1d'): "the reaction's '+' is read as a charge on the water's O (issue 135 item 3); each round trip changes the charge again",
-    ('esterification', 'f1q'): "the reaction's '+' is read as a charge on the water's O (issue 135 item 3); each round trip changes the charge again",
-    ('esterification', 'mol'): "the reaction's '+' is read as a charge on the water's O (issue 135 item 3)",
-    ('esterification', 'preview.eps'): 'EPS reverses the reaction arrow (issue 135 item 1)',
-    ('esterification', 'rxn'): "the reaction's '+' is read as a charge on the water's O (issue 135 item 3)",
-    ('esterification', 'skc'): "the reaction's '+' is read as a charge on the water's O (issue 135 item 3); each round trip changes the charge again",
-    ('esterification', 'skm'): 'the 3.x sketch (.skm) reopens without chemistry (issue 135 item 5)',
-    ('esterification', 'smd'): "the reaction's '+' is read as a charge on the water's O (issue 135 item 3); each round trip changes the charge again",
-    ('esterification', 'smi'): "the reaction's '+' is read as a charge on the water's O (issue 135 item 3)",
-    ('esterification', 'tgf'): "the reaction's '+' is read as a charge on the water's O (issue 135 item 3); each round trip changes the charge again",
-    ('esterification', 'wmf'): 'WMF leaves out the atom labels (OH, NH, N, O-, Na+); captions come through (issue 135 item 2)',
-    ('example', 'skm'): 'the 3.x sketch (.skm) reopens without chemistry (issue 135 item 5)',
-    ('ibuprofen', 'ct'): "CT holds labels (OH, NH, O-, Na+) as atom symbols, which Open Babel reads as '*' atoms (issue 135 item 4)",
-    ('ibuprofen', 'skm'): 'the 3.x sketch (.skm) reopens without chemistry (issue 135 item 5)',
-    ('ibuprofen', 'wmf'): 'WMF leaves out the atom labels (OH, NH, N, O-, Na+); captions come through (issue 135 item 2)',
-    ('indole_aromatic', 'ct'): 'aromatic bond type 4: the indole N loses its H (issue 135 item 6)',
-    ('indole_aromatic', 'f1d'): 'aromatic bond type 4: the indole N loses its H (issue 135 item 6); DARC-F1 reopens it saturated',
-    ('indole_aromatic', 'mol'): 'aromatic bond type 4: the indole N loses its H (issue 135 item 6)',
-    ('indole_aromatic', 'skm'): 'the 3.x sketch (.skm) reopens without chemistry (issue 135 item 5)',
-    ('indole_aromatic', 'smd'): 'aromatic bond type 4: the indole N loses its H (issue 135 item 6); .smd makes its bonds double',
-    ('indole_aromatic', 'smi'): 'aromatic bond type 4: the indole N loses its H (issue 135 item 6)',
-    ('indole_kekule', 'ct'): "CT holds labels (OH, NH, O-, Na+) as atom symbols, which Open Babel reads as '*' atoms (issue 135 item 4)",
-    ('indole_kekule', 'skm'): 'the 3.x sketch (.skm) reopens without chemistry (issue 135 item 5)',
-    ('indole_kekule', 'wmf'): 'WMF leaves out the atom labels (OH, NH, N, O-, Na+); captions come through (issue 135 item 2)',
-    ('nicotine', 'skm'): 'the 3.x sketch (.skm) reopens without chemistry (issue 135 item 5)',
-    ('nicotine', 'smi'): 'SMILES puts a stereo mark on an aromatic carbon (issue 135 item 6)',
-    ('nicotine', 'wmf'): 'WMF leaves out the atom labels (OH, NH, N, O-, Na+); captions come through (issue 135 item 2)',
-    ('peptide100', 'ct'): "CT holds labels (OH, NH, O-, Na+) as atom symbols, which Open Babel reads as '*' atoms (issue 135 item 4)",
-    ('peptide100', 'skm'): 'the 3.x sketch (.skm) reopens without chemistry (issue 135 item 5)',
-    ('peptide100', 'wmf'): 'WMF leaves out the atom labels (OH, NH, N, O-, Na+); captions come through (issue 135 item 2)',
-    ('sodium_acetate', 'ct'): "CT holds labels (OH, NH, O-, Na+) as atom symbols, which Open Babel reads as '*' atoms (issue 135 item 4)",
-    ('sodium_acetate', 'f1d'): 'DARC-F1 loses the counter-ion, read back as C (issue 135, DARC-F1)',
-    ('sodium_acetate', 'f1q'): 'DARC-F1 loses the counter-ion, read back as C (issue 135, DARC-F1)',
-    ('sodium_acetate', 'skm'): 'the 3.x sketch (.skm) reopens without chemistry (issue 135 item 5)',
-    ('sodium_acetate', 'wmf'): 'WMF leaves out the atom labels (OH, NH, N, O-, Na+); captions come through (issue 135 item 2)',
-    ('tempo', 'ct'): "CT holds labels (OH, NH, O-, Na+) as atom symbols, which Open Babel reads as '*' atoms (issue 135 item 4)",
+    ('indole_aromatic', 'ct'): 'aromatic bond type 4: the document drops the ring NH that the molfile reader now states, so indole is written without it (issue 135 item 6)',
+    ('indole_aromatic', 'f1d'): 'aromatic bond type 4: the document drops the ring NH that the molfile reader now states (issue 135 item 6)',
+    ('indole_aromatic', 'mol'): 'aromatic bond type 4: the document drops the ring NH that the molfile reader now states, so indole is written without it (issue 135 item 6)',
+    ('indole_aromatic', 'smd'): 'aromatic bond type 4: the document drops the ring NH that the molfile reader now states (issue 135 item 6)',
+    ('indole_aromatic', 'smi'): 'aromatic bond type 4: the document drops the ring NH that the molfile reader now states, so the SMILES has no [nH] (issue 135 item 6)',
+    ('sodium_acetate', 'ct'): "Open Babel's CT reader reads no charges: the charged atoms the file writes as 'O-', 'Na+' come back as '*'",
     ('tempo', 'msm'): "MSM loses the radical: the nitroxide O comes back as OH (not in issue 135's list)",
-    ('tempo', 'skm'): 'the 3.x sketch (.skm) reopens without chemistry (issue 135 item 5)',
-    ('tempo', 'wmf'): 'WMF leaves out the atom labels (OH, NH, N, O-, Na+); captions come through (issue 135 item 2)',
-    ('tetramethylammonium_chloride', 'ct'): "CT holds labels (OH, NH, O-, Na+) as atom symbols, which Open Babel reads as '*' atoms (issue 135 item 4)",
-    ('tetramethylammonium_chloride', 'f1d'): 'DARC-F1 loses the counter-ion, read back as C (issue 135, DARC-F1)',
-    ('tetramethylammonium_chloride', 'f1q'): 'DARC-F1 loses the counter-ion, read back as C (issue 135, DARC-F1)',
-    ('tetramethylammonium_chloride', 'skm'): 'the 3.x sketch (.skm) reopens without chemistry (issue 135 item 5)',
-    ('tetramethylammonium_chloride', 'wmf'): 'WMF leaves out the atom labels (OH, NH, N, O-, Na+); captions come through (issue 135 item 2)',
+    ('tempo', 'skm'): "the 3.x sketch loses the nitroxide radical: its O comes back as a carbon (CH3) (not in issue 135's list)",
+    ('tetramethylammonium_chloride', 'ct'): "Open Babel's CT reader reads no charges: the charged atoms the file writes as 'N+', 'Cl-' come back as '*'",
 }
 
 PICTURES = ("eps", "preview.eps", "wmf", "png", "gif", "bmp", "tif")
@@ -407,13 +364,13 @@ def arrow_head(picture, fbox):
     inked = [x for x, h in heights.items() if h]
     if not inked:
         raise Mismatch("no arrow where the window shows it")
-    # The head is the tallest ink, at its base; from there it narrows to its tip, so the centre of
-    # the ink lies on the tip's side of the base whatever the lengths of head and shaft.
+    # The head is the tallest ink, at its base; the shaft runs from there away from the tip and
+    # is longer than the head, so the centre of the ink lies on the shaft's side of the base.
     tallest = max(heights[x] for x in inked)
     base = [x for x in inked if heights[x] >= 0.9 * tallest]
     base_x = sum(base) / len(base)
     centre = sum(x * heights[x] for x in inked) / sum(heights[x] for x in inked)
-    return "right" if centre > base_x else "left"
+    return "left" if centre > base_x else "right"
 
 
 def check_picture(out, name, suffix, path, work):

@@ -140,11 +140,12 @@ protected:
     }
 
     // Shows the drawing at the screen's scale (15 twips a pixel), or smaller where it would not fit
-    // in the window (its 600 x 500 pixels less the page's offset).
+    // in the window (its 600 x 500 pixels less the page's offset, about 215 pixels on the left, and
+    // the margin of the kept picture).
     static void ShowWhole(Document* document) {
         docwin::Show(document, 15.0);
         const DRect bounds = document->CurrentDrawing()->ObjectsBounds();
-        const double scale = std::max({15.0, (bounds.right - bounds.left) / 380, (bounds.bottom - bounds.top) / 300});
+        const double scale = std::max({15.0, (bounds.right - bounds.left) / 340, (bounds.bottom - bounds.top) / 300});
         if (scale > 15.0) docwin::Show(document, scale);
     }
 

@@ -179,6 +179,13 @@ protected:
         docwin::Show(document, 15.0);
         document->UnselectAllQuietly();
         docwin::Show(document, 15.0);
+        // The reaction's row is wider than the usual 600 pixels of drawing area: the window is
+        // widened (within the test frame's 900) so that it shows the whole row at this scale.
+        DocWindow_LayoutScrollBars(document, 860, 500);
+        document->DropOffscreenPort();
+        InvalidateRect(document->Port()->window, nullptr, FALSE);
+        UpdateWindow(document->Port()->window);
+        docwin::Pump();
         return document;
     }
 
