@@ -10,6 +10,7 @@
 #include "core/kvMolecule.h"
 #include "core/kvValidate.h"
 #include "nametostructure/NameConverter.h"
+#include "nametostructure/PastedText.h"
 #include "nametostructure/TokenCodes.h"
 #include "nametostructure/TokenTests.h"
 
@@ -319,7 +320,7 @@ void MoveYlideneDescriptors(std::string& text) {
 
 std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, std::string& message,
                                                       bool layout, bool verbose, bool qualifiers) {
-    std::string text = name;
+    std::string text = PlainNameText(name, m_ansiCodePage);
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     ApplySpellings(text);

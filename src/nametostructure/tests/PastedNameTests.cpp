@@ -104,3 +104,34 @@ TEST(PastedNames, NamesThatAgreedKeepGivingTheReferenceStructure) {
             out << name << '\n';
     }
 }
+
+// A name pasted with its typography gives the structure of its ASCII spelling.
+TEST(PastedNames, TypographyGivesTheStructureOfTheAsciiSpelling) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"\xCE\xB2-D-glucopyranose", "beta-D-glucopyranose"},
+        {"methyl \xCE\xB1-D-glucopyranoside", "methyl alpha-D-glucopyranoside"},
+        {"2\xE2\x80\xB2-hydroxyacetophenone", "2'-hydroxyacetophenone"},
+        {"4,4\xE2\x80\x99-methylenedianiline", "4,4'-methylenedianiline"},
+        {"N,N\xE2\x80\xB2-dimethylurea", "N,N'-dimethylurea"},
+        {"2,2\xE2\x80\xB2,2\xE2\x80\xB3-nitrilotriethanol", "2,2',2''-nitrilotriethanol"},
+        {"\xCE\xB3-butyrolactone", "gamma-butyrolactone"},
+        {"\xCE\xB5-caprolactam", "epsilon-caprolactam"},
+        {"\xCE\xB2-naphthol", "beta-naphthol"},
+        {"propan\xE2\x80\x93" "2\xE2\x80\x93ol", "propan-2-ol"},
+        {"2\xE2\x80\x90methylpropan\xE2\x80\x90" "1\xE2\x80\x90ol", "2-methylpropan-1-ol"},
+        {"ethyl\xC2\xA0" "acetate", "ethyl acetate"},
+        {"bicyclo\xEF\xBC\xBB" "2.2.1\xEF\xBC\xBDheptane", "bicyclo[2.2.1]heptane"},
+        {"tricyclo[3.3.1.1\xC2\xB3,\xE2\x81\xB7]decane", "tricyclo[3.3.1.1^3,7]decane"},
+    };
+    for (const auto& [pasted, plain] : cases) {
+        std::string message, plainMessage;
+        auto ours = ShippedLexicon().ConvertName(pasted, message, true, true, true);
+        auto reference = ShippedLexicon().ConvertName(plain, plainMessage, true, true, true);
+        ASSERT_TRUE(reference) << plain << ": " << plainMessage;
+        ASSERT_TRUE(ours) << plain << " as pasted: " << message;
+        EXPECT_TRUE(SameStructure(GraphOfMolecule(*ours), GraphOfMolecule(*reference))) << plain;
+    }
+    // The ANSI form of a prime (Windows-1252 right single quotation mark).
+    std::string message;
+    EXPECT_TRUE(ShippedLexicon().ConvertName("2\x92-hydroxyacetophenone", message, true, true, true)) << message;
+}
