@@ -22,6 +22,46 @@ bool IsAcceptable(const LigandNode* root) {
            IsParentOrInfix(root) && root->subtype != kSubOxime;
 }
 
+// The words of a parsed tree that the lexicon does not know: nodes of the
+// unknown type, in the order of the text, from the top-level list and the
+// lists of its bracket groups.
+void CollectUnread(const LigandNode* first, std::vector<std::string>& words, int depth = 0) {
+    for (const LigandNode* q = first; q && depth < 64; q = q->next) {
+        if (q->type == kTypeUnknown && !q->name.empty()) words.push_back(q->name);
+        CollectUnread(q->prefixes, words, depth + 1);
+        CollectUnread(q->suffixes, words, depth + 1);
+    }
+}
+
+// A word is reported as not read when it holds a letter and is longer than
+// one character: single letters are element locants and descriptors that a
+// later step may still take (N, O, D, L).
+bool IsUnreadWord(const std::string& word) {
+    if (word.size() < 2) return false;
+    for (const char c : word)
+        if (std::isalpha(static_cast<unsigned char>(c))) return true;
+    return false;
+}
+
+// "Could not read 'x' at character n": the first word that no lexicon reading
+// took, placed in the name as given (plain: its ASCII spelling, origins: the
+// position in the name of each of its bytes); "" when there is none.
+std::string UnreadMessage(const std::vector<std::string>& words, const std::string& plain,
+                          const std::vector<int>& origins, const PastedCharacter& unreadable) {
+    if (!unreadable.text.empty())
+        return "Could not read '" + unreadable.text + "' at character " + std::to_string(unreadable.position);
+    for (const std::string& word : words) {
+        if (!IsUnreadWord(word)) continue;
+        std::string lower = plain;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const size_t at = lower.find(word);
+        if (at == std::string::npos || at >= origins.size()) return "Could not read '" + word + "'";
+        return "Could not read '" + plain.substr(at, word.size()) + "' at character " + std::to_string(origins[at]);
+    }
+    return "";
+}
+
 std::string UnappliedTermsCaution(const std::vector<StereoObj>& terms) {
     std::string text = "Caution: Stereochemical terms discarded: ";
     for (size_t i = 0; i < terms.size(); ++i) {
@@ -320,7 +360,10 @@ void MoveYlideneDescriptors(std::string& text) {
 
 std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, std::string& message,
                                                       bool layout, bool verbose, bool qualifiers) {
-    std::string text = PlainNameText(name, m_ansiCodePage);
+    PastedCharacter unreadable;
+    std::vector<int> origins;
+    const std::string plain = PlainNameText(name, m_ansiCodePage, &unreadable, &origins);
+    std::string text = plain;
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     ApplySpellings(text);
@@ -335,8 +378,10 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
     BracketHyphenatedAmineGroups(text);
 
     std::unique_ptr<kvMolecule> result;
+    std::vector<std::string> parsedUnread; // the words the lexicon does not know
     try {
         nomTree tree = Parse(text);
+        CollectUnread(tree.root, parsedUnread);
         tree.JoinLexiconPhrases();
         if (qualifiers) tree.StripQualifiers();
         tree.Transform();
@@ -353,7 +398,12 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
             root->RefuseOverfilledAtoms();
         }
         if (!IsAcceptable(root)) {
-            message = "failure";
+            message = UnreadMessage(parsedUnread, plain, origins, unreadable);
+            if (message.empty()) message = "failure";
+            return nullptr;
+        }
+        if (root->openValence) {
+            message = "'" + root->name + "' names a substituent, not a compound: its structure would have an open valence";
             return nullptr;
         }
         if (layout) {
@@ -388,6 +438,11 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
         message = verbose ? std::string("An unexpected error occurred: ") + error.what() : "failure";
     } catch (...) {
         message = verbose ? "Crash" : "failure";
+    }
+    // A refusal without detail says which word was not understood, when one was not.
+    if (message == "failure") {
+        const std::string unread = UnreadMessage(parsedUnread, plain, origins, unreadable);
+        if (!unread.empty()) message = unread;
     }
     // A failed conversion returns no molecule, also when the failure came
     // after the result was copied.

@@ -426,6 +426,9 @@ public:
     // Written after a hyphen: a word of its own, not the start of the word
     // before it (chloro-chloromethylsulfanyl).
     bool afterHyphen = false;
+    // Free valences that nothing took were left on it as unpaired electrons
+    // (a substituent name with no parent: methyl).
+    bool openValence = false;
 };
 
 // Fresh 2-D coordinates for a fragment through the structure layout (the

@@ -156,15 +156,23 @@ const char* Spelling(char32_t c) {
 
 } // namespace
 
-std::string PlainNameText(const std::string& name, uint32_t ansiCodePage, PastedCharacter* unreadable) {
+std::string PlainNameText(const std::string& name, uint32_t ansiCodePage, PastedCharacter* unreadable,
+                          std::vector<int>* origins) {
     bool ascii = true;
     for (const char c : name)
         ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii) return name;
+    if (origins) origins->clear();
+    if (ascii) {
+        for (size_t i = 0; origins && i < name.size(); ++i)
+            origins->push_back(static_cast<int>(i) + 1);
+        return name;
+    }
     const std::vector<char32_t> codes = Decode(name, ansiCodePage);
     std::string out;
     out.reserve(name.size() + 8);
     for (size_t i = 0; i < codes.size(); ++i) {
+        if (origins) origins->resize(out.size(), static_cast<int>(i)); // the bytes of the character before
+
         const char32_t c = codes[i];
         if (c < 0x80) {
             out += static_cast<char>(c);
@@ -205,6 +213,7 @@ std::string PlainNameText(const std::string& name, uint32_t ansiCodePage, Pasted
         }
         AppendUtf8(out, c);
     }
+    if (origins) origins->resize(out.size(), static_cast<int>(codes.size()));
     return out;
 }
 

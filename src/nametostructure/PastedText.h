@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The Windows code pages the ANSI decoding knows; any other is read as 1252,
 // whose punctuation the others share.
@@ -27,8 +28,10 @@ struct PastedCharacter {
 // such; any other text as the ANSI code page given. Characters without an
 // ASCII spelling stay in UTF-8; the first is reported through unreadable
 // when it is given.
+// With origins given, it gets for every byte of the result the position of
+// the character of the name it comes from, counted from 1.
 std::string PlainNameText(const std::string& name, uint32_t ansiCodePage = kAnsiWestern,
-                          PastedCharacter* unreadable = nullptr);
+                          PastedCharacter* unreadable = nullptr, std::vector<int>* origins = nullptr);
 
 // The name decoded as PlainNameText decodes it and written in UTF-8, without
 // any other change: the text a message quotes and counts characters in.

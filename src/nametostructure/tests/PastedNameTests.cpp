@@ -135,3 +135,27 @@ TEST(PastedNames, TypographyGivesTheStructureOfTheAsciiSpelling) {
     std::string message;
     EXPECT_TRUE(ShippedLexicon().ConvertName("2\x92-hydroxyacetophenone", message, true, true, true)) << message;
 }
+
+// A refusal names the word or character that was not understood and where it stands in the
+// name as given (characters counted from 1, a pasted Greek letter or prime as one); a lone
+// substituent name is refused because its valence would stay open. Both report modes say so.
+TEST(PastedNames, RefusalsSayWhatWasNotUnderstood) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"foobarane", "Could not read 'foobar' at character 1"},
+        {"2-methyl-3-xyzpentane", "Could not read 'xyz' at character 12"},
+        {"cyclohexyl(phenyl)blorp", "Could not read 'blorp' at character 19"},
+        {"2\xE2\x80\xB2,4\xE2\x80\xB2-dixyzacetophenone", "Could not read 'dixyz' at character 7"},
+        {"2-Chloro-3-XYZpentane", "Could not read 'XYZ' at character 12"},
+        {"2-chloro-4-\xC3\xA4-pentane", "Could not read '\xC3\xA4' at character 12"},
+        {"methyl", "'methyl' names a substituent, not a compound: its structure would have an open valence"},
+    };
+    for (const auto& [name, said] : cases)
+        for (const bool verbose : {true, false}) {
+            std::string message;
+            EXPECT_FALSE(ShippedLexicon().ConvertName(name, message, true, verbose, true)) << name;
+            EXPECT_EQ(message, said) << name << (verbose ? " (verbose)" : "");
+        }
+    // The radical's own name keeps its unpaired electron.
+    std::string message;
+    EXPECT_TRUE(ShippedLexicon().ConvertName("methyl radical", message, true, true, true)) << message;
+}
