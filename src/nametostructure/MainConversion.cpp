@@ -419,6 +419,10 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
         root->RefuseUnpairedValences();
         result = std::make_unique<kvMolecule>(root->fragment);
         if (!tree.stereoTerms.empty()) message = UnappliedTermsCaution(tree.stereoTerms);
+        if (root->drawnOnCircle) {
+            if (!message.empty()) message += "\n";
+            message += "Caution: The ring system could not be laid out; its atoms are drawn on a circle";
+        }
         if (!root->IsWithinValence()) {
             if (!message.empty()) message += "\n";
             message += "Caution: Valence appears to be exceeded";

@@ -9,6 +9,7 @@
 // form of pasted_names_agree.txt) to record the list anew.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/kvAtom.h"
 #include "nametostructure/tests/LabelledGraph.h"
 #include "nametostructure/tests/ShippedLexicon.h"
 
@@ -158,4 +160,47 @@ TEST(PastedNames, RefusalsSayWhatWasNotUnderstood) {
     // The radical's own name keeps its unpaired electron.
     std::string message;
     EXPECT_TRUE(ShippedLexicon().ConvertName("methyl radical", message, true, true, true)) << message;
+}
+
+// Faults seen in use: each name gives the structure of its plainer spelling.
+TEST(NameFaults, NamesGiveTheStructureTheyMean) {
+    const std::pair<const char*, const char*> same[] = {
+        {"methoxymethoxybenzene", "(methoxymethoxy)benzene"}, // PhOCH2OCH3, not a dimethoxybenzene
+        {"benzocyclobutene", "bicyclo[4.2.0]octa-1,3,5-triene"},         // C8H8
+        {"benzocyclobuten-1-one", "bicyclo[4.2.0]octa-1,3,5-trien-7-one"},
+        {"1-bromobenzocyclobutene", "7-bromobicyclo[4.2.0]octa-1,3,5-triene"},
+    };
+    for (const auto& [name, plain] : same) {
+        std::string message, plainMessage;
+        auto ours = ShippedLexicon().ConvertName(name, message, true, true, true);
+        auto reference = ShippedLexicon().ConvertName(plain, plainMessage, true, true, true);
+        ASSERT_TRUE(reference) << plain << ": " << plainMessage;
+        ASSERT_TRUE(ours) << name << ": " << message;
+        EXPECT_TRUE(SameStructure(GraphOfMolecule(*ours), GraphOfMolecule(*reference))) << name;
+    }
+    std::string message;
+    auto dimethoxy = ShippedLexicon().ConvertName("1,2-dimethoxybenzene", message, true, true, true);
+    auto acetal = ShippedLexicon().ConvertName("methoxymethoxybenzene", message, true, true, true);
+    ASSERT_TRUE(dimethoxy && acetal);
+    EXPECT_FALSE(SameStructure(GraphOfMolecule(*acetal), GraphOfMolecule(*dimethoxy)));
+}
+
+// A cage the layout cannot draw is still drawn, every atom at a place of its own, with a
+// caution that says how.
+TEST(NameFaults, CagesTheLayoutCannotDrawAreDrawnWithACaution) {
+    for (const char* name : {"pentacyclo[5.4.0.0^2,6.0^3,10.0^5,9]undecane", "tetracyclo[4.4.0.0^2,9.0^5,8]decane"}) {
+        std::string message;
+        auto molecule = ShippedLexicon().ConvertName(name, message, true, false, true);
+        ASSERT_TRUE(molecule) << name << ": " << message;
+        EXPECT_EQ(message, "Caution: The ring system could not be laid out; its atoms are drawn on a circle") << name;
+        for (int16_t i = 0; i < molecule->GetNA(); ++i)
+            for (int16_t j = static_cast<int16_t>(i + 1); j < molecule->GetNA(); ++j) {
+                const kvPoint2 a = molecule->GetAtom(i)->Pos(), b = molecule->GetAtom(j)->Pos();
+                EXPECT_GT(std::hypot(a.x - b.x, a.y - b.y), 0.1) << name << ": atoms " << i << " and " << j;
+            }
+    }
+    // A cage the layout draws gets no caution.
+    std::string message;
+    EXPECT_TRUE(ShippedLexicon().ConvertName("cubane", message, true, false, true));
+    EXPECT_EQ(message, "");
 }
