@@ -9,6 +9,7 @@
 #include "core/kvErr.h"
 #include "core/kvMolecule.h"
 #include "core/kvValidate.h"
+#include "nametostructure/IsotopeLabels.h"
 #include "nametostructure/NameConverter.h"
 #include "nametostructure/PastedText.h"
 #include "nametostructure/TokenCodes.h"
@@ -38,6 +39,13 @@ void CollectUnread(const LigandNode* first, std::vector<std::string>& words, int
 // later step may still take (N, O, D, L).
 bool IsUnreadWord(const std::string& word) {
     if (word.size() < 2) return false;
+    // Words that the stereo and sugar steps read after the parse.
+    static const char* const kReadLater[] = {
+        "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iota", "kappa", "lambda", "mu",
+        "nu", "xi", "omicron", "pi", "rho", "sigma", "tau", "upsilon", "phi", "chi", "psi", "omega", "cis",
+        "trans", "endo", "exo", "syn", "anti", "erythro", "threo", "meso", "rac", "rel", "ortho", "meta", "para"};
+    for (const char* later : kReadLater)
+        if (word == later) return false;
     for (const char c : word)
         if (std::isalpha(static_cast<unsigned char>(c))) return true;
     return false;
@@ -368,6 +376,8 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     ApplySpellings(text);
     ReorderInvertedName(text);
+    std::vector<IsotopeLabel> heavyLabels;
+    RewriteIsotopeLabels(text, heavyLabels);
     SeparateBridgeheadLocants(text);
     MoveYlideneDescriptors(text);
     ReadAnhydrideAcids(text);
@@ -409,6 +419,10 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
         if (layout) {
             root->value = -1;
             root->FinishStructure();
+        }
+        if (!heavyLabels.empty()) {
+            message = ApplyIsotopeLabels(*root, heavyLabels);
+            if (!message.empty()) return nullptr;
         }
         if (!root->fragment.Validate(kvValidate::Repair, kvErr_Discard, kvErr_Discard, nullptr))
             throw ChemNameExceptionVerbose(0, "Bad kvMolecule generated");

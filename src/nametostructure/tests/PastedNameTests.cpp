@@ -16,10 +16,13 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 #include <string>
 #include <vector>
 
 #include "core/kvAtom.h"
+#include "core/kvCTab.h"
+#include "core/kvErr.h"
 #include "nametostructure/tests/LabelledGraph.h"
 #include "nametostructure/tests/ShippedLexicon.h"
 
@@ -203,4 +206,82 @@ TEST(NameFaults, CagesTheLayoutCannotDrawAreDrawnWithACaution) {
     std::string message;
     EXPECT_TRUE(ShippedLexicon().ConvertName("cubane", message, true, false, true));
     EXPECT_EQ(message, "");
+}
+
+// Isotope labels as names write them give the structure of the ending form after the parent.
+TEST(IsotopeLabels, PrefixesInnerEndingsAndBracketedNuclidesReadAsTheEnding) {
+    const std::pair<const char*, const char*> same[] = {
+        {"deuteriomethane", "methane-d"},
+        {"tritiomethane", "methane-t"},
+        {"hexadeuteriobenzene", "benzene-d6"},
+        {"2,2,2-trideuterioethanol", "ethanol-2,2,2-d3"},
+        {"1,1-dideuterioethanol", "ethanol-1,1-d2"},
+        {"2-deuteriopyridine", "pyridine-2-d"},
+        {"deuterio-benzene", "benzene-d"},
+        {"ethan-1,1-d2-ol", "ethanol-1,1-d2"},
+        {"propan-2-d-ol", "propanol-2-d"},
+        {"(2H3)methanol", "methanol-d3"},
+        {"[2H6]benzene", "benzene-d6"},
+        {"(2H)chloroform", "chloroform-d"},
+        {"(2H2)water", "water-d2"},
+        {"iodo(2H3)methane", "iodomethane-d3"},
+        {"(1,1-2H2)ethanol", "ethanol-1,1-d2"},
+    };
+    for (const auto& [name, ending] : same) {
+        std::string message, endingMessage;
+        auto ours = ShippedLexicon().ConvertName(name, message, true, true, true);
+        auto reference = ShippedLexicon().ConvertName(ending, endingMessage, true, true, true);
+        ASSERT_TRUE(reference) << ending << ": " << endingMessage;
+        ASSERT_TRUE(ours) << name << ": " << message;
+        EXPECT_EQ(message, "") << name; // the d of a label is no configuration
+        EXPECT_TRUE(SameStructure(GraphOfMolecule(*ours), GraphOfMolecule(*reference))) << name;
+    }
+}
+
+TEST(IsotopeLabels, HeavierNuclidesMarkTheAtomsTheirLocantsName) {
+    // name, element, the masses of that element's atoms in atom order
+    const struct {
+        const char* name;
+        int element;
+        std::vector<int> masses;
+    } cases[] = {
+        {"(13C)methane", 6, {13}},
+        {"[13C]methanol", 6, {13}},
+        {"(15N)aniline", 7, {15}},
+        {"(18O)water", 8, {18}},
+        {"(13C6)benzene", 6, {13, 13, 13, 13, 13, 13}},
+        {"(14C)urea", 6, {14}},
+    };
+    for (const auto& c : cases) {
+        std::string message;
+        auto molecule = ShippedLexicon().ConvertName(c.name, message, true, true, true);
+        ASSERT_TRUE(molecule) << c.name << ": " << message;
+        std::vector<int> masses;
+        for (int16_t i = 0; i < molecule->GetNA(); ++i)
+            if (molecule->GetAtom(i)->GetType() == c.element) masses.push_back(molecule->GetAtom(i)->GetMass());
+        EXPECT_EQ(masses, c.masses) << c.name;
+    }
+    // The locant chooses the carbon: 1 is the carboxyl carbon of acetic acid, 2 the methyl.
+    for (const auto& [name, carboxyl, methyl] : {std::tuple{"(1-13C)acetic acid", 13, 0},
+                                                 std::tuple{"(2-13C)acetic acid", 0, 13},
+                                                 std::tuple{"(1,2-13C2)acetic acid", 13, 13}}) {
+        std::string message;
+        auto molecule = ShippedLexicon().ConvertName(name, message, true, true, true);
+        ASSERT_TRUE(molecule) << name << ": " << message;
+        int seenCarboxyl = -1, seenMethyl = -1;
+        const kvCTab* table = molecule->GetCTab(kvErr_Throw, kvErr_Discard, false, nullptr);
+        for (int16_t i = 0; i < molecule->GetNA(); ++i) {
+            if (molecule->GetAtom(i)->GetType() != 6) continue;
+            bool onOxygen = false;
+            for (int j = 0; j < table->NumNeighbours(i); ++j)
+                onOxygen = onOxygen || molecule->GetAtom(table->NeighbourAtom(i, j))->GetType() == 8;
+            (onOxygen ? seenCarboxyl : seenMethyl) = molecule->GetAtom(i)->GetMass();
+        }
+        EXPECT_EQ(seenCarboxyl, carboxyl) << name;
+        EXPECT_EQ(seenMethyl, methyl) << name;
+    }
+    // A label whose atom the parent lacks is refused, saying which.
+    std::string message;
+    EXPECT_FALSE(ShippedLexicon().ConvertName("(3-13C)acetic acid", message, true, true, true));
+    EXPECT_EQ(message, "Could not place the label (3-13c): no atom 3");
 }
