@@ -1,6 +1,7 @@
 // The main conversion: text steps, parse, transforms, checks, cautions.
 #include <cctype>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,55 @@ void BracketEsterGroupDescriptors(std::string& text) {
         }
         start = end + 1;
     }
+}
+
+// An ester written as one word or with a hyphen between the alcohol's group
+// and the acid's anion ("diethylterephthalate", "methylacetate",
+// "ethyl-ethanoate"): a name of a plain alkyl or aryl group, with its
+// multiplier, run into an -ate word without locants is the ester, as the
+// names are meant; the space is put back. An anion substituted on carbon by
+// such groups is written with locants (2-methylpropanoate).
+void SeparateRunTogetherEsters(std::string& text) {
+    if (text.find(' ') != std::string::npos) return;
+    // Saturated groups only: phenylacetate and vinylacetate are the anions of
+    // phenylacetic and vinylacetic acid.
+    static const char* const kGroups[] = {
+        "methyl", "ethyl", "propyl", "isopropyl", "butyl", "isobutyl", "sec-butyl", "tert-butyl", "pentyl",
+        "isopentyl", "isoamyl", "hexyl", "heptyl", "octyl", "nonyl", "decyl", "dodecyl", "cetyl", "2-ethylhexyl"};
+    // The anions of monoacids take a group without multiplier, those of di-
+    // and triacids one on each acid group (methylmalonate is the anion of
+    // methylmalonic acid; dimethylmalonate the ester).
+    static const char* const kMono[] = {
+        "formate", "acetate", "propanoate", "propionate", "butanoate", "butyrate", "pentanoate", "valerate",
+        "hexanoate", "octanoate", "decanoate", "laurate", "myristate", "palmitate", "stearate", "oleate",
+        "ethanoate", "methanoate", "acrylate", "methacrylate", "crotonate", "benzoate", "salicylate", "cinnamate",
+        "lactate", "pyruvate", "nitrate", "nitrite", "acetoacetate", "cyanoacetate", "chloroacetate",
+        "bromoacetate", "glycolate", "trifluoroacetate", "methanesulfonate"};
+    static const char* const kDi[] = {"oxalate", "malonate", "succinate", "glutarate", "adipate", "sebacate",
+                                      "maleate", "fumarate", "tartrate", "phthalate", "isophthalate",
+                                      "terephthalate", "carbonate", "sulfate", "sulfite"};
+    static const char* const kTri[] = {"citrate", "phosphate", "phosphite", "borate"};
+    const auto matches = [](const std::string& anion, const char* const* list, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            if (anion == list[i]) return true;
+        return false;
+    };
+    for (const char* multiplier : {"", "di", "tri"})
+        for (const char* group : kGroups) {
+            const std::string head = std::string(multiplier) + group;
+            if (text.compare(0, head.size(), head) != 0) continue;
+            size_t rest = head.size();
+            if (rest < text.size() && text[rest] == '-') ++rest;
+            const std::string anion = text.substr(rest);
+            const std::string m = multiplier;
+            const bool ester = (m.empty() && matches(anion, kMono, std::size(kMono))) ||
+                               (m == "di" && matches(anion, kDi, std::size(kDi))) ||
+                               (m == "tri" && matches(anion, kTri, std::size(kTri)));
+            if (ester) {
+                text = head + " " + anion;
+                return;
+            }
+        }
 }
 
 // An ester of several different groups names each with its own ester word
@@ -383,6 +433,7 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
     ReadAnhydrideAcids(text);
     ReadAmideAcids(text);
     BracketEsterGroupDescriptors(text);
+    SeparateRunTogetherEsters(text);
     JoinEsterWords(text);
     JoinAcidWords(text);
     BracketHyphenatedAmineGroups(text);

@@ -285,3 +285,27 @@ TEST(IsotopeLabels, HeavierNuclidesMarkTheAtomsTheirLocantsName) {
     EXPECT_FALSE(ShippedLexicon().ConvertName("(3-13C)acetic acid", message, true, true, true));
     EXPECT_EQ(message, "Could not place the label (3-13c): no atom 3");
 }
+
+// Esters written as one word or with a hyphen are the esters, as with the space.
+TEST(EsterNames, RunTogetherOrHyphenatedGroupAndAnionAreTheEster) {
+    const std::pair<const char*, const char*> same[] = {
+        {"ethylethanoate", "ethyl ethanoate"},          {"ethyl-ethanoate", "ethyl ethanoate"},
+        {"methylacetate", "methyl acetate"},            {"butylacetate", "butyl acetate"},
+        {"tert-butylacetate", "tert-butyl acetate"},    {"methylbenzoate", "methyl benzoate"},
+        {"diethylterephthalate", "diethyl terephthalate"}, {"dibutylphthalate", "dibutyl phthalate"},
+        {"dimethylmalonate", "dimethyl malonate"},      {"triethylphosphate", "triethyl phosphate"},
+    };
+    for (const auto& [name, spaced] : same) {
+        std::string message, spacedMessage;
+        auto ours = ShippedLexicon().ConvertName(name, message, true, true, true);
+        auto reference = ShippedLexicon().ConvertName(spaced, spacedMessage, true, true, true);
+        ASSERT_TRUE(reference) << spaced << ": " << spacedMessage;
+        ASSERT_TRUE(ours) << name << ": " << message;
+        EXPECT_TRUE(SameStructure(GraphOfMolecule(*ours), GraphOfMolecule(*reference))) << name;
+    }
+    // The anion of an alkylated diacid keeps its reading: methylmalonate is not an ester.
+    std::string message;
+    auto anion = ShippedLexicon().ConvertName("methylmalonate", message, true, true, true);
+    auto ester = ShippedLexicon().ConvertName("methyl malonate", message, true, true, true);
+    if (anion && ester) EXPECT_FALSE(SameStructure(GraphOfMolecule(*anion), GraphOfMolecule(*ester)));
+}
