@@ -166,6 +166,37 @@ void SeparateRunTogetherEsters(std::string& text) {
         }
 }
 
+// "Acid chloride" after a polyacid means every acid group made the halide
+// ("terephthalic acid chloride", "benzene-1,4-dicarboxylic acid chloride" are
+// the dichlorides): the halide word gets the multiplier of the acid groups.
+void CountPolyacidHalides(std::string& text) {
+    static const char* const kHalides[] = {" acid chloride", " acid bromide", " acid fluoride", " acid iodide"};
+    const char* halide = nullptr;
+    for (const char* h : kHalides)
+        if (text.size() > std::strlen(h) && text.compare(text.size() - std::strlen(h), std::string::npos, h) == 0)
+            halide = h;
+    if (!halide) return;
+    const std::string acid = text.substr(0, text.size() - std::strlen(halide));
+    const auto endsWith = [&](const char* tail) {
+        const size_t n = std::strlen(tail);
+        return acid.size() >= n && acid.compare(acid.size() - n, n, tail) == 0;
+    };
+    static const char* const kDiacids[] = {"oxalic", "malonic", "succinic", "glutaric", "adipic", "pimelic",
+                                           "suberic", "azelaic", "sebacic", "fumaric", "maleic", "phthalic",
+                                           "isophthalic", "terephthalic"};
+    int groups = 0;
+    for (const char* d : kDiacids)
+        if (acid == d || (endsWith(d) && !std::isalpha(static_cast<unsigned char>(acid[acid.size() - std::strlen(d) - 1]))))
+            groups = 2;
+    static const std::pair<const char*, int> kCounted[] = {
+        {"dicarboxylic", 2}, {"tricarboxylic", 3}, {"tetracarboxylic", 4}, {"disulfonic", 2}, {"trisulfonic", 3}};
+    for (const auto& [word, count] : kCounted)
+        if (endsWith(word)) groups = count;
+    static const char* const kMultipliers[] = {"", "", "di", "tri", "tetra"};
+    if (groups < 2) return;
+    text = acid + " acid " + kMultipliers[groups] + (halide + 6);
+}
+
 // An ester of several different groups names each with its own ester word
 // ("carbonic acid ethyl ester methyl ester", "phosphoric acid
 // (2,2-dichloro-vinyl) ester dimethyl ester"): the groups are read as one
@@ -434,6 +465,7 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
     ReadAmideAcids(text);
     BracketEsterGroupDescriptors(text);
     SeparateRunTogetherEsters(text);
+    CountPolyacidHalides(text);
     JoinEsterWords(text);
     JoinAcidWords(text);
     BracketHyphenatedAmineGroups(text);

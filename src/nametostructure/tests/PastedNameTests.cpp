@@ -309,3 +309,22 @@ TEST(EsterNames, RunTogetherOrHyphenatedGroupAndAnionAreTheEster) {
     auto ester = ShippedLexicon().ConvertName("methyl malonate", message, true, true, true);
     if (anion && ester) EXPECT_FALSE(SameStructure(GraphOfMolecule(*anion), GraphOfMolecule(*ester)));
 }
+
+// The acid chloride of a polyacid is its every acid group's chloride.
+TEST(EsterNames, AcidHalidesOfPolyacidsTakeEveryAcidGroup) {
+    const std::pair<const char*, const char*> same[] = {
+        {"terephthalic acid chloride", "terephthaloyl dichloride"},
+        {"benzene-1,4-dicarboxylic acid chloride", "benzene-1,4-dicarbonyl dichloride"},
+        {"benzene-1,3,5-tricarboxylic acid chloride", "benzene-1,3,5-tricarbonyl trichloride"},
+        {"adipic acid bromide", "hexanedioyl dibromide"},
+        {"benzoic acid chloride", "benzoyl chloride"},
+    };
+    for (const auto& [name, plain] : same) {
+        std::string message, plainMessage;
+        auto ours = ShippedLexicon().ConvertName(name, message, true, true, true);
+        auto reference = ShippedLexicon().ConvertName(plain, plainMessage, true, true, true);
+        ASSERT_TRUE(reference) << plain << ": " << plainMessage;
+        ASSERT_TRUE(ours) << name << ": " << message;
+        EXPECT_TRUE(SameStructure(GraphOfMolecule(*ours), GraphOfMolecule(*reference))) << name;
+    }
+}
