@@ -164,7 +164,7 @@ bool ReadNuclide(const std::string& text, Nuclide& out) {
 // (1-(2H3)methylnaphthalene) and inside a word (methan(2H)ol) are left as
 // they are.
 void MoveNuclideDescriptors(std::string& text, std::vector<IsotopeLabel>& heavy) {
-    if (!SingleWord(text)) return;
+    const bool single = SingleWord(text);
     for (size_t open = 0; open < text.size(); ++open) {
         if (text[open] != '(' && text[open] != '[') continue;
         const char closing = text[open] == '(' ? ')' : ']';
@@ -194,7 +194,21 @@ void MoveNuclideDescriptors(std::string& text, std::vector<IsotopeLabel>& heavy)
         while (end < text.size() && (IsLetter(text[end]) || text[end] == '-' || IsLocantChar(text[end]))) ++end;
         const std::string after = text.substr(close + 1, end - close - 1);
         const size_t yl = after.find("yl");
-        if (yl != std::string::npos && yl + 2 < after.size()) continue;
+        const bool group = yl != std::string::npos && (yl + 2 < after.size() || (end < text.size() && text[end] == ' '));
+        if (group) {
+            // Deuterium or tritium of a substituent group without locants:
+            // the group's ending ((2H3)methylbenzene is (methyl-d3)benzene,
+            // (2H3)methyl iodide is methyl-d3 iodide).
+            if (nuclides.size() != 1 || nuclides[0].symbol != "H" || !nuclides[0].locants.empty() ||
+                (nuclides[0].mass != 2 && nuclides[0].mass != 3))
+                continue;
+            const std::string word = text.substr(close + 1, yl + 2);
+            const std::string labelled = word + HydrogenEnding("", nuclides[0].count, nuclides[0].mass == 2 ? 'd' : 't');
+            const bool alone = close + 1 + yl + 2 >= text.size() || text[close + 1 + yl + 2] == ' ';
+            text.replace(open, close + 1 + yl + 2 - open, alone ? labelled : "(" + labelled + ")");
+            return;
+        }
+        if (!single) continue;
         std::string endings;
         for (const Nuclide& n : nuclides) {
             if (n.symbol == "H" && (n.mass == 2 || n.mass == 3)) {

@@ -47,6 +47,16 @@ bool IsUnreadWord(const std::string& word) {
         "trans", "endo", "exo", "syn", "anti", "erythro", "threo", "meso", "rac", "rel", "ortho", "meta", "para"};
     for (const char* later : kReadLater)
         if (word == later) return false;
+    // A heteroatom locant (N6, N', O2', N-epsilon): a letter with digits,
+    // primes or a Greek letter's name after it.
+    if (std::isalpha(static_cast<unsigned char>(word[0]))) {
+        bool locant = true;
+        for (size_t i = 1; i < word.size() && locant; ++i)
+            locant = std::isdigit(static_cast<unsigned char>(word[i])) || word[i] == '\'';
+        if (locant) return false;
+        for (const char* later : kReadLater)
+            if (word.compare(1, std::string::npos, later) == 0) return false;
+    }
     for (const char c : word)
         if (std::isalpha(static_cast<unsigned char>(c))) return true;
     return false;

@@ -154,6 +154,12 @@ TEST(PastedNames, RefusalsSayWhatWasNotUnderstood) {
         {"2-chloro-4-\xC3\xA4-pentane", "Could not read '\xC3\xA4' at character 12"},
         {"methyl", "'methyl' names a substituent, not a compound: its structure would have an open valence"},
     };
+    // Heteroatom locants and Greek letters are not reported as words not read.
+    for (const char* name : {"N6-xyzzyl-L-lysine", "N'-blorpacetohydrazide"}) {
+        std::string message;
+        EXPECT_FALSE(ShippedLexicon().ConvertName(name, message, true, false, true)) << name;
+        EXPECT_EQ(message.find("'N"), std::string::npos) << name << ": " << message;
+    }
     for (const auto& [name, said] : cases)
         for (const bool verbose : {true, false}) {
             std::string message;
@@ -226,6 +232,10 @@ TEST(IsotopeLabels, PrefixesInnerEndingsAndBracketedNuclidesReadAsTheEnding) {
         {"(2H2)water", "water-d2"},
         {"iodo(2H3)methane", "iodomethane-d3"},
         {"(1,1-2H2)ethanol", "ethanol-1,1-d2"},
+        // On a substituent group: the group's own ending.
+        {"(2H3)methylbenzene", "(methyl-d3)benzene"},
+        {"N-(2H3)methylaniline", "N-(methyl-d3)aniline"},
+        {"(2H3)methyl iodide", "methyl-d3 iodide"},
     };
     for (const auto& [name, ending] : same) {
         std::string message, endingMessage;
