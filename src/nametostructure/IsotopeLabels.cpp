@@ -97,8 +97,7 @@ void MoveHydrogenPrefixes(std::string& text) {
 }
 
 // "stem-locants-dN-suffix" (ethan-1,1-d2-ol, propan-2-d-ol): the label is
-// moved behind the word and the stem joined to its suffix, so that the d is
-// not read as a configuration.
+// moved behind the word, so that the d is not read as a configuration.
 void MoveInnerHydrogenEndings(std::string& text) {
     for (size_t at = 0; at + 2 < text.size(); ++at) {
         if (text[at] != '-' || !IsLocantChar(text[at + 1]) || !std::isdigit(static_cast<unsigned char>(text[at + 1])))
@@ -115,7 +114,9 @@ void MoveInnerHydrogenEndings(std::string& text) {
         if (!IsLetter(next) && !std::isdigit(static_cast<unsigned char>(next))) continue;
         if (IsLetter(next) && e + 2 < text.size() && text[e + 2] == '-') continue; // a descriptor (d-ribose)
         const std::string label = text.substr(at, e - at); // "-1,1-d2"
-        text.erase(at, e - at + (IsLetter(next) ? 1 : 0));
+        // A suffix written without a locant stands at 1, as such names mean
+        // (propan-2-d-ol is propan-1-ol-2-d).
+        text.replace(at, e - at, IsLetter(next) ? "-1" : "");
         text.insert(ParentEnd(text), label);
         return;
     }
@@ -188,6 +189,22 @@ void MoveNuclideDescriptors(std::string& text, std::vector<IsotopeLabel>& heavy)
             from = i + 1;
         }
         if (!ok || nuclides.empty()) continue;
+        // Locants written before the bracket name the hydrogen atoms labelled
+        // when the descriptor has none of its own (4-(2H)pyridine); before
+        // a heavier nuclide they are the locants of the prefix that follows
+        // (2-(18F)fluoro-2-deoxy-D-glucose).
+        size_t labelStart = open;
+        if (nuclides.size() == 1 && nuclides[0].locants.empty() && nuclides[0].symbol == "H" && open >= 2 &&
+            text[open - 1] == '-' &&
+            IsLocantChar(text[open - 2])) {
+            size_t l = open - 1;
+            while (l > 0 && IsLocantChar(text[l - 1])) --l;
+            const std::string locants = text.substr(l, open - 1 - l);
+            if ((l == 0 || text[l - 1] == '-') && CountOfLocants(locants) == nuclides[0].count) {
+                nuclides[0].locants = locants;
+                labelStart = l;
+            }
+        }
         // The word after the descriptor must be the parent, not a substituent
         // on it: no "yl" followed by more of the word.
         size_t end = close + 1;
@@ -229,7 +246,7 @@ void MoveNuclideDescriptors(std::string& text, std::vector<IsotopeLabel>& heavy)
                 heavy.push_back(label);
             }
         }
-        text.erase(open, close + 1 - open);
+        text.erase(labelStart, close + 1 - labelStart);
         if (!endings.empty()) text.insert(ParentEnd(text), endings);
         return;
     }

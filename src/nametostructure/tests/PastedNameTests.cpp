@@ -233,13 +233,15 @@ TEST(IsotopeLabels, PrefixesInnerEndingsAndBracketedNuclidesReadAsTheEnding) {
         {"2-deuteriopyridine", "pyridine-2-d"},
         {"deuterio-benzene", "benzene-d"},
         {"ethan-1,1-d2-ol", "ethanol-1,1-d2"},
-        {"propan-2-d-ol", "propanol-2-d"},
+        {"propan-2-d-ol", "propan-1-ol-2-d"},
+        {"propan-1-d-2-ol", "propan-2-ol-1-d"},
         {"(2H3)methanol", "methanol-d3"},
         {"[2H6]benzene", "benzene-d6"},
         {"(2H)chloroform", "chloroform-d"},
         {"(2H2)water", "water-d2"},
         {"iodo(2H3)methane", "iodomethane-d3"},
         {"(1,1-2H2)ethanol", "ethanol-1,1-d2"},
+        {"4-(2H)pyridine", "pyridine-4-d"},
         // On a substituent group: the group's own ending.
         {"(2H3)methylbenzene", "(methyl-d3)benzene"},
         {"N-(2H3)methylaniline", "N-(methyl-d3)aniline"},
@@ -269,6 +271,7 @@ TEST(IsotopeLabels, HeavierNuclidesMarkTheAtomsTheirLocantsName) {
         {"(18O)water", 8, {18}},
         {"(13C6)benzene", 6, {13, 13, 13, 13, 13, 13}},
         {"(14C)urea", 6, {14}},
+        {"2-(18F)fluoro-2-deoxy-D-glucose", 9, {18}}, // the locant is the fluoro group's
     };
     for (const auto& c : cases) {
         std::string message;
