@@ -16,15 +16,19 @@
 
 namespace {
 
-bool IsLocantChar(char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '\'' || c == ','; }
+bool IsLocantChar(char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) || c == '\'' || c == ',';
+}
 
-bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+bool IsLetter(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
 
 // The count of a multiplier word ("di" 2 ... "dodeca" 12; "" 1), 0 when the
 // text is none.
 int MultiplierCount(const std::string& word) {
-    static const char* const kWords[] = {"",      "",      "di",    "tri",   "tetra", "penta", "hexa",
-                                         "hepta", "octa",  "nona",  "deca",  "undeca", "dodeca"};
+    static const char* const kWords[] = {"",      "",     "di",   "tri",  "tetra",  "penta", "hexa",
+                                         "hepta", "octa", "nona", "deca", "undeca", "dodeca"};
     for (int i = 0; i < 13; ++i)
         if (i != 1 && word == kWords[i]) return i == 0 ? 1 : i;
     return 0;
@@ -72,14 +76,16 @@ void MoveHydrogenPrefixes(std::string& text) {
                 depth += text[i] == '(' || text[i] == '[' ? 1 : text[i] == ')' || text[i] == ']' ? -1 : 0;
             if (depth != 0) return;
             size_t start = at;
-            while (start > 0 && IsLetter(text[start - 1])) --start;
+            while (start > 0 && IsLetter(text[start - 1]))
+                --start;
             const int multiplier = MultiplierCount(text.substr(start, at - start));
             if (multiplier == 0) return;
             std::string locants;
             size_t from = start;
             if (start >= 2 && text[start - 1] == '-' && IsLocantChar(text[start - 2])) {
                 size_t l = start - 1;
-                while (l > 0 && IsLocantChar(text[l - 1])) --l;
+                while (l > 0 && IsLocantChar(text[l - 1]))
+                    --l;
                 if (l == 0 || text[l - 1] == '-' || text[l - 1] == '(') {
                     locants = text.substr(l, start - 1 - l);
                     from = l;
@@ -88,8 +94,10 @@ void MoveHydrogenPrefixes(std::string& text) {
             const int count = locants.empty() ? multiplier : CountOfLocants(locants);
             if (!locants.empty() && multiplier != 1 && multiplier != count) return;
             size_t to = at + std::strlen(word);
-            if (to < text.size() && text[to] == '-') ++to;
-            else if (from > 0 && text[from - 1] == '-' && to < text.size() && IsLetter(text[to])) --from;
+            if (to < text.size() && text[to] == '-')
+                ++to;
+            else if (from > 0 && text[from - 1] == '-' && to < text.size() && IsLetter(text[to]))
+                --from;
             text.erase(from, to - from);
             text.insert(ParentEnd(text), HydrogenEnding(locants, count, letter));
         }
@@ -100,20 +108,23 @@ void MoveHydrogenPrefixes(std::string& text) {
 // moved behind the word, so that the d is not read as a configuration.
 void MoveInnerHydrogenEndings(std::string& text) {
     for (size_t at = 0; at + 2 < text.size(); ++at) {
-        if (text[at] != '-' || !IsLocantChar(text[at + 1]) || !std::isdigit(static_cast<unsigned char>(text[at + 1])))
+        if (text[at] != '-' || !IsLocantChar(text[at + 1]) ||
+            !std::isdigit(static_cast<unsigned char>(text[at + 1])))
             continue;
         if (at == 0 || !IsLetter(text[at - 1])) continue;
         size_t l = at + 1;
-        while (l < text.size() && IsLocantChar(text[l])) ++l;
+        while (l < text.size() && IsLocantChar(text[l]))
+            ++l;
         if (l + 1 >= text.size() || text[l] != '-' || (text[l + 1] != 'd' && text[l + 1] != 't')) continue;
         size_t e = l + 2;
-        while (e < text.size() && std::isdigit(static_cast<unsigned char>(text[e]))) ++e;
+        while (e < text.size() && std::isdigit(static_cast<unsigned char>(text[e])))
+            ++e;
         if (e >= text.size() || text[e] != '-' || e + 1 >= text.size()) continue;
         // What follows is the suffix: letters, or a locant and letters.
         const char next = text[e + 1];
         if (!IsLetter(next) && !std::isdigit(static_cast<unsigned char>(next))) continue;
         if (IsLetter(next) && e + 2 < text.size() && text[e + 2] == '-') continue; // a descriptor (d-ribose)
-        const std::string label = text.substr(at, e - at); // "-1,1-d2"
+        const std::string label = text.substr(at, e - at);                         // "-1,1-d2"
         // A suffix written without a locant stands at 1, as such names mean
         // (propan-2-d-ol is propan-1-ol-2-d).
         text.replace(at, e - at, IsLetter(next) ? "-1" : "");
@@ -141,16 +152,19 @@ bool ReadNuclide(const std::string& text, Nuclide& out) {
         i = dash + 1;
     }
     size_t m = i;
-    while (m < text.size() && std::isdigit(static_cast<unsigned char>(text[m]))) ++m;
+    while (m < text.size() && std::isdigit(static_cast<unsigned char>(text[m])))
+        ++m;
     if (m == i || m - i > 3) return false;
     out.mass = std::stoi(text.substr(i, m - i));
     size_t s = m;
-    while (s < text.size() && IsLetter(text[s]) && s - m < 2) ++s;
+    while (s < text.size() && IsLetter(text[s]) && s - m < 2)
+        ++s;
     if (s == m) return false;
     out.symbol = text.substr(m, s - m);
     out.symbol[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out.symbol[0])));
     size_t c = s;
-    while (c < text.size() && std::isdigit(static_cast<unsigned char>(text[c]))) ++c;
+    while (c < text.size() && std::isdigit(static_cast<unsigned char>(text[c])))
+        ++c;
     if (c != text.size()) return false;
     if (c > s) out.count = std::stoi(text.substr(s, c - s));
     if (!out.locants.empty() && c > s && out.count != CountOfLocants(out.locants)) return false;
@@ -180,8 +194,9 @@ void MoveNuclideDescriptors(std::string& text, std::vector<IsotopeLabel>& heavy)
         size_t from = 0;
         bool ok = true;
         for (size_t i = 0; i <= inside.size() && ok; ++i) {
-            if (i < inside.size() && !(inside[i] == ',' && i > 0 && !std::isdigit(static_cast<unsigned char>(inside[i - 1])) &&
-                                       !IsLocantChar(inside[i - 1])))
+            if (i < inside.size() &&
+                !(inside[i] == ',' && i > 0 && !std::isdigit(static_cast<unsigned char>(inside[i - 1])) &&
+                  !IsLocantChar(inside[i - 1])))
                 continue;
             Nuclide n;
             ok = ReadNuclide(inside.substr(from, i - from), n);
@@ -195,10 +210,10 @@ void MoveNuclideDescriptors(std::string& text, std::vector<IsotopeLabel>& heavy)
         // (2-(18F)fluoro-2-deoxy-D-glucose).
         size_t labelStart = open;
         if (nuclides.size() == 1 && nuclides[0].locants.empty() && nuclides[0].symbol == "H" && open >= 2 &&
-            text[open - 1] == '-' &&
-            IsLocantChar(text[open - 2])) {
+            text[open - 1] == '-' && IsLocantChar(text[open - 2])) {
             size_t l = open - 1;
-            while (l > 0 && IsLocantChar(text[l - 1])) --l;
+            while (l > 0 && IsLocantChar(text[l - 1]))
+                --l;
             const std::string locants = text.substr(l, open - 1 - l);
             if ((l == 0 || text[l - 1] == '-') && CountOfLocants(locants) == nuclides[0].count) {
                 nuclides[0].locants = locants;
@@ -208,10 +223,12 @@ void MoveNuclideDescriptors(std::string& text, std::vector<IsotopeLabel>& heavy)
         // The word after the descriptor must be the parent, not a substituent
         // on it: no "yl" followed by more of the word.
         size_t end = close + 1;
-        while (end < text.size() && (IsLetter(text[end]) || text[end] == '-' || IsLocantChar(text[end]))) ++end;
+        while (end < text.size() && (IsLetter(text[end]) || text[end] == '-' || IsLocantChar(text[end])))
+            ++end;
         const std::string after = text.substr(close + 1, end - close - 1);
         const size_t yl = after.find("yl");
-        const bool group = yl != std::string::npos && (yl + 2 < after.size() || (end < text.size() && text[end] == ' '));
+        const bool group =
+            yl != std::string::npos && (yl + 2 < after.size() || (end < text.size() && text[end] == ' '));
         if (group) {
             // Deuterium or tritium of a substituent group without locants:
             // the group's ending ((2H3)methylbenzene is (methyl-d3)benzene,
@@ -220,7 +237,8 @@ void MoveNuclideDescriptors(std::string& text, std::vector<IsotopeLabel>& heavy)
                 (nuclides[0].mass != 2 && nuclides[0].mass != 3))
                 continue;
             const std::string word = text.substr(close + 1, yl + 2);
-            const std::string labelled = word + HydrogenEnding("", nuclides[0].count, nuclides[0].mass == 2 ? 'd' : 't');
+            const std::string labelled =
+                word + HydrogenEnding("", nuclides[0].count, nuclides[0].mass == 2 ? 'd' : 't');
             const bool alone = close + 1 + yl + 2 >= text.size() || text[close + 1 + yl + 2] == ' ';
             text.replace(open, close + 1 + yl + 2 - open, alone ? labelled : "(" + labelled + ")");
             return;
@@ -238,7 +256,8 @@ void MoveNuclideDescriptors(std::string& text, std::vector<IsotopeLabel>& heavy)
                 size_t p = 0;
                 while (p <= n.locants.size() && !n.locants.empty()) {
                     const size_t comma = n.locants.find(',', p);
-                    label.locants.push_back(n.locants.substr(p, comma == std::string::npos ? std::string::npos : comma - p));
+                    label.locants.push_back(
+                        n.locants.substr(p, comma == std::string::npos ? std::string::npos : comma - p));
                     if (comma == std::string::npos) break;
                     p = comma + 1;
                 }
@@ -268,12 +287,14 @@ std::string ApplyIsotopeLabels(LigandNode& root, const std::vector<IsotopeLabel>
         if (!label.locants.empty()) {
             for (const std::string& locant : label.locants) {
                 const auto found = root.locants.find(locant);
-                if (found == root.locants.end()) return "Could not place the label " + label.text + ": no atom " + locant;
+                if (found == root.locants.end())
+                    return "Could not place the label " + label.text + ": no atom " + locant;
                 atoms.push_back(found->second);
             }
         } else {
             for (int16_t a = 0; a < m.GetNA() && static_cast<int>(atoms.size()) < label.count; ++a)
-                if (m.GetAtom(a)->GetType() == label.element && m.GetAtom(a)->GetMass() < 1) atoms.push_back(a);
+                if (m.GetAtom(a)->GetType() == label.element && m.GetAtom(a)->GetMass() < 1)
+                    atoms.push_back(a);
         }
         if (static_cast<int>(atoms.size()) < label.count)
             return "Could not place the label " + label.text + ": too few " +

@@ -48,8 +48,9 @@ struct Share {
 };
 
 void PrintShare(const char* what, const Share& s) {
-    std::printf("%-9s %5d names, %5d converted (%5.1f %%), %5d agree (%5.1f %%)\n", what, s.names, s.converted,
-                s.names ? 100.0 * s.converted / s.names : 0.0, s.agree, s.names ? 100.0 * s.agree / s.names : 0.0);
+    std::printf("%-9s %5d names, %5d converted (%5.1f %%), %5d agree (%5.1f %%)\n", what, s.names,
+                s.converted, s.names ? 100.0 * s.converted / s.names : 0.0, s.agree,
+                s.names ? 100.0 * s.agree / s.names : 0.0);
 }
 
 } // namespace
@@ -75,7 +76,8 @@ TEST(PastedNames, NamesThatAgreedKeepGivingTheReferenceStructure) {
         auto molecule = ShippedLexicon().ConvertName(name, message, true, true, true);
         bool agrees = false;
         if (molecule)
-            agrees = SameStructure(GraphOfMolecule(*molecule), GraphFromAnswer(answer[4], answer[5], answer[6]));
+            agrees =
+                SameStructure(GraphOfMolecule(*molecule), GraphFromAnswer(answer[4], answer[5], answer[6]));
         for (Share* s : {&halves[half], &halves["all"]}) {
             ++s->names;
             s->converted += molecule != nullptr;
@@ -130,10 +132,18 @@ TEST(PastedNames, TypographyGivesTheStructureOfTheAsciiSpelling) {
         {"\xCE\xB2-naphthylamine", "naphthalen-2-amine"},
         {"\xCE\xB2-phenylethylamine", "2-phenylethan-1-amine"},
         {"\xCE\xB1-methylbenzylamine", "1-phenylethan-1-amine"},
-        {"propan\xE2\x80\x93" "2\xE2\x80\x93ol", "propan-2-ol"},
-        {"2\xE2\x80\x90methylpropan\xE2\x80\x90" "1\xE2\x80\x90ol", "2-methylpropan-1-ol"},
-        {"ethyl\xC2\xA0" "acetate", "ethyl acetate"},
-        {"bicyclo\xEF\xBC\xBB" "2.2.1\xEF\xBC\xBDheptane", "bicyclo[2.2.1]heptane"},
+        {"propan\xE2\x80\x93"
+         "2\xE2\x80\x93ol",
+         "propan-2-ol"},
+        {"2\xE2\x80\x90methylpropan\xE2\x80\x90"
+         "1\xE2\x80\x90ol",
+         "2-methylpropan-1-ol"},
+        {"ethyl\xC2\xA0"
+         "acetate",
+         "ethyl acetate"},
+        {"bicyclo\xEF\xBC\xBB"
+         "2.2.1\xEF\xBC\xBDheptane",
+         "bicyclo[2.2.1]heptane"},
         {"tricyclo[3.3.1.1\xC2\xB3,\xE2\x81\xB7]decane", "tricyclo[3.3.1.1^3,7]decane"},
     };
     for (const auto& [pasted, plain] : cases) {
@@ -146,7 +156,8 @@ TEST(PastedNames, TypographyGivesTheStructureOfTheAsciiSpelling) {
     }
     // The ANSI form of a prime (Windows-1252 right single quotation mark).
     std::string message;
-    EXPECT_TRUE(ShippedLexicon().ConvertName("2\x92-hydroxyacetophenone", message, true, true, true)) << message;
+    EXPECT_TRUE(ShippedLexicon().ConvertName("2\x92-hydroxyacetophenone", message, true, true, true))
+        << message;
 }
 
 // A refusal names the word or character that was not understood and where it stands in the
@@ -182,8 +193,8 @@ TEST(PastedNames, RefusalsSayWhatWasNotUnderstood) {
 // Faults seen in use: each name gives the structure of its plainer spelling.
 TEST(NameFaults, NamesGiveTheStructureTheyMean) {
     const std::pair<const char*, const char*> same[] = {
-        {"methoxymethoxybenzene", "(methoxymethoxy)benzene"}, // PhOCH2OCH3, not a dimethoxybenzene
-        {"benzocyclobutene", "bicyclo[4.2.0]octa-1,3,5-triene"},         // C8H8
+        {"methoxymethoxybenzene", "(methoxymethoxy)benzene"},    // PhOCH2OCH3, not a dimethoxybenzene
+        {"benzocyclobutene", "bicyclo[4.2.0]octa-1,3,5-triene"}, // C8H8
         {"benzocyclobuten-1-one", "bicyclo[4.2.0]octa-1,3,5-trien-7-one"},
         {"1-bromobenzocyclobutene", "7-bromobicyclo[4.2.0]octa-1,3,5-triene"},
     };
@@ -205,11 +216,13 @@ TEST(NameFaults, NamesGiveTheStructureTheyMean) {
 // A cage the layout cannot draw is still drawn, every atom at a place of its own, with a
 // caution that says how.
 TEST(NameFaults, CagesTheLayoutCannotDrawAreDrawnWithACaution) {
-    for (const char* name : {"pentacyclo[5.4.0.0^2,6.0^3,10.0^5,9]undecane", "tetracyclo[4.4.0.0^2,9.0^5,8]decane"}) {
+    for (const char* name :
+         {"pentacyclo[5.4.0.0^2,6.0^3,10.0^5,9]undecane", "tetracyclo[4.4.0.0^2,9.0^5,8]decane"}) {
         std::string message;
         auto molecule = ShippedLexicon().ConvertName(name, message, true, false, true);
         ASSERT_TRUE(molecule) << name << ": " << message;
-        EXPECT_EQ(message, "Caution: The ring system could not be laid out; its atoms are drawn on a circle") << name;
+        EXPECT_EQ(message, "Caution: The ring system could not be laid out; its atoms are drawn on a circle")
+            << name;
         for (int16_t i = 0; i < molecule->GetNA(); ++i)
             for (int16_t j = static_cast<int16_t>(i + 1); j < molecule->GetNA(); ++j) {
                 const kvPoint2 a = molecule->GetAtom(i)->Pos(), b = molecule->GetAtom(j)->Pos();
@@ -279,13 +292,14 @@ TEST(IsotopeLabels, HeavierNuclidesMarkTheAtomsTheirLocantsName) {
         ASSERT_TRUE(molecule) << c.name << ": " << message;
         std::vector<int> masses;
         for (int16_t i = 0; i < molecule->GetNA(); ++i)
-            if (molecule->GetAtom(i)->GetType() == c.element) masses.push_back(molecule->GetAtom(i)->GetMass());
+            if (molecule->GetAtom(i)->GetType() == c.element)
+                masses.push_back(molecule->GetAtom(i)->GetMass());
         EXPECT_EQ(masses, c.masses) << c.name;
     }
     // The locant chooses the carbon: 1 is the carboxyl carbon of acetic acid, 2 the methyl.
-    for (const auto& [name, carboxyl, methyl] : {std::tuple{"(1-13C)acetic acid", 13, 0},
-                                                 std::tuple{"(2-13C)acetic acid", 0, 13},
-                                                 std::tuple{"(1,2-13C2)acetic acid", 13, 13}}) {
+    for (const auto& [name, carboxyl, methyl] :
+         {std::tuple{"(1-13C)acetic acid", 13, 0}, std::tuple{"(2-13C)acetic acid", 0, 13},
+          std::tuple{"(1,2-13C2)acetic acid", 13, 13}}) {
         std::string message;
         auto molecule = ShippedLexicon().ConvertName(name, message, true, true, true);
         ASSERT_TRUE(molecule) << name << ": " << message;
@@ -310,11 +324,16 @@ TEST(IsotopeLabels, HeavierNuclidesMarkTheAtomsTheirLocantsName) {
 // Esters written as one word or with a hyphen are the esters, as with the space.
 TEST(EsterNames, RunTogetherOrHyphenatedGroupAndAnionAreTheEster) {
     const std::pair<const char*, const char*> same[] = {
-        {"ethylethanoate", "ethyl ethanoate"},          {"ethyl-ethanoate", "ethyl ethanoate"},
-        {"methylacetate", "methyl acetate"},            {"butylacetate", "butyl acetate"},
-        {"tert-butylacetate", "tert-butyl acetate"},    {"methylbenzoate", "methyl benzoate"},
-        {"diethylterephthalate", "diethyl terephthalate"}, {"dibutylphthalate", "dibutyl phthalate"},
-        {"dimethylmalonate", "dimethyl malonate"},      {"triethylphosphate", "triethyl phosphate"},
+        {"ethylethanoate", "ethyl ethanoate"},
+        {"ethyl-ethanoate", "ethyl ethanoate"},
+        {"methylacetate", "methyl acetate"},
+        {"butylacetate", "butyl acetate"},
+        {"tert-butylacetate", "tert-butyl acetate"},
+        {"methylbenzoate", "methyl benzoate"},
+        {"diethylterephthalate", "diethyl terephthalate"},
+        {"dibutylphthalate", "dibutyl phthalate"},
+        {"dimethylmalonate", "dimethyl malonate"},
+        {"triethylphosphate", "triethyl phosphate"},
     };
     for (const auto& [name, spaced] : same) {
         std::string message, spacedMessage;
@@ -328,7 +347,9 @@ TEST(EsterNames, RunTogetherOrHyphenatedGroupAndAnionAreTheEster) {
     std::string message;
     auto anion = ShippedLexicon().ConvertName("methylmalonate", message, true, true, true);
     auto ester = ShippedLexicon().ConvertName("methyl malonate", message, true, true, true);
-    if (anion && ester) EXPECT_FALSE(SameStructure(GraphOfMolecule(*anion), GraphOfMolecule(*ester)));
+    if (anion && ester) {
+        EXPECT_FALSE(SameStructure(GraphOfMolecule(*anion), GraphOfMolecule(*ester)));
+    }
 }
 
 // The acid chloride of a polyacid is its every acid group's chloride.

@@ -11,4 +11,6 @@ inline bool RefusedAsSubstituent(const std::string& message) {
     return message.find("names a substituent, not a compound") != std::string::npos;
 }
 
-inline std::string RadicalName(const std::string& name) { return name + " radical"; }
+inline std::string RadicalName(const std::string& name) {
+    return name + " radical";
+}
