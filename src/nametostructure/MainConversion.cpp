@@ -1,4 +1,5 @@
 // The main conversion: text steps, parse, transforms, checks, cautions.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <iterator>
@@ -486,7 +487,33 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
         nomTree tree = Parse(text);
         CollectUnread(tree.root, parsedUnread);
         tree.JoinLexiconPhrases();
-        if (qualifiers) tree.StripQualifiers();
+        std::string dropped; // the qualifier words taken out, for a caution
+        if (qualifiers) {
+            std::vector<const LigandNode*> before;
+            for (const LigandNode* q = tree.root; q; q = q->next)
+                before.push_back(q);
+            // Names copied before the step: the nodes it takes out are deleted.
+            std::vector<std::pair<const LigandNode*, std::string>> words;
+            for (const LigandNode* q : before)
+                words.emplace_back(q, q->name);
+            tree.StripQualifiers();
+            std::vector<const LigandNode*> after;
+            for (const LigandNode* q = tree.root; q; q = q->next)
+                after.push_back(q);
+            std::string first;
+            for (const auto& [node, word] : words)
+                if (std::find(after.begin(), after.end(), node) == after.end()) {
+                    if (first.empty()) first = word;
+                    dropped += (dropped.empty() ? "" : " ") + word;
+                }
+            // Qualifiers stand behind the name (the inverted-name step sets them
+            // there): the caution quotes the text from the first one on, with
+            // its own punctuation.
+            const size_t at = first.empty() ? std::string::npos : text.rfind(first);
+            if (at != std::string::npos) dropped = text.substr(at);
+            while (!dropped.empty() && dropped.front() == ' ')
+                dropped.erase(0, 1);
+        }
         tree.Transform();
         tree.CompleteNodes();
         tree.ResolveStereoTerms(0);
@@ -526,6 +553,10 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
         root->RefuseUnpairedValences();
         result = std::make_unique<kvMolecule>(root->fragment);
         if (!tree.stereoTerms.empty()) message = UnappliedTermsCaution(tree.stereoTerms);
+        if (!dropped.empty()) {
+            if (!message.empty()) message += "\n";
+            message += "Caution: Words not used for the structure: " + dropped;
+        }
         if (root->drawnOnCircle) {
             if (!message.empty()) message += "\n";
             message += "Caution: The ring system could not be laid out; its atoms are drawn on a circle";

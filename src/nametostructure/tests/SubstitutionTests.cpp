@@ -212,10 +212,11 @@ TEST(Qualifiers, GradeAndPurityWordsAreDropped) {
         int atoms; // heavy atoms of the result, 0 for none
         const char* message;
     } cases[] = {
-        {"ethanol 95%", 3, ""},
-        {"ethanol 95 percent", 3, ""},
-        {"acetone, tech grade", 4, ""},
-        {"acetone technical grade", 4, ""},
+        // The words dropped are named in a caution.
+        {"ethanol 95%", 3, "Caution: Words not used for the structure: 95%"},
+        {"ethanol 95 percent", 3, "Caution: Words not used for the structure: 95 percent"},
+        {"acetone, tech grade", 4, "Caution: Words not used for the structure: tech grade"},
+        {"acetone technical grade", 4, "Caution: Words not used for the structure: technical grade"},
         {"styrene polymer", 0, "Structure cannot currently be generated for polymers: polymer"},
         {"protein", 0, "Structure cannot be generated for biological macromolecules: protein"},
         {"toluene mixture", 0, "Structure cannot be generated for mixtures: mixture"},
