@@ -17,6 +17,7 @@
 #include "framework/ResourceStrings.h"
 #include "framework/TextPrompt.h"
 #include "framework/portable/ExitProcs.h"
+#include "nametostructure/NameConverter.h"
 #include "nametostructure/NameToStructure.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
@@ -26,6 +27,10 @@
 #include "app/DocumentBinding.h"
 #include "app/Messages.h"
 #include "text/SVText.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -54,6 +59,11 @@ NameToStructure* LoadedConverter() {
     if (NameToStructure_LexiconFile(spec) != noErr) return nullptr;
     std::unique_ptr<NameToStructure> converter = NameToStructure::Create();
     if (!converter->LoadLexicon(spec.GetFullPath())) return nullptr;
+#ifdef _WIN32
+    // Names typed in the prompt and held in texts are in the ANSI code page; pasted Unicode text
+    // arrives as UTF-8, which the converter tells apart.
+    converter->Engine().SetAnsiCodePage(GetACP());
+#endif
     Converter() = std::move(converter);
     App_AddExitProc(NameToStructure_Release);
     return Converter().get();

@@ -310,6 +310,55 @@ int LigandNode::SuffixValenceCount() const {
 
 namespace {
 
+constexpr double kCirclePi = 3.14159265358979323846;
+
+// Whether a layout left the atoms where they all started: none has moved
+// from the first one's place.
+bool AllAtomsCoincide(const kvMolecule& m) {
+    if (m.GetNA() < 2) return false;
+    const kvPoint2 first = m.GetAtom(0)->Pos();
+    for (int16_t i = 1; i < m.GetNA(); ++i) {
+        const kvPoint2 p = m.GetAtom(i)->Pos();
+        if (std::abs(p.x - first.x) > 1e-6 || std::abs(p.y - first.y) > 1e-6) return false;
+    }
+    return true;
+}
+
+// A drawing of last resort for a ring system the layout cannot draw (some
+// polycyclic cages): the atoms in the order of a depth-first walk, each piece
+// of the molecule on a circle of its own, neighbours in the walk one bond
+// length apart. Every atom stands at a place of its own and every bond can
+// be seen.
+void PlaceOnCircles(kvMolecule& m, double bondLength) {
+    const kvCTab* table = m.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr);
+    const int16_t n = m.GetNA();
+    std::vector<bool> seen(static_cast<size_t>(n), false);
+    double left = 0.0;
+    for (int16_t start = 0; start < n; ++start) {
+        if (seen[static_cast<size_t>(start)]) continue;
+        std::vector<int16_t> order, stack{start};
+        while (!stack.empty()) {
+            const int16_t a = stack.back();
+            stack.pop_back();
+            if (seen[static_cast<size_t>(a)]) continue;
+            seen[static_cast<size_t>(a)] = true;
+            order.push_back(a);
+            for (int j = table ? table->NumNeighbours(a) - 1 : -1; j >= 0; --j) {
+                const int16_t b = table->NeighbourAtom(a, j);
+                if (b >= 0 && b < n && !seen[static_cast<size_t>(b)]) stack.push_back(b);
+            }
+        }
+        const double count = static_cast<double>(order.size());
+        const double radius = order.size() < 2 ? 0.0 : bondLength / (2.0 * std::sin(kCirclePi / count));
+        for (size_t k = 0; k < order.size(); ++k) {
+            const double angle = 2.0 * kCirclePi * static_cast<double>(k) / count;
+            m.GetAtom(order[k])->SetPos({left + radius + radius * std::cos(angle), radius * std::sin(angle)});
+        }
+        left += 2.0 * radius + 2.0 * bondLength;
+    }
+    m.DiscardPerception();
+}
+
 bool IsJoinMetal(int e) {
     return (e >= 21 && e <= 30) || (e >= 39 && e <= 48) || (e >= 57 && e <= 80) || e > 88;
 }
@@ -318,7 +367,10 @@ bool IsJoinMetal(int e) {
 
 void LigandNode::FinishStructure() {
     if (fragment.GetNA() < 2) return;
-    LayoutFragment(&fragment, nullptr, nullptr, kBondLength);
+    if (!LayoutFragment(&fragment, nullptr, nullptr, kBondLength) || AllAtomsCoincide(fragment)) {
+        PlaceOnCircles(fragment, kBondLength);
+        drawnOnCircle = true;
+    }
 
     kvSet fixed(fragment.GetNA());
     fixed.Fill();

@@ -1,6 +1,8 @@
 // The main conversion: text steps, parse, transforms, checks, cautions.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -9,7 +11,9 @@
 #include "core/kvErr.h"
 #include "core/kvMolecule.h"
 #include "core/kvValidate.h"
+#include "nametostructure/IsotopeLabels.h"
 #include "nametostructure/NameConverter.h"
+#include "nametostructure/PastedText.h"
 #include "nametostructure/TokenCodes.h"
 #include "nametostructure/TokenTests.h"
 
@@ -19,6 +23,63 @@ namespace {
 bool IsAcceptable(const LigandNode* root) {
     return root && !root->next && root->count == 1 && root->locants.find("~") == root->locants.end() &&
            IsParentOrInfix(root) && root->subtype != kSubOxime;
+}
+
+// The words of a parsed tree that the lexicon does not know: nodes of the
+// unknown type, in the order of the text, from the top-level list and the
+// lists of its bracket groups.
+void CollectUnread(const LigandNode* first, std::vector<std::string>& words, int depth = 0) {
+    for (const LigandNode* q = first; q && depth < 64; q = q->next) {
+        if (q->type == kTypeUnknown && !q->name.empty()) words.push_back(q->name);
+        CollectUnread(q->prefixes, words, depth + 1);
+        CollectUnread(q->suffixes, words, depth + 1);
+    }
+}
+
+// A word is reported as not read when it holds a letter and is longer than
+// one character: single letters are element locants and descriptors that a
+// later step may still take (N, O, D, L).
+bool IsUnreadWord(const std::string& word) {
+    if (word.size() < 2) return false;
+    // Words that the stereo and sugar steps read after the parse.
+    static const char* const kReadLater[] = {
+        "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iota", "kappa", "lambda", "mu",
+        "nu", "xi", "omicron", "pi", "rho", "sigma", "tau", "upsilon", "phi", "chi", "psi", "omega", "cis",
+        "trans", "endo", "exo", "syn", "anti", "erythro", "threo", "meso", "rac", "rel", "ortho", "meta", "para"};
+    for (const char* later : kReadLater)
+        if (word == later) return false;
+    // A heteroatom locant (N6, N', O2', N-epsilon): a letter with digits,
+    // primes or a Greek letter's name after it.
+    if (std::isalpha(static_cast<unsigned char>(word[0]))) {
+        bool locant = true;
+        for (size_t i = 1; i < word.size() && locant; ++i)
+            locant = std::isdigit(static_cast<unsigned char>(word[i])) || word[i] == '\'';
+        if (locant) return false;
+        for (const char* later : kReadLater)
+            if (word.compare(1, std::string::npos, later) == 0) return false;
+    }
+    for (const char c : word)
+        if (std::isalpha(static_cast<unsigned char>(c))) return true;
+    return false;
+}
+
+// "Could not read 'x' at character n": the first word that no lexicon reading
+// took, placed in the name as given (plain: its ASCII spelling, origins: the
+// position in the name of each of its bytes); "" when there is none.
+std::string UnreadMessage(const std::vector<std::string>& words, const std::string& plain,
+                          const std::vector<int>& origins, const PastedCharacter& unreadable) {
+    if (!unreadable.text.empty())
+        return "Could not read '" + unreadable.text + "' at character " + std::to_string(unreadable.position);
+    for (const std::string& word : words) {
+        if (!IsUnreadWord(word)) continue;
+        std::string lower = plain;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const size_t at = lower.find(word);
+        if (at == std::string::npos || at >= origins.size()) return "Could not read '" + word + "'";
+        return "Could not read '" + plain.substr(at, word.size()) + "' at character " + std::to_string(origins[at]);
+    }
+    return "";
 }
 
 std::string UnappliedTermsCaution(const std::vector<StereoObj>& terms) {
@@ -65,6 +126,86 @@ void BracketEsterGroupDescriptors(std::string& text) {
         }
         start = end + 1;
     }
+}
+
+// An ester written as one word or with a hyphen between the alcohol's group
+// and the acid's anion ("diethylterephthalate", "methylacetate",
+// "ethyl-ethanoate"): a name of a plain alkyl or aryl group, with its
+// multiplier, run into an -ate word without locants is the ester, as the
+// names are meant; the space is put back. An anion substituted on carbon by
+// such groups is written with locants (2-methylpropanoate).
+void SeparateRunTogetherEsters(std::string& text) {
+    if (text.find(' ') != std::string::npos) return;
+    // Saturated groups only: phenylacetate and vinylacetate are the anions of
+    // phenylacetic and vinylacetic acid.
+    static const char* const kGroups[] = {
+        "methyl", "ethyl", "propyl", "isopropyl", "butyl", "isobutyl", "sec-butyl", "tert-butyl", "pentyl",
+        "isopentyl", "isoamyl", "hexyl", "heptyl", "octyl", "nonyl", "decyl", "dodecyl", "cetyl", "2-ethylhexyl"};
+    // The anions of monoacids take a group without multiplier, those of di-
+    // and triacids one on each acid group (methylmalonate is the anion of
+    // methylmalonic acid; dimethylmalonate the ester).
+    static const char* const kMono[] = {
+        "formate", "acetate", "propanoate", "propionate", "butanoate", "butyrate", "pentanoate", "valerate",
+        "hexanoate", "octanoate", "decanoate", "laurate", "myristate", "palmitate", "stearate", "oleate",
+        "ethanoate", "methanoate", "acrylate", "methacrylate", "crotonate", "benzoate", "salicylate", "cinnamate",
+        "lactate", "pyruvate", "nitrate", "nitrite", "acetoacetate", "cyanoacetate", "chloroacetate",
+        "bromoacetate", "glycolate", "trifluoroacetate", "methanesulfonate"};
+    static const char* const kDi[] = {"oxalate", "malonate", "succinate", "glutarate", "adipate", "sebacate",
+                                      "maleate", "fumarate", "tartrate", "phthalate", "isophthalate",
+                                      "terephthalate", "carbonate", "sulfate", "sulfite"};
+    static const char* const kTri[] = {"citrate", "phosphate", "phosphite", "borate"};
+    const auto matches = [](const std::string& anion, const char* const* list, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            if (anion == list[i]) return true;
+        return false;
+    };
+    for (const char* multiplier : {"", "di", "tri"})
+        for (const char* group : kGroups) {
+            const std::string head = std::string(multiplier) + group;
+            if (text.compare(0, head.size(), head) != 0) continue;
+            size_t rest = head.size();
+            if (rest < text.size() && text[rest] == '-') ++rest;
+            const std::string anion = text.substr(rest);
+            const std::string m = multiplier;
+            const bool ester = (m.empty() && matches(anion, kMono, std::size(kMono))) ||
+                               (m == "di" && matches(anion, kDi, std::size(kDi))) ||
+                               (m == "tri" && matches(anion, kTri, std::size(kTri)));
+            if (ester) {
+                text = head + " " + anion;
+                return;
+            }
+        }
+}
+
+// "Acid chloride" after a polyacid means every acid group made the halide
+// ("terephthalic acid chloride", "benzene-1,4-dicarboxylic acid chloride" are
+// the dichlorides): the halide word gets the multiplier of the acid groups.
+void CountPolyacidHalides(std::string& text) {
+    static const char* const kHalides[] = {" acid chloride", " acid bromide", " acid fluoride", " acid iodide"};
+    const char* halide = nullptr;
+    for (const char* h : kHalides)
+        if (text.size() > std::strlen(h) && text.compare(text.size() - std::strlen(h), std::string::npos, h) == 0)
+            halide = h;
+    if (!halide) return;
+    const std::string acid = text.substr(0, text.size() - std::strlen(halide));
+    const auto endsWith = [&](const char* tail) {
+        const size_t n = std::strlen(tail);
+        return acid.size() >= n && acid.compare(acid.size() - n, n, tail) == 0;
+    };
+    static const char* const kDiacids[] = {"oxalic", "malonic", "succinic", "glutaric", "adipic", "pimelic",
+                                           "suberic", "azelaic", "sebacic", "fumaric", "maleic", "phthalic",
+                                           "isophthalic", "terephthalic"};
+    int groups = 0;
+    for (const char* d : kDiacids)
+        if (acid == d || (endsWith(d) && !std::isalpha(static_cast<unsigned char>(acid[acid.size() - std::strlen(d) - 1]))))
+            groups = 2;
+    static const std::pair<const char*, int> kCounted[] = {
+        {"dicarboxylic", 2}, {"tricarboxylic", 3}, {"tetracarboxylic", 4}, {"disulfonic", 2}, {"trisulfonic", 3}};
+    for (const auto& [word, count] : kCounted)
+        if (endsWith(word)) groups = count;
+    static const char* const kMultipliers[] = {"", "", "di", "tri", "tetra"};
+    if (groups < 2) return;
+    text = acid + " acid " + kMultipliers[groups] + (halide + 6);
 }
 
 // An ester of several different groups names each with its own ester word
@@ -319,25 +460,60 @@ void MoveYlideneDescriptors(std::string& text) {
 
 std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, std::string& message,
                                                       bool layout, bool verbose, bool qualifiers) {
-    std::string text = name;
+    PastedCharacter unreadable;
+    std::vector<int> origins;
+    const std::string plain = PlainNameText(name, m_ansiCodePage, &unreadable, &origins);
+    std::string text = plain;
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     ApplySpellings(text);
     ReorderInvertedName(text);
+    std::vector<IsotopeLabel> heavyLabels;
+    RewriteIsotopeLabels(text, heavyLabels);
     SeparateBridgeheadLocants(text);
     MoveYlideneDescriptors(text);
     ReadAnhydrideAcids(text);
     ReadAmideAcids(text);
     BracketEsterGroupDescriptors(text);
+    SeparateRunTogetherEsters(text);
+    CountPolyacidHalides(text);
     JoinEsterWords(text);
     JoinAcidWords(text);
     BracketHyphenatedAmineGroups(text);
 
     std::unique_ptr<kvMolecule> result;
+    std::vector<std::string> parsedUnread; // the words the lexicon does not know
     try {
         nomTree tree = Parse(text);
+        CollectUnread(tree.root, parsedUnread);
         tree.JoinLexiconPhrases();
-        if (qualifiers) tree.StripQualifiers();
+        std::string dropped; // the qualifier words taken out, for a caution
+        if (qualifiers) {
+            std::vector<const LigandNode*> before;
+            for (const LigandNode* q = tree.root; q; q = q->next)
+                before.push_back(q);
+            // Names copied before the step: the nodes it takes out are deleted.
+            std::vector<std::pair<const LigandNode*, std::string>> words;
+            for (const LigandNode* q : before)
+                words.emplace_back(q, q->name);
+            tree.StripQualifiers();
+            std::vector<const LigandNode*> after;
+            for (const LigandNode* q = tree.root; q; q = q->next)
+                after.push_back(q);
+            std::string first;
+            for (const auto& [node, word] : words)
+                if (std::find(after.begin(), after.end(), node) == after.end()) {
+                    if (first.empty()) first = word;
+                    dropped += (dropped.empty() ? "" : " ") + word;
+                }
+            // Qualifiers stand behind the name (the inverted-name step sets them
+            // there): the caution quotes the text from the first one on, with
+            // its own punctuation.
+            const size_t at = first.empty() ? std::string::npos : text.rfind(first);
+            if (at != std::string::npos) dropped = text.substr(at);
+            while (!dropped.empty() && dropped.front() == ' ')
+                dropped.erase(0, 1);
+        }
         tree.Transform();
         tree.CompleteNodes();
         tree.ResolveStereoTerms(0);
@@ -352,12 +528,21 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
             root->RefuseOverfilledAtoms();
         }
         if (!IsAcceptable(root)) {
-            message = "failure";
+            message = UnreadMessage(parsedUnread, plain, origins, unreadable);
+            if (message.empty()) message = "failure";
+            return nullptr;
+        }
+        if (root->openValence) {
+            message = "'" + root->name + "' names a substituent, not a compound: its structure would have an open valence";
             return nullptr;
         }
         if (layout) {
             root->value = -1;
             root->FinishStructure();
+        }
+        if (!heavyLabels.empty()) {
+            message = ApplyIsotopeLabels(*root, heavyLabels);
+            if (!message.empty()) return nullptr;
         }
         if (!root->fragment.Validate(kvValidate::Repair, kvErr_Discard, kvErr_Discard, nullptr))
             throw ChemNameExceptionVerbose(0, "Bad kvMolecule generated");
@@ -368,6 +553,14 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
         root->RefuseUnpairedValences();
         result = std::make_unique<kvMolecule>(root->fragment);
         if (!tree.stereoTerms.empty()) message = UnappliedTermsCaution(tree.stereoTerms);
+        if (!dropped.empty()) {
+            if (!message.empty()) message += "\n";
+            message += "Caution: Words not used for the structure: " + dropped;
+        }
+        if (root->drawnOnCircle) {
+            if (!message.empty()) message += "\n";
+            message += "Caution: The ring system could not be laid out; its atoms are drawn on a circle";
+        }
         if (!root->IsWithinValence()) {
             if (!message.empty()) message += "\n";
             message += "Caution: Valence appears to be exceeded";
@@ -387,6 +580,11 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
         message = verbose ? std::string("An unexpected error occurred: ") + error.what() : "failure";
     } catch (...) {
         message = verbose ? "Crash" : "failure";
+    }
+    // A refusal without detail says which word was not understood, when one was not.
+    if (message == "failure") {
+        const std::string unread = UnreadMessage(parsedUnread, plain, origins, unreadable);
+        if (!unread.empty()) message = unread;
     }
     // A failed conversion returns no molecule, also when the failure came
     // after the result was copied.

@@ -58,6 +58,11 @@ public:
     std::unique_ptr<kvMolecule> ConvertName(const std::string& name, std::string& message, bool layout,
                                             bool verbose, bool qualifiers);
 
+    // The Windows code page of names that arrive as ANSI text (UTF-8 text is
+    // recognised as such); 1252 unless set.
+    void SetAnsiCodePage(uint32_t codePage) { m_ansiCodePage = codePage; }
+    uint32_t AnsiCodePage() const { return m_ansiCodePage; }
+
     // Replaces the passes run on the tree of a parsed bracket group (phrase
     // joins, transform series, stereo resolution); for isolating the parser.
     void SetGroupPasses(GroupPasses passes) { m_groupPasses = std::move(passes); }
@@ -81,6 +86,7 @@ private:
     std::vector<uint8_t> m_file; // the lexicon's bytes, for completing entries
     SpellingTable m_spellings;
     GroupPasses m_groupPasses;
+    uint32_t m_ansiCodePage = 1252;
 };
 
 // The number of leading locant characters ("0123456789'") of a text.

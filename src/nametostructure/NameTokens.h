@@ -426,6 +426,12 @@ public:
     // Written after a hyphen: a word of its own, not the start of the word
     // before it (chloro-chloromethylsulfanyl).
     bool afterHyphen = false;
+    // Free valences that nothing took were left on it as unpaired electrons
+    // (a substituent name with no parent: methyl).
+    bool openValence = false;
+    // The final build's layout could not draw the structure: its atoms were
+    // set on a circle instead.
+    bool drawnOnCircle = false;
 };
 
 // Fresh 2-D coordinates for a fragment through the structure layout (the

@@ -98,6 +98,7 @@ void nomTree::CompleteNodes() {
                 Remove(charge);
             }
         }
+        q->openValence = q->openValence || !q->freeValences.empty();
         while (!q->freeValences.empty())
             q->MarkRadical(q->FirstFreeValenceAtom());
         while (!q->sites.empty()) {

@@ -89,9 +89,9 @@ TEST(AcidNames, IcWordsWithoutTheAcidWord) {
         EXPECT_EQ(described, Described(c.other)) << c.name;
     }
     ExpectDescriptions({
-        {"nitric oxide", "- failure"},
-        {"acetic", "- failure"},
-        {"benzoic ethyl", "- failure"},
+        {"nitric oxide", "- Could not read 'nitric' at character 1"},
+        {"acetic", "- Could not read 'acetic' at character 1"},
+        {"benzoic ethyl", "- Could not read 'benzoic' at character 1"},
     });
 }
 

@@ -189,8 +189,9 @@ TEST(ClassNames, CountedAlkylGroupsStandOnTheAmine) {
 TEST(ClassNames, YlenesAreFreeWhereTheirLocantsSay) {
     ExpectDescribed({
         {"propylene", "atoms=C:1:2,C:2:1,C:3:1\tbonds=1/0"},
-        {"1,3-propylene", "atoms=C:2:1,C:2:1,C:2:2\tbonds=0/0"},
-        {"trimethylene", "atoms=C:2:1,C:2:1,C:2:2\tbonds=0/0"},
+        // Alone, the ylene's two free valences are open: the name is refused.
+        {"1,3-propylene", "-"},
+        {"trimethylene", "-"},
         {"1,3-propylene dichloride", "atoms=C:2:2,C:2:2,C:2:2,Cl:0:1,Cl:0:1\tbonds=0/0"},
         {"1,5-propylene", "-"},
     });

@@ -21,6 +21,7 @@
 #include "perception/kvCIPLabeler.h"
 #include "perception/kvPerception.h"
 #include "perception/kvRingInfo.h"
+#include "nametostructure/tests/SubstituentNames.h"
 #include "nametostructure/tests/ShippedLexicon.h"
 
 namespace {
@@ -363,6 +364,7 @@ void CheckAgainstReference(const std::string& list, int least,
         if (fields.size() < 4) continue; // the reference converter does not know the name
         std::string message;
         auto molecule = Convert(fields[0], message);
+        if (!molecule && RefusedAsSubstituent(message)) message.clear(), molecule = Convert(RadicalName(fields[0]), message);
         EXPECT_TRUE(molecule) << fields[0] << ": " << message;
         if (!molecule) continue;
         if (alsoCheck) alsoCheck(*molecule, fields);

@@ -84,7 +84,7 @@ TEST(Substitution, LoneFreeValencesAndElements) {
         int bondOrder; // of the first bond, 0 when none
         int radical;   // of atom 0
     } cases[] = {
-        {"methyl", 1, 0, 1},   {"nitrogen", 2, 3, 0}, {"oxygen", 2, 2, 0},
+        {"methyl radical", 1, 0, 1}, {"nitrogen", 2, 3, 0}, {"oxygen", 2, 2, 0},
         {"chlorine", 2, 1, 0}, {"hydrogen", 2, 1, 0}, {"sodium", 1, 0, 0},
     };
     for (const auto& c : cases) {
@@ -96,8 +96,11 @@ TEST(Substitution, LoneFreeValencesAndElements) {
         EXPECT_EQ(molecule->GetNB() ? molecule->GetBond(0)->GetOrder() : 0, c.bondOrder) << c.name;
         EXPECT_EQ(molecule->GetAtom(0)->GetRadical(), c.radical) << c.name;
     }
-    // The lone metal keeps no hydrogens.
+    // A lone substituent name would leave its free valence open: it is refused, saying so.
     std::string message;
+    EXPECT_FALSE(Lexicon().ConvertName("methyl", message, true, true, true));
+    EXPECT_EQ(message, "'methyl' names a substituent, not a compound: its structure would have an open valence");
+    // The lone metal keeps no hydrogens.
     auto sodium = Lexicon().ConvertName("sodium", message, true, true, true);
     ASSERT_TRUE(sodium);
     EXPECT_EQ(sodium->GetCTab()->TotalHydrogens(0), 0);
@@ -209,10 +212,11 @@ TEST(Qualifiers, GradeAndPurityWordsAreDropped) {
         int atoms; // heavy atoms of the result, 0 for none
         const char* message;
     } cases[] = {
-        {"ethanol 95%", 3, ""},
-        {"ethanol 95 percent", 3, ""},
-        {"acetone, tech grade", 4, ""},
-        {"acetone technical grade", 4, ""},
+        // The words dropped are named in a caution.
+        {"ethanol 95%", 3, "Caution: Words not used for the structure: 95%"},
+        {"ethanol 95 percent", 3, "Caution: Words not used for the structure: 95 percent"},
+        {"acetone, tech grade", 4, "Caution: Words not used for the structure: tech grade"},
+        {"acetone technical grade", 4, "Caution: Words not used for the structure: technical grade"},
         {"styrene polymer", 0, "Structure cannot currently be generated for polymers: polymer"},
         {"protein", 0, "Structure cannot be generated for biological macromolecules: protein"},
         {"toluene mixture", 0, "Structure cannot be generated for mixtures: mixture"},

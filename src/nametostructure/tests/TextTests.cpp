@@ -3,6 +3,7 @@
 
 #include "nametostructure/LexiconFormat.h"
 #include "nametostructure/NameConverter.h"
+#include "nametostructure/PastedText.h"
 #include "nametostructure/TokenTests.h"
 #include "nametostructure/WordMatcher.h"
 #include "nametostructure/fuzz/FixtureLexicon.h"
@@ -206,4 +207,55 @@ TEST(WordMatcher, EmptyNameMatchesNothing) {
     nomTree tree = lexicon.TokeniseSegment("2eth");
     ASSERT_EQ(tree.Size(), 2);
     EXPECT_EQ(tree.root->next->name, "eth");
+}
+
+TEST(PastedText, TypographyIsReadAsItsAsciiSpelling) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"\xCE\xB2-D-glucopyranose", "beta-D-glucopyranose"},            // β
+        {"\xCE\x92-D-glucopyranose", "beta-D-glucopyranose"},            // Β, upper case
+        {"\xCE\xB1\xCE\xB3\xCE\xB4\xCE\xB5\xCF\x89", "alphagammadeltaepsilonomega"},
+        {"\xCE\x91\xCE\x93\xCE\x94\xCE\x95\xCE\xA9", "alphagammadeltaepsilonomega"},
+        {"2\xE2\x80\xB2-hydroxy", "2'-hydroxy"},                        // ′
+        {"2\xE2\x80\x99-hydroxy", "2'-hydroxy"},                        // ’
+        {"2\xE2\x80\x98-hydroxy", "2'-hydroxy"},                        // ‘
+        {"2,2\xE2\x80\xB2,2\xE2\x80\xB3-x", "2,2',2''-x"},              // ″
+        {"1\xE2\x80\xB4", "1'''"},                                      // ‴
+        {"but\xE2\x80\x90" "2\xE2\x80\x91" "ene", "but-2-ene"},         // hyphen, non-breaking hyphen
+        {"a\xE2\x80\x93" "b\xE2\x80\x94" "c\xE2\x88\x92" "d", "a-b-c-d"}, // en, em dash, minus
+        {"sodium\xC2\xA0" "chloride", "sodium chloride"},               // no-break space
+        {"sodium\xE2\x80\x89" "chloride\xE2\x80\xAF" "x", "sodium chloride x"}, // thin, narrow spaces
+        {"\xEF\xBC\x88" "2\xEF\xBC\x89-x\xEF\xBC\xBB" "1\xEF\xBC\xBD\xEF\xBD\x9B\xEF\xBD\x9D", "(2)-x[1]{}"},
+        {"CH\xE2\x82\x83OH", "CH3OH"},                                  // subscript 3
+        {"(\xC2\xB9\xC2\xB3" "C)methane", "(13C)methane"},              // superscripts
+        {"tricyclo[3.3.1.1\xC2\xB3,\xE2\x81\xB7]decane", "tricyclo[3.3.1.1^3,7]decane"},
+        {"\xCE\x94\xE2\x81\xB9-x", "delta9-x"},                         // Δ⁹
+        {"(1\xE2\x86\x92" "4)", "(1->4)"},                              // →
+        {"soft\xC2\xAD" "hyphen", "softhyphen"},
+        {"\xC2\xB1", "+/-"},
+        {"plain ascii: 2'-x", "plain ascii: 2'-x"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlainNameText(c.in), c.out) << c.in;
+}
+
+TEST(PastedText, AnsiTextIsDecodedInItsCodePage) {
+    // Windows-1252: ’ – — and the no-break space; superscript two.
+    EXPECT_EQ(PlainNameText("2\x92-hydroxy"), "2'-hydroxy");
+    EXPECT_EQ(PlainNameText("a\x96" "b\x97" "c\xA0" "d"), "a-b-c d");
+    EXPECT_EQ(PlainNameText("(\xB9\xB3" "C)urea"), "(13C)urea");
+    // Windows-1253 has the Greek letters.
+    EXPECT_EQ(PlainNameText("\xE2-D-glucopyranose", kAnsiGreek), "beta-D-glucopyranose");
+    EXPECT_EQ(PlainNameText("\xC1-\xF9", kAnsiGreek), "alpha-omega");
+    // The same bytes in 1252 are Latin letters, which have no ASCII spelling.
+    PastedCharacter unreadable;
+    EXPECT_EQ(PlainNameText("x\xE2-D", kAnsiWestern, &unreadable), "x\xC3\xA2-D");
+    EXPECT_EQ(unreadable.text, "\xC3\xA2");
+    EXPECT_EQ(unreadable.position, 2);
+    // Text that is valid UTF-8 is read as UTF-8 whatever the code page.
+    EXPECT_EQ(PlainNameText("\xCE\xB2-x", kAnsiGreek), "beta-x");
+    // A broken UTF-8 sequence is ANSI text.
+    EXPECT_EQ(PlainNameText("\xCE-x"), "\xC3\x8E-x");
 }

@@ -373,7 +373,8 @@ TEST_F(NameToStructureWindowTest, ARejectedNameIsReportedAndAddsNothing) {
     recorder.modalScripts.push_back(std::ref(prompt));
     ASSERT_TRUE(ControlShiftN());
     ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
-    EXPECT_EQ(LastAlertText(), "A structure cannot be generated from the name: florbicane");
+    // The converter says which word it could not read, and where.
+    EXPECT_EQ(LastAlertText(), "Could not read 'florbic' at character 1");
     EXPECT_TRUE(document->CurrentDrawing()->Objects().empty());
 }
 
