@@ -18,6 +18,7 @@
 #include "control/ScriptingObjects.h"
 
 class CSVPlugin;
+class CSimpleBSCB;
 class Document;
 class SVObject;
 
@@ -191,8 +192,13 @@ private:
     HRESULT Open(const DispArgs& args, VARIANT* result);
     HRESULT PutSourceURL(const std::string& address);
     // Loads an address for the engine (ControlLoading.cpp): S_OK when it was delivered or the
-    // container is in design mode.
+    // container is in design mode. Network addresses are fetched before it returns.
     HRESULT Download(const std::string& address, bool source);
+    // A downloaded file: the source's replaces the page, a data address's goes to the engine
+    // as a stream.
+    friend class CSimpleBSCB;
+    void Delivered(const CSimpleBSCB& download, bool source);
+    void LoadSource(const std::string& path, TypeCode type);
     bool DeliverDownload(const std::string& url, const std::string& mimeType, const std::string& file);
     static void InstallBrowserHost();
     // The container's ambient UserMode: false in design mode; true when the container does not say.

@@ -3,6 +3,9 @@
 // into it and exchanges its page as clipboard data. Nothing of the engine is linked in.
 #include <gtest/gtest.h>
 
+// Before windows.h, which would bring the older sockets.
+#include "control/tests/container/LoopbackServer.h"
+
 #include <windows.h>
 
 #include <ocidl.h>
@@ -1319,7 +1322,7 @@ TEST_F(ContainerSiteTest, APropertyBagTakesParametersAsText) {
 
 // --- Addresses -------------------------------------------------------------------------------
 
-TEST_F(ContainerSiteTest, SourceURLLoadsFileAndDataAddressesOnly) {
+TEST_F(ContainerSiteTest, SourceURLLoadsFileAndDataAddresses) {
     ASSERT_EQ(Activate(), S_OK);
     Connect(DIID_ISkelvaneEvents);
     ASSERT_EQ(PutMolfile("ethanol.mol"), S_OK);
@@ -1333,9 +1336,83 @@ TEST_F(ContainerSiteTest, SourceURLLoadsFileAndDataAddressesOnly) {
     VariantClear(&v);
     EXPECT_EQ(control.Put(L"SourceURL", Text(address + ".missing")), S_OK);
     EXPECT_EQ(Formula(), "C7H6O2") << "an address that cannot be reached leaves the page";
-    EXPECT_EQ(control.Put(L"SourceURL", Text("http://127.0.0.1:9/x.mol")), INET_E_UNKNOWN_PROTOCOL)
-        << "the control fetches nothing over a network";
+    EXPECT_EQ(control.Put(L"SourceURL", Text("gopher://127.0.0.1:9/x.mol")), INET_E_UNKNOWN_PROTOCOL)
+        << "a kind of address the control does not fetch";
     EXPECT_EQ(Formula(), "C7H6O2");
+    ASSERT_EQ(control.Put(L"SourceURL", Text("data:chemical/x-daylight-smiles,c1ccncc1")), S_OK);
+    EXPECT_EQ(Formula(), "C12H11NO2") << "the engine reads a data address itself: a molecule joins the page";
+    PumpFor(250);
+    EXPECT_EQ(sink.Count(5), 0u) << "loading an address is no change by the user";
+}
+
+// The addresses of a server on this machine: the server's MIME type decides what the data are,
+// the address when it gives none; an error page or a server that cannot be reached changes
+// nothing.
+TEST_F(ContainerSiteTest, NetworkAddressesLoadWithTheServersType) {
+    ASSERT_EQ(Activate(), S_OK);
+    Connect(DIID_ISkelvaneEvents);
+    // A page in the native format, taken from the control itself.
+    ASSERT_EQ(PutMolfile("pyridine.mol"), S_OK);
+    VARIANT v;
+    ASSERT_EQ(control.Get(L"Data", v, {Text("chemical/x-svx")}), S_OK);
+    ASSERT_EQ(V_VT(&v), VT_ARRAY | VT_UI1);
+    void* raw = nullptr;
+    ASSERT_EQ(SafeArrayAccessData(V_ARRAY(&v), &raw), S_OK);
+    const std::string native(static_cast<const char*>(raw), V_ARRAY(&v)->rgsabound[0].cElements);
+    SafeArrayUnaccessData(V_ARRAY(&v));
+    VariantClear(&v);
+
+    const std::string molfile = "chemical/x-mdl-molfile";
+    LoopbackServer server({
+        {"/structure", {200, molfile, ReadFixture("benzoic_acid.mol")}},  // the type only from the server
+        {"/page", {200, "chemical/x-svx", native}},
+        {"/untyped.mol", {200, "", ReadFixture("ethanol.mol")}},  // the type only from the address
+        {"/gone.mol", {404, molfile, ReadFixture("pyridine.mol")}}, // an error, however it looks
+        {"/added", {200, molfile, ReadFixture("ethanol.mol")}},
+        {"/designed", {200, molfile, ReadFixture("ethanol.mol")}},
+    });
+    ASSERT_NE(server.Port(), 0);
+    ASSERT_EQ(PutMolfile("ethanol.mol"), S_OK);
+
+    ASSERT_EQ(control.Put(L"SourceURL", Text(server.Address("/structure"))), S_OK);
+    EXPECT_EQ(Formula(), "C7H6O2") << "the page is replaced before the put returns";
+    control.Get(L"SourceURL", v);
+    EXPECT_EQ(AsText(v), server.Address("/structure"));
+    VariantClear(&v);
+    PumpFor(200);
+    SaveScreenShot(frame, "container_network_source");
+
+    EXPECT_EQ(control.Put(L"SourceURL", Text(server.Address("/gone.mol"))), S_OK);
+    EXPECT_EQ(Formula(), "C7H6O2") << "the server's error page is not data";
+    const std::string refused = "http://127.0.0.1:" + std::to_string(LoopbackServer::RefusingPort()) + "/x.mol";
+    EXPECT_EQ(control.Put(L"SourceURL", Text(refused)), S_OK);
+    EXPECT_EQ(Formula(), "C7H6O2") << "an address that cannot be reached leaves the page";
+
+    ASSERT_EQ(control.Put(L"SourceURL", Text(server.Address("/page"))), S_OK);
+    EXPECT_EQ(Formula(), "C5H5N") << "a native document served as such";
+    ASSERT_EQ(control.Put(L"SourceURL", Text(server.Address("/untyped.mol"))), S_OK);
+    EXPECT_EQ(Formula(), "C2H6O") << "no type from the server: the address names it";
+
+    // A data address is imported into the page through the engine's stream.
+    const long atoms = Count();
+    ASSERT_EQ(control.Put(L"DataURL", Text(server.Address("/added"))), S_OK);
+    EXPECT_EQ(Formula(), "C4H12O2") << "the served molecule beside the page's";
+    EXPECT_EQ(Count(), 2 * atoms);
+    ASSERT_EQ(control.Put(L"DataURL", Text(server.Address("/gone.mol"))), S_OK);
+    EXPECT_EQ(Formula(), "C4H12O2") << "the error page adds nothing";
+
+    // In design mode nothing is fetched, and the address still reads back.
+    site.userMode = false;
+    EXPECT_EQ(control.Put(L"SourceURL", Text(server.Address("/designed"))), S_OK);
+    control.Get(L"SourceURL", v);
+    EXPECT_EQ(AsText(v), server.Address("/designed"));
+    VariantClear(&v);
+    site.userMode = true;
+
+    const std::vector<std::string> requests = server.Requests();
+    EXPECT_NE(std::find(requests.begin(), requests.end(), "/structure"), requests.end());
+    EXPECT_NE(std::find(requests.begin(), requests.end(), "/added"), requests.end());
+    EXPECT_EQ(std::find(requests.begin(), requests.end(), "/designed"), requests.end()) << "nothing in design mode";
     PumpFor(250);
     EXPECT_EQ(sink.Count(5), 0u) << "loading an address is no change by the user";
 }
