@@ -55,7 +55,9 @@ const CodePageSource kCodePages[] = {
 #undef SVX_CODE_PAGE
 
 // Decoding and encoding tables of one code page, built on first use. A byte
-// the table does not list stands for the unit of the same value.
+// the table does not list stands for the unit of the same value. Both ways are
+// flat tables indexed by the code or the unit, so that a text of any length
+// converts in one pass without a search per character.
 class CodePageTable {
 public:
     explicit CodePageTable(const CodePageSource& source);
@@ -63,10 +65,11 @@ public:
     std::string Encode(const std::vector<uint16_t>& units, char replacement, size_t* replaced) const;
 
 private:
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
     uint16_t single_[256];
     bool lead_[256] = {};
-    std::map<uint16_t, uint16_t> doubles_;  // lead << 8 | trail -> unit
-    std::map<uint16_t, uint16_t> encode_;   // unit -> code
+    std::vector<uint32_t> doubles_ = std::vector<uint32_t>(0x10000, kNone); // lead << 8 | trail -> unit
+    std::vector<uint32_t> encode_ = std::vector<uint32_t>(0x10000, kNone);  // unit -> code
 };
 
 CodePageTable::CodePageTable(const CodePageSource& source)
@@ -81,12 +84,12 @@ CodePageTable::CodePageTable(const CodePageSource& source)
         } else {
             single_[row.code] = row.unit;
         }
-        if (row.encodes)
-            encode_.try_emplace(row.unit, row.code);
+        if (row.encodes && encode_[row.unit] == kNone)
+            encode_[row.unit] = row.code;
     }
     for (int b = 0; b < 256; ++b) {
-        if (!lead_[b])
-            encode_.try_emplace(single_[b], static_cast<uint16_t>(b));
+        if (!lead_[b] && encode_[single_[b]] == kNone)
+            encode_[single_[b]] = static_cast<uint32_t>(b);
     }
 }
 
@@ -97,10 +100,9 @@ std::vector<uint16_t> CodePageTable::Decode(const std::string& text) const
     for (size_t i = 0; i < text.size(); ++i) {
         unsigned char b = static_cast<unsigned char>(text[i]);
         if (lead_[b] && i + 1 < text.size()) {
-            uint16_t code = static_cast<uint16_t>((b << 8) | static_cast<unsigned char>(text[i + 1]));
-            auto it = doubles_.find(code);
-            if (it != doubles_.end()) {
-                units.push_back(it->second);
+            const uint32_t unit = doubles_[(b << 8) | static_cast<unsigned char>(text[i + 1])];
+            if (unit != kNone) {
+                units.push_back(static_cast<uint16_t>(unit));
                 ++i;
                 continue;
             }
@@ -116,15 +118,15 @@ std::string CodePageTable::Encode(const std::vector<uint16_t>& units, char repla
     text.reserve(units.size());
     size_t missing = 0;
     for (uint16_t unit : units) {
-        auto it = encode_.find(unit);
-        if (it == encode_.end()) {
+        const uint32_t code = encode_[unit];
+        if (code == kNone) {
             text.push_back(replacement);
             ++missing;
-        } else if (it->second > 0xFF) {
-            text.push_back(static_cast<char>(it->second >> 8));
-            text.push_back(static_cast<char>(it->second & 0xFF));
+        } else if (code > 0xFF) {
+            text.push_back(static_cast<char>(code >> 8));
+            text.push_back(static_cast<char>(code & 0xFF));
         } else {
-            text.push_back(static_cast<char>(it->second));
+            text.push_back(static_cast<char>(code));
         }
     }
     if (replaced)
