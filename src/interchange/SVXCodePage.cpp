@@ -63,6 +63,8 @@ public:
     explicit CodePageTable(const CodePageSource& source);
     std::vector<uint16_t> Decode(const std::string& text) const;
     std::string Encode(const std::vector<uint16_t>& units, char replacement, size_t* replaced) const;
+    // The units the code page lacks, without building the text.
+    size_t Missing(const std::vector<uint16_t>& units) const;
 
 private:
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
@@ -132,6 +134,14 @@ std::string CodePageTable::Encode(const std::vector<uint16_t>& units, char repla
     if (replaced)
         *replaced = missing;
     return text;
+}
+
+size_t CodePageTable::Missing(const std::vector<uint16_t>& units) const
+{
+    size_t missing = 0;
+    for (uint16_t unit : units)
+        missing += encode_[unit] == kNone;
+    return missing;
 }
 
 const CodePageTable& Table(int codePage)
@@ -255,18 +265,17 @@ std::pair<std::string, int> SVXConvertFromUTF8(const std::string& utf8)
     size_t fewest = SIZE_MAX;
     std::vector<int> candidates{gAnsiCodePage};
     candidates.insert(candidates.end(), std::begin(kCandidates), std::end(kCandidates));
+    // The first code page that lacks no character, else the one that lacks the
+    // fewest (a trial encoding with DEL marks would count the same: no code page
+    // here writes 0x7F for anything but U+007F, nor uses it as a trail byte).
     for (int codePage : candidates) {
-        size_t replaced = 0;
-        std::string trial = SVXUTF16ToCodePage(codePage, units, '\x7F', &replaced);
-        if (replaced == 0) {
+        const size_t missing = Table(codePage).Missing(units);
+        if (missing == 0) {
             chosen = codePage;
             break;
         }
-        size_t marks = 0;
-        for (char c : trial)
-            marks += c == '\x7F';
-        if (marks < fewest) {
-            fewest = marks;
+        if (missing < fewest) {
+            fewest = missing;
             chosen = codePage;
         }
     }

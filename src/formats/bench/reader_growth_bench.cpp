@@ -5,7 +5,7 @@
 //                   ten atoms, read and made into an interchange document;
 //                   10^7 atoms are refused by the reader's limit;
 //   svxml.attribute an interchange XML document whose comment attribute holds
-//                   n characters (accented, so that every one is converted);
+//                   n characters, among them some that no one code page has;
 //   svx.read.bare   the binary form of a fragment of n bare nodes (8 bytes an
 //                   atom), read into an interchange document;
 //   svx.read.drawn  the binary form of a drawn chain of n atoms (a position
@@ -85,18 +85,22 @@ std::string ChainBinary(long long atoms, bool drawn)
     return Binary(document);
 }
 
+// The comment mixes é and 漢 among plain letters: no code page holds both, so
+// the reader tries every candidate code page before it keeps the best.
 std::string CommentXML(long long characters)
 {
     SVXDocument document(0);
-    std::string comment;
-    comment.reserve(size_t(characters));
-    for (long long i = 0; i < characters; ++i)
-        comment += i % 8 == 7 ? '\xE9' : char('a' + i % 26);  // é in code page 1252
-    document.comment = SVXString(comment);
+    document.comment = SVXString("@@");
     document.AddChild(std::make_unique<SVXPage>(1));
     std::ostringstream out;
     document.WriteXML(out);
-    return out.str();
+    std::string comment;
+    comment.reserve(size_t(characters) + size_t(characters) / 4);
+    for (long long i = 0; i < characters; ++i)
+        comment += i % 16 == 7 ? "\xC3\xA9" : i % 16 == 15 ? "\xE6\xBC\xA2" : std::string(1, char('a' + i % 26));
+    std::string xml = out.str();
+    xml.replace(xml.find("@@"), 2, comment);
+    return xml;
 }
 
 }  // namespace
@@ -127,7 +131,7 @@ int main(int argc, char** argv)
         Bench_LineWithPeak("svxml.attribute", n, Bench_InChild([&] { return CommentXML(n); }, [&](const std::string& xml) {
             SVXMLParser parser;
             if (!parser.Parse(xml.data(), xml.size(), true) || !parser.Document()) return false;
-            return parser.Document()->comment.str.size() == size_t(n);
+            return parser.Document()->comment.str.size() >= size_t(n);
         }));
     }
     for (bool drawn : {false, true}) {
