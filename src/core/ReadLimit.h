@@ -1,6 +1,6 @@
 // ReadLimit: the one message every reader of outside text or structures gives
 // when the data holds more than it reads ("The SMILES has 10,000,000 atoms; at
-// most 1,000,000 can be read."), so that each limit reads the same way.
+// most 1,000,000 can be read"), so that each limit reads the same way.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +18,8 @@ inline std::string ReadLimit_Count(uint64_t n)
     return out;
 }
 
-// "<what> has <count> <units>; at most <limit> can be read."
+// "<what> has <count> <units>; at most <limit> can be read" (no full stop: the
+// messages that carry it end with their own).
 inline std::string ReadLimit_Message(std::string_view what, uint64_t count, std::string_view units, uint64_t limit)
 {
     std::string text(what);
@@ -28,6 +29,6 @@ inline std::string ReadLimit_Message(std::string_view what, uint64_t count, std:
     text += units;
     text += "; at most ";
     text += ReadLimit_Count(limit);
-    text += " can be read.";
+    text += " can be read";
     return text;
 }

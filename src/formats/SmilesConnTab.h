@@ -19,7 +19,7 @@ struct LinearConnTabBuild;
 // interchange document it becomes can hold (a node and a bond an atom, see
 // kSVXMaxReadObjects), far beyond any molecule drawn by hand. The reader counts
 // the atoms of the text before it builds anything and refuses a longer one
-// ("The SMILES has 10,000,000 atoms; at most 1,000,000 can be read.").
+// ("The SMILES has 10,000,000 atoms; at most 1,000,000 can be read").
 constexpr int64_t kSmilesMaxAtoms = 1000000;
 // The atoms a line of SMILES makes, counted from its text alone (what follows
 // a blank does not count).
