@@ -2,6 +2,7 @@
 #include "shell/AppMain.h"
 
 #include "analysis/AnalysisCommands.h"
+#include "clipboard/DocumentWriter.h"
 #include "core/host/host.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
@@ -325,6 +326,9 @@ int App_Main(HINSTANCE instance, HINSTANCE previous, const char* commandLine, in
     dialogs.reportFailure = Window_ReportFailure;
     Dialog_SetHost(dialogs);
     Prefs_ReadAll();
+    // A save that was ended part-way (the program killed, the system stopped) left its temporary
+    // file beside the document: it goes now, before any document is opened or saved.
+    if (state.visibleStart) SafeSave_RemoveInterruptedTemporaries();
     // New documents start from "New Document.svs" of the items folder, or the factory settings.
     StyleSheet_InstallDocumentDefaults();
     // The chemistry core's clean-up of structure records lays them out with the structure layout.
