@@ -340,6 +340,93 @@ TEST_F(StartedProgram, RemovesTheTemporaryFileOfASaveThatWasKilledAtTheNextStart
     }
 }
 
+// A visible top-level window of the process with this title (a floating palette), or none.
+HWND VisibleTopLevel(DWORD processId, const char* title) {
+    struct Find {
+        DWORD pid;
+        const char* title;
+        HWND found;
+    } find{processId, title, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* f = reinterpret_cast<Find*>(data);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(window, &pid);
+            char text[64] = {};
+            GetWindowTextA(window, text, sizeof text);
+            if (pid == f->pid && IsWindowVisible(window) && std::string(text) == f->title) {
+                f->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    return find.found;
+}
+
+// Sets the Info palette's recorded visibility, as an exit would have left it.
+bool SetInfoPaletteVisible(bool visible) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vornhalt\\Skelvane\\7.0\\ToolBars\\Info\\Application", 0, nullptr,
+                        0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return false;
+    const DWORD value = visible ? 1 : 0;
+    RegSetValueExA(key, "Palette Visible", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegCloseKey(key);
+    return true;
+}
+
+// The user shows the Info palette from the View menu (keys), then the program is killed: it
+// never exits normally. Started again, it shows the palette where it was and the frame at its
+// place, as the user left them (they were written only at exit, so a killed program came back
+// with the state of the exit before).
+TEST_F(StartedProgram, KeepsThePalettesAndTheFrameAsLeftWhenItIsKilled) {
+    ASSERT_TRUE(SaveRestoredPlacement("60,50,860,650"));
+    ASSERT_TRUE(SetInfoPaletteVisible(false)) << "the Info palette starts hidden";
+    ASSERT_TRUE(Start(""));
+    HWND frame = WaitForFrame(pi_);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(WaitForDocument(FindChild(frame, "MDIClient"), "Untitled Document-1", true));
+    ASSERT_TRUE(running::WaitUntilKeysReach(pi_.hProcess, frame)) << "the frame never had the keyboard";
+    running::PressKey('V', {VK_MENU});
+    running::PressKey('F');
+    ASSERT_TRUE(running::WaitUntil([&] { return VisibleTopLevel(pi_.dwProcessId, "Info") != nullptr; }))
+        << "Show Info Window showed no palette";
+    RECT shown{};
+    GetWindowRect(VisibleTopLevel(pi_.dwProcessId, "Info"), &shown);
+    WINDOWPLACEMENT before{};
+    before.length = sizeof before;
+    ASSERT_TRUE(GetWindowPlacement(frame, &before));
+    Sleep(4000);  // the program idles: nothing more is done
+    TerminateProcess(pi_.hProcess, 9);
+    WaitForSingleObject(pi_.hProcess, kExitTimeoutMs);
+    CloseHandle(pi_.hProcess);
+    CloseHandle(pi_.hThread);
+    pi_ = PROCESS_INFORMATION{};
+
+    ASSERT_TRUE(Start(""));
+    frame = WaitForFrame(pi_);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(WaitForDocument(FindChild(frame, "MDIClient"), "Untitled Document-1", true));
+    HWND info = nullptr;
+    EXPECT_TRUE(running::WaitUntil([&] { return (info = VisibleTopLevel(pi_.dwProcessId, "Info")) != nullptr; }))
+        << "the palette shown before the kill is hidden";
+    if (info) {
+        RECT again{};
+        GetWindowRect(info, &again);
+        EXPECT_EQ(again.left, shown.left);
+        EXPECT_EQ(again.top, shown.top);
+    }
+    WINDOWPLACEMENT after{};
+    after.length = sizeof after;
+    ASSERT_TRUE(GetWindowPlacement(frame, &after));
+    EXPECT_EQ(after.rcNormalPosition.left, before.rcNormalPosition.left) << "the frame moved";
+    EXPECT_EQ(after.rcNormalPosition.top, before.rcNormalPosition.top) << "the frame moved";
+    // A normal exit, and the palette hidden again for the tests that follow.
+    EXPECT_EQ(CloseAndWait(frame), 0u);
+    SetInfoPaletteVisible(false);
+}
+
 // The shortcuts of the File menu through the program's own message loop: Ctrl+N makes a second
 // untitled window, Ctrl+W closes the unchanged front one without asking.
 TEST_F(StartedProgram, ControlNAndControlWMakeAndCloseADocument) {
