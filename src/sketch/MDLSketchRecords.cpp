@@ -118,6 +118,8 @@ void MDLSketchByteQuint::Parse(SketchDataStream& in)
 
 std::string MDLSketchByteQuint::Data() const { return Join(values, EncodeByte); }
 
+uint16_t SketchFontSizeToSVX(double points) { return static_cast<uint16_t>(Truncated(points * 2)); }
+
 void MDLSketchWord::Parse(SketchDataStream& in)
 {
     value = in.ReadWord();

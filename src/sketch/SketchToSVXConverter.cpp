@@ -127,7 +127,7 @@ SketchToSVXConverter::SketchToSVXConverter(const MDLSketchFile& file)
             ConvertMolecule(*record);
         } else if (const auto* font = dynamic_cast<const MDLSketchFont*>(record.get()); font && record->type == 11) {
             uint16_t id = static_cast<uint16_t>(FontIdForRecord(font));
-            uint16_t size = static_cast<uint16_t>(static_cast<int32_t>(font->size * 2));
+            uint16_t size = SketchFontSizeToSVX(font->size);
             settings.captionStyle.font = id;
             settings.captionStyle.face = static_cast<uint16_t>(font->style);
             settings.captionStyle.size = size;
@@ -284,7 +284,7 @@ std::unique_ptr<SVXText> SketchToSVXConverter::ConvertRGroupLabel(const MDLSketc
     if (const auto* font = dynamic_cast<const MDLSketchFont*>(object.FindChildOfType(11))) {
         run.font = static_cast<uint16_t>(FontIdForRecord(font));
         run.face = static_cast<uint16_t>(font->style);
-        run.size = static_cast<uint16_t>(static_cast<int32_t>(font->size * 2));
+        run.size = SketchFontSizeToSVX(font->size);
     }
     if (const MDLSketchObj* colour = object.FindChildOfType(88))
         run.color = static_cast<uint16_t>(ColorIndexForRecord(colour));
