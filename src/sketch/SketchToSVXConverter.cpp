@@ -579,7 +579,8 @@ void SketchToSVXConverter::ApplySettings()
     };
     if (!marginWidths_.empty()) settings.marginWidth = ToSVXCoordinate(median(marginWidths_));
     if (!hashSpacings_.empty()) settings.hashSpacing = ToSVXCoordinate(median(hashSpacings_));
-    if (!bondSpacings_.empty()) settings.bondSpacing = static_cast<uint16_t>(median(bondSpacings_) * 10);
+    // A spacing from the file: multiplied in 64 bits, then kept to the setting's 16 bits.
+    if (!bondSpacings_.empty()) settings.bondSpacing = static_cast<uint16_t>(int64_t{median(bondSpacings_)} * 10);
     if (penWidths_.empty()) return;
     int32_t line = ToSVXCoordinate(median(penWidths_));
     int32_t bold = ToSVXCoordinate(*std::max_element(penWidths_.begin(), penWidths_.end()));
