@@ -11,6 +11,7 @@
 #include "framework/Dialog.h"
 #include "framework/FileSpec.h"
 #include "framework/FileStream.h"
+#include "framework/Registry.h"
 #include "framework/ResourceStrings.h"
 #include "framework/portable/FileDialogNames.h"
 #include "framework/Window.h"
@@ -27,6 +28,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -133,6 +135,33 @@ void RemoveStaleTemporaries(const std::string& folder) {
     } while (FindNextFileA(search, &found));
     FindClose(search);
 }
+
+// The saves in progress, one registry value each under the program's key, named by the full path
+// of the temporary file: written before the temporary is made and removed once it has gone or
+// become the target, so that a save the system ended part-way is known at the next start.
+constexpr const char* kSavesInProgressSection = "Saves in Progress";
+
+void NoteSaveInProgress(const std::string& temporary, bool inProgress) {
+    const std::string key = Prefs_KeyPath(kSavesInProgressSection);
+    const CRegistry registry(HKEY_CURRENT_USER);
+    if (inProgress)
+        registry.SetString(key.c_str(), temporary.c_str(), "");
+    else
+        registry.Delete(key.c_str(), temporary.c_str());
+}
+
+// The value names of a key: the recorded temporary files.
+class RecordedNames : public CRegistry {
+public:
+    RecordedNames() : CRegistry(HKEY_CURRENT_USER) {}
+    std::vector<std::string> names;
+
+protected:
+    bool OnValue(const std::string&, const char* name, const PrivateHeap&, int32_t depth) override {
+        if (depth == 0 && name && *name) names.emplace_back(name);
+        return true;
+    }
+};
 
 // Makes the file exclusively, so that no other writer shares the name: true when made, false
 // with a status (0 when the name is taken).
@@ -280,10 +309,40 @@ OSErr SafeSave_Begin(Document* document, VwFileSpec& spec) {
             return status;
     }
     if (name.empty()) return dirFulErr;
+    NoteSaveInProgress(spec.GetFolder() + name, true);
     spec.SetPath(spec.GetFolder() + name);
     SafeSaveTarget() = std::move(state);
     spec.SetWriteAccess(true);
     return spec.Open();
+}
+
+void SafeSave_RemoveInterruptedTemporaries() {
+    const uint64_t started = ProcessStartTime();
+    if (started == 0) return;
+    const std::string key = Prefs_KeyPath(kSavesInProgressSection);
+    RecordedNames recorded;
+    recorded.Enumerate(key.c_str(), CRegistry::kEnumValues);
+    for (const std::string& path : recorded.names) {
+        const size_t slash = path.find_last_of('\\');
+        // Only a file of the writer's own names, made before this start: a save that another copy
+        // of the program is making now is younger, and its record stays.
+        if (slash == std::string::npos || !IsTemporaryName(path.substr(slash + 1))) {
+            NoteSaveInProgress(path, false);
+            continue;
+        }
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
+            NoteSaveInProgress(path, false);  // gone already
+            continue;
+        }
+        if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) {
+            NoteSaveInProgress(path, false);  // not a file this writer left
+            continue;
+        }
+        const uint64_t written = (uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime;
+        if (written >= started) continue;
+        if (DeleteFileA(path.c_str())) NoteSaveInProgress(path, false);
+    }
 }
 
 OSErr SafeSave_End(OSErr status, VwFileSpec& spec) {
@@ -303,6 +362,9 @@ OSErr SafeSave_End(OSErr status, VwFileSpec& spec) {
     }
     // A failure leaves the earlier file (or no file) under the target's name; the new content goes.
     if (status != noErr) spec.Delete();
+    // Whatever the outcome, the temporary name is done with (a file that could not be deleted
+    // stays recorded, and the next start tries again).
+    if (status == noErr || spec.Exists() != noErr) NoteSaveInProgress(spec.GetFullPath(), false);
     const TypeCode type = spec.GetTypeCode();
     spec.Assign(state.target);
     spec.SetTypeCode(type);

@@ -62,8 +62,15 @@ OSErr Doc_SaveToPath(Document* document, const std::string& path, TypeCode type,
 // running program) are removed first. SafeSave_End finishes it: the file is put on the disk
 // (flushed) and closed; on failure it is deleted and the earlier file kept, on success it
 // replaces the target in one step. Afterwards `spec` names the target again.
+// Each save in progress is recorded (the temporary file's path) until SafeSave_End is done with
+// its temporary name.
 OSErr SafeSave_Begin(Document* document, VwFileSpec& spec);
 OSErr SafeSave_End(OSErr status, VwFileSpec& spec);
+
+// At start: the temporary files of recorded saves that never ended (the program was killed or
+// the system stopped) are deleted, with their records: only files of the writer's own names in the
+// folders recorded, last written before this program started.
+void SafeSave_RemoveInterruptedTemporaries();
 
 // What the writer uses of layers outside it; an entry left empty takes the default named.
 struct DocumentWriterServices {

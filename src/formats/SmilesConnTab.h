@@ -15,6 +15,16 @@ class SVXBond;
 class SVXFragment;
 struct LinearConnTabBuild;
 
+// The most atoms one line of SMILES may hold: about what one read of the
+// interchange document it becomes can hold (a node and a bond an atom, see
+// kSVXMaxReadObjects), far beyond any molecule drawn by hand. The reader counts
+// the atoms of the text before it builds anything and refuses a longer one
+// ("The SMILES has 10,000,000 atoms; at most 1,000,000 can be read").
+constexpr int64_t kSmilesMaxAtoms = 1000000;
+// The atoms a line of SMILES makes, counted from its text alone (what follows
+// a blank does not count).
+int64_t LinearConnTab_CountSmilesAtoms(const std::string& line);
+
 // Raised by the SMILES reader; the message is shown to the user.
 class ffSMILESError : public std::runtime_error {
 public:

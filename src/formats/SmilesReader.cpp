@@ -2,6 +2,7 @@
 // LinearConnTab, with tetrahedral and double-bond stereo orderings.
 #include "formats/SmilesConnTab.h"
 
+#include "core/ReadLimit.h"
 #include "core/kvIsotopes.h"
 
 #include <algorithm>
@@ -568,9 +569,43 @@ int32_t LinearConnTab::AppendBond(LinearConnBond bond) {
     return bonds.back().index;
 }
 
+// The atoms the reader makes of the line, counted before it allocates any: a
+// bracket is one atom; outside brackets an atom starts at "*", an upper-case
+// letter other than H or an aromatic letter, where Cl, Br, se and as are one
+// atom each. A blank ends the SMILES. Text the reader refuses may count a
+// little differently; it fails anyway.
+int64_t LinearConnTab_CountSmilesAtoms(const std::string& line) {
+    int64_t atoms = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+        if (c == ' ') break;
+        if (c == '[') {
+            ++atoms;
+            const size_t close = line.find(']', i + 1);
+            if (close == std::string::npos) break;
+            i = close;
+        } else if ((c == 'C' && next == 'l') || (c == 'B' && next == 'r') || (c == 's' && next == 'e') ||
+                   (c == 'a' && next == 's')) {
+            ++atoms;
+            ++i;
+        } else if (c == '*' || (IsUpper(c) && c != 'H') || IsAromaticLetter(c) || c == 'a') {
+            ++atoms;
+        }
+    }
+    return atoms;
+}
+
 void LinearConnTab::ReadSMILESText(const std::string& line) {
+    const std::string text = line.substr(0, line.find('\n'));
+    const int64_t atomCount = LinearConnTab_CountSmilesAtoms(text);
+    if (atomCount > kSmilesMaxAtoms)
+        throw ffSMILESError(ReadLimit_Message("The SMILES", uint64_t(atomCount), "atoms", kSmilesMaxAtoms));
     LinearConnTab fresh;
-    ffSMILESReader reader(fresh, line.substr(0, line.find('\n')));
+    // A chain has one bond fewer than atoms; ring closures add a few more.
+    fresh.atoms.reserve(size_t(atomCount));
+    fresh.bonds.reserve(size_t(atomCount));
+    ffSMILESReader reader(fresh, text);
     reader.Parse();
     *this = std::move(fresh);
 }

@@ -55,18 +55,23 @@ const CodePageSource kCodePages[] = {
 #undef SVX_CODE_PAGE
 
 // Decoding and encoding tables of one code page, built on first use. A byte
-// the table does not list stands for the unit of the same value.
+// the table does not list stands for the unit of the same value. Both ways are
+// flat tables indexed by the code or the unit, so that a text of any length
+// converts in one pass without a search per character.
 class CodePageTable {
 public:
     explicit CodePageTable(const CodePageSource& source);
     std::vector<uint16_t> Decode(const std::string& text) const;
     std::string Encode(const std::vector<uint16_t>& units, char replacement, size_t* replaced) const;
+    // The units the code page lacks, without building the text.
+    size_t Missing(const std::vector<uint16_t>& units) const;
 
 private:
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
     uint16_t single_[256];
     bool lead_[256] = {};
-    std::map<uint16_t, uint16_t> doubles_;  // lead << 8 | trail -> unit
-    std::map<uint16_t, uint16_t> encode_;   // unit -> code
+    std::vector<uint32_t> doubles_ = std::vector<uint32_t>(0x10000, kNone); // lead << 8 | trail -> unit
+    std::vector<uint32_t> encode_ = std::vector<uint32_t>(0x10000, kNone);  // unit -> code
 };
 
 CodePageTable::CodePageTable(const CodePageSource& source)
@@ -81,12 +86,12 @@ CodePageTable::CodePageTable(const CodePageSource& source)
         } else {
             single_[row.code] = row.unit;
         }
-        if (row.encodes)
-            encode_.try_emplace(row.unit, row.code);
+        if (row.encodes && encode_[row.unit] == kNone)
+            encode_[row.unit] = row.code;
     }
     for (int b = 0; b < 256; ++b) {
-        if (!lead_[b])
-            encode_.try_emplace(single_[b], static_cast<uint16_t>(b));
+        if (!lead_[b] && encode_[single_[b]] == kNone)
+            encode_[single_[b]] = static_cast<uint32_t>(b);
     }
 }
 
@@ -97,10 +102,9 @@ std::vector<uint16_t> CodePageTable::Decode(const std::string& text) const
     for (size_t i = 0; i < text.size(); ++i) {
         unsigned char b = static_cast<unsigned char>(text[i]);
         if (lead_[b] && i + 1 < text.size()) {
-            uint16_t code = static_cast<uint16_t>((b << 8) | static_cast<unsigned char>(text[i + 1]));
-            auto it = doubles_.find(code);
-            if (it != doubles_.end()) {
-                units.push_back(it->second);
+            const uint32_t unit = doubles_[(b << 8) | static_cast<unsigned char>(text[i + 1])];
+            if (unit != kNone) {
+                units.push_back(static_cast<uint16_t>(unit));
                 ++i;
                 continue;
             }
@@ -116,20 +120,28 @@ std::string CodePageTable::Encode(const std::vector<uint16_t>& units, char repla
     text.reserve(units.size());
     size_t missing = 0;
     for (uint16_t unit : units) {
-        auto it = encode_.find(unit);
-        if (it == encode_.end()) {
+        const uint32_t code = encode_[unit];
+        if (code == kNone) {
             text.push_back(replacement);
             ++missing;
-        } else if (it->second > 0xFF) {
-            text.push_back(static_cast<char>(it->second >> 8));
-            text.push_back(static_cast<char>(it->second & 0xFF));
+        } else if (code > 0xFF) {
+            text.push_back(static_cast<char>(code >> 8));
+            text.push_back(static_cast<char>(code & 0xFF));
         } else {
-            text.push_back(static_cast<char>(it->second));
+            text.push_back(static_cast<char>(code));
         }
     }
     if (replaced)
         *replaced = missing;
     return text;
+}
+
+size_t CodePageTable::Missing(const std::vector<uint16_t>& units) const
+{
+    size_t missing = 0;
+    for (uint16_t unit : units)
+        missing += encode_[unit] == kNone;
+    return missing;
 }
 
 const CodePageTable& Table(int codePage)
@@ -253,18 +265,17 @@ std::pair<std::string, int> SVXConvertFromUTF8(const std::string& utf8)
     size_t fewest = SIZE_MAX;
     std::vector<int> candidates{gAnsiCodePage};
     candidates.insert(candidates.end(), std::begin(kCandidates), std::end(kCandidates));
+    // The first code page that lacks no character, else the one that lacks the
+    // fewest (a trial encoding with DEL marks would count the same: no code page
+    // here writes 0x7F for anything but U+007F, nor uses it as a trail byte).
     for (int codePage : candidates) {
-        size_t replaced = 0;
-        std::string trial = SVXUTF16ToCodePage(codePage, units, '\x7F', &replaced);
-        if (replaced == 0) {
+        const size_t missing = Table(codePage).Missing(units);
+        if (missing == 0) {
             chosen = codePage;
             break;
         }
-        size_t marks = 0;
-        for (char c : trial)
-            marks += c == '\x7F';
-        if (marks < fewest) {
-            fewest = marks;
+        if (missing < fewest) {
+            fewest = missing;
             chosen = codePage;
         }
     }

@@ -4,6 +4,7 @@
 #include "naming/RingNaming.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "naming/FusedRings.h"
@@ -1102,6 +1103,9 @@ void NameSpiroSystem(RingParent& ring, uint8_t& firstPart, uint8_t& bondToParent
 
 namespace {
 
+// The largest ring the Hantzsch-Widman stems (and class 9) cover.
+constexpr int kMaxHantzschWidmanAtoms = 10;
+
 struct RetainedRow {
     const char* names[2];
     const char* retained;
@@ -1308,6 +1312,12 @@ void NameHeteroMonocycle(RingParent& ring, uint8_t& firstPart, uint8_t& bondToPa
     const AtomText& list = ring.atomList;
     const int n = int(list.Size());
     if (n < 3) return;
+    // The Hantzsch-Widman stems below go up to ten members; a record of class 9
+    // with more atoms (two rings of an assembly, say) is no such ring.
+    if (ring.ringClass == kSmallHeteroMonocycle && n > kMaxHantzschWidmanAtoms) {
+        Fail(290);
+        return;
+    }
     uint8_t letter = kFusedBlankLetter;
     s.LocantSeparator.Clear();
     if (fused && ring.alternatives) {
@@ -1404,6 +1414,7 @@ void NameHeteroMonocycle(RingParent& ring, uint8_t& firstPart, uint8_t& bondToPa
         const bool nitrogen = c[9] > 0;
         static const char* kUnsat[] = {"",    "",      "",      "irene", "ete",  "ole",
                                        "ine", "epine", "ocine", "onine", "ecine"};
+        static_assert(std::size(kUnsat) == kMaxHantzschWidmanAtoms + 1);
         static const char* kSat[] = {"",    "",      "",      "irane", "etane", "olane",
                                      "ane", "epane", "ocane", "onane", "ecane"};
         static const char* kSatN[] = {"", "", "", "iridine", "etidine", "olidine"};

@@ -2,6 +2,7 @@
 #include "shell/AppMain.h"
 
 #include "analysis/AnalysisCommands.h"
+#include "clipboard/DocumentWriter.h"
 #include "core/host/host.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
@@ -9,6 +10,7 @@
 #include "framework/AppFrame.h"
 #include "framework/Event.h"
 #include "framework/TimedEventTimer.h"
+#include "framework/ToolBar.h"
 #include "framework/Window.h"
 #include "framework/portable/ExitProcs.h"
 #include "framework/portable/TickCount.h"
@@ -214,9 +216,58 @@ bool App_IdleStep() {
     return Objects_ChangedFlag();
 }
 
+namespace {
+
+// How often idle time looks whether the frame or a palette moved, showed or hid.
+constexpr uint32_t kWorkspaceCheckMs = 2000;
+
+// The frame's placement and every palette's shown, floating and window rectangle, as one text.
+std::string WorkspaceState() {
+    std::string state;
+    auto add = [&state](HWND window) {
+        RECT r{};
+        GetWindowRect(window, &r);
+        state += std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+                 std::to_string(r.bottom) + ";";
+    };
+    VwPort* frame = App_FramePort();
+    if (!frame || !frame->window) return state;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (GetWindowPlacement(frame->window, &placement)) {
+        const RECT& r = placement.rcNormalPosition;
+        state += std::to_string(placement.showCmd) + ":" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+                 std::to_string(r.right) + "," + std::to_string(r.bottom) + "|";
+    }
+    for (VwToolBar* palette : Palette_All()) {
+        state += palette->IsActive() ? 'v' : 'h';
+        state += palette->IsFloating() ? 'f' : 'd';
+        if (HWND window = palette->Window()) add(window);
+    }
+    return state;
+}
+
+// The frame's placement and the palettes' state are written when they change, not only at exit:
+// a program that is killed, or that the system stops, comes back as the user last left it.
+void SaveWorkspaceWhenChanged() {
+    static uint32_t lastCheck = 0;
+    static std::string written;
+    const uint32_t now = host::TickCount();
+    if (!written.empty() && now - lastCheck < kWorkspaceCheckMs) return;
+    lastCheck = now;
+    const std::string state = WorkspaceState();
+    if (state == written) return;
+    written = state;
+    App_SaveFramePlacement();
+    Palettes_SavePlacementsNow();
+}
+
+} // namespace
+
 void App_IdleTick() {
     if (!App_StartupComplete() || App_InMenuLoop || ModalDepth() != 0 || Event_Button()) return;
     App_SelectionAnimationTick();
+    if (AppState().visibleStart && !App_InPlaceFrameWindow()) SaveWorkspaceWhenChanged();
 }
 
 void App_SelectionAnimationTick() {
@@ -327,6 +378,9 @@ int App_Main(HINSTANCE instance, HINSTANCE previous, const char* commandLine, in
     dialogs.reportFailure = Window_ReportFailure;
     Dialog_SetHost(dialogs);
     Prefs_ReadAll();
+    // A save that was ended part-way (the program killed, the system stopped) left its temporary
+    // file beside the document: it goes now, before any document is opened or saved.
+    if (state.visibleStart) SafeSave_RemoveInterruptedTemporaries();
     // New documents start from "New Document.svs" of the items folder, or the factory settings.
     StyleSheet_InstallDocumentDefaults();
     // The chemistry core's clean-up of structure records lays them out with the structure layout.

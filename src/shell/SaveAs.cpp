@@ -103,7 +103,15 @@ int16_t RunExportOptions(FileOptionsKind kind) {
     return kItemCancel;
 }
 
+// A status of the file dialog: an error code, or the id of a string of its own that is no
+// message id (9739, the name too long for a file, which names the limit); such a string was
+// dropped, and a long name then did nothing and said nothing.
 void ReportDialogStatus(OSErr status) {
+    if (status > 0 && (status < kFirstMessageId || status > kLastMessageId)) {
+        Cursor_Init();
+        Alert_ShowString(kAlertStop, status);
+        return;
+    }
     Err_ReportIfError(kAlertStop, status);
 }
 

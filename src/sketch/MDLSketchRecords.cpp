@@ -118,14 +118,25 @@ void MDLSketchByteQuint::Parse(SketchDataStream& in)
 
 std::string MDLSketchByteQuint::Data() const { return Join(values, EncodeByte); }
 
+uint16_t SketchFontSizeToSVX(double points) { return static_cast<uint16_t>(Truncated(points * 2)); }
+
 void MDLSketchWord::Parse(SketchDataStream& in)
 {
     value = in.ReadWord();
     if (type == 23 && value == 275) {
+        // An R-group type: 275 + 1000 × the last of count words. The count and the
+        // words come from the file: the loop stops with the data, and a group number
+        // whose type does not fit a word leaves the plain type 275.
         int32_t count = in.ReadWord();
         int32_t last = 0;
-        for (int32_t i = 0; i < count; ++i) last = in.ReadWord();
-        value = count > 0 ? 275 + 1000 * last : 275;
+        for (int32_t i = 0; i < count; ++i) {
+            const bool ended = in.AtEnd();
+            last = in.ReadWord();
+            if (ended) break;  // every further word reads as the first one past the end
+        }
+        const int64_t type275 = 275 + 1000 * int64_t{last};
+        const bool fits = type275 >= INT32_MIN && type275 <= INT32_MAX;
+        value = count > 0 && fits ? static_cast<int32_t>(type275) : 275;
     } else if (type == 37 && in.Encoding() == SketchEncoding::Text) {
         const std::string& data = in.Bytes();
         if (data.size() != 4 || data[0] != '0') return;

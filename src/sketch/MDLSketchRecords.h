@@ -158,6 +158,10 @@ public:
     int32_t style = 0;
 };
 
+// A font record's size in points as the interchange size (half points, 16 bits): the value
+// truncated, a size beyond a long's range taken at its end, then kept to 16 bits.
+uint16_t SketchFontSizeToSVX(double points);
+
 // A rectangle in sketch units, held top, left, bottom, right; its data
 // holds left, top, right, bottom.
 class MDLSketchRect : public MDLSketchFields {

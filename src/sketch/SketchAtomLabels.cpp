@@ -116,7 +116,7 @@ void SketchToSVXConverter::LabelAtom(AtomLabelEntry& entry)
         if (entry.font) {
             font = static_cast<uint16_t>(FontIdForRecord(entry.font));
             face = static_cast<uint16_t>(entry.font->style | 0x60);
-            size = static_cast<uint16_t>(static_cast<int32_t>(entry.font->size * 2));
+            size = SketchFontSizeToSVX(entry.font->size);
         }
         SVXString text(label);
         auto addRun = [&](size_t start, uint16_t runFace) {

@@ -127,7 +127,7 @@ SketchToSVXConverter::SketchToSVXConverter(const MDLSketchFile& file)
             ConvertMolecule(*record);
         } else if (const auto* font = dynamic_cast<const MDLSketchFont*>(record.get()); font && record->type == 11) {
             uint16_t id = static_cast<uint16_t>(FontIdForRecord(font));
-            uint16_t size = static_cast<uint16_t>(static_cast<int32_t>(font->size * 2));
+            uint16_t size = SketchFontSizeToSVX(font->size);
             settings.captionStyle.font = id;
             settings.captionStyle.face = static_cast<uint16_t>(font->style);
             settings.captionStyle.size = size;
@@ -284,7 +284,7 @@ std::unique_ptr<SVXText> SketchToSVXConverter::ConvertRGroupLabel(const MDLSketc
     if (const auto* font = dynamic_cast<const MDLSketchFont*>(object.FindChildOfType(11))) {
         run.font = static_cast<uint16_t>(FontIdForRecord(font));
         run.face = static_cast<uint16_t>(font->style);
-        run.size = static_cast<uint16_t>(static_cast<int32_t>(font->size * 2));
+        run.size = SketchFontSizeToSVX(font->size);
     }
     if (const MDLSketchObj* colour = object.FindChildOfType(88))
         run.color = static_cast<uint16_t>(ColorIndexForRecord(colour));
@@ -579,7 +579,8 @@ void SketchToSVXConverter::ApplySettings()
     };
     if (!marginWidths_.empty()) settings.marginWidth = ToSVXCoordinate(median(marginWidths_));
     if (!hashSpacings_.empty()) settings.hashSpacing = ToSVXCoordinate(median(hashSpacings_));
-    if (!bondSpacings_.empty()) settings.bondSpacing = static_cast<uint16_t>(median(bondSpacings_) * 10);
+    // A spacing from the file: multiplied in 64 bits, then kept to the setting's 16 bits.
+    if (!bondSpacings_.empty()) settings.bondSpacing = static_cast<uint16_t>(int64_t{median(bondSpacings_)} * 10);
     if (penWidths_.empty()) return;
     int32_t line = ToSVXCoordinate(median(penWidths_));
     int32_t bold = ToSVXCoordinate(*std::max_element(penWidths_.begin(), penWidths_.end()));

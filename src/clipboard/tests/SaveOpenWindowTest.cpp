@@ -375,6 +375,24 @@ std::string FileBytes(const std::string& path) {
     return bytes;
 }
 
+// The saves the writer has recorded as in progress (the values of their registry key).
+uint32_t SavesInProgress() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, Prefs_KeyPath("Saves in Progress").c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return 0;
+    DWORD values = 0;
+    RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr, nullptr, nullptr);
+    RegCloseKey(key);
+    return values;
+}
+
+// A replacement of the target that notes how many saves were recorded while it ran.
+uint32_t gRecordedDuringReplace = 0;
+OSErr ReplaceNotingRecords(const std::string& written, const std::string& target) {
+    gRecordedDuringReplace = SavesInProgress();
+    return MoveFileExA(written.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) ? noErr : OSErr(-1);
+}
+
 // File > Save As a native file: the document is bound to it, titled with its name, unmodified,
 // without undo history, and keeps the file open for reading, so that no other program removes it
 // meanwhile. The next change opens it for writing; Save then writes over it and opens it for
@@ -414,7 +432,15 @@ TEST_F(SaveOpenWindowTest, SavedAsNativeTheDocumentKeepsItsFileOpenForReading) {
     EXPECT_TRUE(drawn->IsModified());
     EXPECT_TRUE(drawn->FileSpec()->IsOpen() && drawn->FileSpec()->HasWriteAccess());
 
+    // While the save runs it is recorded (so that a start after a kill finds its temporary file);
+    // once done, not.
+    DocumentWriter_Services().replaceFile = ReplaceNotingRecords;
+    gRecordedDuringReplace = 0;
+    const uint32_t recordedBefore = SavesInProgress();
     Menu(kMenuSave);
+    DocumentWriter_Services().replaceFile = nullptr;
+    EXPECT_EQ(gRecordedDuringReplace, recordedBefore + 1) << "the save in progress was recorded";
+    EXPECT_EQ(SavesInProgress(), recordedBefore) << "and its record went with it";
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
     EXPECT_GT(FileBytes(ChosenPath()).size(), written.size()) << "Save wrote over the open file";
     EXPECT_TRUE(drawn->FileSpec()->IsOpen());

@@ -236,6 +236,12 @@ TEST_F(ImportByType, ReaderErrorsComeBackWithTheirMessages) {
     EXPECT_EQ(Err_GetStoredMessage().rfind("Sorry, an error occurred while parsing SMILES string: ", 0), 0u)
         << Err_GetStoredMessage();
     EXPECT_EQ(Atoms(), 0u);
+    // A paste of a chain longer than the reader's limit says which limit it passed, at once,
+    // instead of reading on until the document's reader ran out of objects ("Out of Memory.").
+    EXPECT_EQ(Import(std::string(5000000, 'C'), "SMI~"), kMsgStored);
+    EXPECT_EQ(Err_GetStoredMessage(), "Sorry, an error occurred while parsing SMILES string: The SMILES has 5,000,000 "
+                                      "atoms; at most 1,000,000 can be read.");
+    EXPECT_EQ(Atoms(), 0u);
 
     // A metafile file of 32 bytes or less is not opened.
     const std::string path = (std::filesystem::temp_directory_path() / "short.wmf").string();

@@ -60,6 +60,24 @@ TEST_F(SmilesTest, ErrorTable) {
         EXPECT_EQ(ReadError(c.smiles), c.message) << "SMILES \"" << c.smiles << "\"";
 }
 
+// The atom limit is counted from the text before anything is built: one atom
+// over it is refused with the shared message; the count is the reader's own
+// for two-letter symbols, brackets, aromatic atoms and what follows a blank.
+TEST_F(SmilesTest, AtomLimit) {
+    const size_t limit = size_t(kSmilesMaxAtoms);
+    EXPECT_EQ(ReadError(std::string(limit + 1, 'C')),
+              "The SMILES has 1,000,001 atoms; at most 1,000,000 can be read");
+    EXPECT_EQ(ReadError(std::string(10000000, 'C')),
+              "The SMILES has 10,000,000 atoms; at most 1,000,000 can be read");
+    std::string over;
+    for (size_t i = 0; i < limit / 4 + 1; ++i)
+        over += "ClC(Br)[13CH3]";
+    EXPECT_EQ(ReadError(over), "The SMILES has 1,000,004 atoms; at most 1,000,000 can be read");
+    for (const char* smiles : {"ClC(Br)[13CH3]", "c1ccc2[nH]ccc2c1", "[Na+].[Cl-]", "C=C.O>>CCO", "*C(=O)[O-]",
+                               "BrC=CBr", "OC(=O)C1=CC=CC=C1 garbage", "Sc1ccccc1", "[as]1cccc1", "C%12CC%12"})
+        EXPECT_EQ(LinearConnTab_CountSmilesAtoms(smiles), Read(smiles).AtomCount()) << smiles;
+}
+
 TEST_F(SmilesTest, ReadsOnlyTheFirstLine) {
     EXPECT_EQ(Read("CC\nO").AtomCount(), 2);
 }

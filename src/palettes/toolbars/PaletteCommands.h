@@ -18,3 +18,5 @@ void Palettes_StartUp();
 // Exit: the placements of the hosting frame's palettes saved under "Application", then every
 // collection destroyed.
 void Palettes_ShutDown();
+// The placements of the hosting frame's palettes saved under "Application" now, as at exit.
+void Palettes_SavePlacementsNow();

@@ -433,6 +433,10 @@ void Palettes_StartUp() {
     Palettes_ShowForWindow(MainFrameWindow(), true, false, false);
 }
 
+void Palettes_SavePlacementsNow() {
+    if (ToolBarCollection* collection = HostingCollection()) collection->SavePlacements("Application");
+}
+
 void Palettes_ShutDown() {
     if (ToolBarCollection* collection = HostingCollection()) collection->SavePlacements("Application");
     Palettes_DestroyAll();

@@ -112,6 +112,21 @@ TEST_F(SaveAsTest, EmptyUntitledDocumentSavedThroughSaveIsAStyleSheetInTheItemsF
     EXPECT_EQ(D().proposedFolder, Prefs_ItemsFolder().back() == '\\' ? Prefs_ItemsFolder() : Prefs_ItemsFolder() + "\\");
 }
 
+// The file dialog's refusal of a name too long for a file reaches the user as the alert that
+// names the limit (it was dropped as no message of the table, and the dialog said nothing).
+TEST_F(SaveAsTest, TheDialogsRefusalOfANameTooLongShowsTheLimit) {
+    UiRecorder recorder;
+    ScopedUiRecorder scope(recorder);
+    const FileDialogSetup setup = Shell_FileDialogSetup(true);
+    ASSERT_NE(setup.reportStatus, nullptr);
+    setup.reportStatus(9739);
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
+    EXPECT_NE(recorder.events.back().text.find("at most 259 characters"), std::string::npos)
+        << recorder.events.back().text;
+    setup.reportStatus(-54);  // a read-only file: the table's message, as before
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 2u);
+}
+
 TEST_F(SaveAsTest, RefusalsComeAfterTheCancelCheck) {
     const struct {
         const char* name;

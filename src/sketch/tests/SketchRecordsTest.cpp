@@ -53,6 +53,16 @@ TEST(SketchRecords, AtomTypeAndDisplayFlags)
     EXPECT_EQ(type->Data(), WordLE(275) + WordLE(1) + WordLE(7));
     EXPECT_EQ(Make<MDLSketchWord>(23, "275 0", SketchEncoding::Text)->value, 275);
     EXPECT_EQ(Make<MDLSketchWord>(23, "6", SketchEncoding::Text)->value, 6);
+    // The group number comes from the file: a type beyond a word's range is the
+    // plain 275, and a count larger than the data stops with the data (a word
+    // past the end reads as -1).
+    struct Group {
+        const char* text;
+        int32_t value;
+    } groups[] = {{"275 1 5555555", 275},           {"275 1 -5555555", 275},
+                  {"275 1 2147483", 2147483275},    {"275 1 -2147483", -2147482725},
+                  {"275 2147483647 3", -725},       {"275 3 4 5", -725}};
+    for (const Group& g : groups) EXPECT_EQ(Make<MDLSketchWord>(23, g.text, SketchEncoding::Text)->value, g.value) << g.text;
 
     struct Case {
         const char* text;

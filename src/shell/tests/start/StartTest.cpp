@@ -274,6 +274,159 @@ TEST_F(StartedProgram, ShowsAnUntitledDocumentAboveTheStatusBar) {
     EXPECT_EQ(CloseAndWait(frame), 0u);
 }
 
+// What a save the system ended part-way leaves: its temporary file beside the document and its
+// record among the saves in progress (the key the program keeps them under).
+constexpr const char* kSavesKey = "Software\\Vornhalt\\Skelvane\\7.0\\Saves in Progress";
+
+bool MakeFileWrittenAnHourAgo(const std::string& path) {
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    WriteFile(file, "VjSV0100", 8, &written, nullptr);
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER t{};
+    t.LowPart = now.dwLowDateTime, t.HighPart = now.dwHighDateTime;
+    t.QuadPart -= 3600ull * 10000000ull;
+    const FILETIME before{t.LowPart, t.HighPart};
+    const bool set = SetFileTime(file, nullptr, nullptr, &before) != 0;
+    CloseHandle(file);
+    return set;
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool Recorded(const std::string& path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kSavesKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    const bool found = RegQueryValueExA(key, path.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return found;
+}
+
+// The program killed during a save left "SV_Temp.0" beside the document: the next start deletes
+// it and its record, and nothing else: not a temporary of the same form the program has no record
+// of, not a user's file whose name only begins like one, not a user's file a record names (a
+// record of the program's never names anything but its own temporary names).
+TEST_F(StartedProgram, RemovesTheTemporaryFileOfASaveThatWasKilledAtTheNextStart) {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    const std::string folder = std::string(temp) + "skelvane-killed-save\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string left = folder + "SV_Temp.0", unrecorded = folder + "SV_Temp.1",
+                      lookalike = folder + "SV_Temp.0.svx", users = folder + "notes.svx";
+    for (const std::string& path : {left, unrecorded, lookalike, users}) ASSERT_TRUE(MakeFileWrittenAnHourAgo(path)) << path;
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSavesKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), ERROR_SUCCESS);
+    for (const std::string& path : {left, users}) RegSetValueExA(key, path.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
+    RegCloseKey(key);
+    ASSERT_TRUE(SaveRestoredPlacement("40,30,840,630"));
+
+    ASSERT_TRUE(Start(""));
+    HWND frame = WaitForFrame(pi_);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(Exists(left)) << "the killed save's temporary file stayed";
+    EXPECT_FALSE(Recorded(left)) << "and its record";
+    EXPECT_TRUE(Exists(unrecorded)) << "a temporary of no recorded save is not the start's to delete";
+    EXPECT_TRUE(Exists(lookalike));
+    EXPECT_TRUE(Exists(users)) << "a user's file is never deleted";
+    EXPECT_FALSE(Recorded(users)) << "a record that names no temporary goes";
+    EXPECT_EQ(CloseAndWait(frame), 0u);
+    for (const std::string& path : {left, unrecorded, lookalike, users}) DeleteFileA(path.c_str());
+    RemoveDirectoryA(folder.c_str());
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kSavesKey, 0, KEY_WRITE, &key) == ERROR_SUCCESS) {
+        for (const std::string& path : {left, users}) RegDeleteValueA(key, path.c_str());
+        RegCloseKey(key);
+    }
+}
+
+// A visible top-level window of the process with this title (a floating palette), or none.
+HWND VisibleTopLevel(DWORD processId, const char* title) {
+    struct Find {
+        DWORD pid;
+        const char* title;
+        HWND found;
+    } find{processId, title, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* f = reinterpret_cast<Find*>(data);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(window, &pid);
+            char text[64] = {};
+            GetWindowTextA(window, text, sizeof text);
+            if (pid == f->pid && IsWindowVisible(window) && std::string(text) == f->title) {
+                f->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    return find.found;
+}
+
+// Sets the Info palette's recorded visibility, as an exit would have left it.
+bool SetInfoPaletteVisible(bool visible) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vornhalt\\Skelvane\\7.0\\ToolBars\\Info\\Application", 0, nullptr,
+                        0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return false;
+    const DWORD value = visible ? 1 : 0;
+    RegSetValueExA(key, "Palette Visible", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegCloseKey(key);
+    return true;
+}
+
+// The user shows the Info palette from the View menu (keys), then the program is killed: it
+// never exits normally. Started again, it shows the palette where it was and the frame at its
+// place, as the user left them (they were written only at exit, so a killed program came back
+// with the state of the exit before).
+TEST_F(StartedProgram, KeepsThePalettesAndTheFrameAsLeftWhenItIsKilled) {
+    ASSERT_TRUE(SaveRestoredPlacement("60,50,860,650"));
+    ASSERT_TRUE(SetInfoPaletteVisible(false)) << "the Info palette starts hidden";
+    ASSERT_TRUE(Start(""));
+    HWND frame = WaitForFrame(pi_);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(WaitForDocument(FindChild(frame, "MDIClient"), "Untitled Document-1", true));
+    ASSERT_TRUE(running::WaitUntilKeysReach(pi_.hProcess, frame)) << "the frame never had the keyboard";
+    running::PressKey('V', {VK_MENU});
+    running::PressKey('F');
+    ASSERT_TRUE(running::WaitUntil([&] { return VisibleTopLevel(pi_.dwProcessId, "Info") != nullptr; }))
+        << "Show Info Window showed no palette";
+    RECT shown{};
+    GetWindowRect(VisibleTopLevel(pi_.dwProcessId, "Info"), &shown);
+    WINDOWPLACEMENT before{};
+    before.length = sizeof before;
+    ASSERT_TRUE(GetWindowPlacement(frame, &before));
+    Sleep(4000);  // the program idles: nothing more is done
+    TerminateProcess(pi_.hProcess, 9);
+    WaitForSingleObject(pi_.hProcess, kExitTimeoutMs);
+    CloseHandle(pi_.hProcess);
+    CloseHandle(pi_.hThread);
+    pi_ = PROCESS_INFORMATION{};
+
+    ASSERT_TRUE(Start(""));
+    frame = WaitForFrame(pi_);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(WaitForDocument(FindChild(frame, "MDIClient"), "Untitled Document-1", true));
+    HWND info = nullptr;
+    EXPECT_TRUE(running::WaitUntil([&] { return (info = VisibleTopLevel(pi_.dwProcessId, "Info")) != nullptr; }))
+        << "the palette shown before the kill is hidden";
+    if (info) {
+        RECT again{};
+        GetWindowRect(info, &again);
+        EXPECT_EQ(again.left, shown.left);
+        EXPECT_EQ(again.top, shown.top);
+    }
+    WINDOWPLACEMENT after{};
+    after.length = sizeof after;
+    ASSERT_TRUE(GetWindowPlacement(frame, &after));
+    EXPECT_EQ(after.rcNormalPosition.left, before.rcNormalPosition.left) << "the frame moved";
+    EXPECT_EQ(after.rcNormalPosition.top, before.rcNormalPosition.top) << "the frame moved";
+    // A normal exit, and the palette hidden again for the tests that follow.
+    EXPECT_EQ(CloseAndWait(frame), 0u);
+    SetInfoPaletteVisible(false);
+}
+
 // The shortcuts of the File menu through the program's own message loop: Ctrl+N makes a second
 // untitled window, Ctrl+W closes the unchanged front one without asking.
 TEST_F(StartedProgram, ControlNAndControlWMakeAndCloseADocument) {
