@@ -30,6 +30,7 @@
 #include "interchange/SVXMLParser.h"
 #include "interchange/SVXNode.h"
 #include "interchange/SVXPage.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ std::string CommentXML(long long characters)
 
 int main(int argc, char** argv)
 {
+    kvPerception_Install();
     const long long largest = argc > 1 ? std::atoll(argv[1]) : 1000000;
     kvIsotopeTableHost host;
     host.readIfNewer = ReadTable;

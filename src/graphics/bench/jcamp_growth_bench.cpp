@@ -10,6 +10,7 @@
 #include "BenchPeak.h"
 #include "graphics/spectra/Spectrum.h"
 #include "graphics/spectra/SpectrumFile.h"
+#include "perception/kvPerceptionInstall.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ bool OpenAsTheProgramDoes(const std::string& text, long long expected)
 
 int main(int argc, char** argv)
 {
+    kvPerception_Install();
     const long long largest = argc > 1 ? std::atoll(argv[1]) : 1000000;
     for (long long n = 1000; n <= largest; n *= 10)
         Bench_LineWithPeak("jcamp.read.blocks", n, Bench_InChild([&] { return LinkedBlocks(n); },
