@@ -426,7 +426,10 @@ TEST_F(InsertObjectWindowTest, Get3DModelHandsTheSelectionToTheModellerAndEmbeds
     Menu(kCmdGet3DModel);
     EXPECT_TRUE(Alerts().empty());
     ASSERT_EQ(items(), 1u) << "the model is embedded";
-    EXPECT_EQ(model.format, "Skelvane");
+    // Clipboard format names are atoms of the session, compared without case: the name reads back
+    // in the case of its first registration, which is the DDE service's "SKELVANE" when a DDE test
+    // ran before in the same session.
+    EXPECT_EQ(_stricmp(model.format.c_str(), "Skelvane"), 0) << model.format;
     EXPECT_EQ(model.data.substr(0, bond.size()), bond) << "the selection's interchange data";
     SVOleClientItem* item = nullptr;
     for (SVObject* object : document->CurrentDrawing()->Objects())
