@@ -14,6 +14,7 @@
 #include "framework/Dialog.h"
 #include "formats/MolfileModel.h"
 #include "formats/MolfileWriter.h"
+#include "formats/SVXOpenGroups.h"
 #include "formats/SVXToMolfile.h"
 #include "interchange/SVXBinaryStream.h"
 #include "interchange/SVXDataSource.h"
@@ -43,7 +44,9 @@ std::unique_ptr<MDLMolFile> SelectionMolfile(SvSelection& target) {
     SVXMemorySource source(bytes.data(), bytes.size());
     std::unique_ptr<SVXDocument> tree = SVXReadDocument(source, true);
     if (!tree) throw std::runtime_error(kNoNameMessage);
-    auto molfile = std::make_unique<MDLMolFile>(Molfile_FromSVX(*tree));
+    // A grouped structure is named as well as a loose one.
+    const std::unique_ptr<SVXDocument> opened = SVX_WithGroupsOpened(*tree);
+    auto molfile = std::make_unique<MDLMolFile>(Molfile_FromSVX(opened ? *opened : *tree));
     molfile->sgroups.clear();
     return molfile;
 }

@@ -4,6 +4,7 @@
 #include "formats/ChemNoteWriter.h"
 #include "formats/DarcF1File.h"
 #include "formats/MolfileWriter.h"
+#include "formats/SVXOpenGroups.h"
 #include "formats/SVXToMolfile.h"
 #include "formats/SmdWriter.h"
 #include "formats/SmilesConnTab.h"
@@ -11,6 +12,7 @@
 #include "interchange/SVXMLForm.h"
 #include "sketch/SketchBuilder.h"
 
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -102,7 +104,11 @@ OSErr Write(TypeCode code, const SVXDocument& tree, std::string& out) {
 OSErr Export_TreeText(TypeCode code, const SVXDocument& tree, std::string& out) {
     out.clear();
     std::string text;
-    const OSErr status = Write(code, tree, text);
+    // The structure writers read a page's fragments; a grouped structure is written as well (the
+    // interchange text and the sketch formats keep the groups themselves).
+    const bool keepsGroups = code == kXml || code == kSketch || code == kSketchTemplate;
+    const std::unique_ptr<SVXDocument> opened = keepsGroups ? nullptr : SVX_WithGroupsOpened(tree);
+    const OSErr status = Write(code, opened ? *opened : tree, text);
     if (status == noErr) out = std::move(text);
     return status;
 }

@@ -116,6 +116,44 @@ TEST_F(ExportTextTest, XmlDocumentStartsWithItsDeclarationAndReadsBack) {
     EXPECT_EQ(again, direct);
 }
 
+// A structure the user grouped (with its caption, say) is a group's child in the tree; every
+// structure format writes it as it writes the same structure ungrouped (they wrote nothing: a
+// molfile of "0 0").
+TEST_F(ExportTextTest, AGroupedStructureIsWrittenAsTheSameStructureUngrouped) {
+    ExportOptions_SetEOL(1);
+    std::string xml;
+    ASSERT_EQ(Export_TreeText(TypeCode_Make("SvxM"), *TreeOf("CC(=O)Oc1ccccc1C(=O)O"), xml), noErr);
+    std::string groupedXml = xml;
+    const size_t open = groupedXml.find("<fragment");
+    const size_t close = groupedXml.rfind("</fragment>");
+    ASSERT_NE(open, std::string::npos);
+    ASSERT_NE(close, std::string::npos);
+    groupedXml.insert(close + std::string("</fragment>").size(), "</group>");
+    groupedXml.insert(open, "<group id=\"9999\">");
+    SVXMLParser loose, grouped;
+    ASSERT_TRUE(loose.Parse(xml.data(), xml.size(), true));
+    ASSERT_TRUE(grouped.Parse(groupedXml.data(), groupedXml.size(), true));
+    ASSERT_NE(loose.Document(), nullptr);
+    ASSERT_NE(grouped.Document(), nullptr);
+    // Without the date line of a molfile's header, which may change between the two writes.
+    const auto withoutDate = [](std::string text) {
+        const size_t first = text.find('\n');
+        const size_t second = first == std::string::npos ? first : text.find('\n', first + 1);
+        if (second != std::string::npos) text.erase(first, second - first);
+        return text;
+    };
+    for (const char* code : {"mMOL", "SMI~", "TEXT", "cSmd", "msiM"}) {
+        SCOPED_TRACE(code);
+        std::string fromGroup, fromPage;
+        ASSERT_EQ(Export_TreeText(TypeCode_FromText(code), *grouped.Document(), fromGroup), noErr);
+        ASSERT_EQ(Export_TreeText(TypeCode_FromText(code), *loose.Document(), fromPage), noErr);
+        EXPECT_EQ(withoutDate(fromGroup), withoutDate(fromPage));
+    }
+    std::string molfile;
+    ASSERT_EQ(Export_TreeText(TypeCode_Make("mMOL"), *grouped.Document(), molfile), noErr);
+    EXPECT_NE(molfile.find(" 13 13  0  0  0  0  0  0  0  0999 V2000"), std::string::npos) << molfile;
+}
+
 TEST_F(ExportTextTest, EndOfLineChoiceReachesEveryTextFormat) {
     const auto tree = TreeOf("CC");
     struct Case {
