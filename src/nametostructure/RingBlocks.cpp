@@ -18,8 +18,10 @@
 namespace {
 
 constexpr int kPending = 6;
-// Steps the matching may take before it gives up on a block.
-constexpr long kMatchingBudget = 200000;
+// Atoms the matchings of one choice may visit before they give up: the search looks at every
+// atom at each step, and the choice of an indicated hydrogen tries one matching for each atom of
+// the block, so that a large ring ("[999]annulene") would otherwise take minutes.
+constexpr long kMatchingBudget = 1000000;
 
 // A double bond for every atom of the pending bonds: each atom with a
 // pending bond gets exactly one of them. The atom with the fewest choices
@@ -27,9 +29,10 @@ constexpr long kMatchingBudget = 200000;
 // budget runs out.
 class PendingMatching {
 public:
-    // Every atom of the set is to be matched by one of the bonds.
-    PendingMatching(kvMolecule& molecule, const kvSet& bonds, const kvSet& atoms)
-        : m_next(static_cast<size_t>(molecule.GetNA())), m_atoms(atoms) {
+    // Every atom of the set is to be matched by one of the bonds, within the budget (atom visits),
+    // which the matching uses up.
+    PendingMatching(kvMolecule& molecule, const kvSet& bonds, const kvSet& atoms, long& budget)
+        : m_next(static_cast<size_t>(molecule.GetNA())), m_atoms(atoms), m_budget(budget) {
         for (int16_t b = bonds.FirstMember(); b != -1; b = bonds.NextMember(b)) {
             const kvBond* bond = molecule.GetBond(b);
             m_next[static_cast<size_t>(bond->GetAtom1())].push_back({bond->GetAtom2(), b});
@@ -61,6 +64,7 @@ private:
         size_t pick = m_next.size();
         int fewest = 1 << 30;
         for (int16_t atom = m_atoms.FirstMember(); atom != -1; atom = m_atoms.NextMember(atom)) {
+            --m_budget;
             const auto a = static_cast<size_t>(atom);
             if (m_mate[a] >= 0) continue;
             const int n = Choices(a);
@@ -86,7 +90,7 @@ private:
     std::vector<std::vector<std::pair<int16_t, int16_t>>> m_next;
     std::vector<int16_t> m_mate;
     kvSet m_atoms;
-    long m_budget = kMatchingBudget;
+    long& m_budget;
 };
 
 // Whether one more bond fits the atom's usual valence (a pending bond
@@ -184,12 +188,14 @@ int WholeSixRings(kvMolecule& molecule, const kvSet& atoms) {
 int16_t LigandNode::ChooseAtomForIndicatedHydrogen(const kvSet& block) {
     int16_t best = -1;
     int bestScore = -1;
+    long budget = kMatchingBudget; // one budget for every candidate's matching
     for (int16_t candidate : InLocantOrder(*this, block)) {
         if (AtomCharge(candidate) != 0) continue;
+        if (budget < 0) break;
         kvSet rest(block);
         rest.Remove(candidate);
         const kvSet taking = TakingDoubleBonds(*this, rest);
-        PendingMatching matching(fragment, PendingBonds(fragment, &taking), taking);
+        PendingMatching matching(fragment, PendingBonds(fragment, &taking), taking, budget);
         if (!matching.Solve()) continue;
         // Whole six-membered rings first, then a heteroatom, then the
         // lowest locant.
@@ -211,7 +217,8 @@ bool LigandNode::MatchPendingBonds() {
         atoms.Add(fragment.GetBond(b)->GetAtom2());
     }
     const kvSet taking = TakingDoubleBonds(*this, atoms);
-    PendingMatching matching(fragment, PendingBonds(fragment, &taking), taking);
+    long budget = kMatchingBudget;
+    PendingMatching matching(fragment, PendingBonds(fragment, &taking), taking, budget);
     if (!matching.Solve()) return false;
     const std::vector<int16_t> doubles = matching.Doubles();
     for (int16_t b = pending.FirstMember(); b != -1; b = pending.NextMember(b))
