@@ -126,6 +126,10 @@ void SVTextLayout::ReverseUnits(LabelParser* parser) {
     std::string characters = characters_;
     std::vector<TextStyleRun> runs = runs_;
     if (!ReverseLabel(characters, length, runs, &keys, false, names)) return;
+    // A count typed in the plain face is no unit of its own to the reversal, which would then lead
+    // with it ("NH2" with a plain 2, as in the amino-acid templates, read "2HN"): such a label keeps
+    // its order.
+    if (!characters.empty() && characters[0] >= '0' && characters[0] <= '9') return;
     characters_ = std::move(characters);
     runs_ = std::move(runs);
     keyMap_ = std::move(keys);

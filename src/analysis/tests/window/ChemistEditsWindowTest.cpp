@@ -285,6 +285,22 @@ TEST_F(ChemistEditsWindowTest, ALabelOnTheLeftOfItsAtomReadsTowardsTheAtom) {
     EXPECT_LT(std::fabs(centreX(n) - amine->position.x), (n.right - n.left)) << "the N sits on its atom";
     EXPECT_LT(centreX(h), centreX(two)) << "H2N: the H first";
     EXPECT_LT(centreX(two), centreX(n)) << "H2N: the 2 before the N";
+    // The same label with its 2 in the plain face (as the amino-acid templates hold it): the count
+    // is no unit of its own, so the label keeps its order rather than read "2HN".
+    {
+        const std::vector<TextStyleRun> formula = label->StyleRuns();
+        TextStyleRun plain = formula.front();
+        plain.face &= uint8_t(~0x60); // neither a script nor the formula face
+        label->SetStyleRuns({plain});
+        label->Relayout();
+        Repaint();
+        const DRect pn = label->CharBox(0), ph = label->CharBox(1), p2 = label->CharBox(2);
+        EXPECT_LT(centreX(pn), centreX(ph)) << "plain NH2: the N first";
+        EXPECT_LT(centreX(ph), centreX(p2)) << "plain NH2: the 2 last";
+        label->SetStyleRuns(formula);
+        label->Relayout();
+        Repaint();
+    }
     // The hydroxyl on the right reads OH with the O on its atom.
     SVText* oh = dynamic_cast<SVText*>(hydroxyl->LabelObject());
     ASSERT_NE(oh, nullptr);
