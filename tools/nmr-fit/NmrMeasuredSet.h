@@ -444,7 +444,8 @@ inline std::unique_ptr<MoleculePrediction> PredictMeasured(const MeasuredMolecul
         PredictedShift out;
         out.atom = s.atom;
         out.measured = s.ppm;
-        if (p->status >= 0 && s.atom < int(graph.graphIndex.size()) &&
+        // The atom number comes from the file: one below zero names no atom either.
+        if (p->status >= 0 && s.atom >= 0 && s.atom < int(graph.graphIndex.size()) &&
             graph.graphIndex[size_t(s.atom)] >= 0) {
             const int16_t node = graph.graphIndex[size_t(s.atom)];
             out.shiftClass = ClassOf(graph, node);
