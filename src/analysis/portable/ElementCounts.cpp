@@ -63,8 +63,11 @@ void WriteEntry(const ElementKey& key, double count, std::string& text, std::str
     if (key.massNumber != 0) {
         const IsotopeInfo* named = NamedIsotope(key);
         if (named && named->label[0]) {
+            // The isotope's own symbol ("D", "T") stands for the element and mass; its count
+            // follows as any element's does (CD3Cl is CD3Cl, not CDCl).
             Append(text, faces, std::string(named->label, strnlen(named->label, sizeof named->label)),
                    FormulaFace::Plain);
+            if (count != 1.0) Append(text, faces, ElementCounts_NumberText(count), FormulaFace::Subscript);
             return;
         }
         Append(text, faces, std::to_string(key.massNumber), FormulaFace::Superscript);
