@@ -56,8 +56,18 @@ int RunProgram(const std::string& arguments, const std::string& folder) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                        &process)) {
+    const auto start = [&] {
+        return CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                              &process);
+    };
+    // Under a loaded machine Wine's server now and then answers a start with an internal error
+    // (1359) that a second try does not meet.
+    bool started = start();
+    if (!started && GetLastError() == ERROR_INTERNAL_ERROR) {
+        Sleep(500);
+        started = start();
+    }
+    if (!started) {
         std::fprintf(stderr, "could not start %s: system error %lu\n", command.c_str(),
                      static_cast<unsigned long>(GetLastError()));
         return -2;
