@@ -385,8 +385,7 @@ OSErr Doc_ExportEPSFile(SVDrawing* drawing, VwFileSpec& spec, TypeCode type, con
     OSErr status = SafeSave_Begin(document, spec);
     if (status == noErr) {
         VwOutStreamFile stream(spec);
-        StreamRedirect redirect(&stream);
-        status = Document_ExportByType(type, &meeting, 0, 0);
+        status = Document_ExportByType(type, &meeting, stream, 0, 0);
     }
     const OSErr finished = SafeSave_End(status, spec);
     Progress_End(noErr);
@@ -423,8 +422,7 @@ OSErr WriteDocumentFile(Document* document, SvSelection* selection, TypeCode typ
     OSErr status = SafeSave_Begin(document, spec);
     if (status == noErr) {
         VwOutStreamFile stream(spec);
-        StreamRedirect redirect(&stream);
-        status = Document_ExportByType(type, selection, fittedResolution, resolution);
+        status = Document_ExportByType(type, selection, stream, fittedResolution, resolution);
     }
     // A template document's picture cache goes beside the file written, then follows it to its name.
     VwFileSpec cache;

@@ -66,39 +66,27 @@ OSErr ExportName(SvSelection& selection, VwStream* stream) {
 // with the system's halftone stretch dropped pixels of the glyphs' strokes). The ground is
 // transparent in a GIF as the preference asks, in a PNG always.
 OSErr ExportBitmapFile(TypeCode code, SvSelection& selection, double fittedResolution, double resolution,
-                       VwStream* stream) {
+                       VwStream& stream) {
     const double scale = fittedResolution == 0 ? Export_BitmapScale(resolution)
                                                : Export_ScreenScale() * fittedResolution / 72;
-    if (code == TypeCode_FromText("PNGf")) return Export_WritePNG(selection, scale);
+    if (code == TypeCode_FromText("PNGf")) return Export_WritePNG(selection, stream, scale);
     ExportBitmap bitmap;
     if (const OSErr status = Export_RenderBitmap(selection, bitmap, scale)) return status;
     if (Prefs_App().transparentGifs == 0) bitmap.transparentIndex = -1;
-    return code == TypeCode_FromText("GIFf") ? Export_WriteGIF(bitmap, *stream) : Export_WriteBMP(bitmap, *stream);
+    return code == TypeCode_FromText("GIFf") ? Export_WriteGIF(bitmap, stream) : Export_WriteBMP(bitmap, stream);
 }
 
 // A metafile of the selection, with the placeable header: two document units a pixel, or with a
 // requested size the fitted picture at the requested resolution (units per inch).
-OSErr ExportMetafileFile(TypeCode code, SvSelection& selection, double fittedResolution, double resolution) {
+OSErr ExportMetafileFile(TypeCode code, SvSelection& selection, double fittedResolution, double resolution,
+                         VwStream& stream) {
     SVDrawing* drawing = selection.GetDrawing();
     if (!drawing || !drawing->View()) return paramErr;
     drawing->SetScale(fittedResolution == 0 ? 2.0 : (1440 / resolution) * fittedResolution / resolution);
-    return Export_WriteMetafile(selection, true, resolution, code == TypeCode_FromText("EMFL"));
+    return Export_WriteMetafile(selection, stream, true, resolution, code == TypeCode_FromText("EMFL"));
 }
 
 } // namespace
-
-SvStorage& Export_OutputStorage() {
-    static SvStorage storage;
-    return storage;
-}
-
-StreamRedirect::StreamRedirect(VwStream* stream) : previous_(Export_OutputStorage().Stream()) {
-    Export_OutputStorage().SetStream(stream);
-}
-
-StreamRedirect::~StreamRedirect() {
-    Export_OutputStorage().SetStream(previous_);
-}
 
 ScaleKeeper::ScaleKeeper(SVDrawing* drawing) : drawing_(drawing) {
     if (drawing_ && drawing_->View()) {
@@ -131,21 +119,21 @@ double Export_ScreenScale() {
     return App_TwipsPerPixel();
 }
 
-OSErr Document_ExportByType(TypeCode code, SvSelection* selection, double fittedResolution, double resolution) {
+OSErr Document_ExportByType(TypeCode code, SvSelection* selection, VwStream& out, double fittedResolution,
+                            double resolution) {
     if (!selection) return paramErr;
     if (resolution == 0) resolution = fittedResolution;
     ScaleKeeper keeper(selection->GetDrawing());
-    VwStream* stream = Export_OutputStorage().Stream();
-    if (!stream) return paramErr;
+    VwStream* stream = &out;
     try {
         if (OneOf(code, {"BMP ", "GIFf", "PNGf"}))
-            return ExportBitmapFile(code, *selection, fittedResolution, resolution, stream);
+            return ExportBitmapFile(code, *selection, fittedResolution, resolution, out);
         if (code == TypeCode_FromText("TIFF")) {
             TiffResolutionScope tiff(resolution);
-            return Export_WriteTIFF(*selection);
+            return Export_WriteTIFF(*selection, out);
         }
         if (OneOf(code, {"EPSF", "EPSI", "EPSP", "EPST"})) return Export_WriteEPS(code, *selection, resolution, *stream);
-        if (OneOf(code, {"WMFL", "EMFL"})) return ExportMetafileFile(code, *selection, fittedResolution, resolution);
+        if (OneOf(code, {"WMFL", "EMFL"})) return ExportMetafileFile(code, *selection, fittedResolution, resolution, out);
         if (code == TypeCode_FromText("SK35"))
             return OldFormat_WriteDocument(selection->GetDrawing(), stream, kOldFormatVersion);
         if (OneOf(code, {"SKLS", "sKLS", "SKLT", "sKLT"})) return Document_WriteSVXStream(selection, stream, nullptr);
@@ -168,7 +156,6 @@ void Export_InstallServices() {
     services.exportByType = [](SvSelection& selection, uint32_t typeCode, std::string& out) -> int16_t {
         out.clear();
         VwOutStreamString stream(out);
-        StreamRedirect redirect(&stream);
-        return Document_ExportByType(typeCode, &selection, 0, 0);
+        return Document_ExportByType(typeCode, &selection, stream, 0, 0);
     };
 }

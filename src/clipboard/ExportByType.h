@@ -1,10 +1,9 @@
 // Export by type code: the one routine that writes a selection in the format a four-character
-// type code names, to the current output stream of the export's output storage.
+// type code names, to the stream its caller hands it.
 #pragma once
 
 #include <cstdint>
 
-#include "framework/portable/SvStorage.h"
 #include "framework/portable/FileType.h"
 #include "framework/portable/Geometry.h"
 #include "framework/portable/Status.h"
@@ -12,22 +11,6 @@
 class SVDrawing;
 class SvSelection;
 class VwStream;
-
-// The global output storage: every export writes to its current stream.
-SvStorage& Export_OutputStorage();
-
-// Makes a stream current in the output storage for a scope; the previous one is current again
-// when the scope ends, exceptions included.
-class StreamRedirect {
-public:
-    explicit StreamRedirect(VwStream* stream);
-    ~StreamRedirect();
-    StreamRedirect(const StreamRedirect&) = delete;
-    StreamRedirect& operator=(const StreamRedirect&) = delete;
-
-private:
-    VwStream* previous_;
-};
 
 // Keeps a drawing's view scale: the scale it had when armed is set back once, by Restore or at
 // the end of the scope.
@@ -71,12 +54,12 @@ double Export_ScreenScale();
 // brackets of PostScript output.
 void Export_InstallServices();
 
-// Writes the members of the selection in the format of the code to the current output stream.
+// Writes the members of the selection in the format of the code to the stream.
 // A resolution of 0 takes the fitted resolution. 0 on success; 561 for a reaction file of a
 // selection without a reaction; 536 for query values asked to be written in an older native
 // version that cannot hold them; the naming status when the structure name cannot be made; -50
-// for a code that names no format, or without a selection or a current stream (nothing is
-// written then); a writer's error (a structure too large for its format, bad interchange data) is
+// for a code that names no format, or without a selection (nothing is written then); a writer's error (a structure too large for its format, bad interchange data) is
 // kept as the message of 741.
 // The drawing's view scale is the same after the call as before it.
-OSErr Document_ExportByType(TypeCode code, SvSelection* selection, double fittedResolution, double resolution);
+OSErr Document_ExportByType(TypeCode code, SvSelection* selection, VwStream& stream, double fittedResolution,
+                            double resolution);

@@ -110,8 +110,7 @@ OSErr RecordPreview(SvSelection& selection, SVDrawing& drawing, std::string& pre
     if (!document || !document->Port()) return noErr;
     drawing.SetScale(20.0);
     VwOutStreamString stream(preview);
-    StreamRedirect redirect(&stream);
-    const OSErr status = Export_WriteMetafile(selection, false, 0, false);
+    const OSErr status = Export_WriteMetafile(selection, stream, false, 0, false);
     if (status != noErr) preview.clear();
     return status;
 }

@@ -66,11 +66,10 @@ OSErr Record(SvSelection& selection, SVDrawing& drawing, VwPort* port, VwPict* p
 
 } // namespace
 
-OSErr Export_WriteMetafile(SvSelection& selection, bool placeable, double unitsPerInch, bool enhanced) {
+OSErr Export_WriteMetafile(SvSelection& selection, VwStream& stream, bool placeable, double unitsPerInch, bool enhanced) {
     SVDrawing* drawing = selection.GetDrawing();
     VwPort* port = drawing && drawing->GetDocument() ? drawing->GetDocument()->Port() : nullptr;
-    VwStream* stream = Export_OutputStorage().Stream();
-    if (!port || !drawing->View() || !stream || port->recording) return paramErr;
+    if (!port || !drawing->View() || port->recording) return paramErr;
     std::string text;
     Progress_Begin(Rsrc_GetString(text, kStrSaving), static_cast<int32_t>(selection.Members().size()), 0);
     selection.RecomputeMembers();
@@ -85,7 +84,7 @@ OSErr Export_WriteMetafile(SvSelection& selection, bool placeable, double unitsP
         else if (Picture_GetPlaceableBits(held.picture, static_cast<int32_t>(unitsPerInch), bytes, placeable))
             bytes.clear();
         status = bytes.empty() ? static_cast<OSErr>(paramErr)
-                               : stream->Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+                               : stream.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
     }
     Progress_End(noErr);
     return status;

@@ -9,4 +9,4 @@ class SvSelection;
 
 // unitsPerInch 0 takes 1440 divided by the view scale. The drawing status when drawing failed,
 // -50 when the picture's bytes cannot be had, else the status of the write.
-OSErr Export_WriteMetafile(SvSelection& selection, bool placeable, double unitsPerInch, bool enhanced);
+OSErr Export_WriteMetafile(SvSelection& selection, VwStream& stream, bool placeable, double unitsPerInch, bool enhanced);

@@ -95,15 +95,13 @@ OSErr Export_RenderBitmap(SvSelection& selection, ExportBitmap& bitmap, double s
     return status;
 }
 
-OSErr Export_WritePNG(SvSelection& selection, double scale) {
-    VwStream* stream = Export_OutputStorage().Stream();
-    if (!stream) return paramErr;
+OSErr Export_WritePNG(SvSelection& selection, VwStream& stream, double scale) {
     std::string saving;
     Progress_Begin(Rsrc_GetString(saving, kMsgSaving), static_cast<int32_t>(selection.Members().size()), 0);
     ExportBitmap bitmap;
     OSErr status = Export_RenderBitmap(selection, bitmap, scale);
     // Every PNG shows its ground transparent.
-    if (status == noErr) status = Export_WritePNGBitmap(bitmap, *stream);
+    if (status == noErr) status = Export_WritePNGBitmap(bitmap, stream);
     Progress_End(noErr);
     return status;
 }

@@ -32,4 +32,4 @@ OSErr Export_RenderBitmap(SvSelection& selection, ExportBitmap& bitmap, double s
 
 // The selection rendered at the scale, written as a PNG to the export's current output stream,
 // the ground transparent; -50 when the library or a write fails.
-OSErr Export_WritePNG(SvSelection& selection, double scale);
+OSErr Export_WritePNG(SvSelection& selection, VwStream& stream, double scale);

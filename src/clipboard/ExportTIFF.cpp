@@ -117,11 +117,9 @@ const uint8_t* TiffBandRenderer::Row(int32_t row) {
     return pixels_.data() + size_t(row - first_) * size_t(rowBytes_);
 }
 
-OSErr Export_WriteTIFF(SvSelection& selection) {
-    VwStream* stream = Export_OutputStorage().Stream();
+OSErr Export_WriteTIFF(SvSelection& selection, VwStream& stream) {
     SVDrawing* drawing = selection.GetDrawing();
     VwPort* port = drawing && drawing->GetDocument() ? drawing->GetDocument()->Port() : nullptr;
-    if (!stream) return paramErr;
     const AppPreferences& prefs = Prefs_App();
     const bool colour = prefs.tiffColors != 1 && (!selection.SelectedPictures().empty() || selection.UsesColor());
     // The resolution the pixels have: a preference beyond the view scale's range would state a
@@ -131,7 +129,7 @@ OSErr Export_WriteTIFF(SvSelection& selection) {
         TiffBandRenderer renderer(port, prefs.tiffResolution, kMemoryBudget, colour, selection);
         std::string saving;
         Progress_Begin(Rsrc_GetString(saving, kMsgSaving), renderer.Height(), 0);
-        const OSErr status = Tiff_WriteRows(renderer, options, *stream, [] { return Progress_Step(1); });
+        const OSErr status = Tiff_WriteRows(renderer, options, stream, [] { return Progress_Step(1); });
         Progress_End(noErr);
         return status;
     } catch (const MacError& error) {

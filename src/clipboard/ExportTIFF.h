@@ -70,4 +70,4 @@ private:
 
 // The selection as a TIFF file on the export's current output stream, at the TIFF resolution
 // preference; the status of the renderer, of the progress window's stop, or of a failed write.
-OSErr Export_WriteTIFF(SvSelection& selection);
+OSErr Export_WriteTIFF(SvSelection& selection, VwStream& stream);

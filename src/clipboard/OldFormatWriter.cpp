@@ -524,7 +524,7 @@ OSErr OldFormat_WriteDocument(SVDrawing* drawing, VwStream* stream, int16_t vers
     if (query && version < kOldFormatVersion) return kMsgTypeNotSupported;
     const int16_t v = query ? kOldFormatVersion : kOldFormatPlainVersion;
 
-    SvStorage& storage = Export_OutputStorage();
+    SvStorage storage;
     NativeStreamScope scope(storage, stream);
     OldFormatFile file(storage, document, v);
     file.Word(v);

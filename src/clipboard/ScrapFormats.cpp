@@ -53,8 +53,7 @@ std::string SourceDocumentText() {
 // again afterwards, also when the export throws.
 OSErr ExportAs(SvSelection& selection, const char* type, std::string& out) {
     VwOutStreamString stream(out);
-    StreamRedirect redirect(&stream);
-    return Document_ExportByType(TypeCode_FromText(type), &selection, 0, 0);
+    return Document_ExportByType(TypeCode_FromText(type), &selection, stream, 0, 0);
 }
 
 OSErr ReadStream(VwStream* stream, std::string& out) {

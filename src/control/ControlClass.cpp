@@ -42,8 +42,7 @@ OSErr ExportPage(Document* document, TypeCode code, std::string& out) {
     auto run = [&](TypeCode c) {
         out.clear();
         VwOutStreamString stream(out);
-        StreamRedirect redirect(&stream);
-        return Document_ExportByType(c, all, 0, 0);
+        return Document_ExportByType(c, all, stream, 0, 0);
     };
     OSErr status = run(code);
     if (status != noErr && Is(code, "mRXN")) status = run(TypeCode_Make("mMOL"));

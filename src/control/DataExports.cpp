@@ -60,8 +60,7 @@ const char* CodeOfType(int32_t type) {
 OSErr Export(TypeCode code, SvSelection* set, std::string& out) {
     out.clear();
     VwOutStreamString stream(out);
-    StreamRedirect redirect(&stream);
-    return Document_ExportByType(code, set, 0, 0);
+    return Document_ExportByType(code, set, stream, 0, 0);
 }
 
 // The set of a measuring function: the deep user selection or all objects of the current drawing,

@@ -361,14 +361,12 @@ private:
         OSErr status;
         {
             VwOutStreamString stream(bytes);
-            StreamRedirect redirect(&stream);
-            status = Document_ExportByType(code, set, 0, 0);
+            status = Document_ExportByType(code, set, stream, 0, 0);
         }
         if (status != noErr && code == TypeCode_Make("mRXN")) {
             bytes.clear();
             VwOutStreamString stream(bytes);
-            StreamRedirect redirect(&stream);
-            status = Document_ExportByType(TypeCode_Make("mMOL"), set, 0, 0);
+            status = Document_ExportByType(TypeCode_Make("mMOL"), set, stream, 0, 0);
         }
         if (status != noErr) return S_FALSE;
         return FileType_IsText(code) ? Result_String(result, bytes) : Result_Bytes(result, bytes);

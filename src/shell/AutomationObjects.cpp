@@ -468,8 +468,7 @@ int32_t LongOf(const VARIANT& argument) {
 OSErr ExportSet(TypeCode code, SvSelection* set, double fitted, double resolution, std::string& bytes) {
     bytes.clear();
     VwOutStreamString stream(bytes);
-    StreamRedirect redirect(&stream);
-    return Document_ExportByType(code, set, fitted, resolution);
+    return Document_ExportByType(code, set, stream, fitted, resolution);
 }
 
 } // namespace

@@ -61,7 +61,6 @@ int32_t CopyToHandle(Document* document, int32_t format, HGLOBAL* out, SvSelecti
     *out = nullptr;
     std::string bytes;
     VwOutStreamString stream(bytes);
-    StreamRedirect redirect(&stream);
     OSErr status = noErr;
     switch (format) {
     case 1:
@@ -75,7 +74,7 @@ int32_t CopyToHandle(Document* document, int32_t format, HGLOBAL* out, SvSelecti
         break;
     }
     case 4: case 5: case 6: case 7: case 8:
-        status = Document_ExportByType(Export_FormatCode(format), selection, 0, 0);
+        status = Document_ExportByType(Export_FormatCode(format), selection, stream, 0, 0);
         break;
     default:
         return kParamErr;

@@ -104,9 +104,8 @@ OSErr CopyAsText_Handle(int32_t command, SvSelection* selection, bool strict) {
     OSErr status;
     {
         VwOutStreamString stream(text);
-        StreamRedirect redirect(&stream);
         status = Document_ExportByType(TypeCode_Make(command == kCmdCopyAsSmiles ? "SMI~" : "SLN~"),
-                                       selection, 0, 0);
+                                       selection, stream, 0, 0);
     }
     if (status == noErr && !text.empty()) status = PutNotation(text);
     return status;

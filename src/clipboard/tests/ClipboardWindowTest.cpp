@@ -577,8 +577,7 @@ TEST_F(ClipboardWindowTest, MetafileExportCarriesTheHeaderAndTheInterchangeComme
     std::string placeable;
     {
         VwOutStreamString stream(placeable);
-        StreamRedirect redirect(&stream);
-        ASSERT_EQ(Export_WriteMetafile(*selection, true, 0, false), noErr);
+        ASSERT_EQ(Export_WriteMetafile(*selection, stream, true, 0, false), noErr);
     }
     ASSERT_GT(placeable.size(), 22u + 18u);
     auto word = [&](size_t at) {
@@ -602,15 +601,13 @@ TEST_F(ClipboardWindowTest, MetafileExportCarriesTheHeaderAndTheInterchangeComme
     std::string bare, enhanced;
     {
         VwOutStreamString stream(bare);
-        StreamRedirect redirect(&stream);
-        ASSERT_EQ(Export_WriteMetafile(*selection, false, 0, false), noErr);
+        ASSERT_EQ(Export_WriteMetafile(*selection, stream, false, 0, false), noErr);
     }
     ASSERT_GT(bare.size(), 18u);
     EXPECT_EQ(bare.substr(0, 4), std::string("\x01\x00\x09\x00", 4)) << "the preview form has no placeable header";
     {
         VwOutStreamString stream(enhanced);
-        StreamRedirect redirect(&stream);
-        ASSERT_EQ(Export_WriteMetafile(*selection, true, 0, true), noErr);
+        ASSERT_EQ(Export_WriteMetafile(*selection, stream, true, 0, true), noErr);
     }
     ASSERT_GT(enhanced.size(), 44u);
     EXPECT_EQ(enhanced.substr(0, 4), std::string("\x01\x00\x00\x00", 4)) << "an EMR_HEADER record first";
@@ -719,8 +716,7 @@ TEST_F(ClipboardWindowTest, MetafileExportCarriesTheHeaderAndTheInterchangeComme
         std::string out;
         {
             VwOutStreamString stream(out);
-            StreamRedirect redirect(&stream);
-            ASSERT_EQ(Document_ExportByType(TypeCode_FromText(c.code), selection, c.fitted, c.resolution), noErr);
+            ASSERT_EQ(Document_ExportByType(TypeCode_FromText(c.code), selection, stream, c.fitted, c.resolution), noErr);
         }
         EXPECT_EQ(drawn->CurrentDrawing()->View()->scale, scale);
         ASSERT_GT(out.size(), 44u);
@@ -1019,8 +1015,7 @@ TEST_F(ClipboardWindowTest, APictureWithOnlyTheSketchCommentsPastesTheStructure)
     std::string sketch;
     {
         VwOutStreamString stream(sketch);
-        StreamRedirect redirect(&stream);
-        ASSERT_EQ(Document_ExportByType(TypeCode_Make("mSKC"), selection, 0, 0), noErr);
+        ASSERT_EQ(Document_ExportByType(TypeCode_Make("mSKC"), selection, stream, 0, 0), noErr);
     }
     ASSERT_FALSE(sketch.empty());
     std::vector<std::string> comments;

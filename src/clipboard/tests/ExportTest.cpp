@@ -135,8 +135,7 @@ protected:
     SvSelection* All() { return Drawing_AllObjects(document->CurrentDrawing(), false); }
     OSErr Export(const char* code, std::string& out) {
         VwOutStreamString stream(out);
-        StreamRedirect redirect(&stream);
-        return Document_ExportByType(TypeCode_FromText(code), All(), 0, 0);
+        return Document_ExportByType(TypeCode_FromText(code), All(), stream, 0, 0);
     }
     OSErr Write(const char* code, const std::string& name) {
         VwFileSpec spec;
@@ -282,8 +281,7 @@ TEST_F(ExportTest, PicturesHaveTheSelectionsFrameAtTheirScale) {
         std::string out;
         {
             VwOutStreamString stream(out);
-            StreamRedirect redirect(&stream);
-            ASSERT_EQ(Document_ExportByType(TypeCode_FromText(c.code), All(), c.fitted, c.resolution), noErr);
+            ASSERT_EQ(Document_ExportByType(TypeCode_FromText(c.code), All(), stream, c.fitted, c.resolution), noErr);
         }
         EXPECT_EQ(out.rfind(c.starts, 0), 0u);
         EXPECT_EQ(SizeOf(c.code, out), c.size);
@@ -368,8 +366,7 @@ TEST_F(ExportTest, TiffOfAColouredBondFollowsTheColourOption) {
         std::string out;
         {
             VwOutStreamString stream(out);
-            StreamRedirect redirect(&stream);
-            ASSERT_EQ(Document_ExportByType(TypeCode_FromText("TIFF"), All(), 0, 0), noErr);
+            ASSERT_EQ(Document_ExportByType(TypeCode_FromText("TIFF"), All(), stream, 0, 0), noErr);
         }
         EXPECT_EQ(Tag(out, 258), c.bits);
         EXPECT_EQ(Tag(out, 262), c.photometric);

@@ -108,8 +108,7 @@ protected:
     }
     OSErr Export(std::string& out) {
         VwOutStreamString stream(out);
-        StreamRedirect redirect(&stream);
-        return Document_ExportByType(TypeCode_Make("SK35"), Drawing_AllObjects(page, false), 0, 0);
+        return Document_ExportByType(TypeCode_Make("SK35"), Drawing_AllObjects(page, false), stream, 0, 0);
     }
     SVAtom* Atom(double y, double x, int16_t colour) {
         SVAtom* atom = page->CreateAtom(DPoint{y, x}, nullptr, -1);
@@ -309,20 +308,20 @@ TEST_F(OldFormatWriterTest, TemplateGridIsWrittenBeforeASectionForEveryCell) {
         << "the second cell's two atoms";
 }
 
-TEST_F(OldFormatWriterTest, FailingWritesGiveTheirStatusAndRestoreTheStorage) {
+TEST_F(OldFormatWriterTest, FailingWritesGiveTheirStatusAndLeaveNothingBehind) {
     Draw();
-    // A failing write at every length gives its status, and the output storage is as before.
-    SvStorage& storage = Export_OutputStorage();
+    // A failing write at every length gives its status, and the next write is whole again (no
+    // byte order or stream is left over from the failed one).
     std::string whole;
     ASSERT_EQ(Export(whole), noErr);
     for (size_t limit : {size_t(0), size_t(3), whole.size() / 2, whole.size() - 1}) {
         std::string out;
         FailingStream stream(out, limit);
-        StreamRedirect redirect(&stream);
-        EXPECT_EQ(Document_ExportByType(TypeCode_Make("SK35"), Drawing_AllObjects(page, false), 0, 0), dskFulErr)
+        EXPECT_EQ(Document_ExportByType(TypeCode_Make("SK35"), Drawing_AllObjects(page, false), stream, 0, 0), dskFulErr)
             << limit;
-        EXPECT_EQ(storage.Stream(), &stream);
-        EXPECT_FALSE(storage.Swap());
+        std::string again;
+        ASSERT_EQ(Export(again), noErr);
+        EXPECT_EQ(again, whole) << limit;
     }
     EXPECT_EQ(OldFormat_WriteDocument(page, nullptr, kOldFormatVersion), paramErr);
 

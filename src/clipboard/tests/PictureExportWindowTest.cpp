@@ -303,8 +303,7 @@ TEST_F(PictureExportWindowTest, ALabelsColourAloneMakesAColourTiff) {
     std::string out;
     {
         VwOutStreamString stream(out);
-        StreamRedirect redirect(&stream);
-        ASSERT_EQ(Document_ExportByType(TypeCode_FromText("TIFF"), all, 0, 0), noErr);
+        ASSERT_EQ(Document_ExportByType(TypeCode_FromText("TIFF"), all, stream, 0, 0), noErr);
     }
     std::ofstream(std::string(SKELVANE_CLIPBOARD_SHOTS) + "/picture-red-label.tif", std::ios::binary) << out;
     const auto little = [&](size_t at, int count) {

@@ -120,9 +120,8 @@ protected:
     std::string Export(const char* code) {
         std::string out;
         VwOutStreamString stream(out);
-        StreamRedirect redirect(&stream);
         EXPECT_EQ(Document_ExportByType(TypeCode_FromText(code),
-                                        Drawing_AllObjects(document_->CurrentDrawing(), false), 0, 0),
+                                        Drawing_AllObjects(document_->CurrentDrawing(), false), stream, 0, 0),
                   noErr)
             << code;
         return out;

@@ -101,8 +101,7 @@ protected:
         std::string bytes;
         if (!selection) return bytes;
         VwOutStreamString stream(bytes);
-        StreamRedirect redirect(&stream);
-        if (Export_WriteMetafile(*selection, true, 0, false) != noErr) bytes.clear();
+        if (Export_WriteMetafile(*selection, stream, true, 0, false) != noErr) bytes.clear();
         return bytes;
     }
     std::string WrittenFile(const std::string& name, const std::string& bytes) {

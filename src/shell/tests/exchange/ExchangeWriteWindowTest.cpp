@@ -213,9 +213,8 @@ protected:
         OSErr status = noErr;
         {
             VwOutStreamString stream(bytes);
-            StreamRedirect redirect(&stream);
             status = Document_ExportByType(TypeCode_Make("SMI~"), Drawing_AllObjects(document->CurrentDrawing(), true),
-                                           0, 0);
+                                           stream, 0, 0);
         }
         if (status != noErr)
             WriteText(out_ + "\\" + name + ".smi.error", "status " + std::to_string(status) + "\n");
