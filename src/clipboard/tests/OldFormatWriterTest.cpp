@@ -311,8 +311,10 @@ TEST_F(OldFormatWriterTest, TemplateGridIsWrittenBeforeASectionForEveryCell) {
 TEST_F(OldFormatWriterTest, FailingWritesGiveTheirStatusAndLeaveNothingBehind) {
     Draw();
     // A failing write at every length gives its status, and the next write is whole again (no
-    // byte order or stream is left over from the failed one).
-    std::string whole;
+    // byte order or stream is left over from the failed one). The first write lays the new
+    // caption out, so its bounds are written settled only from the second.
+    std::string first, whole;
+    ASSERT_EQ(Export(first), noErr);
     ASSERT_EQ(Export(whole), noErr);
     for (size_t limit : {size_t(0), size_t(3), whole.size() / 2, whole.size() - 1}) {
         std::string out;
