@@ -7,8 +7,12 @@
 
 #include "analysis/AnalysisGraphics.h"
 #include "analysis/AtomValence.h"
+#include "analysis/CheckStructureCommand.h"
 #include "analysis/NameToStructureCommand.h"
 #include "analysis/StructureCommands.h"
+#include "analysis/StructureToName.h"
+#include "clipboard/DocumentWriter.h"
+#include "clipboard/ExportByType.h"
 #include "core/kvIsotopes.h"
 #include "docio/DocumentReading.h"
 #include "docio/DocumentWriting.h"
@@ -584,4 +588,18 @@ void Analysis_Install() {
     SVDrawing::Analysis() = Analysis_CheckEntries;
     AnalysisGraphics_Install();
     StructureCommands_Register();
+    // What the document writer and the copy ask of the analysis.
+    ExportServices& exports = Export_Services();
+    exports.checkStructures = [](SvSelection& selection, bool warn) -> OSErr {
+        auto* analysis = dynamic_cast<ChemicalAnalysis*>(selection.Analysis());
+        if (!analysis) return noErr;
+        if (analysis->Status() != noErr) return analysis->Status();
+        if (!warn || analysis->ProblemCount() == 0) return noErr;
+        auto walk = DocumentWriter_Services().showWarnings;
+        const bool stopped =
+            walk ? walk(*analysis, kDialogPossibleError) : analysis->ShowWarnings(kDialogPossibleError);
+        return stopped ? userCanceledErr : noErr;
+    };
+    exports.checkBeforeCopy = [](SvSelection& selection) { return CheckStructure(selection, false); };
+    exports.structureName = Export_StructureName;
 }

@@ -253,6 +253,11 @@ ConnTable Labels_ConnTableOf(const LabelFragment& fragment) {
     return table;
 }
 
+ContractedLabelExpander& Labels_ContractedExpander() {
+    static ContractedLabelExpander expander = nullptr;
+    return expander;
+}
+
 OSErr Labels_Expand(const SVObjectSet& candidates) {
     ExpansionSets sets;
     // A contracted label that is not to be kept is restored from what it holds, never expanded
@@ -262,9 +267,9 @@ OSErr Labels_Expand(const SVObjectSet& candidates) {
         auto* atom = dynamic_cast<SVAtom*>(object);
         LabelParser* parser = atom && SVAtom::HasLabelText(atom) ? ParserOf(atom) : nullptr;
         auto* text = parser && !parser->KeepContracted() ? dynamic_cast<SVText*>(atom->LabelObject()) : nullptr;
-        if (text && dynamic_cast<LabelParserContracted*>(parser))
-            text->ExpandContracted();
-        else
+        if (text && dynamic_cast<LabelParserContracted*>(parser)) {
+            if (ContractedLabelExpander expand = Labels_ContractedExpander()) expand(*text);
+        } else
             rest.insert(object);
     }
     for (SVObject* object : rest) {

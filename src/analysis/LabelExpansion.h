@@ -11,6 +11,7 @@
 #include "framework/portable/Status.h"
 #include "text/portable/LabelFragment.h"
 
+class SVText;
 class SvSelection;
 
 constexpr uint16_t kCmdExpandLabel = 357;
@@ -19,6 +20,12 @@ constexpr int32_t kUndoLabelExpansion = 232;
 // The connection table of a label's expansion: one atom record per expansion atom, one bond
 // record per bond (an outside bond begins at -1).
 ConnTable Labels_ConnTableOf(const LabelFragment& fragment);
+
+// What puts a contracted label's objects back in place of its atom (the editing layer's
+// SVText::ExpandContracted, which LabelCommands_Install installs). Without it a contracted label
+// is left as it is.
+using ContractedLabelExpander = int16_t (*)(SVText& text);
+ContractedLabelExpander& Labels_ContractedExpander();
 
 // Expands the labelled atoms among the candidates; the status of the last expansion (0 when
 // none ran).

@@ -192,6 +192,10 @@ OSErr Err_FileOperationFailed(const VwFileSpec& spec, int16_t verbStringId, OSEr
     return Err_FileOperationFailedForPath(spec.GetFullPath(), verbStringId, status);
 }
 
+void Err_InstallFileMessages() {
+    FileSpec_MessageServices().fileOperationFailed = Err_FileOperationFailed;
+}
+
 void Window_AlertPositionIn(ShortRect& rect, const ShortRect& area) {
     Rect_PlaceAtAlertPosition(rect, area);
 }

@@ -61,6 +61,8 @@ std::string Err_GetStoredMessage();
 // reason and gets the path on a line of its own, unless it names the path already.
 OSErr Err_FileOperationFailed(const VwFileSpec& spec, int16_t verbStringId, OSErr status);
 OSErr Err_FileOperationFailedForPath(const std::string& path, int16_t verbStringId, OSErr status);
+// Gives the file layer this message for its failed operations; the program's start-up calls it.
+void Err_InstallFileMessages();
 
 // The message of a save that failed with a system-style status: 0, -128 and positive statuses
 // (messages of their own) come back unchanged; any other stores message 9730 ("The document was

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "analysis/CheckStructureCommand.h"
 #include "clipboard/Clipboard.h"
+#include "clipboard/ExportByType.h"
 #include "clipboard/PictureScrap.h"
 #include "clipboard/ScrapFormats.h"
 #include "clipboard/portable/SharedExportTree.h"
@@ -123,8 +123,8 @@ std::vector<SVObject*> Paste_RecordCreatedObjects(SVDrawing& drawing, const SVOb
 OSErr Document_CopySelection(Document* document) {
     SvLassoedOnly* selection = document ? Document_Selection(document) : nullptr;
     if (!selection) return paramErr;
-    if (Prefs_App().checkStructure)
-        if (const OSErr status = CheckStructure(*selection, false)) return status;
+    if (auto check = Export_Services().checkBeforeCopy; check && Prefs_App().checkStructure)
+        if (const OSErr status = check(*selection)) return status;
     ExportTreeHold hold;
     // A single picture object goes as that picture and the interchange data alone.
     if (selection->CountMembers() == 1)

@@ -1,6 +1,5 @@
 #include "clipboard/DocumentWriter.h"
 
-#include "analysis/ChemicalAnalysis.h"
 #include "clipboard/ExportByType.h"
 #include "clipboard/portable/ExportCodes.h"
 #include "clipboard/portable/ExportText.h"
@@ -18,7 +17,6 @@
 #include "app/ProgressWindow.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SelectionKinds.h"
-#include "palettes/templates/TemplateCache.h"
 #include "settings/Preferences.h"
 #include "app/DocumentBinding.h"
 #include "app/MenuAccess.h"
@@ -216,13 +214,8 @@ private:
 // The structure check before a write: a failed analysis answers its status; with warn, the
 // problems found are walked, and Stop there cancels the write.
 OSErr CheckStructures(SvSelection& selection, bool warn) {
-    auto* analysis = dynamic_cast<ChemicalAnalysis*>(selection.Analysis());
-    if (!analysis) return noErr;
-    if (analysis->Status() != noErr) return analysis->Status();
-    if (!warn || analysis->ProblemCount() == 0) return noErr;
-    auto walk = DocumentWriter_Services().showWarnings;
-    const bool stopped = walk ? walk(*analysis, kDialogPossibleError) : analysis->ShowWarnings(kDialogPossibleError);
-    return stopped ? userCanceledErr : noErr;
+    auto check = Export_Services().checkStructures;
+    return check ? check(selection, warn) : noErr;
 }
 
 // The progress window of one save, "Saving..." over the selected objects, open while it lasts.
@@ -428,10 +421,11 @@ OSErr WriteDocumentFile(Document* document, SvSelection* selection, TypeCode typ
     VwFileSpec cache;
     bool cached = false;
     if (status == noErr && native && !styleSheet && Document_IsTemplate(document))
-        status = TemplateCache_WriteForDocument(document, spec, cache, cached);
+        if (auto write = Export_Services().writeTemplateCache) status = write(document, spec, cache, cached);
     const OSErr finished = SafeSave_End(status, spec);
     if (status == noErr) status = finished;
-    if (cached && (status != noErr || TemplateCache_Rename(cache, spec) != noErr)) cache.Delete();
+    auto rename = Export_Services().renameTemplateCache;
+    if (cached && (status != noErr || !rename || rename(cache, spec) != noErr)) cache.Delete();
     if (status != noErr || !document) {
         if (native && !styleSheet) ReopenDocumentFile(document);
         return status;

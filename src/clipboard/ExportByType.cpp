@@ -1,7 +1,6 @@
 #include "clipboard/ExportByType.h"
 #include "clipboard/ExportMetafile.h"
 
-#include "analysis/StructureToName.h"
 #include "clipboard/ExportEPS.h"
 #include "clipboard/ExportRaster.h"
 #include "clipboard/ExportTIFF.h"
@@ -10,6 +9,8 @@
 #include "clipboard/portable/ExportText.h"
 #include "clipboard/portable/SharedExportTree.h"
 #include "docio/DocumentWriting.h"
+#include "docio/PastePlacement.h"
+#include "graphics/PictureServices.h"
 #include "drawing/ObjectPostScript.h"
 #include "document/SVDrawing.h"
 #include "document/SVSettings.h"
@@ -54,7 +55,8 @@ OSErr ExportTree(TypeCode code, SvSelection& selection, VwStream* stream) {
 // (the library's message kept for the report), never an empty file answered as success.
 OSErr ExportName(SvSelection& selection, VwStream* stream) {
     std::string name;
-    const OSErr status = Export_StructureName(selection, name);
+    auto named = Export_Services().structureName;
+    const OSErr status = named ? named(selection, name) : static_cast<OSErr>(paramErr);
     if (status != noErr) return status;
     return WriteText(stream, name);
 }
@@ -145,7 +147,14 @@ OSErr Document_ExportByType(TypeCode code, SvSelection* selection, VwStream& out
     return paramErr;
 }
 
+ExportServices& Export_Services() {
+    static ExportServices services;
+    return services;
+}
+
 void Export_InstallServices() {
+    Picture_Services().pasteCenter = Document_GetPasteCenter;
+    Picture_Services().renderRows = Picture_RenderRows;
     PostScript_InstallPictureBrackets();
     SelectionServices& services = Selection_Services();
     services.writeInterchange = [](SvSelection& selection, std::string& out) -> int16_t {

@@ -3,14 +3,38 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "framework/portable/FileType.h"
 #include "framework/portable/Geometry.h"
 #include "framework/portable/Status.h"
 
+class Document;
 class SVDrawing;
 class SvSelection;
+class VwFileSpec;
 class VwStream;
+
+// What export, copy and save ask of the layers above: the analysis layer's structure checks and
+// name, the templates layer's picture cache. Filled at start-up (Analysis_Install,
+// TemplateCache_InstallWriterServices); an empty entry checks nothing, names nothing (-50) or
+// writes no cache.
+struct ExportServices {
+    // The structure check before a write, from the selection's own analysis: its status when it
+    // failed; with warn, its problems walked (the document writer's showWarnings) and -128 when
+    // the user chose Stop.
+    OSErr (*checkStructures)(SvSelection& selection, bool warn) = nullptr;
+    // The structure check before a copy, from a fresh analysis that reports query atoms too: 0,
+    // -128 when the user chose Stop, or the analysis' status.
+    OSErr (*checkBeforeCopy)(SvSelection& selection) = nullptr;
+    // The plain name of the selection's structure for the "nAme" export.
+    OSErr (*structureName)(SvSelection& selection, std::string& text) = nullptr;
+    // A template document's picture cache beside the file being written, and its renaming to the
+    // document's file once written.
+    OSErr (*writeTemplateCache)(Document* document, const VwFileSpec& file, VwFileSpec& cache, bool& written) = nullptr;
+    OSErr (*renameTemplateCache)(VwFileSpec& cache, const VwFileSpec& documentFile) = nullptr;
+};
+ExportServices& Export_Services();
 
 // Keeps a drawing's view scale: the scale it had when armed is set back once, by Restore or at
 // the end of the scope.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clipboard/portable/TiffWriter.h"
+#include "graphics/PictureServices.h"
 #include "framework/portable/Geometry.h"
 #include "framework/portable/Status.h"
 
@@ -68,6 +69,12 @@ private:
     int32_t colourCount_ = 2;
 };
 
-// The selection as a TIFF file on the export's current output stream, at the TIFF resolution
-// preference; the status of the renderer, of the progress window's stop, or of a failed write.
+// The selection as a TIFF file on the stream, at the TIFF resolution preference; the status of
+// the renderer, of the progress window's stop, or of a failed write.
 OSErr Export_WriteTIFF(SvSelection& selection, VwStream& stream);
+
+// The selection drawn in bands of at most the memory budget at the resolution, in colour or in
+// black and white, as the TIFF export draws it (the picture services' renderRows). Throws a
+// MacError when a band cannot be made.
+std::unique_ptr<PictureRowSource> Picture_RenderRows(VwPort* port, int32_t resolution, int32_t memoryBudget,
+                                                     bool colour, SvSelection& selection);

@@ -7,11 +7,12 @@
 
 #include "docio/DocumentProperties.h"
 #include "framework/portable/Geometry.h"
-#include "graphics/PictureServices.h"
 
 class Document;
 
-// Document_GetPasteCenter is declared with the picture services, which call it.
+// The drop location of the current paste, else the centre of the drawing area, in document
+// units (vertical, horizontal).
+DPoint Document_GetPasteCenter(Document& document);
 
 // Modes of Document_ReconcileSettings.
 enum : int { kReconcileNone = 0, kReconcileApply = 1, kReconcileAsk = 4 };

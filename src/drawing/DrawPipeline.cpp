@@ -58,6 +58,37 @@ DrawServices& Drawing_Services() {
     return services;
 }
 
+GraphicServices& Graphic_Services() {
+    static GraphicServices services;
+    return services;
+}
+
+void Port_SelectColor(VwPort* port, int16_t colorIndex, bool highlighted) {
+    if (auto selected = Drawing_Services().colorSelected) selected(colorIndex, highlighted);
+    if (!port) return;
+    if (BlackAndWhiteOutput() > 0)
+        port->SetForeIndex(0);
+    else if (highlighted)
+        port->SetForeRGB(RGBColor{65535, 0, 0});
+    else
+        port->SetForeIndex(colorIndex);
+}
+
+void Drawing_DrawTemporaryCurve(const SVObject& owner, VwPort* port, const std::vector<DPoint>& controls,
+                                uint16_t flags, bool render) {
+    if (auto draw = Graphic_Services().drawTemporaryCurve) draw(owner, port, controls, flags, render);
+}
+
+bool Bond_DativeArrowHead(SVBond& bond, const DPoint& head, const DPoint& tail,
+                          std::vector<std::vector<DPoint>>& outlines, DPoint& shaftEnd) {
+    auto make = Graphic_Services().dativeArrowHead;
+    return make && make(bond, head, tail, outlines, shaftEnd);
+}
+
+void AltGroup_BindBondAtoms(SVBond* bond) {
+    if (auto bind = Graphic_Services().bindAltGroupAtoms) bind(bond);
+}
+
 int16_t& BlackAndWhiteOutput() {
     static int16_t counter = 0;
     return counter;

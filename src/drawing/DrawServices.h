@@ -36,6 +36,8 @@ struct DrawServices {
     void (*writeMapNumber)(const SVAtom& atom, PostScriptSink* sink) = nullptr;
     // The highlight of a mapped atom in PostScript, written after its own marks.
     void (*writeMapHighlight)(const SVAtom& atom, PostScriptSink* sink) = nullptr;
+    // Told of every colour an object selects to draw in (Port_SelectColor).
+    void (*colorSelected)(int16_t colorIndex, bool highlighted) = nullptr;
 };
 DrawServices& Drawing_Services();
 

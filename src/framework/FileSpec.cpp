@@ -43,6 +43,16 @@ BOOL SystemFlush(HANDLE file) {
 
 } // namespace
 
+FileMessageServices& FileSpec_MessageServices() {
+    static FileMessageServices services;
+    return services;
+}
+
+OSErr FileSpec_OperationFailed(const VwFileSpec& spec, int16_t verbStringId, OSErr status) {
+    auto prepare = FileSpec_MessageServices().fileOperationFailed;
+    return prepare ? prepare(spec, verbStringId, status) : status;
+}
+
 FileSystemCalls& FileSpec_SystemCalls() {
     static FileSystemCalls calls;
     return calls;
@@ -188,10 +198,10 @@ OSErr VwFileSpec::Close() {
 
 OSErr VwFileSpec::Exists() {
     const std::string path = GetFullPath();
-    if (path.empty()) return Err_FileOperationFailed(*this, kFileVerbReadStringId, fnfErr);
+    if (path.empty()) return FileSpec_OperationFailed(*this, kFileVerbReadStringId, fnfErr);
     if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return noErr;
     if (GetLastError() == ERROR_FILE_NOT_FOUND) return fnfErr;
-    return Err_FileOperationFailed(*this, kFileVerbReadStringId, ConvertedError());
+    return FileSpec_OperationFailed(*this, kFileVerbReadStringId, ConvertedError());
 }
 
 OSErr VwFileSpec::Delete() {

@@ -14,10 +14,16 @@
 
 class VwFileSpec;
 
-// Prepares the message "The following file could not be <verb> because <reason>" for a
-// failed file operation and answers 741 (0 and -128 pass unchanged). Defined by the
-// shell's error alerts.
-OSErr Err_FileOperationFailed(const VwFileSpec& spec, int16_t verbStringId, OSErr status);
+// The message of a failed file operation, "The following file could not be <verb> because
+// <reason>", which the program's messages prepare (Err_FileOperationFailed; they install it
+// at start-up): the prepared status 741, or 0 and -128 unchanged.
+struct FileMessageServices {
+    OSErr (*fileOperationFailed)(const VwFileSpec& spec, int16_t verbStringId, OSErr status) = nullptr;
+};
+FileMessageServices& FileSpec_MessageServices();
+
+// The failed operation's message through the services; without them the status unchanged.
+OSErr FileSpec_OperationFailed(const VwFileSpec& spec, int16_t verbStringId, OSErr status);
 
 constexpr int16_t kFileVerbReadStringId = 533; // string "read"
 constexpr uint32_t kFileBufferSize = 4096;

@@ -122,7 +122,7 @@ OSErr VwFileSpec::SetSpecialFolder(int16_t folderStringId) {
                                        ? WithBackslash(chosen)
                                        : preference.GetFolder() + name + '\\';
         SetFolder(folder);
-        if (!IsFolderPath(folder)) return Err_FileOperationFailed(*this, kFileVerbOpenedStringId, fnfErr);
+        if (!IsFolderPath(folder)) return FileSpec_OperationFailed(*this, kFileVerbOpenedStringId, fnfErr);
         return noErr;
     }
     if (name.empty() || name.front() != '\\') name.insert(name.begin(), '\\');
@@ -140,7 +140,7 @@ OSErr VwFileSpec::SetSpecialFolder(int16_t folderStringId) {
         return noErr;
     }
     SetFolder(candidate);
-    const OSErr missing = Err_FileOperationFailed(*this, kFileVerbOpenedStringId, fnfErr);
+    const OSErr missing = FileSpec_OperationFailed(*this, kFileVerbOpenedStringId, fnfErr);
     candidate = FolderWithoutBackslash(Folders_ProgramSpec().GetFolder()) + name;
     if (IsFolderPath(candidate)) {
         SetFolder(candidate + '\\');
@@ -159,7 +159,7 @@ OSErr FileSpec_FromName(int16_t nameStringId, bool writeAccess, TypeCode type, F
     VwFileSpec& spec = *holder.spec;
     if (spec.SetSpecialFolder(kItemsFolderStringId) != noErr) {
         spec.SetPath(spec.GetFolder() + fileName);
-        const OSErr status = Err_FileOperationFailed(spec, kFileVerbOpenedStringId, fnfErr);
+        const OSErr status = FileSpec_OperationFailed(spec, kFileVerbOpenedStringId, fnfErr);
         holder.Reset();
         return status;
     }
@@ -171,9 +171,9 @@ OSErr FileSpec_FromName(int16_t nameStringId, bool writeAccess, TypeCode type, F
     if (!fileName.empty() && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return noErr;
     const DWORD error = fileName.empty() ? ERROR_INVALID_NAME : GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-        return Err_FileOperationFailed(spec, kFileVerbOpenedStringId, fnfErr);
+        return FileSpec_OperationFailed(spec, kFileVerbOpenedStringId, fnfErr);
     // The file may be there but cannot be examined: the message names it.
-    const OSErr status = Err_FileOperationFailed(spec, kFileVerbOpenedStringId, ioErr);
+    const OSErr status = FileSpec_OperationFailed(spec, kFileVerbOpenedStringId, ioErr);
     return status == noErr ? OSErr{kPreparedMessageStatus} : status;
 }
 
@@ -182,7 +182,7 @@ OSErr FileSpec_ReadTextIfNewer(int16_t nameStringId, bool& force, uint64_t& time
     try {
         if (const OSErr status = FileSpec_FromName(nameStringId, false, kFoldersTextType, holder)) return status;
         VwFileSpec& file = *holder.spec;
-        if (const OSErr status = file.Open()) return Err_FileOperationFailed(file, kFileVerbOpenedStringId, status);
+        if (const OSErr status = file.Open()) return FileSpec_OperationFailed(file, kFileVerbOpenedStringId, status);
         uint64_t written = 0;
         OSErr status = file.GetModificationTime(written);
         if (status == noErr && (force || written > time)) {
@@ -201,7 +201,7 @@ OSErr FileSpec_ReadTextIfNewer(int16_t nameStringId, bool& force, uint64_t& time
             }
         }
         file.Close();
-        return status ? Err_FileOperationFailed(file, kFileVerbReadStringId, status) : noErr;
+        return status ? FileSpec_OperationFailed(file, kFileVerbReadStringId, status) : noErr;
     } catch (const std::exception&) {
         if (holder.spec && holder.spec->IsOpen()) holder.spec->Close();
         return memFullErr;

@@ -175,7 +175,7 @@ void GraphicDrawContext::ShadeOutlines(const std::vector<std::vector<DPoint>>& l
 
 void GraphicDrawContext::DrawCurve(const std::vector<DPoint>& controls, uint16_t curveFlags,
                                    bool render) const {
-    Drawing_DrawTemporaryCurve(graphic, port, controls, curveFlags, render);
+    Graphic_DrawTemporaryCurve(graphic, port, controls, curveFlags, render);
 }
 
 // --- Steps of this file ----------------------------------------------------------------------
@@ -336,7 +336,7 @@ void Drawing_DrawCurvePath(const SVObject& object, VwPort* port, const std::vect
     saved.Restore();
 }
 
-void Drawing_DrawTemporaryCurve(const SVObject& owner, VwPort* port, const std::vector<DPoint>& controls,
+void Graphic_DrawTemporaryCurve(const SVObject& owner, VwPort* port, const std::vector<DPoint>& controls,
                                 uint16_t flags, bool render) {
     SVDrawing* drawing = owner.GetDrawing();
     if (!port || !drawing || controls.size() < 3) return;
@@ -353,8 +353,10 @@ void Drawing_DrawTemporaryCurve(const SVObject& owner, VwPort* port, const std::
         curve.DrawToPort(port, 0);
 }
 
-bool Bond_DativeArrowHead(SVBond& bond, const DPoint& head, const DPoint& tail,
-                          std::vector<std::vector<DPoint>>& outlines, DPoint& shaftEnd) {
+namespace {
+
+bool DativeArrowHead(SVBond& bond, const DPoint& head, const DPoint& tail, std::vector<std::vector<DPoint>>& outlines,
+                     DPoint& shaftEnd) {
     std::unique_ptr<SVArrow> arrow = ArrowFactoryBase::CreateGraphic(bond.GetDrawing(), 2);
     if (!arrow) return false;
     {
@@ -367,4 +369,11 @@ bool Bond_DativeArrowHead(SVBond& bond, const DPoint& head, const DPoint& tail,
     outlines = std::move(arrow->outlines);
     shaftEnd = arrow->shaftEnd;
     return true;
+}
+
+} // namespace
+
+void Graphics_InstallDrawingServices() {
+    Graphic_Services().drawTemporaryCurve = Graphic_DrawTemporaryCurve;
+    Graphic_Services().dativeArrowHead = DativeArrowHead;
 }

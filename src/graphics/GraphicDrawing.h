@@ -52,4 +52,11 @@ void Port_ShadeShape(const SVDrawing* drawing, VwPort* port, const Rect& r, doub
 void Drawing_DrawCurvePath(const SVObject& object, VwPort* port, const std::vector<DPoint>& controls,
                            uint16_t flags, double strokeWidth = 0);
 
-// Drawing_DrawTemporaryCurve is declared with the drawing's services.
+// The temporary curve of an object's shape (Drawing_DrawTemporaryCurve of the drawing's
+// services, which this layer installs).
+void Graphic_DrawTemporaryCurve(const SVObject& owner, VwPort* port, const std::vector<DPoint>& controls,
+                                uint16_t flags, bool render);
+
+// Fills the drawing layer's graphic services with this layer's temporary curve and dative arrow
+// head; the program's start-up calls it.
+void Graphics_InstallDrawingServices();

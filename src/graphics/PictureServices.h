@@ -1,7 +1,6 @@
-// What picture-like objects call of the layers above graphics, declared here as those layers
-// specify them and defined there: the paste centre of the reading layer and the band rendering
-// of the clipboard's TIFF export. The program links the definitions; a program that leaves one
-// out does not link.
+// What picture-like objects ask of the layers above graphics, through a table those layers fill
+// at start-up (Export_InstallServices): the paste centre of the reading layer and the band
+// rendering of the clipboard's TIFF export.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +14,6 @@ class Document;
 class SvSelection;
 class VwPort;
 
-// The drop location of the current paste, else the centre of the drawing area, in document
-// units (vertical, horizontal).
-DPoint Document_GetPasteCenter(Document& document);
-
 // The pixel rows of a picture of objects, top row first.
 class PictureRowSource {
 public:
@@ -28,7 +23,14 @@ public:
     virtual std::vector<ImagePixel> Row(int32_t row) = 0;
 };
 
-// The selection drawn in bands of at most the memory budget at the resolution, in colour or in
-// black and white, as the TIFF export draws it. Throws a MacError when a band cannot be made.
-std::unique_ptr<PictureRowSource> Picture_RenderRows(VwPort* port, int32_t resolution, int32_t memoryBudget,
-                                                     bool colour, SvSelection& selection);
+struct PictureServices {
+    // The drop location of the current paste, else the centre of the drawing area, in document
+    // units (vertical, horizontal). Empty: the page's top left corner.
+    DPoint (*pasteCenter)(Document& document) = nullptr;
+    // The selection drawn in bands of at most the memory budget at the resolution, in colour or
+    // in black and white, as the TIFF export draws it; throws a MacError when a band cannot be
+    // made. Empty: no picture (an object drawn to PostScript then writes no image).
+    std::unique_ptr<PictureRowSource> (*renderRows)(VwPort* port, int32_t resolution, int32_t memoryBudget,
+                                                    bool colour, SvSelection& selection) = nullptr;
+};
+PictureServices& Picture_Services();

@@ -31,13 +31,19 @@ double KeptInside(double centre, double half, double size) {
 
 } // namespace
 
+PictureServices& Picture_Services() {
+    static PictureServices services;
+    return services;
+}
+
 // --- Placement -------------------------------------------------------------------------------
 
 void SVPictLikeThing::CentreAtPastePoint() {
     SVDrawing* drawing = GetDrawing();
     Document* document = GetDocument();
     if (!drawing || !document) return;
-    const DPoint centre = Document_GetPasteCenter(*document);
+    auto pasteCenter = Picture_Services().pasteCenter;
+    const DPoint centre = pasteCenter ? pasteCenter(*document) : DPoint{};
     const DRect& extent = drawing->Extent();
     const double a = (frame_.right - frame_.left) / 2, b = (frame_.bottom - frame_.top) / 2;
     const double x = KeptInside(centre.x, a, extent.right - extent.left);
@@ -111,8 +117,10 @@ void SVPictLikeThing::DrawToPostScript(PostScriptSink* sink) {
 
     SvSpecificObject alone(this);
     Document* document = GetDocument();
+    auto render = Picture_Services().renderRows;
+    if (!render) return;
     const std::unique_ptr<PictureRowSource> bitmap =
-        Picture_RenderRows(document ? document->Port() : nullptr, resolution, kImageMemoryBudget, true, alone);
+        render(document ? document->Port() : nullptr, resolution, kImageMemoryBudget, true, alone);
     const int32_t w = bitmap->Width(), h = bitmap->Height();
 
     const PostScriptGraphicsState state = sink->GSave();

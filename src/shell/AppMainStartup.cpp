@@ -29,6 +29,7 @@
 #include "editing/commands/LabelCommands.h"
 #include "editing/commands/ScaleDialog.h"
 #include "editing/commands/ObjectCommands.h"
+#include "palettes/templates/TemplateCache.h"
 #include "palettes/toolbars/TableBordersDialog.h"
 #include "editing/tools/GraphicTool.h"
 #include "editing/undo/UndoReplay.h"
@@ -40,6 +41,7 @@
 #include "framework/PortDraw.h"
 #include "graphics/SequenceCommands.h"
 #include "graphics/TableCommands.h"
+#include "graphics/GraphicDrawing.h"
 #include "graphics/TableTool.h"
 #include "graphics/TagCommands.h"
 #include "graphics/spectra/win/SpectrumAssignment.h"
@@ -217,6 +219,7 @@ bool App_PrintLaunch() {
 }
 
 void App_InstallCommands() {
+    Err_InstallFileMessages();
     // Drawings embed their selections, and edits post the editing layer's records.
     Selections_Install();
     Analysis_Install();
@@ -226,6 +229,7 @@ void App_InstallCommands() {
     TagCommands_Register();
     Editing_InstallUndo();
     BondGeometry_Install();
+    Graphics_InstallDrawingServices();
     GraphicTools_Install();
     TableTool_Install();
     TableCommands_Register();
@@ -243,6 +247,7 @@ void App_InstallCommands() {
     Clipboard_InstallCommands();
     PrintCommands_Install();
     TemplateGrid_InstallReaderHost();
+    TemplateCache_InstallWriterServices();
     Menus_TemplatePalettes() = Menus_RebuildTemplatePalettes;
     TemplatesList_MenuUpdate() = [] { Menus_Update(Menus_FrontDocument()); };
     TemplateRows_Install();
@@ -271,6 +276,7 @@ void App_InstallCommands() {
 }
 
 bool App_StartupWork() {
+    Err_InstallFileMessages(); // the file layer's failures get their message from the start
     Folders_Init(); // before anything moves the current folder
     kvCore_Init();
     kvPerception_Install();

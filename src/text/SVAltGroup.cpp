@@ -386,7 +386,7 @@ void AltGroup_BindAtom(SVAtom* atom) {
     if (SvSelection* all = AllObjectsOf(atom)) all->BindLabel(atom->LabelObject());
 }
 
-void AltGroup_BindBondAtoms(SVBond* bond) {
+void AltGroup_BindAtomsOfBond(SVBond* bond) {
     if (!bond) return;
     AltGroup_BindAtom(bond->atom1);
     AltGroup_BindAtom(bond->atom2);

@@ -107,7 +107,9 @@ int32_t AltGroup_AttachmentValence(const SVObjectSet& objects);
 void AltGroup_OnTextChanged(SVText* text);
 // The atom's group link from its present label; cleared (without redraw) when it has none.
 void AltGroup_BindAtom(SVAtom* atom);
-// AltGroup_BindBondAtoms(bond) is declared with the drawing's services, which call it.
+// Binds the labels of the bond's end atoms that name an alternative group to it: the drawing
+// layer's AltGroup_BindBondAtoms once the text layer's services are installed.
+void AltGroup_BindAtomsOfBond(SVBond* bond);
 // FitFrame when the object is a group; nothing otherwise.
 void AltGroup_FitIfGroup(SVObject* object);
 // Binds every atom label of the drawing to the group titled with its text.

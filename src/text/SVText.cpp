@@ -149,6 +149,7 @@ void Text_InstallServices() {
     if (!Text_Measurer()) Text_Measurer() = &fonts;
     Text_LayoutPass() = Text_DrawingPass;
     Bond_LabelMaskSource() = Text_LabelMask;
+    Graphic_Services().bindAltGroupAtoms = AltGroup_BindAtomsOfBond;
     NumberText_Environment().unitsSource = [] { return static_cast<int32_t>(Prefs_App().units); };
     TextEditing_Install();
 }

@@ -771,6 +771,7 @@ struct ExportSession {
         kvCore_Init(); // the periodic table, as the program's start-up loads it
         Text_InstallServices();
         Export_InstallServices();
+        TemplateCache_InstallWriterServices(); // a template document's picture cache beside it
         PictureScrap_Install(); // pictures carry their comments, as the clipboard commands set up
         kvIsotopeTableHost host;
         host.readIfNewer = ReadIsotopes;

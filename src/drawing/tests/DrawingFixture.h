@@ -16,6 +16,8 @@
 #include "drawing/DrawServices.h"
 #include "document/ObjectHighlighter.h"
 #include "drawing/tests/GraphicStandIns.h"
+#include "graphics/GraphicDrawing.h"
+#include "text/SVAltGroup.h"
 #include "framework/tests/PortTestSupport.h"
 
 namespace drawfix {
@@ -85,6 +87,9 @@ protected:
     explicit DrawingTest(int32_t size = 200) {
         BondGeometry_Install();
         Drawing_Services() = DrawServices{};
+        Drawing_Services().colorSelected = SelectColorCalls_Record;
+        Graphics_InstallDrawingServices();
+        Graphic_Services().bindAltGroupAtoms = AltGroup_BindAtomsOfBond;
         Drawing_Preferences() = DrawPreferences{};
         SelectColorCalls().clear();
         page()->View()->scale = 15;

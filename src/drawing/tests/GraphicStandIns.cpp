@@ -1,22 +1,12 @@
-// Stand-in of the graphics layer's colour selection for the drawing tests: it selects colours
-// as that layer does and records every call. Not part of the program.
+// The colour log of the drawing tests: every colour an object selects, as the drawing layer
+// tells its observer. Not part of the program.
 #include "drawing/tests/GraphicStandIns.h"
-
-#include "drawing/DrawServices.h"
-#include "framework/Port.h"
 
 SelectColorLog& SelectColorCalls() {
     static SelectColorLog log;
     return log;
 }
 
-void Port_SelectColor(VwPort* port, int16_t colorIndex, bool highlighted) {
+void SelectColorCalls_Record(int16_t colorIndex, bool highlighted) {
     SelectColorCalls().push_back(SelectColorCall{colorIndex, highlighted});
-    if (!port) return;
-    if (BlackAndWhiteOutput() > 0)
-        port->SetForeIndex(0);
-    else if (highlighted)
-        port->SetForeRGB(RGBColor{65535, 0, 0});
-    else
-        port->SetForeIndex(colorIndex);
 }

@@ -1,10 +1,10 @@
-// Stand-in of the graphics layer's colour selection for the drawing tests. Not part of the program.
+// The colour log of the drawing tests: the observer of the colours objects select. Not part of
+// the program.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "drawing/GraphicServices.h"
 
 struct SelectColorCall {
     int16_t index;
@@ -12,3 +12,5 @@ struct SelectColorCall {
 };
 using SelectColorLog = std::vector<SelectColorCall>;
 SelectColorLog& SelectColorCalls();
+// The observer that fills the log (the drawing services' colorSelected).
+void SelectColorCalls_Record(int16_t colorIndex, bool highlighted);

@@ -18,9 +18,7 @@ struct PreparedMessage {
     OSErr status = 0;
 } gPrepared;
 
-} // namespace
-
-OSErr Err_FileOperationFailed(const VwFileSpec&, int16_t verbStringId, OSErr status) {
+OSErr RecordPrepared(const VwFileSpec&, int16_t verbStringId, OSErr status) {
     if (status == noErr || status == userCanceledErr) return status;
     ++gPrepared.calls;
     gPrepared.verb = verbStringId;
@@ -28,10 +26,10 @@ OSErr Err_FileOperationFailed(const VwFileSpec&, int16_t verbStringId, OSErr sta
     return kPreparedMessageStatus;
 }
 
-namespace {
-
 class FileSpecTest : public ::testing::Test {
 protected:
+    FileSpecTest() { FileSpec_MessageServices().fileOperationFailed = RecordPrepared; }
+    ~FileSpecTest() override { FileSpec_MessageServices() = FileMessageServices{}; }
     VwFileSpec SpecFor(const std::string& name, bool writeAccess = false) {
         VwFileSpec spec;
         spec.SetFolder(folder_.Path());

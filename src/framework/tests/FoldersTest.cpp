@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/FileSpec.h"
 #include "framework/Folders.h"
 #include "framework/tests/FrameworkTests.h"
 #include "framework/tests/TempFolder.h"
@@ -23,13 +24,20 @@ std::string gAppData;
 class FoldersTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The program's messages are not part of these tests: a failure answers the prepared status.
+        FileSpec_MessageServices().fileOperationFailed = [](const VwFileSpec&, int16_t, OSErr status) {
+            return status == noErr || status == userCanceledErr ? status : OSErr(kPreparedMessageStatus);
+        };
         saved_ = Folders_Sources();
         gItemsPath.clear();
         gAppData = folder_.Path() + "no app data";
         Folders_Sources().itemsPath = [] { return gItemsPath; };
         Folders_Sources().appData = [] { return gAppData; };
     }
-    void TearDown() override { Folders_Sources() = saved_; }
+    void TearDown() override {
+        Folders_Sources() = saved_;
+        FileSpec_MessageServices() = FileMessageServices{};
+    }
 
     static void Text(const TempFolder& folder, const std::string& name, const std::string& text) {
         folder.Write(name, std::vector<uint8_t>(text.begin(), text.end()));

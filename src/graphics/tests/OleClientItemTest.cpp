@@ -20,6 +20,9 @@
 #include "document/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionServices.h"
 #include "settings/Preferences.h"
+#include "clipboard/ExportTIFF.h"
+#include "docio/PastePlacement.h"
+#include "graphics/PictureServices.h"
 
 namespace {
 
@@ -48,6 +51,9 @@ COLORREF PixelOfPicture(const VwPict* picture, int x, int y) {
 class OleClientItemTest : public standin::StructureTest {
 protected:
     OleClientItemTest() {
+        // The paste centre and the band rendering of the layers above, as the program installs them.
+        Picture_Services().pasteCenter = Document_GetPasteCenter;
+        Picture_Services().renderRows = Picture_RenderRows;
         Ole_EnsureInitialized();
         Selections_Install();
         Editing_InstallUndo();

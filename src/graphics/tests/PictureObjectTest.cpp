@@ -28,6 +28,9 @@
 #include "palettes/selection/SelectionServices.h"
 #include "document/selection/SelectionKinds.h"
 #include "settings/Preferences.h"
+#include "clipboard/ExportTIFF.h"
+#include "docio/PastePlacement.h"
+#include "graphics/PictureServices.h"
 
 namespace {
 
@@ -67,6 +70,9 @@ std::vector<std::string> Lines(const std::string& text) {
 class PictureObjectTest : public standin::StructureTest {
 protected:
     PictureObjectTest() {
+        // The paste centre and the band rendering of the layers above, as the program installs them.
+        Picture_Services().pasteCenter = Document_GetPasteCenter;
+        Picture_Services().renderRows = Picture_RenderRows;
         Selections_Install();
         Editing_InstallUndo();
         page()->View()->scale = 15;

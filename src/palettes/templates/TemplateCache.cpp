@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "clipboard/ExportByType.h"
 #include "document/Document.h"
 #include "framework/FileSpec.h"
 #include "framework/Picture.h"
@@ -85,4 +86,9 @@ OSErr TemplateCache_WriteForDocument(Document* document, const VwFileSpec& file,
         written = false;
     }
     return status;
+}
+
+void TemplateCache_InstallWriterServices() {
+    Export_Services().writeTemplateCache = TemplateCache_WriteForDocument;
+    Export_Services().renameTemplateCache = TemplateCache_Rename;
 }

@@ -32,3 +32,7 @@ OSErr TemplateCache_Rename(VwFileSpec& cache, const VwFileSpec& documentFile);
 // closed. A grid without cells to show has no picture: nothing is written and `written` stays
 // false. The first failing step's status; a cache left half written is deleted.
 OSErr TemplateCache_WriteForDocument(Document* document, const VwFileSpec& file, VwFileSpec& cache, bool& written);
+
+// Hands the document writer this layer's cache writing and renaming, so that saving a template
+// document writes its cache beside it; the program's start-up calls it.
+void TemplateCache_InstallWriterServices();

@@ -89,6 +89,7 @@ protected:
         previousOpenDialog_ = DocWindow_OpenDialog();
         DocWindow_OpenDialog() = AnswerOpenDialog;
         TemplateGrid_InstallReaderHost();
+        TemplateCache_InstallWriterServices();
         WriteTemplate(kPane);
         Open();
         document = Document_First();

@@ -42,6 +42,7 @@
 #include "shell/MenuState.h"
 #include "shell/TextStyleMenus.h"
 #include "text/SVText.h"
+#include "editing/commands/LabelCommands.h"
 
 #include <fstream>
 #include <sstream>
@@ -82,6 +83,7 @@ inline void PutMolfileOnClipboard(const std::string& molfile) {
 inline void InstallStartupServices() {
     kvCore_Init();
     Analysis_Install();
+    LabelCommands_Install(); // Expand Label restores contracted labels through the editing layer
     Text_InstallServices();
     Export_InstallServices();
     AnalysisCommands_Register();
