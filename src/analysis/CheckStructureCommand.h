@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "framework/portable/Status.h"
+#include "framework/CommandIds.h"
 
 class SvSelection;
 
-constexpr uint16_t kCmdCheckStructure = 355;
 constexpr int16_t kStrNoErrorsFound = 693;
 
 // 0 when the walk ended with Ignore, Ignore All or there was nothing to walk; -128 when the user

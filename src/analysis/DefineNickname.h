@@ -10,11 +10,11 @@
 #include "document/SVObject.h"
 #include "framework/Dialog.h"
 #include "settings/portable/NicknameFile.h"
+#include "framework/CommandIds.h"
 
 class Document;
 class SvSelection;
 
-constexpr uint16_t kCmdDefineNickname = 364;
 constexpr int32_t kDefineNicknameDialog = 280;
 constexpr int32_t kDefineNicknameNameItem = 4;
 constexpr int32_t kDefineNicknameFormulaItem = 5;

@@ -10,11 +10,11 @@
 #include "document/Undo.h"
 #include "framework/portable/Status.h"
 #include "text/portable/LabelFragment.h"
+#include "framework/CommandIds.h"
 
 class SVText;
 class SvSelection;
 
-constexpr uint16_t kCmdExpandLabel = 357;
 constexpr int32_t kUndoLabelExpansion = 232;
 
 // The connection table of a label's expansion: one atom record per expansion atom, one bond

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "framework/portable/Status.h"
+#include "framework/CommandIds.h"
 
 class Document;
 class SVDrawing;
 class VwFileSpec;
 
-constexpr uint16_t kCmdConvertNameToStructure = 365;
 
 // Points the file record at "NameToStructure.dat" in the items folder; 0 when it exists, else
 // the status of the look-up (-43 when the file is missing).

@@ -6,11 +6,10 @@
 #include <string>
 
 #include "framework/portable/Status.h"
+#include "framework/CommandIds.h"
 
 class SvSelection;
 
-constexpr uint16_t kCmdProtonShifts = 368;
-constexpr uint16_t kCmdCarbonShifts = 369;
 
 // The prediction's data folder: "Ravlen" beside the items folder the preferences name, else
 // beside the program; with a trailing backslash.

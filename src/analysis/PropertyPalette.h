@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include "framework/CommandIds.h"
 
 class NalvexToolBar;
 
-constexpr uint16_t kCmdShowChemicalProperties = 88;
 
 // The palette of the collection made last, none without the property interface.
 NalvexToolBar* PropertyPalette_Get();

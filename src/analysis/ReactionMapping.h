@@ -5,12 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include "framework/CommandIds.h"
 
 class SVAtom;
 class SvSelection;
 
-constexpr uint16_t kCmdMapReactionAtoms = 361;
-constexpr uint16_t kCmdClearReactionMap = 362;
 constexpr int kReactionMapBudgetMs = 2000;
 
 // One mapping run over the selection; afterPair is set when the reaction map tool has just

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "framework/portable/Status.h"
+#include "framework/CommandIds.h"
 
 class SVAtom;
 class SVBond;
@@ -22,7 +23,6 @@ constexpr uint32_t kDeNovo = 0x205C19; // label expansion, nicknames, reading wi
 
 // "Sorry, the structure's graph is too complex to be cleaned up."
 constexpr OSErr kMsgCleanUpFailed = 748;
-constexpr uint16_t kCmdCleanUpStructure = 356;
 
 using CleanUpAtomHints = std::map<SVAtom*, int32_t>;
 using CleanUpBondHints = std::map<SVBond*, int32_t>;

@@ -11,13 +11,12 @@
 #include "formats/MolfileModel.h"
 #include "framework/portable/Geometry.h"
 #include "framework/portable/Status.h"
+#include "framework/CommandIds.h"
 
 class Document;
 class SvSelection;
 class SVDrawing;
 
-constexpr uint16_t kCmdStructureToName = 366;
-constexpr uint16_t kCmdAboutNamingEngine = 367;
 constexpr int32_t kAboutNamingEngineDialog = 304;
 
 struct GeneratedName {

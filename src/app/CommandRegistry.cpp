@@ -27,6 +27,7 @@ int32_t gLastCommand = 0;
 struct Conflicts {
     bool noting = true;
     std::vector<CommandId> ids;
+    std::vector<CommandId> undefined;
 };
 Conflicts& StartUpConflicts() {
     static Conflicts conflicts;
@@ -196,7 +197,10 @@ OSErr FinishDispatch(Document* document, OSErr result) {
 
 CommandHandler::CommandHandler(CommandId id) : id_(id) {
     Map();
-    if (Conflicts& conflicts = StartUpConflicts(); conflicts.noting && Find(id)) conflicts.ids.push_back(id);
+    if (Conflicts& conflicts = StartUpConflicts(); conflicts.noting) {
+        if (Find(id)) conflicts.ids.push_back(id);
+        if (!Command_IsDefined(id)) conflicts.undefined.push_back(id);
+    }
     DropEntry(id);
     (*gMap)[id] = this;
 }
@@ -382,8 +386,14 @@ std::vector<CommandId> CommandHandler_EndStartUpConflicts() {
     return ids;
 }
 
+std::vector<CommandId> CommandHandler_UndefinedAtStartUp() {
+    std::vector<CommandId> ids;
+    ids.swap(StartUpConflicts().undefined);
+    return ids;
+}
+
 void CommandHandler_NoteConflicts() {
-    StartUpConflicts().noting = true;
+    StartUpConflicts() = Conflicts{};
 }
 
 // --- Target selection --------------------------------------------------------------------------

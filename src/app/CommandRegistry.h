@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/EditCommandIds.h"
+#include "framework/CommandIds.h"
 #include "framework/portable/Status.h"
 
 class Document;
@@ -15,9 +15,6 @@ class SVDrawing;
 class SvSelection;
 
 using CommandId = uint16_t;
-
-// Select All (kCmdSelectAll, framework/EditCommandIds.h) and Repeat leave the last command id alone.
-constexpr CommandId kCmdRepeat = 55;
 
 // Base of the ten handler variants. Constructing one registers it for its id (the last
 // registration of an id wins; an owned earlier handler is freed, a static one forgotten). Until
@@ -196,7 +193,12 @@ void CommandHandler_DisposeAll();
 // order the conflicts happened; the call also ends the noting. Start-up asks once it has made
 // its registrations; later replacements (the menus' run-time items) are ordinary.
 std::vector<CommandId> CommandHandler_EndStartUpConflicts();
-// Notes conflicts again from now on (for tests that run a start-up more than once).
+// The ids a handler was registered for at start-up that the table of commands does not define
+// (framework/CommandIds.h; the ids the menus hand out at run time are defined), in the order of
+// their registration; the call empties the list. Noted while conflicts are.
+std::vector<CommandId> CommandHandler_UndefinedAtStartUp();
+// Notes conflicts and undefined ids afresh from now on (for tests that run a start-up more than
+// once).
 void CommandHandler_NoteConflicts();
 
 // The selection a Whichobj command works on, from a document (or none) and from a drawing.

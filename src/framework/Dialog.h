@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/EditCommandIds.h"
+#include "framework/CommandIds.h"
 #include "framework/portable/Geometry.h"
 #include "framework/portable/Status.h"
 
@@ -40,7 +40,7 @@ constexpr int32_t kItemCancel = 2;
 constexpr UINT_PTR kDialogIdleTimer = 1;
 constexpr UINT kDialogIdlePeriod = 250; // ms
 
-// Edit menu commands that dialogs perform on a focused edit item: framework/EditCommandIds.h.
+// Edit menu commands that dialogs perform on a focused edit item: framework/CommandIds.h.
 
 // The record a subclassed control window keeps in its user data.
 struct ControlHook {

@@ -10,14 +10,13 @@
 #include <vector>
 
 #include "text/portable/TextStyleRun.h"
+#include "framework/CommandIds.h"
 
 class Document;
 class SVCrossReference;
 class SVDrawing;
 class SVSequence;
 
-constexpr int32_t kCmdInsertSequenceNumber = 59;
-constexpr int32_t kCmdInsertCrossReference = 60;
 
 // The documents embedded with the drawing's document in one word-processor document, in its
 // order; empty without the link.

@@ -6,11 +6,10 @@
 #include "graphics/SVObjectTag.h"
 #include "document/selection/SvSelection.h"
 #include "app/CommandRegistry.h"
+#include "framework/CommandIds.h"
 
 namespace {
 
-constexpr CommandId kCmdPositionIndicators = 484;
-constexpr CommandId kCmdHideIndicator = 485;
 
 // The setting that shows a tag of a kind on an atom or a bond; 0 for kinds the command leaves.
 int32_t ShowSettingOf(const SVObject& target, const std::string& kind) {

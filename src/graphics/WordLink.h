@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "framework/CommandIds.h"
 
 class Document;
 class SVCrossReference;
@@ -92,5 +93,3 @@ bool WordLink_GoToMarker(SVDrawing* drawing, const std::string& key);
 // style of the text around their documents.
 void WordLink_UpdateAll(IUnknown* object);
 
-constexpr int32_t kCmdGoBack = 61;
-constexpr int32_t kCmdGoForward = 62;

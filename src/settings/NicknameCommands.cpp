@@ -7,10 +7,10 @@
 #include "document/Document.h"
 #include "app/HotKeyServices.h"
 #include "app/CommandRegistry.h"
+#include "framework/CommandIds.h"
 
 namespace {
 
-constexpr CommandId kCmdPasteText = 52;
 
 // The name as plain text on the clipboard, for the Paste command to read.
 bool PutTextOnClipboard(const std::string& text) {
@@ -35,7 +35,7 @@ void ListNicknames() {
     std::string name;
     if (NicknameDialog_Run(kNicknameListDialog, name) != kNicknamePasteItem || name.empty()) return;
     if (Document* front = Document_First(); front && PutTextOnClipboard(name))
-        CommandHandler_Dispatch(kCmdPasteText, front);
+        CommandHandler_Dispatch(kCmdPaste, front);
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include "framework/CommandIds.h"
 
-constexpr uint16_t kCmdListNicknames = 30;
 constexpr int32_t kNicknameListDialog = 281;
 constexpr int32_t kNicknameChooseDialog = 282;
 constexpr int32_t kNicknameListItem = 4;

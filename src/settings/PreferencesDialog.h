@@ -7,8 +7,8 @@
 #include <string>
 
 #include "framework/Dialog.h"
+#include "framework/CommandIds.h"
 
-constexpr uint16_t kCmdPreferences = 29;
 constexpr int32_t kPreferencesTemplate = 262;
 constexpr int32_t kPreferencesDefaultsItem = 3;
 constexpr int32_t kPreferencesTabItem = 4;

@@ -8,14 +8,12 @@
 #include <set>
 
 #include "framework/Dialog.h"
+#include "framework/CommandIds.h"
 
 class SvSelection;
 class SVArrow;
 class SVBond;
 
-constexpr uint16_t kCmdAtomProperties = 352;
-constexpr uint16_t kCmdBondProperties = 353;
-constexpr uint16_t kCmdBracketProperties = 354;
 constexpr int32_t kBracketPropertiesTemplate = 277;
 constexpr int32_t kAtomPropertiesTemplate = 278;
 constexpr int32_t kBondPropertiesTemplate = 279;

@@ -14,14 +14,13 @@
 #include "framework/Dialog.h"
 #include "framework/portable/Color.h"
 #include "settings/SettingsRecord.h"
+#include "framework/CommandIds.h"
 
 class Document;
 class PrintRecord;
 struct VwPalette;
 using VwColorTable = struct VwHandle*;
 
-constexpr uint16_t kCmdDocumentSettings = 26;
-constexpr uint16_t kCmdObjectSettings = 224;
 
 constexpr int32_t kSettingsDialogTemplate = 306;
 constexpr int32_t kSettingsTabItem = 3;

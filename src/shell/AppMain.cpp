@@ -33,6 +33,7 @@
 #include "shell/MenuSet.h"
 #include "shell/MenuState.h"
 #include "shell/OleServing.h"
+#include "framework/CommandIds.h"
 
 #include <windows.h>
 
@@ -396,7 +397,7 @@ int App_Main(HINSTANCE instance, HINSTANCE previous, const char* commandLine, in
     const bool menusMade = Menus_Install(); // without its menus the program leaves through Exit
     Palettes_StartUp();
     if (!menusMade || !App_StartupContinue() || !App_CommandsHaveOneOwner() || state.printLaunch)
-        PostMessageA(App_FramePort()->window, WM_COMMAND, kCommandExit, 0);
+        PostMessageA(App_FramePort()->window, WM_COMMAND, kCmdExit, 0);
     state.idleEvent = TimedEvent_Create(kSpacedEvent, kIdleEventPeriod, IdleEventProc);
     // The DDE server starts last, once everything its commands use is in place.
     DdeServer_InstallHooks();

@@ -12,13 +12,13 @@
 #include "app/FrameState.h"
 #include "framework/portable/FileType.h"
 #include "framework/portable/Geometry.h"
+#include "framework/CommandIds.h"
 
 class VwPort;
 
 constexpr const char* kFrameWindowClass = "VHWFrame";
 constexpr const char* kFrameWindowTitle = "Skelvane Quellon";
 constexpr const char* kWindowSection = "Window";
-constexpr uint16_t kCommandExit = 31;
 // The embedded object's verbs are the commands 65 and 66; the Window menu's items are of kind 15.
 constexpr uint16_t kFirstVerbCommand = 65, kLastVerbCommand = 66;
 constexpr int32_t kWindowMenuKind = 15;
@@ -100,10 +100,12 @@ constexpr int16_t kStrNotAStructureFile = 539;
 std::string App_NotAStructureFileText(const std::string& fileName);
 // The last part of a path, after its last slash or backslash.
 std::string App_FileNameOf(const std::string& path);
-// Every command has one handler: false, after an alert naming the ids, when a start-up
-// registration replaced another (the program then leaves through Exit). Ends the noting of
-// conflicts by the command registry.
+// Every command has one handler and a definition: false, after an alert naming the ids, when a
+// start-up registration replaced another or was made for an id the table of commands does not
+// define (the program then leaves through Exit). Ends the noting of conflicts by the command
+// registry.
 constexpr int16_t kStrCommandOwnerConflict = 799;
+constexpr int16_t kStrCommandNotDefined = 2499;
 bool App_CommandsHaveOneOwner();
 
 // The services and command handlers of every part of the program, installed by the start-up

@@ -69,6 +69,7 @@
 #include "text/LabelParser.h"
 #include "text/SVText.h"
 #include "text/portable/NicknameGroups.h"
+#include "framework/CommandIds.h"
 
 #include <windows.h>
 
@@ -205,12 +206,19 @@ std::string App_NotAStructureFileText(const std::string& fileName) {
 }
 
 bool App_CommandsHaveOneOwner() {
+    const auto listed = [](const std::vector<CommandId>& list) {
+        std::string ids;
+        for (CommandId id : list) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
+        return ids;
+    };
+    const std::vector<CommandId> undefined = CommandHandler_UndefinedAtStartUp();
     const std::vector<CommandId> conflicts = CommandHandler_EndStartUpConflicts();
+    if (!undefined.empty()) {
+        Alert_ShowString(kAlertStop, kStrCommandNotDefined, listed(undefined));
+        return false;
+    }
     if (conflicts.empty()) return true;
-    std::string ids;
-    for (CommandId id : conflicts)
-        ids += (ids.empty() ? "" : ", ") + std::to_string(id);
-    Alert_ShowString(kAlertStop, kStrCommandOwnerConflict, ids);
+    Alert_ShowString(kAlertStop, kStrCommandOwnerConflict, listed(conflicts));
     return false;
 }
 
@@ -266,7 +274,6 @@ void App_InstallCommands() {
     ApplySettingsCommands_Install();
     DrawingAidCommands_Install();
     // Insert Graphic, one of the document's Edit commands.
-    constexpr CommandId kCmdInsertGraphic = 63;
     if (!CommandHandler_IsRegistered(kCmdInsertGraphic))
         (new OSErrCommandHandlerDocCmd(kCmdInsertGraphic, [](Document* document, CommandId id) {
             return Document_EditCommand(document, id);

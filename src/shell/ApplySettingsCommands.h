@@ -7,13 +7,11 @@
 #include <cstdint>
 
 #include "framework/portable/Status.h"
+#include "framework/CommandIds.h"
 
 class Document;
 struct SettingsRecord;
 
-constexpr uint16_t kCmdApplyObjectSettingsOther = 272;
-constexpr uint16_t kCmdApplyObjectSettingsCurrent = 273;
-constexpr uint16_t kCmdApplyDocumentSettingsOther = 274;
 // "Set defaults for "^0"?" with the buttons "Set defaults" and "Don't set defaults".
 constexpr int16_t kMsgSetDefaultsFor = 645;
 

@@ -11,12 +11,12 @@
 #include "shell/AppMain.h"
 #include "shell/MenuSet.h"
 #include "shell/Menus.h"
+#include "framework/CommandIds.h"
 
 namespace {
 
 constexpr int16_t kPasteSpecial = 19;
 
-constexpr uint16_t kCmdPositionIndicators = 484, kCmdHideIndicator = 485;
 constexpr int16_t kStringPosition = 623, kStringHideIndicator = 624;
 
 // Enables every item; false in context-help mode, where nothing more is decided.

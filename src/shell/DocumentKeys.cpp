@@ -27,6 +27,7 @@
 #include "text/TextEditing.h"
 #include "text/TextNavigation.h"
 #include "text/portable/Ter.h"
+#include "framework/CommandIds.h"
 
 namespace {
 
@@ -36,7 +37,6 @@ enum Key : int32_t {
 };
 constexpr int32_t kKeysBeepTicks = 5;
 constexpr int16_t kHelpFile = 800;
-constexpr CommandId kCmdClear = 53;
 constexpr int16_t kAlertContextDocument = 2;
 
 bool Down(int vk) { return GetKeyState(vk) < 0; }

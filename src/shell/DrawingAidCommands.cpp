@@ -20,11 +20,10 @@
 #include "app/CommandRegistry.h"
 #include "shell/DocWindow.h"
 #include "shell/Menus.h"
+#include "framework/CommandIds.h"
 
 namespace {
 
-constexpr CommandId kCmdCrosshair = 80, kCmdRulers = 81, kCmdChemicalWarnings = 91;
-constexpr CommandId kCmdFixedLengths = 226, kCmdFixedAngles = 227;
 
 void CheckCommand(CommandId command, bool checked) {
     if (Menu* menu = Menu_FindByCommand(command)) Menu_CheckItem(menu, command, checked);

@@ -17,6 +17,7 @@
 #include "shell/MenuState.h"
 #include "shell/Menus.h"
 #include "shell/SaveAs.h"
+#include "framework/CommandIds.h"
 
 #include <windows.h>
 
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr uint16_t kCmdNew = 16, kCmdOpen = 17, kCmdClose = 19, kCmdCloseAll = 20, kCmdSaveAs = 22,
-                   kCmdRevert = 23;
 constexpr int16_t kStrQuitting = 16; // "quitting"
 constexpr TypeCode kStyleSheet = TypeCode_Make("sKLS");
 
@@ -152,7 +151,7 @@ private:
 // The registrations, made before the program's main routine runs.
 struct Registrations {
     Registrations() {
-        for (uint16_t id : {kCmdNew, kCmdOpen, kCmdClose, kCmdCloseAll, kCmdSave, kCmdSaveAs, kCmdRevert, kCommandExit})
+        for (uint16_t id : {kCmdNew, kCmdOpen, kCmdClose, kCmdCloseAll, kCmdSave, kCmdSaveAs, kCmdRevert, kCmdExit})
             handlers.push_back(std::make_unique<FileCommandHandler>(id, FileCommands_Handle));
         handlers.push_back(std::make_unique<FileCommandHandler>(160, OpenSpecial_Handle));
     }
@@ -189,7 +188,7 @@ OSErr FileCommands_Handle(Document* document, uint16_t commandId) {
         return SaveAs(document);
     case kCmdRevert:
         return Revert(document);
-    case kCommandExit:
+    case kCmdExit:
         return Exit();
     default:
         return paramErr;

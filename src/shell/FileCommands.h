@@ -9,11 +9,11 @@
 #include "app/FileCommandServices.h"
 #include "framework/portable/FileType.h"
 #include "framework/portable/Status.h"
+#include "framework/CommandIds.h"
 
 class Document;
 class VwFileSpec;
 
-constexpr uint16_t kCmdSave = 21;
 
 // The commands' handler (16, 17, 19, 20, 21, 22, 23, 31).
 OSErr FileCommands_Handle(Document* document, uint16_t commandId);

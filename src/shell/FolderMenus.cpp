@@ -26,10 +26,10 @@
 #include "shell/MenuSet.h"
 #include "shell/SaveAs.h"
 #include "shell/Menus.h"
+#include "framework/CommandIds.h"
 
 namespace {
 
-constexpr uint16_t kCmdOpenSpecialEmpty = 160;
 
 struct FolderState {
     uint64_t folderTime = 0;

@@ -23,6 +23,7 @@
 #include "shell/GuardedWindowProc.h"
 #include "shell/Help.h"
 #include "app/Messages.h"
+#include "framework/CommandIds.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -33,8 +34,6 @@
 namespace {
 
 constexpr UINT kFirstDocumentChildId = 292;
-constexpr uint16_t kCmdCascade = 288, kCmdTileSideBySide = 289, kCmdTileStacked = 290, kCmdArrangeIcons = 291;
-constexpr uint16_t kCmdHowToUseHelp = 9;
 constexpr int32_t kStatusRightPart = 200;
 constexpr int16_t kSiteEnableItem = 6103;
 constexpr size_t kMaxDroppedName = 256;
@@ -144,7 +143,7 @@ Document* FrameFrontDocument() {
 }
 
 OSErr DispatchExit() {
-    return CommandHandler_Dispatch(kCommandExit, FrameFrontDocument());
+    return CommandHandler_Dispatch(kCmdExit, FrameFrontDocument());
 }
 
 void ShowHelpForCommand(uint16_t id) {

@@ -11,13 +11,12 @@
 #include <cstdint>
 
 #include "framework/portable/Status.h"
+#include "framework/CommandIds.h"
 
 class Document;
 class SVOleClientItem;
 class SvSelection;
 
-constexpr uint16_t kCmdInsertObject = 64;
-constexpr uint16_t kCmdGet3DModel = 58;
 
 // The Insert Object dialog (the system's by default); tests put a script in its place that fills
 // the record as a user's choice would.

@@ -29,6 +29,7 @@
 #include "shell/OwnerDrawnMenus.h"
 #include "shell/RecentFiles.h"
 #include "shell/TextStyleMenus.h"
+#include "framework/CommandIds.h"
 
 #include <oledlg.h>
 
@@ -471,7 +472,6 @@ int32_t PixelDepth(Document* document) {
     return port ? port->GetDepth() : 0;
 }
 
-constexpr UINT kCmdFirstObjectVerb = 65, kCmdLastObjectVerb = 66;
 
 // The item after "Insert Object...": the verbs of the one selected embedded object, through the
 // OLE user-interface library, or its grey "Object" item when no such object is selected (the

@@ -11,6 +11,7 @@
 #include "shell/MenuState.h"
 #include "shell/OwnerDrawnMenus.h"
 #include "shell/RecentFiles.h"
+#include "framework/CommandIds.h"
 
 #include <algorithm>
 #include <list>
@@ -41,8 +42,6 @@ enum : int16_t {
     kSiteDestroySubmenus = 4200,
 };
 
-constexpr uint16_t kFirstDynamicCommand = 4096;
-constexpr uint16_t kLastDynamicCommand = 8191;
 constexpr int16_t kFirstDynamicMenu = 180;
 constexpr int16_t kLastDynamicMenu = 255;
 

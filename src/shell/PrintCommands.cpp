@@ -29,11 +29,10 @@
 #include "shell/DocWindow.h"
 #include "app/DocumentBinding.h"
 #include "app/Messages.h"
+#include "framework/CommandIds.h"
 
 namespace {
 
-constexpr CommandId kCmdPageSetup = 24;
-constexpr CommandId kCmdPrint = 25;
 
 using Margins = double[4];
 

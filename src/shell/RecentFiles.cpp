@@ -15,10 +15,10 @@
 #include "shell/Menus.h"
 #include "app/Messages.h"
 #include "settings/Preferences.h"
+#include "framework/CommandIds.h"
 
 namespace {
 
-constexpr uint16_t kCmdExit = 31;
 constexpr int16_t kStrOpened = 532;
 constexpr const char* kPlaceholder = "\x01X";
 

@@ -5,11 +5,10 @@
 #include <cstdint>
 
 #include "framework/portable/Status.h"
+#include "framework/CommandIds.h"
 
 class Document;
 
-constexpr uint16_t kCmdRepeatDuplicate = 704, kCmdRepeatMove = 705, kCmdRepeatResize = 706,
-                   kCmdRepeatRotate = 707;
 
 // Dispatches the last repeatable command for the document; its status.
 OSErr Repeat_Handle(Document* document);

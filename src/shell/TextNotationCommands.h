@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "framework/portable/Status.h"
+#include "framework/CommandIds.h"
 
 // The commands' ids.
-constexpr int32_t kCmdCopyAsSmiles = 320, kCmdCopyAsSln = 321, kCmdPasteSmiles = 336, kCmdPasteName = 337;
 
 class Document;
 class SvSelection;

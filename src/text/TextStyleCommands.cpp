@@ -33,6 +33,7 @@
 #include "text/portable/NumberText.h"
 #include "text/portable/TextFaceRule.h"
 #include "text/portable/TextStyleMaps.h"
+#include "framework/CommandIds.h"
 
 namespace {
 
@@ -40,8 +41,6 @@ constexpr int16_t kAlertFontSizes = 640;
 constexpr int16_t kAlertChangeLabelSettings = 634;
 constexpr int16_t kStringNot = 55;
 constexpr int16_t kStringPoints = 56;
-constexpr CommandId kCmdOtherSize = 151, kCmdElevenPoints = 152;
-constexpr CommandId kCmdFirstColor = 208, kCmdOtherColor = 209;
 
 uint8_t& FaceState() {
     static uint8_t state = 0;
@@ -336,7 +335,7 @@ OSErr Cmd_TextSize(Document* document, CommandId id) {
     double size = 0;
     if (id == kCmdOtherSize) {
         if (!(LastOtherSize() > 0))
-            LastOtherSize() = Text_SizeOfMenuItem(kCmdElevenPoints) / App_TwipsPerPixel();
+            LastOtherSize() = Text_SizeOfMenuItem(kCmdFreeSize) / App_TwipsPerPixel();
         double points = LastOtherSize();
         if (!Text_RunFontSizeDialog(points)) return userCanceledErr;
         LastOtherSize() = points;

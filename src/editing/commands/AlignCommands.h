@@ -7,17 +7,10 @@
 
 #include "document/SVObject.h"
 #include "framework/portable/Geometry.h"
+#include "framework/CommandIds.h"
 
 class SvSelection;
 
-constexpr uint16_t kCmdAlignLeft = 176;
-constexpr uint16_t kCmdAlignHorizontalCentres = 177;
-constexpr uint16_t kCmdAlignRight = 178;
-constexpr uint16_t kCmdAlignTop = 179;
-constexpr uint16_t kCmdAlignVerticalCentres = 180;
-constexpr uint16_t kCmdAlignBottom = 181;
-constexpr uint16_t kCmdDistributeHorizontally = 304;
-constexpr uint16_t kCmdDistributeVertically = 305;
 constexpr int32_t kUndoAlignment = 216;
 constexpr int32_t kUndoDistribution = 226;
 

@@ -7,10 +7,10 @@
 
 #include "document/SVObject.h"
 #include "framework/portable/Geometry.h"
+#include "framework/CommandIds.h"
 
 class SvSelection;
 
-constexpr uint16_t kCmdCenterOnPage = 229;
 
 // The selection's members with their attached objects and every object of each outermost group
 // or fragment that shares one of them.

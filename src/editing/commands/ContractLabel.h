@@ -6,10 +6,10 @@
 #include <string>
 
 #include "framework/portable/Status.h"
+#include "framework/CommandIds.h"
 
 class SvSelection;
 
-constexpr uint16_t kCmdContractLabel = 358;
 
 // The command's callback: prompts for the label, contracts the selection's members into it.
 OSErr ContractLabelCommand(SvSelection* selection);

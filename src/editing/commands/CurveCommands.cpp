@@ -13,13 +13,13 @@
 #include "app/DocumentBinding.h"
 #include "app/MenuAccess.h"
 #include "app/MenuStateServices.h"
+#include "framework/CommandIds.h"
 
 namespace {
 
 namespace S = CurveStyle;
 namespace F = GraphicFlag;
 
-constexpr uint16_t kCmdCurveClosed = 200;
 constexpr uint16_t kAllBits = 0xFFFF;
 constexpr uint16_t kNoDashesNoHeads = 0xFF85;
 constexpr uint16_t kNoFill = 0xFF7F;

@@ -4,12 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include "framework/CommandIds.h"
 
 class Document;
 
 // The commands: Plain, Dashed, Bold, Doubled, the four arrowheads, Closed, Filled, Shaded.
-constexpr uint16_t kCmdCurvePlain = 192;
-constexpr uint16_t kCmdCurveShaded = 202;
 
 void Curves_OnCommand(Document* document, uint16_t commandId);
 // Sets the marks and the enabled state of items 192 to 202 of the Curves menu.

@@ -4,12 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include "framework/CommandIds.h"
 
 class SvSelection;
 
 // Command ids: 238 and 239 swap stereo bonds only with Alt held, 240 and 241 always.
-constexpr uint16_t kCmdFlipHorizontal = 238, kCmdFlipVertical = 239;
-constexpr uint16_t kCmdFlipHorizontalStereo = 240, kCmdFlipVerticalStereo = 241;
 
 // The command body for one of the four ids (other ids do nothing); one undo step "Flip".
 void Selection_Flip(SvSelection* selection, uint16_t id);

@@ -4,11 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include "framework/CommandIds.h"
 
 class Document;
 
-constexpr uint16_t kCmdFrameBrackets = 896;
-constexpr uint16_t kCmdFrameLast = 902;
 
 // The graphic type code the command draws (an unknown id counts as brackets).
 int32_t Frame_GraphicType(uint16_t command);

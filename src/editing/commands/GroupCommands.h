@@ -7,15 +7,12 @@
 
 #include "document/SVObject.h"
 #include "framework/portable/Status.h"
+#include "framework/CommandIds.h"
 
 class Document;
 class SVDrawing;
 class SvSelection;
 
-constexpr uint16_t kCmdGroup = 233;
-constexpr uint16_t kCmdUngroup = 234;
-constexpr uint16_t kCmdBringToFront = 236;
-constexpr uint16_t kCmdSendToBack = 237;
 
 // What the commands work on: a selected member stands for itself when it is a container, has no
 // parent or belongs to a user group; an atom or bond of a structure stands for its fragment; and

@@ -3,12 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include "framework/CommandIds.h"
 
 class Document;
 class SVDrawing;
 class SvSelection;
 
-constexpr uint16_t kCmdJoin = 235;
 constexpr int32_t kUndoJoin = 220;
 
 // Fuses every atom of a that lies on an atom of b in another structure (and of the same outermost

@@ -7,13 +7,10 @@
 
 #include "document/Undo.h"
 #include "framework/portable/Geometry.h"
+#include "framework/CommandIds.h"
 
 class Document;
 
-constexpr uint16_t kCmdActualSize = 92;
-constexpr uint16_t kCmdFitToWindow = 93;
-constexpr uint16_t kCmdMagnify = 94;
-constexpr uint16_t kCmdReduce = 95;
 constexpr int32_t kUndoMagnification = 227;
 
 // The magnification steps in percent, ascending.

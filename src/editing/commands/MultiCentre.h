@@ -6,13 +6,12 @@
 
 #include "document/Undo.h"
 #include "framework/portable/Status.h"
+#include "framework/CommandIds.h"
 
 class Document;
 class SVAtom;
 struct SVAttachmentRecord;
 
-constexpr uint16_t kCmdMultiCentreAttachment = 359;
-constexpr uint16_t kCmdVariableAttachment = 360;
 constexpr OSErr kErrAttachmentNodeSelected = 711;
 constexpr OSErr kErrAttachmentAtoms = 712;
 constexpr int32_t kUndoRemoveOneAttachment = 248;

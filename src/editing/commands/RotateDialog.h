@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include "framework/CommandIds.h"
 
 class SvSelection;
 
-constexpr uint16_t kCmdRotate = 242;
 
 // The values the dialog offers next: the angle in degrees and the chosen radio item (5 clockwise,
 // 6 counter-clockwise).

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include "framework/CommandIds.h"
 
 class SvSelection;
 
-constexpr uint16_t kCmdScale = 243;
 
 // The factors the dialog accepts: above 1 % and at most 10000 %.
 bool ScaleDialog_AcceptsFactor(double factor);

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "document/SVObject.h"
+#include "framework/CommandIds.h"
 
 class Document;
 
-constexpr uint16_t kCmdShowStereochemistry = 228;
 
 std::string Stereo_AtomDescriptorText(int32_t code);
 std::string Stereo_BondDescriptorText(int32_t code);

@@ -21,6 +21,7 @@
 #include "drawing/PrintRecord.h"
 #include "text/SVText.h"
 #include "text/TextStyleCommands.h"
+#include "framework/CommandIds.h"
 
 namespace {
 
@@ -73,8 +74,6 @@ void UndoReplay_After(Document& document, UndoGroup&) {
 
 namespace {
 
-constexpr CommandId kCmdUndo = 48;
-constexpr CommandId kCmdRedo = 49;
 
 OSErr UndoCommand_Undo(Document* document) {
     if (document) document->Undo();

@@ -27,6 +27,7 @@
 #include "app/Messages.h"
 #include "text/SVText.h"
 #include "text/TextEditing.h"
+#include "framework/CommandIds.h"
 
 #include <cctype>
 #include <memory>
@@ -38,7 +39,6 @@ constexpr int32_t kBeepTicks = 5;
 constexpr uint32_t kMaxHotKeyFileSize = 1u << 20; // far beyond any real table
 constexpr int32_t kKeyBackspace = 8, kKeyReturn = 13, kKeySpace = 32, kKeyApostrophe = 39, kKeyPeriod = 46,
                   kKeySlash = 47, kKeyEquals = 61, kKeyQuestion = 63, kKeyDelete = 127, kKeyIgnored = 255;
-constexpr CommandId kCommandAtomProperties = 352, kCommandBondProperties = 353;
 constexpr uint8_t kKeptBondBits = 0x54;
 constexpr uint32_t kTypeText = 0x54455854; // 'TEXT'
 
@@ -192,13 +192,13 @@ bool PropertyCommandMissing(CommandId id) {
 
 OSErr PropertiesOf(Document* document, SvSelection* selection, SVAtom* atom, SVBond* bond) {
     if (!selection->GetMemberSet().empty()) {
-        const CommandId id = !selection->SelectedAtoms().empty()   ? kCommandAtomProperties
-                             : !selection->SelectedBonds().empty() ? kCommandBondProperties
+        const CommandId id = !selection->SelectedAtoms().empty()   ? kCmdAtomProperties
+                             : !selection->SelectedBonds().empty() ? kCmdBondProperties
                                                                    : 0;
         if (id == 0) return kHotKeyNoSelection;
         return PropertyCommandMissing(id) ? noErr : CommandHandler_Dispatch(id, document);
     }
-    const CommandId id = atom ? kCommandAtomProperties : kCommandBondProperties;
+    const CommandId id = atom ? kCmdAtomProperties : kCmdBondProperties;
     if (PropertyCommandMissing(id)) return noErr;
     SVObject* hovered = document->LastHoverObject();
     // The selection over the one object lives as long as the command: kept until the next key,

@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "document/Undo.h"
+#include "framework/CommandIds.h"
 
 class Document;
 class SVDrawing;
 
-constexpr uint16_t kCmdAddRowBefore = 68, kCmdAddRowAfter = 69, kCmdAddColumnBefore = 70, kCmdAddColumnAfter = 71,
-                   kCmdDeleteRow = 72, kCmdDeleteColumn = 73;
 constexpr int32_t kUndoAddRow = 237, kUndoDeleteRow = 238, kUndoAddColumn = 239, kUndoDeleteColumn = 240;
 
 // The grid to return to: the cells in grid order, the grid size and the current cell when the

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "palettes/toolbars/CommandToolBar.h"
+#include "framework/CommandIds.h"
 
 class ColorBar;
 
@@ -15,7 +16,6 @@ constexpr int32_t kStyleToolBarCommand = 85;
 constexpr int32_t kStyleFontName = 12152;
 constexpr int32_t kStyleFontSize = 12153;
 constexpr int32_t kStyleColorItem = 12164; // carries the pop-up colour palette
-constexpr uint16_t kCmdFreeSize = 152;     // the Size menu's last item
 
 class StyleToolBar : public CommandToolBar {
 public:

@@ -8,11 +8,11 @@
 #include <cstdint>
 
 #include "palettes/toolbars/ColorBar.h"
+#include "framework/CommandIds.h"
 
 class Document;
 class SvSelection;
 
-constexpr uint16_t kCmdTableBorders = 1047;
 
 // The "Colors" palette inside the dialog: it chooses the borders' colour and leaves the selection
 // alone (a colour picked there joins the document's colour table, so that borders can use it).

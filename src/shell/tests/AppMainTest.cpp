@@ -332,6 +332,30 @@ TEST(StartupFailure, ACommandRegisteredTwiceEndsTheStartNamingIt) {
     }
 }
 
+// A handler registered at start-up for an id that the table of commands does not define ends the
+// start with an alert naming it; the ids the menus hand out at run time are defined.
+TEST(StartupFailure, AHandlerOfAnUndefinedCommandEndsTheStartNamingIt) {
+    CommandHandler_NoteConflicts();
+    constexpr CommandId kUndefined = 4000, kHandedOut = kFirstDynamicCommand + 7;
+    ASSERT_EQ(Command_Definition(kUndefined), nullptr);
+    (new VoidCommandHandlerVoid(kUndefined, [] {}))->SetOwned(true);
+    (new VoidCommandHandlerVoid(kHandedOut, [] {}))->SetOwned(true);
+    UiRecorder recorder;
+    {
+        ScopedUiRecorder scope(recorder);
+        EXPECT_FALSE(App_CommandsHaveOneOwner());
+    }
+    for (CommandId id : {kUndefined, kHandedOut}) CommandHandler_Unregister(id);
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
+    for (const UiEvent& e : recorder.events) {
+        if (e.kind != UiEvent::kAlert) continue;
+        EXPECT_EQ(e.text, "Skelvane Quellon cannot start: the commands 4000 have a handler but no definition in the "
+                          "table of commands.");
+    }
+    EXPECT_STREQ(Command_Definition(kCmdSaveAs)->name, "kCmdSaveAs");
+    EXPECT_STREQ(Command_Definition(kCmdSaveAs)->place, "File/Save As");
+}
+
 TEST(StartupFailure, CancelledItemsFolderSearchKeepsItsExitCodeForTheEnd) {
     char temp[MAX_PATH + 1] = {};
     GetTempPathA(MAX_PATH, temp);

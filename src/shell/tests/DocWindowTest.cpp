@@ -38,6 +38,7 @@
 #include "text/SVText.h"
 #include "text/TextEditing.h"
 #include "text/portable/NicknameGroups.h"
+#include "framework/CommandIds.h"
 
 #include <windows.h>
 
@@ -1042,14 +1043,14 @@ OSErr GoodExit() {
 
 TEST_F(FrameHelpTest, EndOfSessionFollowsTheExitCommand) {
     {
-        OSErrCommandHandlerVoid exit(kCommandExit, CancelledExit);
+        OSErrCommandHandlerVoid exit(kCmdExit, CancelledExit);
         EXPECT_EQ(SendMessageA(Frame(), WM_QUERYENDSESSION, 0, 0), 0) << "the save prompt was cancelled";
     }
     {
-        OSErrCommandHandlerVoid exit(kCommandExit, GoodExit);
+        OSErrCommandHandlerVoid exit(kCmdExit, GoodExit);
         EXPECT_EQ(SendMessageA(Frame(), WM_QUERYENDSESSION, 0, 0), 1);
     }
-    CommandHandler_Unregister(kCommandExit);
+    CommandHandler_Unregister(kCmdExit);
 }
 
 HDROP MakeDrop(const std::vector<std::string>& paths) {

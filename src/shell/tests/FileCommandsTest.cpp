@@ -17,6 +17,7 @@
 #include "app/DocumentBinding.h"
 #include "shell/FileCommands.h"
 #include "shell/SaveAs.h"
+#include "framework/CommandIds.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ TEST_F(FileCommandsTest, ExitStopsAtTheCancelledPromptAndKeepsRunning) {
     Document* third = Open(false);
     R().refuse = second;
     R().userControl = true;
-    EXPECT_EQ(CommandHandler_Dispatch(kCommandExit, third), userCanceledErr);
+    EXPECT_EQ(CommandHandler_Dispatch(kCmdExit, third), userCanceledErr);
     EXPECT_EQ(R().closed, std::vector<Document*>{third}) << "the documents before the cancelled one are closed";
     EXPECT_TRUE(IsOpen(second));
     EXPECT_TRUE(IsOpen(first)) << "the documents after it stay open";
@@ -120,7 +121,7 @@ TEST_F(FileCommandsTest, ExitStopsAtTheCancelledPromptAndKeepsRunning) {
 TEST_F(FileCommandsTest, ExitClosesEverythingAndEndsTheLoop) {
     Open(false);
     Open(true);
-    EXPECT_EQ(CommandHandler_Dispatch(kCommandExit, nullptr), noErr);
+    EXPECT_EQ(CommandHandler_Dispatch(kCmdExit, nullptr), noErr);
     EXPECT_EQ(Document_First(), nullptr);
     EXPECT_TRUE(App_QuitRequested());
 }
@@ -129,7 +130,7 @@ TEST_F(FileCommandsTest, ExitWithAutomationClientsHidesTheFrame) {
     // Marked visible without being mapped (a shown window costs the tests seconds under Wine).
     SetWindowLongPtrA(frame_, GWL_STYLE, GetWindowLongPtrA(frame_, GWL_STYLE) | WS_VISIBLE);
     R().clientsAlive = true;
-    EXPECT_EQ(CommandHandler_Dispatch(kCommandExit, nullptr), userCanceledErr);
+    EXPECT_EQ(CommandHandler_Dispatch(kCmdExit, nullptr), userCanceledErr);
     EXPECT_FALSE(App_QuitRequested()) << "the program stays for its clients";
     EXPECT_FALSE(GetWindowLongPtrA(frame_, GWL_STYLE) & WS_VISIBLE);
 }

@@ -12,10 +12,10 @@
 #include "document/SVObject.h"
 #include "document/SVDrawing.h"
 #include "document/Undo.h"
+#include "framework/CommandIds.h"
 
 class SvSelection;
 
-constexpr uint16_t kCmdSpectrumAssignment = 363;
 constexpr int32_t kUndoMakeAssignment = 242;
 constexpr int32_t kUndoClearAssignment = 245;
 constexpr int16_t kStrMakeAssignment = 78;

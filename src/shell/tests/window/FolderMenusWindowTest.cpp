@@ -29,11 +29,11 @@
 #include "shell/RecentFiles.h"
 #include "shell/SaveAs.h"
 #include "shell/tests/MenuShot.h"
+#include "framework/CommandIds.h"
 
 namespace {
 
 
-constexpr uint16_t kCmdOpenSpecialEmpty = 160;
 constexpr int32_t kAnswerSetDefaults = 1, kAnswerDontSetDefaults = 2;
 
 using ctxwin::TextAt;
