@@ -48,6 +48,13 @@ bool HasLabelCharacters(const std::string& text) {
     return text.find_first_not_of(" \n\r\t") != std::string::npos;
 }
 
+// An atom drawn as a bare vertex: node type 1 and no label text. A label given to such an atom
+// without a change of its node type (as Name to Structure gives methanol's OH) makes it no bare
+// carbon.
+bool IsBareCarbon(const SVAtom& atom) {
+    return atom.nodeType == NodeType::Vertex && !(atom.Label() && HasLabelCharacters(atom.Label()->Text()));
+}
+
 DRect BoundsOf(SVObject* object) {
     DRect r{};
     return object->GetBounds(r);
@@ -416,8 +423,8 @@ void ChemicalAnalysis::CheckBonds(SvSelection& selection) {
     for (SVObject* object : selection.SelectedBonds()) {
         auto* bond = static_cast<SVBond*>(object);
         if (!bond->atom1 || !bond->atom2 || bond->order != 1) continue;
-        if (bond->atom1->nodeType == NodeType::Vertex && bond->atom2->nodeType == NodeType::Vertex &&
-            bond->atom1->bonds.size() == 1 && bond->atom2->bonds.size() == 1)
+        if (IsBareCarbon(*bond->atom1) && IsBareCarbon(*bond->atom2) && bond->atom1->bonds.size() == 1 &&
+            bond->atom2->bonds.size() == 1)
             Record(bond, AnalysisKind::IsolatedBond, kIsolatedBond);
         const int8_t s = bond->displayType;
         const bool stereoStyle = (s >= 2 && s <= 8) || s == 10 || s == 11;

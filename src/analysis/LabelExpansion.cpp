@@ -206,6 +206,38 @@ bool ClosesARingThroughAnAttachment(const SVObjectSet& piece, const SVObjectSet&
     return false;
 }
 
+// The atom of the piece that a bond joins to one of the attachment atoms, and that attachment atom
+// (none when no bond does).
+SVAtom* HeldAtomOf(const SVObjectSet& piece, const SVObjectSet& attachments, SVAtom*& attachment) {
+    for (SVObject* object : piece) {
+        auto* atom = dynamic_cast<SVAtom*>(object);
+        if (!atom) continue;
+        for (SVBond* bond : atom->bonds)
+            if (SVAtom* other = bond->OtherAtom(atom); other && attachments.count(other)) {
+                attachment = other;
+                return atom;
+            }
+    }
+    return nullptr;
+}
+
+double Distance(const DPoint& a, const DPoint& b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// Moves the atoms of the piece (their bonds follow) by (dx, dy).
+void MovePiece(const SVObjectSet& piece, double dx, double dy) {
+    if (dx == 0 && dy == 0) return;
+    VwTransform move;
+    move.tx = dx;
+    move.ty = dy;
+    for (SVObject* object : piece)
+        if (auto* atom = dynamic_cast<SVAtom*>(object); atom && !atom->IsDeleted()) {
+            atom->Invalidate();
+            atom->Transform(move);
+        }
+}
+
 // Cleans the new atoms up piece by piece: the clean-up leaves out the bonds to the attachment
 // atoms, so one run over pieces that only those bonds join would lay them out side by side as
 // one structure, on top of each other and away from their expansions.
@@ -220,8 +252,19 @@ void LayOut(const ExpansionSets& sets) {
         // open chain and come back flattened across its neighbours: it keeps the ring geometry
         // the structure layout gave the whole expansion.
         if (ClosesARingThroughAnAttachment(piece, sets.attachments)) continue;
+        // The clean-up lays the piece out afresh about its own centre, without the bond that holds
+        // it to its attachment atom (an ester's OEt came back with that C-O bond 1.2 to 2.5 bonds
+        // long): the piece then moves along that bond until it has the length the placing gave it.
+        SVAtom* attachment = nullptr;
+        SVAtom* held = HeldAtomOf(piece, sets.attachments, attachment);
+        const double placed = held ? Distance(held->position, attachment->position) : 0;
         SvSetSelection selection(drawing, true, piece);
         Cmd_CleanUpStructures(selection, CleanUpMode::kDeNovo, true, nullptr, nullptr);
+        if (!held || held->IsDeleted() || attachment->IsDeleted()) continue;
+        const double now = Distance(held->position, attachment->position);
+        if (now <= 0 || placed <= 0) continue;
+        const double k = placed / now - 1;
+        MovePiece(piece, (held->position.x - attachment->position.x) * k, (held->position.y - attachment->position.y) * k);
     }
 }
 

@@ -230,6 +230,8 @@ public:
     void MoveToAlertPosition();
     void SubstituteParamText();
     void PumpMessage(MSG& message);
+    void TakeKeyboard(MSG& message);
+    void FocusDialog();
     void RunLoop();
 
     // --- Tab pages -----------------------------------------------------------------------------

@@ -41,6 +41,17 @@ private:
     HWND window_;
 };
 
+// Whether the window is the dialog, one of its items or pages, or a window the dialog owns.
+bool BelongsTo(HWND dialog, HWND window) {
+    for (HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr; root; root = GetWindow(root, GW_OWNER))
+        if (root == dialog) return true;
+    return false;
+}
+
+bool IsKeyboardMessage(UINT message) {
+    return message >= WM_KEYFIRST && message <= WM_KEYLAST;
+}
+
 } // namespace
 
 int16_t& Dialog_ModalDepth() {
@@ -68,6 +79,27 @@ void VwDialog::SubstituteParamText() {
         const std::string substituted = Text_SubstituteParams(text, substitutionStrings_);
         if (substituted != text) SetWindowTextA(child, substituted.c_str());
     }
+}
+
+// The keyboard belongs to the dialog while it runs: a key whose window lies behind it (the focus
+// left in a document window, as a menu's end or a busy machine can leave it) goes to the
+// dialog's focused item instead, so that it neither edits the window behind nor is lost to
+// Return and Escape.
+void VwDialog::TakeKeyboard(MSG& message) {
+    if (!IsKeyboardMessage(message.message) || BelongsTo(window_, message.hwnd)) return;
+    FocusDialog();
+    message.hwnd = GetFocus();
+}
+
+// Gives the focus to the dialog's default button or first tab stop when it lies outside.
+void VwDialog::FocusDialog() {
+    if (!window_ || BelongsTo(window_, GetFocus())) return;
+    HWND target = GetDlgItem(window_, kItemOK);
+    if (!target || !IsWindowEnabled(target) || !IsWindowVisible(target)) target = nullptr;
+    for (HWND child = GetWindow(window_, GW_CHILD); !target && child; child = GetWindow(child, GW_HWNDNEXT))
+        if ((GetWindowLongPtrA(child, GWL_STYLE) & WS_TABSTOP) && IsWindowEnabled(child) && IsWindowVisible(child))
+            target = child;
+    SetFocus(target ? target : window_);
 }
 
 void VwDialog::PumpMessage(MSG& message) {
@@ -102,6 +134,7 @@ int16_t VwDialog::RunModal(bool deleteWhenDone, int32_t firstTabPage) {
                 SetFocusItem(GetDlgCtrlID(child));
                 break;
             }
+        FocusDialog();
         if (Automation_CallDepth() == 0) RunLoop();
     }
     Show(false);
@@ -126,6 +159,7 @@ void VwDialog::RunLoop() {
             PostQuitMessage(static_cast<int>(message.wParam));
             return;
         }
+        TakeKeyboard(message);
         if (message.message != WM_CHAR || !FilterChar(static_cast<char>(message.wParam), message.lParam))
             PumpMessage(message);
     }
@@ -137,6 +171,7 @@ void VwDialog::RunLoop() {
             break;
         }
         if (got < 0) break;
+        TakeKeyboard(message);
         if (message.message != WM_CHAR || !FilterChar(static_cast<char>(message.wParam), message.lParam))
             PumpMessage(message);
     }

@@ -20,6 +20,7 @@
 #include "palettes/selection/FrontDocumentIdle.h"
 #include "document/selection/SelectionKinds.h"
 #include "palettes/toolbars/PaletteCommands.h"
+#include "palettes/toolbars/ToolBarCollection.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsRecord.h"
 #include "docio/StyleSheets.h"
@@ -184,6 +185,15 @@ Rect App_RestoredRectToSave(const Rect& restored, bool clientAreaEmpty, const Re
     return out;
 }
 
+namespace {
+
+// The floating palettes shown over the frame stay over it.
+void KeepPalettesInSight() {
+    if (VwPort* frame = App_FramePort(); frame && frame->window) Palettes_KeepAboveFrame(frame->window);
+}
+
+} // namespace
+
 bool App_IdleStep() {
     Document* front = AppFrontDocument();
     if (!front) {
@@ -210,7 +220,10 @@ bool App_IdleStep() {
     SVDrawing::CheckStructuresPreference() = Prefs_App().showChemicalWarnings != 0;
     for (Document* doc = Document_First(); doc; doc = doc->Next())
         doc->Idle();
-    if (!App_IsMainWindowHidden()) App_IdleDuties();
+    if (!App_IsMainWindowHidden()) {
+        App_IdleDuties();
+        KeepPalettesInSight();
+    }
     // The front document's idle step with the mouse (hover and cursor) comes with the
     // selection layer; outside modal dialogs its answer will decide whether more idle work is
     // wanted.
@@ -268,6 +281,7 @@ void SaveWorkspaceWhenChanged() {
 void App_IdleTick() {
     if (!App_StartupComplete() || App_InMenuLoop || ModalDepth() != 0 || Event_Button()) return;
     App_SelectionAnimationTick();
+    if (!App_IsMainWindowHidden()) KeepPalettesInSight();
     if (AppState().visibleStart && !App_InPlaceFrameWindow()) SaveWorkspaceWhenChanged();
 }
 

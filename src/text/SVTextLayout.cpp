@@ -116,6 +116,8 @@ void SVTextLayout::ReverseUnits(LabelParser* parser) {
     const int32_t length = static_cast<int32_t>(characters_.size());
     const LabelUnitNames names{Labels_NicknameTable(), &Labels_GenericNicknames(), IsLeadByte};
     if (NextUnitLength(characters_, 0, length, runs_, false, names) >= length) return;
+    // A label typed with its hydrogens first (HO, H2N, HO2C) already reads towards its atom.
+    if (length > 1 && characters_[0] == 'H' && !(characters_[1] >= 'a' && characters_[1] <= 'z')) return;
     if (parser) {
         const int32_t kind = parser->Classify();
         if (kind == LabelKind::ElementList || kind == LabelKind::AnonymousAlternativeGroup) return;

@@ -18,6 +18,7 @@
 #include "document/selection/SvSelection.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
+#include "text/TextEditing.h"
 
 namespace {
 
@@ -255,6 +256,9 @@ int16_t SVText::ContractObjects(const std::string& text, const SVObjectSet& obje
     }
     SVAtomLabel* made = label->CreateLabel(nullptr);
     if (made) {
+        // The label takes the place and style of a typed one: aligned by its bonds (so that on the
+        // left of its atom it reads towards it), in the formula face (digits as subscripts).
+        if (auto* shown = dynamic_cast<SVText*>(made->Object())) Text_MakeLabelOf(shown, label);
         made->SetText(text);
         made->SetParser(std::move(parser));
         if (SVObject* shown = made->Object()) shown->Invalidate();

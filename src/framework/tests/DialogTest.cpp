@@ -395,6 +395,60 @@ TEST_F(DialogTest, EnterEscapeAndTabKeys) {
     EXPECT_EQ(focused, kItemOK) << "Tab from the last tab stop wraps to the first";
 }
 
+// A window behind the dialog that counts the keys it is given.
+struct KeysBehind {
+    static inline int keys = 0;
+    static inline HWND dialog = nullptr;
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message >= WM_KEYFIRST && message <= WM_KEYLAST) ++keys;
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    // Ends a dialog that the keys never reached with OK, so that the test fails instead of waiting.
+    static void CALLBACK GiveUp(HWND, UINT, UINT_PTR, DWORD) {
+        if (dialog) PostMessageA(dialog, WM_COMMAND, kItemOK, 0);
+    }
+};
+
+void TypeKey(WORD key) {
+    for (bool up : {false, true}) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = key;
+        in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+        in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        SendInput(1, &in, sizeof in);
+    }
+}
+
+// Keys typed while a modal dialog runs with the focus left in a window behind it (as the end of a
+// context menu can leave it) go to the dialog: a letter does not reach that window, and Escape
+// closes the dialog. Before, the loop handed them to the window behind: a document took the
+// letter as a hot key.
+TEST_F(DialogTest, KeysTypedWhileTheDialogRunsGoToTheDialogNotTheWindowBehind) {
+    WNDCLASSA type{};
+    type.lpfnWndProc = KeysBehind::Proc;
+    type.hInstance = GetModuleHandleA(nullptr);
+    type.lpszClassName = "SkelvaneKeysBehind";
+    RegisterClassA(&type);
+    HWND behind = CreateWindowExA(0, type.lpszClassName, "behind", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300, 200,
+                                  nullptr, nullptr, type.hInstance, nullptr);
+    ASSERT_NE(behind, nullptr);
+    KeysBehind::keys = 0;
+    Script([behind](HWND dialog) {
+        KeysBehind::dialog = dialog;
+        SetFocus(behind);
+        TypeKey('H');
+        TypeKey(VK_ESCAPE);
+    });
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10000, KeysBehind::GiveUp);
+    TestDialog dialog(kTestDialogPlain);
+    EXPECT_EQ(dialog.RunModal(false, 0), kItemCancel) << "Escape closes the dialog";
+    KillTimer(nullptr, timer);
+    KeysBehind::dialog = nullptr;
+    EXPECT_EQ(KeysBehind::keys, 0) << "no key reached the window behind";
+    DestroyWindow(behind);
+}
+
 TEST_F(DialogTest, MnemonicsAndTheCharacterFilter) {
     int32_t count = 0;
     std::string name = "label";

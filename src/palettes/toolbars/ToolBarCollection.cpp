@@ -58,6 +58,13 @@ int32_t Depth(VwToolBar* palette) {
     return depth;
 }
 
+// Whether the first top-level window lies above the second.
+bool Above(HWND upper, HWND lower) {
+    for (HWND w = GetWindow(lower, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
+        if (w == upper) return true;
+    return false;
+}
+
 } // namespace
 
 // --- A collection ------------------------------------------------------------------------------------------
@@ -295,6 +302,19 @@ std::vector<GridToolBar*> Palettes_TemplatePalettes(ToolBarCollection* collectio
 ToolBarCollection* Palettes_ForWindow(HWND frame) {
     auto found = Collections().find(frame);
     return found == Collections().end() ? nullptr : found->second.get();
+}
+
+void Palettes_KeepAboveFrame(HWND frame) {
+    ToolBarCollection* collection = Palettes_ForWindow(frame);
+    if (!collection) return;
+    for (const auto& entry : collection->Palettes()) {
+        AppDialog* palette = entry.first;
+        HWND window = palette ? palette->FrameWindow() : nullptr;
+        if (!window || !palette->IsFloating() || !IsWindowVisible(window) || Above(window, frame)) continue;
+        // Just above the frame, so that a dialog over the frame stays over the palette.
+        HWND over = GetWindow(frame, GW_HWNDPREV);
+        SetWindowPos(window, over ? over : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
 }
 
 void Palettes_CreateForMainFrame() {

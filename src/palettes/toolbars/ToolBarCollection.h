@@ -77,6 +77,10 @@ private:
 // The collection of a frame window, or none.
 ToolBarCollection* Palettes_ForWindow(HWND frame);
 void Palettes_CreateForMainFrame();
+// Lays the shown floating palettes of the frame's collection over the frame again when the
+// frame has come above them (under Wine the frame comes over the windows it owns some time after
+// a dialog ends, and at its first show), as Windows keeps owned windows over their owner.
+void Palettes_KeepAboveFrame(HWND frame);
 void Palettes_ShowForWindow(HWND window, bool show, bool park, bool useTemporarySet);
 void Palettes_DestroyAll();
 void Palettes_UpdateMenuChecks(Document* document);

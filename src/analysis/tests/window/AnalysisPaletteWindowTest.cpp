@@ -493,4 +493,42 @@ TEST(AnalysisPeakList, MainPeaksByFallingAbundance) {
     for (const Case& c : cases) EXPECT_EQ(Analysis_PeakList(c.peaks, c.decimals), c.list) << c.list;
 }
 
+// Whether the first window lies above the second among the top-level windows.
+bool Above(HWND upper, HWND lower) {
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (w == upper) return true;
+        if (w == lower) return false;
+    }
+    return false;
+}
+
+// The palette stays in sight above the frame after a dialog: after the end of a modal dialog the
+// frame came over its floating palettes (under Wine), which stayed ticked in the View menu but
+// out of sight until the user ticked them twice.
+TEST_F(AnalysisPaletteWindowTest, ThePaletteStaysAboveTheFrameAfterADialog) {
+    ShowPalette();
+    HWND frame = App_FramePort()->window;
+    HWND palette = Palette()->FrameWindow();
+    ASSERT_NE(palette, nullptr);
+    ASSERT_TRUE(Palette()->IsFloating());
+    SetActiveWindow(frame);
+    Pump();
+    EXPECT_TRUE(Above(palette, frame)) << "shown from the menu";
+    int shown = 0;
+    recorder.modalScripts.push_back([&shown](HWND dialog) {
+        ++shown;
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+    VwDialog dialog(283); // "Possible Error in Drawing", as Explain This Warning shows it
+    dialog.RunModal(false, 0);
+    recorder.modalScripts.clear();
+    Pump();
+    App_IdleStep(); // the main loop's idle step, when no message waits
+    Pump();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(IsWindowVisible(palette));
+    EXPECT_TRUE(Palette()->IsActive()) << "still ticked";
+    EXPECT_TRUE(Above(palette, frame)) << "and still in sight after the dialog";
+}
+
 } // namespace

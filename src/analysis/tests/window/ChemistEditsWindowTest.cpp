@@ -322,4 +322,26 @@ TEST_F(ChemistEditsWindowTest, ALabelOnTheLeftOfItsAtomReadsTowardsTheAtom) {
     ExpectRDKitReads("aminophenol_flipped");
 }
 
+// A label typed on the left of its atom with its hydrogen first (HO, as a chemist writes it on
+// that side) is shown as typed, its O on the atom where the bond ends; before, the layout turned
+// it round as it does "OH" and showed "OH-" with the bond at the H.
+TEST_F(ChemistEditsWindowTest, ALabelTypedHydrogenFirstOnTheLeftIsShownAsTyped) {
+    Benzene(250, 200);
+    SVAtom* hydroxyl = BondFrom(Extreme(-1), -60, 0);
+    TypeOver(hydroxyl, '\r'); // Return over the atom opens its label
+    for (char c : std::string("HO")) SendMessageA(window, WM_CHAR, WPARAM(c), 1);
+    SendMessageA(window, WM_CHAR, WPARAM(27), 1); // Escape ends the editing
+    document->CommitPendingUndo();
+    Settle();
+    ASSERT_EQ(LabelOf(hydroxyl), "HO");
+    EXPECT_EQ(Formula(), "C6H6O") << "phenol";
+    EXPECT_EQ(ShownAgainstFresh("typed-ho-left"), 0);
+    SVText* label = dynamic_cast<SVText*>(hydroxyl->LabelObject());
+    ASSERT_NE(label, nullptr);
+    const auto centreX = [](const DRect& box) { return (box.left + box.right) / 2; };
+    const DRect h = label->CharBox(0), o = label->CharBox(1);
+    EXPECT_LT(centreX(h), centreX(o)) << "HO as typed: the H outside";
+    EXPECT_LT(std::fabs(centreX(o) - hydroxyl->position.x), (o.right - o.left)) << "the O sits on its atom";
+}
+
 } // namespace

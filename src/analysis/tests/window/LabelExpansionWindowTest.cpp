@@ -513,4 +513,27 @@ TEST_F(ExpansionOverlapWindowTest, CleanUpOfSeveralStructuresKeepsThemApart) {
     EXPECT_EQ(c.crossings, 0);
 }
 
+// An ester label on a ring expands into bonds of the drawing's bond length: the clean-up of its
+// OEt piece once moved the piece away from the carbonyl carbon, so the C-O bond came out 2.5
+// times as long.
+TEST_F(ExpansionOverlapWindowTest, AnExpandedEsterKeepsTheBondLength) {
+    for (const char* text : {"CO2Et", "CO2Me", "COOEt"}) {
+        SCOPED_TRACE(text);
+        document->UnselectAllQuietly();
+        for (SVAtom* a : Atoms())
+            if (!a->IsDeleted()) a->Delete();
+        document->CommitPendingUndo();
+        SVAtom* labelled = RingWithLabel(text);
+        Select({labelled});
+        ExpandLabel();
+        EXPECT_TRUE(labelled->IsDeleted());
+        ExpectRegularGeometry();
+        const Crowding c = Measure();
+        EXPECT_GT(c.atoms, 0.5 * 420);
+        EXPECT_EQ(c.crossings, 0);
+    }
+    Repaint();
+    EXPECT_TRUE(Window_SaveShot(window, SKELVANE_ANALYSIS_SHOTS, "label-expansion-ester"));
+}
+
 } // namespace

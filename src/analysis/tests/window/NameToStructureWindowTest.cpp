@@ -538,4 +538,22 @@ TEST_F(NameToStructureWindowTest, NamingAConvertedStructureWithItsCaptionWarnsOf
     }
 }
 
+// Methanol as Name to Structure draws it (a bare carbon bonded to a labelled OH) is no "isolated
+// bond": the check is for a lone line between two bare carbons. Before, the labelled oxygen kept
+// the bare atom's node type and the check took it for a bare carbon.
+TEST_F(NameToStructureWindowTest, MethanolIsNoIsolatedBond) {
+    for (const char* name : {"methanol", "methylamine", "chloromethane"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Convert(name));
+        ASSERT_EQ(recorder.Count(UiEvent::kAlert), 0u) << LastAlertText();
+        SvSelection* all = Drawing_AllObjects(document->CurrentDrawing(), true);
+        all->ForgetCaches();
+        auto* analysis = dynamic_cast<ChemicalAnalysis*>(all->Analysis());
+        ASSERT_NE(analysis, nullptr);
+        for (const AnalysisProblem& problem : analysis->Problems())
+            EXPECT_NE(problem.kind, AnalysisKind::IsolatedBond) << problem.text;
+        while (!document->CurrentDrawing()->Objects().empty() && document->CanUndo()) document->Undo();
+    }
+}
+
 } // namespace

@@ -22,6 +22,7 @@
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
 #include "graphics/portable/GraphicTypes.h"
+#include "settings/Preferences.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
 
@@ -59,17 +60,18 @@ protected:
         LabelCommands_Install();
         LastContractText().clear();
     }
-    // Benzoic acid: a six-ring of bond length 420 with C(=O)OH on ring atom 0.
-    void DrawBenzoicAcid() {
+    // Benzoic acid: a six-ring of bond length 420 with C(=O)OH on ring atom 0, on the right of
+    // the ring (side 1) or on its left (side -1).
+    void DrawBenzoicAcid(int side = 1) {
         SVDrawing* drawing = document->CurrentDrawing();
         for (int i = 0; i < 6; ++i)
             ring.push_back(drawing->CreateAtom(
-                DPoint{3000 + 420 * std::sin(i * std::numbers::pi / 3), 3000 + 420 * std::cos(i * std::numbers::pi / 3)}, nullptr, -1));
+                DPoint{3000 + 420 * std::sin(i * std::numbers::pi / 3), 3000 + side * 420 * std::cos(i * std::numbers::pi / 3)}, nullptr, -1));
         for (int i = 0; i < 6; ++i)
             drawing->CreateBond(ring[size_t(i)], ring[size_t((i + 1) % 6)], i % 2 ? 1 : 2, i % 2 ? 1 : 2, -1, -1, -1);
-        carbon = drawing->CreateAtom(DPoint{3000, 3840}, nullptr, -1);
-        oxo = drawing->CreateAtom(DPoint{3000 - 364, 4050}, nullptr, -1);
-        hydroxy = drawing->CreateAtom(DPoint{3000 + 364, 4050}, nullptr, -1);
+        carbon = drawing->CreateAtom(DPoint{3000, 3000 + side * 840.0}, nullptr, -1);
+        oxo = drawing->CreateAtom(DPoint{3000 - 364, 3000 + side * 1050.0}, nullptr, -1);
+        hydroxy = drawing->CreateAtom(DPoint{3000 + 364, 3000 + side * 1050.0}, nullptr, -1);
         ringBond = drawing->CreateBond(ring[0], carbon, 1, 1, -1, -1, -1);
         group = {carbon, oxo, hydroxy, drawing->CreateBond(carbon, oxo, 2, 2, -1, -1, -1),
                  drawing->CreateBond(carbon, hydroxy, 1, 1, -1, -1, -1)};
@@ -186,6 +188,40 @@ TEST_F(ContractLabelWindowTest, TheCarboxylGroupBecomesOneLabelThatHoldsIt) {
     EXPECT_EQ(inside.size(), group.size() + 2) << "the group, its end atom and the bond to it";
     EXPECT_EQ(carbon->ContractionOwner(), label);
     EXPECT_EQ(Formula(), "C7H6O2");
+}
+
+// The carboxyl group on the left of the ring contracted to "CO2H": the label is placed as a
+// typed one, by its bond, so it reads towards its atom (HO2C) with the C on the atom, and its 2
+// is a subscript in the formula face. Before, the label kept the bare atom's node type and a
+// plain face: "CO2H" unreversed, the 2 on the line, the bond meeting the middle of the text.
+TEST_F(ContractLabelWindowTest, AGroupOnTheLeftContractsToALabelThatReadsTowardsItsAtom) {
+    const int automatic = Prefs_App().automaticAtomLabels;
+    Prefs_App().automaticAtomLabels = 1;
+    DrawBenzoicAcid(-1);
+    Select(group);
+    LabelPrompt prompt("CO2H");
+    Command(kCmdContractLabel, &prompt);
+    SVAtom* label = LabelAtom();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->nodeType, NodeType::LabelAuto) << "placed by its bond, as a typed label";
+    auto* text = dynamic_cast<SVText*>(label->LabelObject());
+    ASSERT_NE(text, nullptr);
+    ASSERT_FALSE(text->StyleRuns().empty());
+    EXPECT_EQ(text->StyleRuns().front().face & 0x60, 0x60) << "the formula face: digits are subscripts";
+    Repaint();
+    const WindowPixels shown = Window_CapturePixels(window);
+    Window_SavePng(shown, SKELVANE_ANALYSIS_SHOTS, "contract-label-left");
+    Repaint();
+    const WindowPixels fresh = Window_CapturePixels(window);
+    EXPECT_EQ(shown.pixels, fresh.pixels) << "the window shows what a fresh redraw shows";
+    const auto centreX = [](const DRect& box) { return (box.left + box.right) / 2; };
+    const DRect c = text->CharBox(0), o = text->CharBox(1), two = text->CharBox(2), h = text->CharBox(3);
+    EXPECT_LT(std::fabs(centreX(c) - label->position.x), c.right - c.left) << "the C sits on its atom";
+    EXPECT_LT(centreX(h), centreX(o)) << "HO2C: the H outside";
+    EXPECT_LT(centreX(o), centreX(c)) << "HO2C: the O between H and C";
+    EXPECT_GT(two.bottom, o.bottom) << "the 2 is set below the line";
+    EXPECT_EQ(Formula(), "C7H6O2");
+    Prefs_App().automaticAtomLabels = automatic;
 }
 
 TEST_F(ContractLabelWindowTest, TheSecondPromptOffersTheFirstTextAndCancelChangesNothing) {
