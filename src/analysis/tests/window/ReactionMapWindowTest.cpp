@@ -401,7 +401,10 @@ TEST_F(ReactionMapWindowTest, ClearingAShownMapRepaintsAndUndoBringsTheNumbersBa
     EXPECT_TRUE(changed->Attached().empty()) << "no mark, no tag";
     EXPECT_EQ(document->UndoDepth(), steps + 1);
     EXPECT_EQ(UndoItemText(), "Undo Clear Reaction Mapping");
-    Mouse(At(20, 20), At(20, 20)); // empty paper: no selection outline
+    // Empty paper: no selection outline. The selection tool clicks there, whatever tool the tests
+    // before this one left current (a drawing tool's click would draw and leave an undo step).
+    Document_SetTool(document, TypeToolLasso, 1);
+    Mouse(At(20, 20), At(20, 20));
     EXPECT_EQ(numbersShown(Window_CapturePixels(window)), 0) << "the numbers are gone from the window";
     EXPECT_EQ(analysiswin::UnlikeRedraw(document, window).pixels, 0u);
     Window_SaveShot(window, SKELVANE_ANALYSIS_SHOTS, "reaction-map-cleared");
