@@ -158,6 +158,39 @@ DRect BondBox(const SVBond& bond, double a) {
     return DRect{m.y - half, m.x - half, m.y + half, m.x + half};
 }
 
+// The squared distance between a segment and a box: 0 when the segment enters the box.
+double SegmentBoxDistanceSquared(const DPoint& a, const DPoint& b, const DRect& r) {
+    const DPoint corners[] = {{r.top, r.left}, {r.top, r.right}, {r.bottom, r.right}, {r.bottom, r.left}};
+    DPoint crossing;
+    for (int i = 0; i < 4; ++i) {
+        const DPoint& c = corners[i];
+        const DPoint& d = corners[(i + 1) % 4];
+        if (Geom_LineIntersection(a.y, a.x, b.y, b.x, c.y, c.x, d.y, d.x, crossing)) return 0.0;
+    }
+    double best = std::min(Geom_PointRectDistanceSquared(a, r), Geom_PointRectDistanceSquared(b, r));
+    for (const DPoint& c : corners) best = std::min(best, Geom_PointSegmentDistanceSquared(c, a, b));
+    return best;
+}
+
+// A tag box at the angle of the widest gap may still lie on, or against, one of the atom's own
+// bonds: the corner rule that places it at steep angles pulls it back over the atom by part of
+// its width. Such a box moves on along its angle, a pixel at a time, until it keeps a clear
+// margin from every bond line of the atom (half the line width and three pixels).
+DRect KeepClearOfBonds(const SVAtom& atom, DRect box, double t) {
+    const double u = App_TwipsPerPixel();
+    const double margin = atom.GetSetting(SVSettingId::LineWidth).doubleValue / 2 + 3 * u;
+    auto touches = [&](const DRect& r) {
+        for (const SVBond* bond : atom.bonds) {
+            const SVAtom* other = bond->atom1 == &atom ? bond->atom2 : bond->atom1;
+            if (other && SegmentBoxDistanceSquared(atom.position, other->position, r) < margin * margin) return true;
+        }
+        return false;
+    };
+    const double dx = u * std::cos(t), dy = u * std::sin(t);
+    for (int step = 0; step < 60 && touches(box); ++step) box = DRect{box.top + dy, box.left + dx, box.bottom + dy, box.right + dx};
+    return box;
+}
+
 // Where a tag of the width goes around the owner: at the given angle, else in the widest gap
 // left by the owner's bonds and the tags placed before it.
 DRect PlaceTag(SVObject& owner, double width, const double* angle, const std::vector<SVObjectTag*>* placed) {
@@ -198,7 +231,8 @@ DRect PlaceTag(SVObject& owner, double width, const double* angle, const std::ve
         box = BondBox(*bond, toFirst);
     else
         owner.GetBounds(box);
-    return Tag_BoxAtAngle(owner, width, box, Normalised(t));
+    const DRect placedBox = Tag_BoxAtAngle(owner, width, box, Normalised(t));
+    return atom ? KeepClearOfBonds(*atom, placedBox, Normalised(t)) : placedBox;
 }
 
 // Tags of the other kinds and the bracket kinds placed by hand go by their positioning type.

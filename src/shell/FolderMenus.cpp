@@ -16,6 +16,8 @@
 #include "framework/portable/ExitProcs.h"
 #include "framework/AppFrame.h"
 #include "framework/portable/FileType.h"
+#include "core/host/host.h"
+#include "palettes/templates/TemplateCache.h"
 #include "palettes/toolbars/ToolBarCollection.h"
 #include "settings/Preferences.h"
 #include "shell/ApplySettingsCommands.h"
@@ -110,6 +112,22 @@ std::string NameOf(const FolderMenuItem& item) {
     return item.file ? item.file->GetFileName() : std::string();
 }
 
+uint64_t FileTimeValue(const FILETIME& time) {
+    return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+// A template's picture cache older than the template (one saved or installed since the cache was
+// drawn) is deleted, so that its palette draws the cells again from the template; a template
+// dated in the future leaves its cache alone.
+void DropOutdatedTemplateCache(const VwFileSpec& templateFile, const FILETIME& templateTime) {
+    VwFileSpec cache;
+    TemplateCache_Spec(templateFile, cache);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(cache.GetFullPath().c_str(), GetFileExInfoStandard, &data)) return;
+    const uint64_t made = FileTimeValue(templateTime);
+    if (made > FileTimeValue(data.ftLastWriteTime) && made < host::FileTimeNow()) cache.Delete();
+}
+
 // The listed files of the kinds the menu shows, in menu order with separators between kinds; the
 // template files also go into the template list.
 std::vector<FolderMenuItem> ListFolder(const std::string& folder) {
@@ -127,6 +145,7 @@ std::vector<FolderMenuItem> ListFolder(const std::string& folder) {
         if (!listed && !Is(type, "SKLT") && !Is(type, "sKLT")) continue;
         // An open document, style sheet or structure file is reached through its window instead.
         if (listed && Document_FindByFileSpec(*spec)) continue;
+        if (Is(type, "SKLT")) DropOutdatedTemplateCache(*spec, found.ftLastWriteTime);
         if (Is(type, "SKLT"))
             FolderMenuState().templates.push_back(
                 FolderMenuItem{std::make_unique<VwFileSpec>(*spec), nullptr});

@@ -107,7 +107,36 @@ void SVTextLayout::PrepareText() {
     if ((j == 3 || j == 4 || j == 5) && (first == '(' || first == '[' || first == '{'))
         return WriteJustification(0);
     if (j == -1) ReverseUnits(parser);
-    // Labels above and below their atoms keep their order.
+    if (j == 3 || j == 4) StackUnits(j == 3);
+}
+
+void SVTextLayout::StackUnits(bool above) {
+    // A label set above its atom puts its first unit, the atom's own letters, alone on the last
+    // line (NH becomes H over N); one set below breaks the line after it (N over H). The bonds,
+    // which meet the atom from the sides, then meet its own letter.
+    const int32_t length = static_cast<int32_t>(characters_.size());
+    const LabelUnitNames names{Labels_NicknameTable(), &Labels_GenericNicknames(), IsLeadByte};
+    const int32_t u = NextUnitLength(characters_, 0, length, runs_, false, names);
+    if (u <= 0 || u >= length) return;
+    std::vector<int32_t> keys(static_cast<size_t>(length));
+    for (int32_t i = 0; i < length; ++i)
+        keys[static_cast<size_t>(i)] = i;
+    if (above) {
+        const char last = characters_.back();
+        const char atU = characters_[static_cast<size_t>(u)];
+        if (last == '\r' || (length == u + 1 && (atU == '+' || IsDash(static_cast<uint8_t>(atU))))) return;
+        characters_.push_back('\r');
+        keys.push_back(-1);
+        RotateLabelSegment(characters_, runs_, u, length + 1, &keys);
+    } else {
+        if (characters_[static_cast<size_t>(u)] == '\r') return;
+        characters_.insert(static_cast<size_t>(u), 1, '\r');
+        keys.insert(keys.begin() + u, -1);
+        if (runs_.size() > 1)
+            for (TextStyleRun& run : runs_)
+                if (run.start >= u) ++run.start;
+    }
+    keyMap_ = std::move(keys);
 }
 
 void SVTextLayout::ReverseUnits(LabelParser* parser) {
@@ -251,7 +280,7 @@ void SVTextLayout::AlignLabelToAtom() {
             const bool oneScriptBit = script == TextFace::Subscript || script == TextFace::Superscript;
             const double j = oneScriptBit ? capHeight * 2 / 3 : capHeight / 2;
             at.y += j * cosine_, at.x -= j * sine_;
-            if (justification == 3)
+            if (justification_ == 3)
                 for (size_t line = 0; line + 1 < metrics_.size(); ++line)
                     at.y -= metrics_[line].height * cosine_, at.x += metrics_[line].height * sine_;
         }

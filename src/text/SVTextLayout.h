@@ -53,6 +53,7 @@ public:
 private:
     void WriteJustification(int32_t value);
     void ReverseUnits(LabelParser* parser);
+    void StackUnits(bool above);
     bool DigitMode() const;
     double AlignedCharacterOffset(bool backwards, double& capHeight, uint8_t& script);
 

@@ -2343,3 +2343,22 @@ TEST_F(IndicatorTagRoundTrip, MutatedTagStreamsOpenOrFail) {
 }
 
 } // namespace
+
+namespace {
+
+// Objects brought to the front out of their creation order come back in the order they were
+// drawn in, through both forms: every second atom and a bond raised over the rest. (The
+// fragments, which are not drawn, are read ahead of their atoms, so their numbers differ.)
+TEST_F(DrawnDocumentRoundTrip, ObjectsBroughtToTheFrontKeepTheirPlaceWhenOpened) {
+    DrawAll();
+    const std::vector<SVObject*> objects(Drawn().Objects().begin(), Drawn().Objects().end());
+    int atoms = 0;
+    for (SVObject* o : objects)
+        if (o->Kind() == SVObjectKind::Atom && ++atoms % 2 == 1) o->BringToFront();
+    Drawn().KindList(SVObjectKind::Bond).front()->BringToFront();
+    const std::string first = Save(*drawn_);
+    EXPECT_EQ(Describe(*Open(first)->CurrentDrawing()), Describe(Drawn()));
+    EXPECT_EQ(Describe(*Open(AsSVXML(first))->CurrentDrawing(), false), Describe(Drawn(), false));
+}
+
+} // namespace

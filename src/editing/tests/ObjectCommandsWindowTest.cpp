@@ -274,6 +274,53 @@ TEST_F(ObjectCommandsWindowTest, GroupingASelectedGroupWithItsMembersNestsTheGro
     EXPECT_EQ(Groups(), 2u);
 }
 
+// Bonds drawn once a group exists: one dragged on the free paper between the group's structures,
+// and one clicked there, each make a structure of their own outside the group; a bond drawn from
+// a grouped atom extends that atom's structure, and so lies in the group with it.
+TEST_F(ObjectCommandsWindowTest, BondsDrawnBesideAGroupStayOutOfItAndOneFromItsAtomJoinsIt) {
+    SVBond* first = DrawBond(60, 60, 200, 0);
+    SVBond* second = DrawBond(60, 260, 200, 0);
+    Menu(kMenuSelectAll);
+    Menu(kCmdGroup);
+    document->CommitPendingUndo();
+    SVObject* group = first->Parent()->Parent();
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(second->Parent()->Parent(), group);
+    Document_SetTool(document, TypeToolBond, 1); // Select All chose the selection tool
+    const auto outermost = [](SVObject* o) { return o->GetGroup(true); };
+
+    SVBond* dragged = DrawBond(100, 160, 80, 0);
+    ASSERT_NE(dragged, second) << "a bond is drawn inside the group's bounds";
+    EXPECT_NE(outermost(dragged), group);
+    EXPECT_NE(outermost(dragged->atom1), group);
+    EXPECT_NE(outermost(dragged->atom2), group);
+
+    const Rect page = Document_DrawingAreaRect(*document);
+    const Point origin = Port_GetOrigin(document->Port());
+    POINT click{page.left - origin.h + 100, page.top - origin.v + 200};
+    POINT screen = click;
+    ClientToScreen(Window(), &screen);
+    {
+        ScriptedEventSource script(5000, 10);
+        Event_SetSource(&script);
+        script.ScriptDrag({screen}, Window());
+        SendMessageA(Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(click.x, click.y));
+        Event_SetSource(nullptr);
+    }
+    Pump();
+    document->CommitPendingUndo();
+    SVBond* clicked = static_cast<SVBond*>(Page()->KindList(SVObjectKind::Bond).back());
+    ASSERT_NE(clicked, dragged) << "the click draws a bond";
+    EXPECT_NE(outermost(clicked), group);
+
+    const POINT end = Client(first->atom2->position);
+    SVBond* extension = DrawBond(end.x - (page.left - origin.h), end.y - (page.top - origin.v), 60, 60);
+    ASSERT_TRUE(extension->atom1 == first->atom2 || extension->atom2 == first->atom2);
+    EXPECT_EQ(extension->Parent(), first->Parent()) << "one structure, one fragment";
+    EXPECT_EQ(outermost(extension), group);
+    EXPECT_EQ(Groups(), 1u);
+}
+
 TEST_F(ObjectCommandsWindowTest, BringToFrontAndSendToBackReorderTheSelectionWithItsEndAtoms) {
     SVBond* low = DrawBond(60, 60, 80, 0);
     SVBond* high = DrawBond(60, 160, 80, 0);

@@ -27,6 +27,8 @@
 #include "palettes/templates/TemplatePane.h"
 #include "palettes/templates/TemplateRows.h"
 #include "palettes/templates/TemplateWindowState.h"
+#include "palettes/templates/portable/TemplateCellFit.h"
+#include "document/selection/DrawingSelections.h"
 #include "palettes/templates/TemplatesList.h"
 #include "palettes/toolbars/MainToolBar.h"
 
@@ -331,11 +333,13 @@ namespace {
 TEST_F(TemplatePalettesWindowTest, TheShippedTemplatesHoldTheirStructures) {
     const struct {
         const char* file;
+        int16_t cellHeight;
+        bool sameScale;
         std::vector<std::string> formulas;
     } templates[] = {
-        {"Rings.skp", {"C3H6", "C4H8", "C5H10", "C6H12", "C6H6", "C7H14", "C8H16", "C10H8"}},
-        {"Functional Groups.skp", {"C2H4O2", "C3H6O2", "C2H5NO", "C2H4O", "C3H6O", "C2H3N", "CH5NO2S", "CH4O"}},
-        {"Amino Acids.skp",
+        {"Rings.skp", 60, false, {"C3H6", "C4H8", "C5H10", "C6H12", "C6H6", "C7H14", "C8H16", "C10H8"}},
+        {"Functional Groups.skp", 60, false, {"C2H4O2", "C3H6O2", "C2H5NO", "C2H4O", "C3H6O", "C2H3N", "CH5NO2S", "CH4O"}},
+        {"Amino Acids.skp", 80, true,
          {"C2H5NO2", "C3H7NO2", "C3H7NO3", "C3H7NO2S", "C5H11NO2", "C4H9NO3", "C6H13NO2", "C5H11NO2S"}},
     };
     Analysis_Install();
@@ -356,8 +360,23 @@ TEST_F(TemplatePalettesWindowTest, TheShippedTemplatesHoldTheirStructures) {
         EXPECT_EQ(grid.rows, 2) << t.file;
         EXPECT_EQ(grid.columns, 4) << t.file;
         EXPECT_EQ(grid.cellWidth, 60) << t.file;
-        EXPECT_EQ(grid.paneHeight, 125) << t.file;
+        EXPECT_EQ(grid.cellHeight, t.cellHeight) << t.file;
+        EXPECT_EQ(grid.paneHeight, 2 * t.cellHeight + 5) << t.file;
         ASSERT_EQ(opened->Drawings().size(), t.formulas.size()) << t.file;
+        // Every amino acid is drawn in its palette at the scale that fits it into its cell: the
+        // backbone is the same in every one, so none may be reduced below the others, or its
+        // labels shrink past reading.
+        std::vector<double> scales;
+        for (const auto& cell : opened->Drawings()) {
+            SvSelection* all = Drawing_AllObjects(cell.get(), false);
+            ASSERT_NE(all, nullptr);
+            all->RecomputeMembers();
+            const DRect b = all->Bounds();
+            scales.push_back(TemplateCell_Scale(b.right - b.left, b.bottom - b.top, grid.cellWidth, grid.cellHeight, 0.0));
+        }
+        const double smallest = *std::min_element(scales.begin(), scales.end());
+        for (size_t i = 0; i < scales.size() && t.sameScale; ++i)
+            EXPECT_LE(scales[i], smallest * 1.1) << t.file << " cell " << i + 1 << " is drawn smaller than the others";
         for (size_t i = 0; i < t.formulas.size(); ++i) {
             std::string formula, faces;
             ChemicalAnalysis* analysis = Analysis_OfDrawing(opened->Drawings()[i].get());

@@ -7,6 +7,7 @@
 
 #define SKELVANE_ANALYSIS_SHOTS SKELVANE_EDITING_SHOTS
 #include "analysis/tests/window/AnalysisWindowFixture.h"
+#include "document/AtomGeometry.h"
 #include "document/ObjectServices.h"
 #include "document/SVSettings.h"
 #include "editing/commands/IndicatorDisplay.h"
@@ -296,6 +297,20 @@ TEST_F(StereoDisplayWindowTest, TheStereocentreOfPastedButan2olIsLabelledR) {
     for (SVAtom* atom : Atoms()) {
         if (atom == centre) continue;
         EXPECT_EQ(ShownTag(atom, "stereo"), nullptr) << "only the stereocentre is labelled";
+    }
+    // The tag keeps clear of the centre's bonds: its box stays three pixels from each bond line
+    // (it sat against the C-O bond, its parenthesis a pixel from the line).
+    DRect box;
+    tag->GetBounds(box);
+    for (SVBond* bond : centre->bonds) {
+        const SVAtom* other = bond->atom1 == centre ? bond->atom2 : bond->atom1;
+        double nearest = 1e9;
+        for (int i = 0; i <= 200; ++i) {
+            const DPoint q{centre->position.y + (other->position.y - centre->position.y) * i / 200,
+                           centre->position.x + (other->position.x - centre->position.x) * i / 200};
+            nearest = std::min(nearest, std::sqrt(Geom_PointRectDistanceSquared(q, box)));
+        }
+        EXPECT_GE(nearest, 3 * App_TwipsPerPixel()) << "the tag against the bond to the atom at x " << other->position.x;
     }
     const WindowPixels shot = Window_CapturePixels(window);
     EXPECT_TRUE(Window_SavePng(shot, SKELVANE_EDITING_SHOTS, "stereo-tag-butan2ol-r"));

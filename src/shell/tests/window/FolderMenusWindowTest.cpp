@@ -329,6 +329,51 @@ TEST_F(FolderMenusWindowTest, TheTemplateListFollowsTheFolderAndTheOpenTemplateD
     Menus_TemplatePalettes() = kept;
 }
 
+// A template's picture cache drawn before the template last changed is deleted when the folder
+// is listed, so that the palette draws the new cells (a new Amino Acids template kept showing the
+// old pictures); a cache newer than its template stays, and so does one whose template is dated
+// in the future.
+TEST_F(FolderMenusWindowTest, ATemplateCacheOlderThanItsTemplateIsDroppedWhenTheFolderIsListed) {
+    const auto setTime = [&](const std::string& name, uint64_t value) {
+        HANDLE file = CreateFileA((folder_ + name).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE) << name;
+        const FILETIME time{static_cast<DWORD>(value), static_cast<DWORD>(value >> 32)};
+        SetFileTime(file, nullptr, nullptr, &time);
+        CloseHandle(file);
+    };
+    const uint64_t day = 24ull * 3600 * 10000000;
+    FILETIME nowTime;
+    GetSystemTimeAsFileTime(&nowTime);
+    const uint64_t now = (static_cast<uint64_t>(nowTime.dwHighDateTime) << 32) | nowTime.dwLowDateTime;
+    const struct {
+        const char* name;
+        uint64_t templateTime, cacheTime;
+        bool kept;
+    } cases[] = {
+        {"Older", now - day, now - 2 * day, false},
+        {"Newer", now - 2 * day, now - day, true},
+        {"Future", now + 30 * day, now - day, true},
+    };
+    for (const auto& c : cases) {
+        const std::string skp = std::string(c.name) + ".skp", skr = std::string(c.name) + ".skr";
+        std::ofstream(folder_ + skp) << "x";
+        std::ofstream(folder_ + skr) << "x";
+        Keep(skp);
+        Keep(skr);
+        setTime(skp, c.templateTime);
+        setTime(skr, c.cacheTime);
+    }
+    const TemplatePalettesRebuild kept = Menus_TemplatePalettes();
+    Menus_TemplatePalettes() = RecordRebuild;
+    Document* front = OneBond();
+    ASSERT_NE(front, nullptr);
+    TouchFolder();
+    Update(front);
+    for (const auto& c : cases)
+        EXPECT_EQ(GetFileAttributesA((folder_ + c.name + ".skr").c_str()) != INVALID_FILE_ATTRIBUTES, c.kept) << c.name;
+    Menus_TemplatePalettes() = kept;
+}
+
 // A template file of the folder opened in a window is one template palette, the document's,
 // not also the file's.
 TEST_F(FolderMenusWindowTest, AnOpenedTemplateFileIsListedOnce) {
