@@ -311,7 +311,7 @@ struct Join {
             b += (Has(b, '-') || s.LastComponentLetter != 'A') ? "-" + n : n;
             return true;
         }
-        const bool framed = b.size() >= 2 && b.front() == '(' && b.back() == ')';
+        const bool framed = EnclosedWhole(b);
         if (framed) b = b.substr(1, b.size() - 2);
         const char second = b.size() > 1 ? b[1] : 0;
         const bool tolylLead = second == 'O' || second == 'M' || second == 'P';
@@ -386,7 +386,7 @@ struct Join {
         if (h == "hydrazine" || ((h == "hydrazino" || h == "hydrazono") && !leaf)) return;
         const GroupRecord* g = GroupOf(pNode);
         if (KeepsBrackets(g ? g->groupClass : 0, d.size() == 1)) return;
-        if (b.size() >= 2 && b.front() == '(' && b.back() == ')') {
+        if (EnclosedWhole(b)) {
             b = b.substr(1, b.size() - 2);
             if (n == "amine" && CIsOneCarbonChain() && !Starts(b, '@')) a.bracketCLocant = true;
         }
