@@ -902,6 +902,56 @@ void SplitNitrogenChalcogens(GroupRecord*& list) {
         AppendGroup(list, g);
 }
 
+// Amides and sulfonamides whose nitrogen carries a nitroso group, matched
+// with it: the nitroso group becomes a group of its own on that nitrogen
+// (cited "N-nitroso"), its nitrogen an attachment of the amide.
+void SplitNitrogenNitroso(GroupRecord*& list) {
+    constexpr uint8_t kCarboxamide = 144, kThioamide = 145, kSulfonamide = 146;
+    std::vector<GroupRecord> added;
+    for (GroupRecord* g = list; g; g = g->next) {
+        if (!InList(g->groupClass, {kCarboxamide, kThioamide, kSulfonamide})) continue;
+        int amideN = 0, nitrosoN = 0, nitrosoO = 0;
+        for (int k = 0; k < g->atomCount && !nitrosoN; ++k) {
+            const int n = g->atoms[size_t(k)];
+            if (ElementOf(n) != 7 || !IsFreeAtom(*g, n)) continue;
+            for (int j = 0; j < g->atomCount; ++j) {
+                const int m = g->atoms[size_t(j)];
+                if (m == n || ElementOf(m) != 7 || !IsFreeAtom(*g, m) || BondOrderOf(Bond(n, m)) != 1) continue;
+                for (int i = 0; i < g->atomCount; ++i) {
+                    const int o = g->atoms[size_t(i)];
+                    if (ElementOf(o) == 8 && IsFreeAtom(*g, o) && BondOrderOf(Bond(m, o)) == 2) {
+                        amideN = n;
+                        nitrosoN = m;
+                        nitrosoO = o;
+                    }
+                }
+                if (nitrosoN) break;
+            }
+        }
+        if (!nitrosoN) continue;
+        GroupRecord split;
+        split.atomCount = 2;
+        split.atoms[0] = uint8_t(nitrosoN);
+        split.atoms[1] = uint8_t(nitrosoO);
+        split.parentAtom = split.parentAtomCopy = uint8_t(amideN);
+        split.multiplicity = 1;
+        split.name.Assign(std::string(1, '\0') + "%nitroso");
+        added.push_back(split);
+        // The amide keeps its own atoms and its attachments, and takes the
+        // nitroso nitrogen as one more.
+        std::vector<int> kept;
+        for (int k = 0; k < g->atomCount; ++k)
+            if (g->atoms[size_t(k)] != nitrosoN && g->atoms[size_t(k)] != nitrosoO) kept.push_back(g->atoms[size_t(k)]);
+        g->atomCount = 0;
+        for (int a : kept)
+            if (g->atomCount < g->atoms.size()) g->atoms[g->atomCount++] = uint8_t(a);
+        if (g->atomCount < g->atoms.size()) g->atoms[g->atomCount++] = uint8_t(nitrosoN);
+        if (g->attachmentCount < g->attachments.size()) g->attachments[g->attachmentCount++] = uint8_t(nitrosoN);
+    }
+    for (const GroupRecord& g : added)
+        AppendGroup(list, g);
+}
+
 // Formamide-type principal groups on an acyclic chalcogen take the atom
 // beyond it as a second attachment.
 void ExtendChalcogenAttachments(GroupRecord* list) {
@@ -1046,6 +1096,7 @@ bool ChoosePrincipalGroup(GroupRecord* orderedList) {
     }
     InsertLambdaPrefixes(list);
     SplitNitrogenChalcogens(list);
+    SplitNitrogenNitroso(list);
     ExtendChalcogenAttachments(list);
     // An anion of a group of class 23..25 with attachments keeps its class as
     // the principal group.

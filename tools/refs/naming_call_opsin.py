@@ -2549,6 +2549,16 @@ STRUCTURES = [
     ("methylphenylnitrosocarbamate", "carbamates", "COC(=O)N(N=O)c1ccccc1"),
     ("tritolylphosphate", "esters", "Cc1ccc(OP(=O)(Oc2ccc(C)cc2)Oc2ccc(C)cc2)cc1"),
     ("disecbutylmalonate", "esters", "CCC(C)OC(=O)CC(=O)OC(C)CC"),
+    # An acyl group whose nitrogen carries a substituted imino group, on a thiourea: its
+    # brackets stay paired when the acyl name takes the amino prefix in.
+    ("methoxybenzylidenethiocarbamoylthiourea", "ureas", "COc1ccc(C=NC(=S)NC(N)=S)cc1"),
+    # Amides, thioamides and sulfonamides whose nitrogen carries a nitroso group.
+    ("nitrosomethylacetamide", "amides", "CN(N=O)C(C)=O"),
+    ("nitrosomethylbenzamide", "amides", "O=NN(C)C(=O)c1ccccc1"),
+    ("nitrosoacetanilide", "amides", "CC(=O)N(N=O)c1ccccc1"),
+    ("nitrosomethylthioacetamide", "amides", "CN(N=O)C(C)=S"),
+    ("nitrosomethyltoluenesulfonamide", "amides", "Cc1ccc(cc1)S(=O)(=O)N(C)N=O"),
+    ("nitrosomethylmethanesulfonamide", "amides", "CN(N=O)S(C)(=O)=O"),
     # Refused, not named without the groups the forms above cannot cite.
     ("trimethylbenzidine", "amines", "CNc1ccc(-c2ccc(NC)cc2C)cc1"),
     ("hydroxyethylmethylsulfamide", "amides", "OCCNS(=O)(=O)NC"),
