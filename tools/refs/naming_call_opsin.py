@@ -2559,6 +2559,11 @@ STRUCTURES = [
     ("nitrosomethylthioacetamide", "amides", "CN(N=O)C(C)=S"),
     ("nitrosomethyltoluenesulfonamide", "amides", "Cc1ccc(cc1)S(=O)(=O)N(C)N=O"),
     ("nitrosomethylmethanesulfonamide", "amides", "CN(N=O)S(C)(=O)=O"),
+    # N-Hydroxy-N-nitroso amines, cited as a bracketed prefix.
+    ("hydroxynitrosoaniline", "further characteristic groups", "ON(N=O)c1ccccc1"),
+    ("hydroxynitrosonaphthylamine", "further characteristic groups", "ON(N=O)c1cccc2ccccc12"),
+    ("hydroxynitrosoaminobenzoicacid", "further characteristic groups", "OC(=O)c1ccc(N(O)N=O)cc1"),
+    ("bishydroxynitrosoaminobenzene", "further characteristic groups", "ON(N=O)c1ccc(N(O)N=O)cc1"),
     # Refused, not named without the groups the forms above cannot cite.
     ("trimethylbenzidine", "amines", "CNc1ccc(-c2ccc(NC)cc2C)cc1"),
     ("hydroxyethylmethylsulfamide", "amides", "OCCNS(=O)(=O)NC"),
