@@ -492,10 +492,16 @@ bool IsSulfonyl(const GroupRecord& g) {
     return GroupName(g) == "%$-\xFCsulfonyl";
 }
 
-// What the urea's nitrogen may carry: an amino, imino or nitroso nitrogen,
-// a sulfonyl sulfur.
+// An amide cited from its nitrogen as an acylamino prefix ("benzoylamino").
+bool IsCarboxamide(const GroupRecord& g) {
+    constexpr uint8_t kCarboxamide = 144, kThioamide = 145;
+    return g.groupClass == kCarboxamide || g.groupClass == kThioamide;
+}
+
+// What the urea's nitrogen may carry: an amino, imino, acylamino or nitroso
+// nitrogen, a sulfonyl sulfur.
 bool LinksToUrea(const GroupRecord& g, int atom) {
-    return (ElementOf(atom) == 7 && (IsAminoOrImino(g) || GroupName(g) == "%nitroso")) ||
+    return (ElementOf(atom) == 7 && (IsAminoOrImino(g) || IsCarboxamide(g) || GroupName(g) == "%nitroso")) ||
            (ElementOf(atom) == 16 && IsSulfonyl(g));
 }
 

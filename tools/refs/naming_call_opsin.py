@@ -2564,6 +2564,10 @@ STRUCTURES = [
     ("hydroxynitrosonaphthylamine", "further characteristic groups", "ON(N=O)c1cccc2ccccc12"),
     ("hydroxynitrosoaminobenzoicacid", "further characteristic groups", "OC(=O)c1ccc(N(O)N=O)cc1"),
     ("bishydroxynitrosoaminobenzene", "further characteristic groups", "ON(N=O)c1ccc(N(O)N=O)cc1"),
+    # Acyl semicarbazides and thiosemicarbazides: the amide whose nitrogen carries the urea.
+    ("benzoylthiosemicarbazide", "ureas", "NC(=S)NNC(=O)c1ccccc1"),
+    ("nitrobenzoylthiosemicarbazide", "ureas", "NC(=S)NNC(=O)c1cccc(c1)[N+]([O-])=O"),
+    ("acetylthiosemicarbazide", "ureas", "CC(=O)NNC(N)=S"),
     # Refused, not named without the groups the forms above cannot cite.
     ("trimethylbenzidine", "amines", "CNc1ccc(-c2ccc(NC)cc2C)cc1"),
     ("hydroxyethylmethylsulfamide", "amides", "OCCNS(=O)(=O)NC"),
