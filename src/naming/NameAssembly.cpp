@@ -103,11 +103,22 @@ GroupEntry ReadGroupEntry(std::string_view entry, uint8_t functionalClass) {
     return out;
 }
 
-bool MultipliedFormNotFormed(std::string_view suffix) {
+// The chain forms of the thio, seleno and telluro carboxylic acids, with
+// or without the italic element that bears the hydrogen ("thioic S-acid"):
+// several of them are multiplied by "bis", "tris", then the numeral and
+// "kis", set off by hyphens ("butane-bis-thioic S-acid", "hexane-bis-
+// dithioic acid"; IUPAC 2013, P-65.1.5.1 writes butanebis(thioic S-acid)).
+bool IsChainChalcogenAcid(std::string_view suffix) {
     for (std::string_view s : {"thioic acid", "dithioic acid", "selenoic acid", "telluroic acid"})
         if (suffix == s) return true;
-    // An acid that names the chalcogen bearing its hydrogen ("thioic S-acid")
-    // has no multiplied form that says it for every group.
+    for (std::string_view stem : {"thioic", "selenoic", "telluroic"})
+        for (const char locant : {'^', '=', '\xB2', '\xB3'})
+            if (suffix == std::string(stem) + locant + "acid") return true;
+    return false;
+}
+
+bool MultipliedFormNotFormed(std::string_view suffix) {
+    if (IsChainChalcogenAcid(suffix)) return true;
     for (const char locant : {'^', '=', '\xB2', '\xB3'})
         if (suffix.find(std::string(1, locant) + "acid") != std::string_view::npos) return true;
     return false;
@@ -122,7 +133,12 @@ bool BuildSuffix(std::string_view suffix, std::vector<std::string> locants, std:
         multiplied = IsNitrileOxide(suffix) ? NitrileOxideSuffix(suffix, 1, "") : std::string(suffix);
         return true;
     }
-    if (MultipliedFormNotFormed(suffix)) return false;
+    if (IsChainChalcogenAcid(suffix)) {
+        const std::string bis = Multiplier(locants.size(), true);
+        if (bis.empty()) return false;
+        multiplied = (locantList.empty() ? "-" : "") + bis + "-" + std::string(suffix);
+        return true;
+    }
     const std::string prefix = Multiplier(locants.size(), TakesBisForm(suffix));
     if (prefix.empty()) return false;
     if (IsNitrileOxide(suffix)) {

@@ -2448,8 +2448,11 @@ STRUCTURES = [
     ("methylphosphinothioicacid", "further characteristic groups", "CP(=S)O"),
     ("hydroxyphosphinothioylbenzoicacid", "further characteristic groups", "OC(=O)c1ccc([PH](=S)O)cc1"),
     ("methylphosphinoselenoicacid", "further characteristic groups", "CP(=[Se])O"),
-    # Several thio, seleno or S-acids on one chain have no multiplied suffix:
-    # they are named as sulfanyl and hydroxy ketones and thiones.
+    # Several thio, seleno or S-acids on one chain: the "bis" form of the suffix set off by
+    # hyphens (butane-bis-thioic S-acid), or the retained name of the diacid (dithiosuccinic
+    # acid); on a ring the plain multiplier (benzene-1,4-dicarbothioic S-acid).
+    ("benzenedicarbothioicSacid", "acids", "SC(=O)c1ccc(cc1)C(S)=O"),
+    ("hexanebisthioicOacid", "acids", "OC(=S)CCCCC(O)=S"),
     ("butanebisthioicSacid", "acids", "SC(=O)CCC(=O)S"),
     ("ethanebisthioicSacid", "acids", "SC(=O)C(=O)S"),
     ("butanebisthioicOacid", "acids", "OC(=S)CCC(=S)O"),
