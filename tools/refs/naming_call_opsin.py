@@ -2571,6 +2571,13 @@ STRUCTURES = [
     ("benzoylthiosemicarbazide", "ureas", "NC(=S)NNC(=O)c1ccccc1"),
     ("nitrobenzoylthiosemicarbazide", "ureas", "NC(=S)NNC(=O)c1cccc(c1)[N+]([O-])=O"),
     ("acetylthiosemicarbazide", "ureas", "CC(=O)NNC(N)=S"),
+    # Arsonous acids and dichlorides; phosphonothioic diamides and dihydrazides.
+    ("benzenearsonousdichloride", "further characteristic groups", "Cl[As](Cl)c1ccccc1"),
+    ("aminohydroxybenzenearsonousdichloride", "further characteristic groups", "Nc1cc(ccc1O)[As](Cl)Cl"),
+    ("benzenearsonousacid", "further characteristic groups", "O[As](O)c1ccccc1"),
+    ("dichloroarsanylbenzoicacid", "further characteristic groups", "OC(=O)c1ccc(cc1)[As](Cl)Cl"),
+    ("methylphosphonothioicdiamide", "further characteristic groups", "CP(N)(N)=S"),
+    ("phenylphosphonothioicdihydrazide", "further characteristic groups", "NNP(=S)(NN)c1ccccc1"),
     # Refused, not named without the groups the forms above cannot cite.
     ("trimethylbenzidine", "amines", "CNc1ccc(-c2ccc(NC)cc2C)cc1"),
     ("hydroxyethylmethylsulfamide", "amides", "OCCNS(=O)(=O)NC"),
