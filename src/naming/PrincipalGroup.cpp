@@ -561,13 +561,30 @@ bool LinkedToUrea(const GroupRecord& g, const GroupRecord* list) {
     return true;
 }
 
-// Such amidines are cited only as prefixes: they go to the end of the
-// ordered list, with the other prefix-only groups.
+// A carbamoyl or alkoxycarbonyl group on the oxygen of an O-acyl oxime
+// (=N-O-C(=O)-NR2, =N-O-C(=O)-OR): the acyl named in the oxime's part
+// ("propan-2-one O-phenylcarbamoyl-oxime").
+bool AcylOnOximeOxygen(const GroupRecord& g, const GroupRecord* list) {
+    constexpr uint8_t kCarboxamide = 144, kCarboxylicAcid = 1, kAldoxime = 175, kKetoxime = 179;
+    const int x = g.parentAtom;
+    // Once demoted (class 0) the record is told by its name.
+    const bool acyl = g.groupClass == kCarboxamide || g.groupClass == kCarboxylicAcid ||
+                      (g.groupClass == 0 && GroupName(g).starts_with("carboxylic acid"));
+    if (!acyl || x < 1 || ElementOf(x) != 8) return false;
+    for (const GroupRecord* o = list; o; o = o->next)
+        if ((o->groupClass == kAldoxime || o->groupClass == kKetoxime) && GroupName(*o).ends_with("aminooxy") &&
+            HoldsAtom(*o, x) && !IsAttachmentOf(*o, x))
+            return true;
+    return false;
+}
+
+// Such amidines and acyl groups are cited only as prefixes: they go to the
+// end of the ordered list, with the other prefix-only groups.
 void DemoteCarbamimidoylGroups(GroupRecord*& list) {
     std::vector<GroupRecord> moved;
     for (GroupRecord** at = &list; *at;) {
         GroupRecord* g = *at;
-        if (!CarbamimidoylOnGuanidine(*g, list)) {
+        if (!CarbamimidoylOnGuanidine(*g, list) && !AcylOnOximeOxygen(*g, list)) {
             at = &g->next;
             continue;
         }
@@ -1033,6 +1050,13 @@ void MakeSingleAtomGroup(GroupRecord& g) {
     if (carbon) g.parentAtom = uint8_t(carbon);
 }
 
+// As CheckGroupAttachment for the attachments of g other than its parent atom.
+bool CheckOtherAttachments(const GroupRecord& g) {
+    for (int k = 0; k < g.attachmentCount; ++k)
+        if (!AttachmentAllowed(g, g.attachments[size_t(k)], false)) return true;
+    return false;
+}
+
 bool CheckGroupAttachment(const GroupRecord& g) {
     if (!AttachmentAllowed(g, g.parentAtom, true)) return true;
     for (int k = 0; k < g.attachmentCount; ++k)
@@ -1059,7 +1083,8 @@ bool ChoosePrincipalGroup(GroupRecord* orderedList) {
     bool hydride = false;
     int32_t failure = 0;
     for (const GroupRecord* g = list; g && !failure; g = g->next) {
-        if (CheckGroupAttachment(*g) && !CarbamimidoylOnGuanidine(*g, list) && !LinkedToUrea(*g, list))
+        if (CheckGroupAttachment(*g) && !CarbamimidoylOnGuanidine(*g, list) && !LinkedToUrea(*g, list) &&
+            !(AcylOnOximeOxygen(*g, list) && !CheckOtherAttachments(*g)))
             failure = kUnidentifiedGroup;
         else if (NameCode(*g) >= 149 && NameCode(*g) <= 179)
             failure = kValencyBroken;

@@ -2578,6 +2578,11 @@ STRUCTURES = [
     ("dichloroarsanylbenzoicacid", "further characteristic groups", "OC(=O)c1ccc(cc1)[As](Cl)Cl"),
     ("methylphosphonothioicdiamide", "further characteristic groups", "CP(N)(N)=S"),
     ("phenylphosphonothioicdihydrazide", "further characteristic groups", "NNP(=S)(NN)c1ccccc1"),
+    # O-Carbamoyl and O-alkoxycarbonyl oximes: the acyl in the oxime's part.
+    ("acetoneophenylcarbamoyloxime", "oximes", "CC(C)=NOC(=O)Nc1ccccc1"),
+    ("acetoneodimethylcarbamoyloxime", "oximes", "CC(C)=NOC(=O)N(C)C"),
+    ("acetoneomethoxycarbonyloxime", "oximes", "CC(C)=NOC(=O)OC"),
+    ("benzaldehydeophenylcarbamoyloxime", "oximes", "O=C(Nc1ccccc1)ON=Cc1ccccc1"),
     # Refused, not named without the groups the forms above cannot cite.
     ("trimethylbenzidine", "amines", "CNc1ccc(-c2ccc(NC)cc2C)cc1"),
     ("hydroxyethylmethylsulfamide", "amides", "OCCNS(=O)(=O)NC"),
