@@ -317,6 +317,14 @@ bool CollectSimpleSubstituents(const AtomSet& parentAtoms, const GroupRecord* pr
             out.push_back(p);
             continue;
         }
+        // An ether oxygen on the parent with its alkyl: "methoxy", "ethoxy",
+        // as the oxygen is cited when no group record holds it.
+        if (GroupName(*g) == "%$-oxy" && g->atomCount >= 1 && parentAtoms.Has(g->parentAtom) &&
+            !covered.Has(g->atoms[0]) && AlkoxySubstituent(g->atoms[0], parentAtoms, p.text, covered)) {
+            p.parentAtom = g->parentAtom;
+            out.push_back(p);
+            continue;
+        }
         if (!GroupPrefix(*g, p.text)) return false;
         if (!parentAtoms.Has(g->parentAtom)) continue; // on a halogenated methyl, or refused below
         p.parentAtom = g->parentAtom;

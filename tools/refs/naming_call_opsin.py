@@ -2583,6 +2583,11 @@ STRUCTURES = [
     ("acetoneodimethylcarbamoyloxime", "oximes", "CC(C)=NOC(=O)N(C)C"),
     ("acetoneomethoxycarbonyloxime", "oximes", "CC(C)=NOC(=O)OC"),
     ("benzaldehydeophenylcarbamoyloxime", "oximes", "O=C(Nc1ccccc1)ON=Cc1ccccc1"),
+    # Diamines whose nitrogen carries a ring with an alkoxy group.
+    ("methoxyphenylethylenediamine", "amines", "NCCNc1ccc(OC)cc1"),
+    ("ethoxyphenylethylenediamine", "amines", "CCOc1ccc(NCCN)cc1"),
+    ("methoxybenzylethylenediamine", "amines", "NCCNCc1ccc(OC)cc1"),
+    ("quinacrinepropyl", "amines", "CCN(CC)CCCNc1c2ccc(Cl)cc2nc2ccc(OC)cc12"),
     # Refused, not named without the groups the forms above cannot cite.
     ("trimethylbenzidine", "amines", "CNc1ccc(-c2ccc(NC)cc2C)cc1"),
     ("hydroxyethylmethylsulfamide", "amides", "OCCNS(=O)(=O)NC"),
