@@ -2588,6 +2588,11 @@ STRUCTURES = [
     ("ethoxyphenylethylenediamine", "amines", "CCOc1ccc(NCCN)cc1"),
     ("methoxybenzylethylenediamine", "amines", "NCCNCc1ccc(OC)cc1"),
     ("quinacrinepropyl", "amines", "CCN(CC)CCCNc1c2ccc(Cl)cc2nc2ccc(OC)cc12"),
+    # Carbamates cited from their nitrogen whose alkoxy part carries locants: that part enclosed.
+    ("chloroethylphenylcarbamate", "carbamates", "ClCCOC(=O)Nc1ccccc1"),
+    ("chloroethylmethylphenylcarbamate", "carbamates", "ClCCOC(=O)N(C)c1ccccc1"),
+    ("trichloroethoxycarbonylglycine", "carbamates", "ClC(Cl)(Cl)COC(=O)NCC(=O)O"),
+    ("chlorophenoxycarbonylglycine", "carbamates", "Clc1ccc(cc1)OC(=O)NCC(=O)O"),
     # Refused, not named without the groups the forms above cannot cite.
     ("trimethylbenzidine", "amines", "CNc1ccc(-c2ccc(NC)cc2C)cc1"),
     ("hydroxyethylmethylsulfamide", "amides", "OCCNS(=O)(=O)NC"),
