@@ -2593,6 +2593,10 @@ STRUCTURES = [
     ("chloroethylmethylphenylcarbamate", "carbamates", "ClCCOC(=O)N(C)c1ccccc1"),
     ("trichloroethoxycarbonylglycine", "carbamates", "ClC(Cl)(Cl)COC(=O)NCC(=O)O"),
     ("chlorophenoxycarbonylglycine", "carbamates", "Clc1ccc(cc1)OC(=O)NCC(=O)O"),
+    # O-Monoesters of dithiocarbonic acid (xanthic acids).
+    ("ethylxanthicacid", "esters", "CCOC(=S)S"),
+    ("phenylxanthicacid", "esters", "SC(=S)Oc1ccccc1"),
+    ("sulfanylcarbonothioyloxybenzoicacid", "esters", "OC(=O)c1ccc(OC(=S)S)cc1"),
     # Refused, not named without the groups the forms above cannot cite.
     ("trimethylbenzidine", "amines", "CNc1ccc(-c2ccc(NC)cc2C)cc1"),
     ("hydroxyethylmethylsulfamide", "amides", "OCCNS(=O)(=O)NC"),
