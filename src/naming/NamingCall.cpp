@@ -854,46 +854,67 @@ bool AmineNitrogenPrefixes(const GroupRecord& g, std::vector<SubstituentPrefix>&
     return true;
 }
 
-// A sulfamide, R2N-SO2-NR2, as the whole component: the diamide of sulfuric
-// acid, what its nitrogens carry cited with their nitrogen locants
-// ("N,N'-dimethyl-sulfuric diamide", "N,N-diethyl-N'-phenyl-sulfuric
-// diamide"; IUPAC 2013, P-67.1). The nitrogen that gives the prefixes the
-// lowest locants is "N", the alphabetically first prefix deciding a tie.
-// False, with nothing named, for a group of any other kind; refused when a
-// nitrogen carries what no nitrogen prefix names, or with a drawn
-// configuration.
+// A sulfamide, R2N-SO2-NR2, or a phosphoric or phosphorothioic triamide,
+// (R2N)3P=O and (R2N)3P=S, as the whole component: the amide of the acid,
+// what its nitrogens carry cited with their nitrogen locants ("N,N'-
+// dimethyl-sulfuric diamide", "N,N-diethyl-N'-phenyl-sulfuric diamide",
+// "N,N',N''-tripropyl-phosphorothioic triamide"; IUPAC 2013, P-67.1). The
+// numbering of the nitrogens that gives the prefixes the lowest locants
+// wins, the alphabetically first prefix deciding a tie. False, with nothing
+// named, for a group of any other kind; refused when a nitrogen carries
+// what no nitrogen prefix names, or with a drawn configuration.
+struct CentralAmide {
+    std::string_view record, name;
+    uint8_t element;
+    size_t nitrogens;
+};
+
+constexpr CentralAmide kCentralAmides[] = {
+    {"sulfuric diamide%", "sulfuric diamide", 16, 2},
+    {"phosphoric triamide%", "phosphoric triamide", 15, 3},
+    {"phosphorothioic triamide%", "phosphorothioic triamide", 15, 3},
+};
+
+const CentralAmide* CentralAmideOf(const GroupRecord* g) {
+    if (!g) return nullptr;
+    for (const CentralAmide& c : kCentralAmides)
+        if (GroupName(*g) == c.record) return &c;
+    return nullptr;
+}
+
 bool IsSulfamide(const GroupRecord* g) {
-    return g && GroupName(*g) == "sulfuric diamide%";
+    return CentralAmideOf(g) != nullptr;
 }
 
 bool NameSulfamide() {
     EngineState& s = Engine();
     const GroupRecord& g = *s.NameParts[1];
-    if (s.NameParts[2] || UncitedDrawnConfiguration()) return false;
-    int sulfur = 0;
+    const CentralAmide* kind = CentralAmideOf(&g);
+    if (!kind || s.NameParts[2] || UncitedDrawnConfiguration()) return false;
+    int centre = 0;
     std::vector<int> nitrogens;
     AtomSet covered;
     for (int k = 0; k < std::min<int>(g.atomCount, int(g.atoms.size())); ++k) {
         const int a = g.atoms[size_t(k)];
-        if (s.AtomElement[size_t(a)] == 16) sulfur = a;
+        if (s.AtomElement[size_t(a)] == kind->element) centre = a;
     }
-    if (!sulfur) return false;
+    if (!centre) return false;
     for (int a = 1; a <= s.AtomCount; ++a) {
-        if (!Bond(sulfur, a)) continue;
+        if (!Bond(centre, a)) continue;
         covered.Add(a);
         if (s.AtomElement[size_t(a)] == 7) nitrogens.push_back(a);
     }
-    covered.Add(sulfur);
-    if (nitrogens.size() != 2) return false;
+    covered.Add(centre);
+    if (nitrogens.size() != kind->nitrogens) return false;
     std::vector<SubstituentPrefix> prefixes;
     std::vector<size_t> onNitrogen;
-    for (size_t k = 0; k < 2; ++k) {
+    for (size_t k = 0; k < nitrogens.size(); ++k) {
         // What the nitrogen carries, read as an amine's N-substituents.
         GroupRecord amine;
-        amine.parentAtom = uint8_t(sulfur);
+        amine.parentAtom = uint8_t(centre);
         amine.atoms[amine.atomCount++] = uint8_t(nitrogens[k]);
         for (int b = 1; b <= s.AtomCount; ++b)
-            if (b != sulfur && Bond(nitrogens[k], b)) {
+            if (b != centre && Bond(nitrogens[k], b)) {
                 if (amine.atomCount >= amine.atoms.size()) return false;
                 amine.atoms[amine.atomCount++] = uint8_t(b);
             }
@@ -904,13 +925,19 @@ bool NameSulfamide() {
     for (int a = 1; a <= s.AtomCount; ++a)
         if (!covered.Has(a)) return false;
     if (prefixes.empty()) return false;
-    std::vector<std::vector<int>> numberings(2);
-    for (size_t j : onNitrogen) {
-        numberings[0].push_back(NitrogenLocant(int(j)));
-        numberings[1].push_back(NitrogenLocant(int(1 - j)));
-    }
+    // Every order of the nitrogens: the k-th nitrogen of an order is N, N', N''.
+    std::vector<int> rank(nitrogens.size());
+    for (size_t k = 0; k < rank.size(); ++k)
+        rank[k] = int(k);
+    std::vector<std::vector<int>> numberings;
+    do {
+        std::vector<int> locants;
+        for (size_t j : onNitrogen)
+            locants.push_back(NitrogenLocant(rank[j]));
+        numberings.push_back(locants);
+    } while (std::next_permutation(rank.begin(), rank.end()));
     const std::vector<int>& locants = numberings[ChooseLowestNumbering(prefixes, numberings)];
-    StoreName(PrefixBlock(prefixes, locants) + "sulfuric diamide");
+    StoreName(PrefixBlock(prefixes, locants) + std::string(kind->name));
     return true;
 }
 

@@ -2597,6 +2597,11 @@ STRUCTURES = [
     ("ethylxanthicacid", "esters", "CCOC(=S)S"),
     ("phenylxanthicacid", "esters", "SC(=S)Oc1ccccc1"),
     ("sulfanylcarbonothioyloxybenzoicacid", "esters", "OC(=O)c1ccc(OC(=S)S)cc1"),
+    # Phosphoric and phosphorothioic triamides, named as the sulfamides.
+    ("tripropylphosphorothioictriamide", "amides", "CCCNP(=S)(NCCC)NCCC"),
+    ("hmpa", "amides", "CN(C)P(=O)(N(C)C)N(C)C"),
+    ("phenylphosphorothioictriamide", "amides", "NP(=S)(Nc1ccccc1)N"),
+    ("tetramethylphenylphosphorictriamide", "amides", "CN(C)P(=O)(N(C)C)Nc1ccccc1"),
     # Refused, not named without the groups the forms above cannot cite.
     ("trimethylbenzidine", "amines", "CNc1ccc(-c2ccc(NC)cc2C)cc1"),
     ("hydroxyethylmethylsulfamide", "amides", "OCCNS(=O)(=O)NC"),
