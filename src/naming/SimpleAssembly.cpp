@@ -129,9 +129,9 @@ void LongestPath(int atom, int previous, const AtomSet& tree, std::vector<int>& 
     path.insert(path.end(), best.begin(), best.end());
 }
 
-// The systematic name of a branched alkyl with methyl branches only
-// ("1-methyl-ethyl", "2,2-dimethyl-propyl"): its longest chain from the
-// attachment carbon.
+// The systematic name of a branched alkyl with unbranched branches
+// ("1-methyl-ethyl", "2,2-dimethyl-propyl", "1-ethyl-propyl"): its longest
+// chain from the attachment carbon.
 bool BranchedAlkylText(int first, const AtomSet& taken, std::string& text) {
     AtomSet tree;
     if (!AlkylTree(first, taken, tree)) return false;
@@ -146,17 +146,24 @@ bool BranchedAlkylText(int first, const AtomSet& taken, std::string& text) {
     }
     std::vector<SubstituentPrefix> branches;
     std::vector<int> locants;
-    for (int a = 1; a <= Engine().AtomCount; ++a) {
+    AtomSet onBranch;
+    const EngineState& s = Engine();
+    for (int a = 1; a <= s.AtomCount; ++a) {
         if (!tree.Has(a) || onChain.Has(a)) continue;
-        int at = 0, bonds = 0;
+        int at = 0;
         for (size_t i = 0; i < path.size(); ++i)
             if (Bond(a, path[i])) at = int(i + 1);
-        for (int b = 1; b <= Engine().AtomCount; ++b)
-            bonds += Bond(a, b) != 0;
-        if (!at || bonds != 1) return false; // only methyl branches
-        branches.push_back({"methyl", uint8_t(path[size_t(at - 1)])});
+        if (!at) continue; // further along a branch
+        // Unbranched branches only: methyl, ethyl, propyl, butyl.
+        ChainCandidate branch;
+        if (!AlkylChain(a, onChain, branch) || branch.atoms.Size() > 4) return false;
+        for (size_t i = 0; i < branch.atoms.Size(); ++i)
+            onBranch.Add(branch.atoms[i]);
+        branches.push_back({s.AlkaneStem[branch.atoms.Size()].Str() + "yl", uint8_t(path[size_t(at - 1)])});
         locants.push_back(at);
     }
+    for (int a = 1; a <= s.AtomCount; ++a)
+        if (tree.Has(a) && !onChain.Has(a) && !onBranch.Has(a)) return false;
     NameString out;
     uint8_t flags = 0;
     ChainNodeText(chain, "AB", 1, out, uint8_t(first), flags);

@@ -2602,6 +2602,10 @@ STRUCTURES = [
     ("hmpa", "amides", "CN(C)P(=O)(N(C)C)N(C)C"),
     ("phenylphosphorothioictriamide", "amides", "NP(=S)(Nc1ccccc1)N"),
     ("tetramethylphenylphosphorictriamide", "amides", "CN(C)P(=O)(N(C)C)Nc1ccccc1"),
+    # Diamines whose nitrogen carries an alkyl branched by ethyl or propyl groups.
+    ("ethylpropylethylenediamine", "amines", "CCC(CC)NCCN"),
+    ("ethylmethylpropylethylenediamine", "amines", "CCC(C)(CC)NCCN"),
+    ("ethylpropylmethoxyquinolinylpentanediamine", "amines", "CCC(CC)NCCCCCNc1cc(OC)cc2cccnc12"),
     # Refused, not named without the groups the forms above cannot cite.
     ("trimethylbenzidine", "amines", "CNc1ccc(-c2ccc(NC)cc2C)cc1"),
     ("hydroxyethylmethylsulfamide", "amides", "OCCNS(=O)(=O)NC"),
