@@ -2606,6 +2606,7 @@ STRUCTURES = [
     ("ethylpropylethylenediamine", "amines", "CCC(CC)NCCN"),
     ("ethylmethylpropylethylenediamine", "amines", "CCC(C)(CC)NCCN"),
     ("ethylpropylmethoxyquinolinylpentanediamine", "amines", "CCC(CC)NCCCCCNc1cc(OC)cc2cccnc12"),
+    ("hydrazinecarbodithioicacid", "acids", "NNC(=S)S"),
     # Refused, not named without the groups the forms above cannot cite.
     ("trimethylbenzidine", "amines", "CNc1ccc(-c2ccc(NC)cc2C)cc1"),
     ("hydroxyethylmethylsulfamide", "amides", "OCCNS(=O)(=O)NC"),
