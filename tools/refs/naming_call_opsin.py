@@ -2607,6 +2607,11 @@ STRUCTURES = [
     ("ethylmethylpropylethylenediamine", "amines", "CCC(C)(CC)NCCN"),
     ("ethylpropylmethoxyquinolinylpentanediamine", "amines", "CCC(CC)NCCCCCNc1cc(OC)cc2cccnc12"),
     ("hydrazinecarbodithioicacid", "acids", "NNC(=S)S"),
+    # Thioacyl azides, isocyanates and isothiocyanates, one and several.
+    ("thiobenzoylisothiocyanate", "acid halides", "S=C=NC(=S)c1ccccc1"),
+    ("butanethioylazide", "acid halides", "CCCC(=S)N=[N+]=[N-]"),
+    ("hexanedithioyldiisothiocyanate", "acid halides", "S=C=NC(=S)CCCCC(=S)N=C=S"),
+    ("benzenedicarbothioyldiisothiocyanate", "acid halides", "S=C=NC(=S)c1ccc(cc1)C(=S)N=C=S"),
     # Refused, not named without the groups the forms above cannot cite.
     ("trimethylbenzidine", "amines", "CNc1ccc(-c2ccc(NC)cc2C)cc1"),
     ("hydroxyethylmethylsulfamide", "amides", "OCCNS(=O)(=O)NC"),
