@@ -2612,6 +2612,9 @@ STRUCTURES = [
     ("butanethioylazide", "acid halides", "CCCC(=S)N=[N+]=[N-]"),
     ("hexanedithioyldiisothiocyanate", "acid halides", "S=C=NC(=S)CCCCC(=S)N=C=S"),
     ("benzenedicarbothioyldiisothiocyanate", "acid halides", "S=C=NC(=S)c1ccc(cc1)C(=S)N=C=S"),
+    # Thiocarbamate S-esters cited from their nitrogen, with a second group on it.
+    ("cycloate", "carbamates", "CCSC(=O)N(CC)C1CCCCC1"),
+    ("methylsulfanylcarbonylaminobenzene", "carbamates", "CSC(=O)Nc1ccccc1"),
     # Refused, not named without the groups the forms above cannot cite.
     ("trimethylbenzidine", "amines", "CNc1ccc(-c2ccc(NC)cc2C)cc1"),
     ("hydroxyethylmethylsulfamide", "amides", "OCCNS(=O)(=O)NC"),
