@@ -832,7 +832,8 @@ bool AmineNitrogenPrefixes(const GroupRecord& g, std::vector<SubstituentPrefix>&
         p.parentAtom = uint8_t(n);
         const bool moved = Bond(g.parentAtom, first) == kMovedSingleBond;
         if (Bond(n, first) != 1 && !moved) return false;
-        if (AlkylSubstituent(first, taken, p.text, covered) || SystematicAlkylSubstituent(first, taken, p.text, covered)) {
+        if (AlkylSubstituent(first, taken, p.text, covered) || SystematicAlkylSubstituent(first, taken, p.text, covered) ||
+            AlkylSubstituentWithCentre(first, taken, p.text, covered)) {
             out.push_back(p);
             continue;
         }
@@ -974,10 +975,24 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
     // diamine"); a structure with a drawn configuration elsewhere would lose
     // it and is not named here.
     std::vector<SubstituentPrefix> centres;
+    // Centres off the parent may be the attachment carbons of alkyls on the
+    // amines' nitrogens, which cite them ("N-((S)-sec-butyl)"); any other is
+    // not named here, and a name given up leaves them uncited.
+    std::vector<int> offParent;
+    struct Uncite {
+        const std::vector<int>& atoms;
+        bool keep = false;
+        ~Uncite() {
+            if (!keep) UncitePrefixCentres(atoms);
+        }
+    } uncite{offParent};
     for (int a = 1; a <= s.AtomCount; ++a) {
         if (prefix::OneOf(s.DoubleBondDescriptor[size_t(a)], {10, 18})) return false;
         if (!prefix::OneOf(s.CentreDescriptor[size_t(a)], {1, 2})) continue;
-        if (!parentAtoms.Has(a)) return false;
+        if (!parentAtoms.Has(a)) {
+            offParent.push_back(a);
+            continue;
+        }
         centres.push_back({"", uint8_t(a)});
     }
     std::vector<const GroupRecord*> groups;
@@ -1038,6 +1053,8 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
             all.atoms[all.atomCount++] = record->atoms[size_t(k)];
         }
     }
+    for (int a : offParent)
+        if (prefix::OneOf(s.CentreDescriptor[size_t(a)], {1, 2})) return false;
     std::vector<SubstituentPrefix> prefixes, sites;
     // A chain whose atoms are not bonded in turn (one carbon between two
     // amines took a placeholder atom) would be named as a longer chain.
@@ -1137,6 +1154,7 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
     if (!esterAlkyl.empty())
         name += " " + std::string(s.NumeralPrefix[groups.size()].View()) + esterAlkyl + " ester";
     StoreName(LocatedCentresBlock(located) + name);
+    uncite.keep = true;
     return true;
 }
 
@@ -1167,7 +1185,19 @@ bool AssemblyLocantBefore(const std::string& a, const std::string& b) {
 // substituents, or with a drawn configuration, is not named here.
 bool NameAssemblyAmines(RingParent& r) {
     EngineState& s = Engine();
-    if (!r.assemblyFlag || s.ParentKind != 1 || UncitedDrawnConfiguration() || !OtherRingsSimple(&r)) return false;
+    if (!r.assemblyFlag || s.ParentKind != 1 || !OtherRingsSimple(&r)) return false;
+    // The alkyls on the nitrogens may cite their own attachment centres
+    // ("N,N'-di-((S)-sec-butyl)"); a name given up leaves them uncited.
+    std::vector<int> drawn;
+    for (int a = 1; a <= s.AtomCount; ++a)
+        if (prefix::OneOf(s.CentreDescriptor[size_t(a)], {1, 2})) drawn.push_back(a);
+    struct Uncite {
+        const std::vector<int>& atoms;
+        bool keep = false;
+        ~Uncite() {
+            if (!keep) UncitePrefixCentres(atoms);
+        }
+    } uncite{drawn};
     std::vector<const GroupRecord*> groups;
     for (size_t k = 1; k < s.NameParts.size() && s.NameParts[k]; ++k)
         groups.push_back(s.NameParts[k]);
@@ -1195,7 +1225,7 @@ bool NameAssemblyAmines(RingParent& r) {
     // A substituent on the assembly's carbons would need its own locants.
     std::vector<SubstituentPrefix> onParent;
     if (nitrogenPrefixes.empty() || !CollectSimpleSubstituents(parentAtoms, &all, onParent, groups, &onNitrogen) ||
-        !onParent.empty())
+        !onParent.empty() || UncitedDrawnConfiguration())
         return false;
     if (!NameRingAssembly(r, &principal) || Failed()) return false;
     std::vector<std::string> siteLocants;
@@ -1238,6 +1268,7 @@ bool NameAssemblyAmines(RingParent& r) {
         locants += (locants.empty() ? "" : ",") + l;
     StoreName(PrefixBlock(nitrogenPrefixes, prefixLocants) + r.name.Str() + "-" + locants + "-" +
               std::string(s.NumeralPrefix[groups.size()].View()) + "amine");
+    uncite.keep = true;
     return true;
 }
 

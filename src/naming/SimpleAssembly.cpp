@@ -7,6 +7,7 @@
 #include "naming/NameAssembly.h"
 #include "naming/NodeTexts.h"
 #include "naming/RetainedSubstituentNames.h"
+#include "naming/StereoDescriptors.h"
 
 namespace tavlex {
 
@@ -385,6 +386,31 @@ bool AlkylSubstituent(int first, const AtomSet& taken, std::string& text, AtomSe
     for (int t = 1; t <= Engine().AtomCount; ++t)
         if (tree.Has(t)) covered.Add(t);
     return true;
+}
+
+bool AlkylSubstituentWithCentre(int first, const AtomSet& taken, std::string& text, AtomSet& covered) {
+    const EngineState& s = Engine();
+    AtomSet tree;
+    if (!AlkylTree(first, taken, tree)) return false;
+    for (int t = 1; t <= s.AtomCount; ++t)
+        if (tree.Has(t) && t != first && (s.CentreDescriptor[size_t(t)] == 1 || s.CentreDescriptor[size_t(t)] == 2))
+            return false;
+    if (s.CentreDescriptor[size_t(first)] != 1 && s.CentreDescriptor[size_t(first)] != 2) return false;
+    std::string alkyl;
+    if (!AlkylPrefix(first, taken, alkyl) && !BranchedAlkylText(first, taken, alkyl)) return false;
+    text = "(" + LocatedCentresBlock({{0, first}}) + alkyl + ")";
+    for (int t = 1; t <= s.AtomCount; ++t)
+        if (tree.Has(t)) covered.Add(t);
+    return true;
+}
+
+void UncitePrefixCentres(const std::vector<int>& atoms) {
+    EngineState& s = Engine();
+    for (int a : atoms) {
+        uint8_t& d = s.CentreDescriptor[size_t(a)];
+        if (d == 11) d = 1;
+        if (d == 22) d = 2;
+    }
 }
 
 bool SystematicAlkylSubstituent(int first, const AtomSet& taken, std::string& text, AtomSet& covered) {

@@ -2615,6 +2615,11 @@ STRUCTURES = [
     # Thiocarbamate S-esters cited from their nitrogen, with a second group on it.
     ("cycloate", "carbamates", "CCSC(=O)N(CC)C1CCCCC1"),
     ("methylsulfanylcarbonylaminobenzene", "carbamates", "CSC(=O)Nc1ccccc1"),
+    # Amines on a chain or a ring assembly whose nitrogens carry an alkyl with a drawn centre
+    # at its attachment carbon: the centre cited in the alkyl's brackets.
+    ("ssecbutylethylenediamine", "amines", "CC[C@H](C)NCCN"),
+    ("ssecbutylaminobutanamine", "amines", "CC[C@H](C)NCC[C@@H](C)N"),
+    ("disecbutylbenzidine", "amines", "CC[C@H](C)Nc1ccc(cc1)-c1ccc(N[C@@H](C)CC)cc1"),
     # Refused, not named without the groups the forms above cannot cite.
     ("trimethylbenzidine", "amines", "CNc1ccc(-c2ccc(NC)cc2C)cc1"),
     ("hydroxyethylmethylsulfamide", "amides", "OCCNS(=O)(=O)NC"),
