@@ -159,6 +159,12 @@ void AdjustGroupEntry(TreeBuilder& b, GroupRecord& r, int i, int atom, int paren
     if (Elem(i) == 7 && Neighbours(i) == 3 && r.name.Size() > 1 &&
         r.name.View().substr(1) == "%$-sulfanylcarbonylamino")
         SplitCarbamateAtNitrogen(r, i, "sulfanylcarbonyl");
+    // And the O-esters: "thiocarbamoyloxy" from the oxygen,
+    // "(alkoxythiocarbonyl-alkyl-amino)" from a nitrogen with a second group.
+    if (Elem(i) == 8 && r.name.Size() > 1 && r.name.View().substr(1) == "%$-oxythiocarbonylamino")
+        SetName(r, std::string(1, char(r.name[0])) + "%$-thiocarbamoyloxy");
+    if (Elem(i) == 7 && Neighbours(i) == 3 && r.name.Size() > 1 && r.name.View().substr(1) == "%$-oxythiocarbonylamino")
+        SplitCarbamateAtNitrogen(r, i, "oxythiocarbonyl");
     if (bondOrder == 1) {
         Rename(r, "imine!imino", "amine!amino");
         Rename(r, "hydrazine!hydrazono", "hydrazine!hydrazino");

@@ -2620,6 +2620,10 @@ STRUCTURES = [
     ("ssecbutylethylenediamine", "amines", "CC[C@H](C)NCCN"),
     ("ssecbutylaminobutanamine", "amines", "CC[C@H](C)NCC[C@@H](C)N"),
     ("disecbutylbenzidine", "amines", "CC[C@H](C)Nc1ccc(cc1)-c1ccc(N[C@@H](C)CC)cc1"),
+    # Thiocarbamate O-esters cited from their nitrogen or their oxygen.
+    ("methoxythiocarbonylaminobenzene", "carbamates", "COC(=S)Nc1ccccc1"),
+    ("methoxythiocarbonylmethylaminobenzene", "carbamates", "COC(=S)N(C)c1ccccc1"),
+    ("methylthiocarbamoyloxyaceticacid", "carbamates", "CNC(=S)OCC(O)=O"),
     # Refused, not named without the groups the forms above cannot cite.
     ("trimethylbenzidine", "amines", "CNc1ccc(-c2ccc(NC)cc2C)cc1"),
     ("hydroxyethylmethylsulfamide", "amides", "OCCNS(=O)(=O)NC"),
