@@ -111,16 +111,20 @@ GroupEntry ReadGroupEntry(std::string_view entry, uint8_t functionalClass) {
 bool IsChainChalcogenAcid(std::string_view suffix) {
     for (std::string_view s : {"thioic acid", "dithioic acid", "selenoic acid", "telluroic acid"})
         if (suffix == s) return true;
-    for (std::string_view stem : {"thioic", "selenoic", "telluroic"})
-        for (const char locant : {'^', '=', '\xB2', '\xB3'})
-            if (suffix == std::string(stem) + locant + "acid") return true;
-    return false;
+    // Group perception asks this of every dictionary record: no text is built.
+    if (!suffix.ends_with("acid") || suffix.size() < 5) return false;
+    const char locant = suffix[suffix.size() - 5];
+    if (locant != '^' && locant != '=' && locant != '\xB2' && locant != '\xB3') return false;
+    const std::string_view stem = suffix.substr(0, suffix.size() - 5);
+    return stem == "thioic" || stem == "selenoic" || stem == "telluroic";
 }
 
 bool MultipliedFormNotFormed(std::string_view suffix) {
     if (IsChainChalcogenAcid(suffix)) return true;
-    for (const char locant : {'^', '=', '\xB2', '\xB3'})
-        if (suffix.find(std::string(1, locant) + "acid") != std::string_view::npos) return true;
+    for (size_t at = suffix.find("acid"); at != std::string_view::npos; at = suffix.find("acid", at + 1)) {
+        const char locant = at ? suffix[at - 1] : 0;
+        if (locant == '^' || locant == '=' || locant == '\xB2' || locant == '\xB3') return true;
+    }
     return false;
 }
 
