@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "naming/LocantServices.h"
+
 namespace tavlex {
 namespace {
 
@@ -185,9 +187,12 @@ void ConvertOxoPrefixToAcyl(AcylConversion c, int index, bool fusedOrHeteroRing,
     c.attachments[kMaxPrefixes - 1] = 0;
     if (c.parentTag == "methyl") {
         std::string first = c.prefixes[0];
+        // The prefix loses its locant and the brackets that enclose it, and
+        // only those: "1-((4-methoxy-benzylidene)-amino)" gives
+        // "(4-methoxy-benzylidene)-amino".
         if (!first.empty() && first[0] == '1') first.erase(0, 1);
-        while (!first.empty() && (first[0] == '-' || first[0] == '(')) first.erase(0, 1);
-        if (!first.empty() && first.back() == ')') first.pop_back();
+        while (!first.empty() && first[0] == '-') first.erase(0, 1);
+        if (EnclosedWhole(first)) first = first.substr(1, first.size() - 2);
         FormAcylName(acylText, first, 1, fusedOrHeteroRing);
         c.prefixes[0] = first;
         c.parentName = "CARBONYL";

@@ -529,6 +529,16 @@ void SortLocantPairs(LocantPair* pairs, int count) {
     std::stable_sort(pairs, pairs + std::max(count, 0));
 }
 
+bool EnclosedWhole(std::string_view text) {
+    if (text.size() < 2 || text.front() != '(' || text.back() != ')') return false;
+    int depth = 0;
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (text[k] == '(') ++depth;
+        else if (text[k] == ')' && --depth == 0) return k + 1 == text.size();
+    }
+    return false;
+}
+
 void StripMarkers(LocantText& text) {
     LocantText out;
     for (size_t i = 0; i < text.Size(); ++i)

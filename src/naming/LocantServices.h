@@ -64,6 +64,11 @@ void SortLocantTexts(LocantText* texts, int count);
 void SortLocantPairs(LocantPair* pairs, int count);
 // Removes every "!", "#", "%" and "&".
 void StripMarkers(LocantText& text);
+
+// True when the text's first "(" is closed by its last character, so that the
+// pair encloses the whole text; "(a)-b(c)" begins and ends with a bracket but
+// is not enclosed (taking its ends away leaves "a)-b(c").
+bool EnclosedWhole(std::string_view text);
 // Orders prefix locant texts: unprimed first, then by their count of primes
 // and capital letter marks, each group by value.
 void OrderPrefixes(LocantText* texts, int count);

@@ -103,13 +103,28 @@ GroupEntry ReadGroupEntry(std::string_view entry, uint8_t functionalClass) {
     return out;
 }
 
-bool MultipliedFormNotFormed(std::string_view suffix) {
+// The chain forms of the thio, seleno and telluro carboxylic acids, with
+// or without the italic element that bears the hydrogen ("thioic S-acid"):
+// several of them are multiplied by "bis", "tris", then the numeral and
+// "kis", set off by hyphens ("butane-bis-thioic S-acid", "hexane-bis-
+// dithioic acid"; IUPAC 2013, P-65.1.5.1 writes butanebis(thioic S-acid)).
+bool IsChainChalcogenAcid(std::string_view suffix) {
     for (std::string_view s : {"thioic acid", "dithioic acid", "selenoic acid", "telluroic acid"})
         if (suffix == s) return true;
-    // An acid that names the chalcogen bearing its hydrogen ("thioic S-acid")
-    // has no multiplied form that says it for every group.
-    for (const char locant : {'^', '=', '\xB2', '\xB3'})
-        if (suffix.find(std::string(1, locant) + "acid") != std::string_view::npos) return true;
+    // Group perception asks this of every dictionary record: no text is built.
+    if (!suffix.ends_with("acid") || suffix.size() < 5) return false;
+    const char locant = suffix[suffix.size() - 5];
+    if (locant != '^' && locant != '=' && locant != '\xB2' && locant != '\xB3') return false;
+    const std::string_view stem = suffix.substr(0, suffix.size() - 5);
+    return stem == "thioic" || stem == "selenoic" || stem == "telluroic";
+}
+
+bool MultipliedFormNotFormed(std::string_view suffix) {
+    if (IsChainChalcogenAcid(suffix)) return true;
+    for (size_t at = suffix.find("acid"); at != std::string_view::npos; at = suffix.find("acid", at + 1)) {
+        const char locant = at ? suffix[at - 1] : 0;
+        if (locant == '^' || locant == '=' || locant == '\xB2' || locant == '\xB3') return true;
+    }
     return false;
 }
 
@@ -122,7 +137,12 @@ bool BuildSuffix(std::string_view suffix, std::vector<std::string> locants, std:
         multiplied = IsNitrileOxide(suffix) ? NitrileOxideSuffix(suffix, 1, "") : std::string(suffix);
         return true;
     }
-    if (MultipliedFormNotFormed(suffix)) return false;
+    if (IsChainChalcogenAcid(suffix)) {
+        const std::string bis = Multiplier(locants.size(), true);
+        if (bis.empty()) return false;
+        multiplied = (locantList.empty() ? "-" : "") + bis + "-" + std::string(suffix);
+        return true;
+    }
     const std::string prefix = Multiplier(locants.size(), TakesBisForm(suffix));
     if (prefix.empty()) return false;
     if (IsNitrileOxide(suffix)) {

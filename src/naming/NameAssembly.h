@@ -27,14 +27,15 @@ GroupEntry ReadGroupEntry(std::string_view entry, uint8_t functionalClass = 0);
 // suffix, several get their locants in order and the multiplying prefix of
 // their count ("1,4" and "diol"; "bis", "tris", "tetrakis" … before
 // "hydroperoxide" and "disulfane"; nitrile oxides with the italic N of
-// each oxide, "dicarbonitrile /,/'-dioxide"). False for suffixes whose
-// multiplied form is not formed (thio acids).
+// each oxide, "dicarbonitrile /,/'-dioxide"); the chain forms of the thio,
+// seleno and telluro acids as "-bis-thioic acid".
 bool BuildSuffix(std::string_view suffix, std::vector<std::string> locants, std::string& locantList,
                  std::string& multiplied);
 
-// True for a suffix that has no multiplied form: the thio, seleno and telluro
-// acids, whose hydrogen-bearing chalcogen a multiplied suffix would not tell
-// ("dithioic acid" is another acid).
+// True for the thio, seleno and telluro acids and the acids that name the
+// chalcogen bearing their hydrogen ("thioic S-acid"): a structure with
+// several of them that cannot be named with their multiplied suffix is named
+// again without them (as sulfanyl ketones and thiones).
 bool MultipliedFormNotFormed(std::string_view suffix);
 
 // The multiplying prefix of a count ("di", "tri"; with bisForm "bis", "tris",

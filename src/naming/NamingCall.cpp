@@ -832,7 +832,8 @@ bool AmineNitrogenPrefixes(const GroupRecord& g, std::vector<SubstituentPrefix>&
         p.parentAtom = uint8_t(n);
         const bool moved = Bond(g.parentAtom, first) == kMovedSingleBond;
         if (Bond(n, first) != 1 && !moved) return false;
-        if (AlkylSubstituent(first, taken, p.text, covered) || SystematicAlkylSubstituent(first, taken, p.text, covered)) {
+        if (AlkylSubstituent(first, taken, p.text, covered) || SystematicAlkylSubstituent(first, taken, p.text, covered) ||
+            AlkylSubstituentWithCentre(first, taken, p.text, covered)) {
             out.push_back(p);
             continue;
         }
@@ -854,46 +855,67 @@ bool AmineNitrogenPrefixes(const GroupRecord& g, std::vector<SubstituentPrefix>&
     return true;
 }
 
-// A sulfamide, R2N-SO2-NR2, as the whole component: the diamide of sulfuric
-// acid, what its nitrogens carry cited with their nitrogen locants
-// ("N,N'-dimethyl-sulfuric diamide", "N,N-diethyl-N'-phenyl-sulfuric
-// diamide"; IUPAC 2013, P-67.1). The nitrogen that gives the prefixes the
-// lowest locants is "N", the alphabetically first prefix deciding a tie.
-// False, with nothing named, for a group of any other kind; refused when a
-// nitrogen carries what no nitrogen prefix names, or with a drawn
-// configuration.
+// A sulfamide, R2N-SO2-NR2, or a phosphoric or phosphorothioic triamide,
+// (R2N)3P=O and (R2N)3P=S, as the whole component: the amide of the acid,
+// what its nitrogens carry cited with their nitrogen locants ("N,N'-
+// dimethyl-sulfuric diamide", "N,N-diethyl-N'-phenyl-sulfuric diamide",
+// "N,N',N''-tripropyl-phosphorothioic triamide"; IUPAC 2013, P-67.1). The
+// numbering of the nitrogens that gives the prefixes the lowest locants
+// wins, the alphabetically first prefix deciding a tie. False, with nothing
+// named, for a group of any other kind; refused when a nitrogen carries
+// what no nitrogen prefix names, or with a drawn configuration.
+struct CentralAmide {
+    std::string_view record, name;
+    uint8_t element;
+    size_t nitrogens;
+};
+
+constexpr CentralAmide kCentralAmides[] = {
+    {"sulfuric diamide%", "sulfuric diamide", 16, 2},
+    {"phosphoric triamide%", "phosphoric triamide", 15, 3},
+    {"phosphorothioic triamide%", "phosphorothioic triamide", 15, 3},
+};
+
+const CentralAmide* CentralAmideOf(const GroupRecord* g) {
+    if (!g) return nullptr;
+    for (const CentralAmide& c : kCentralAmides)
+        if (GroupName(*g) == c.record) return &c;
+    return nullptr;
+}
+
 bool IsSulfamide(const GroupRecord* g) {
-    return g && GroupName(*g) == "sulfuric diamide%";
+    return CentralAmideOf(g) != nullptr;
 }
 
 bool NameSulfamide() {
     EngineState& s = Engine();
     const GroupRecord& g = *s.NameParts[1];
-    if (s.NameParts[2] || UncitedDrawnConfiguration()) return false;
-    int sulfur = 0;
+    const CentralAmide* kind = CentralAmideOf(&g);
+    if (!kind || s.NameParts[2] || UncitedDrawnConfiguration()) return false;
+    int centre = 0;
     std::vector<int> nitrogens;
     AtomSet covered;
     for (int k = 0; k < std::min<int>(g.atomCount, int(g.atoms.size())); ++k) {
         const int a = g.atoms[size_t(k)];
-        if (s.AtomElement[size_t(a)] == 16) sulfur = a;
+        if (s.AtomElement[size_t(a)] == kind->element) centre = a;
     }
-    if (!sulfur) return false;
+    if (!centre) return false;
     for (int a = 1; a <= s.AtomCount; ++a) {
-        if (!Bond(sulfur, a)) continue;
+        if (!Bond(centre, a)) continue;
         covered.Add(a);
         if (s.AtomElement[size_t(a)] == 7) nitrogens.push_back(a);
     }
-    covered.Add(sulfur);
-    if (nitrogens.size() != 2) return false;
+    covered.Add(centre);
+    if (nitrogens.size() != kind->nitrogens) return false;
     std::vector<SubstituentPrefix> prefixes;
     std::vector<size_t> onNitrogen;
-    for (size_t k = 0; k < 2; ++k) {
+    for (size_t k = 0; k < nitrogens.size(); ++k) {
         // What the nitrogen carries, read as an amine's N-substituents.
         GroupRecord amine;
-        amine.parentAtom = uint8_t(sulfur);
+        amine.parentAtom = uint8_t(centre);
         amine.atoms[amine.atomCount++] = uint8_t(nitrogens[k]);
         for (int b = 1; b <= s.AtomCount; ++b)
-            if (b != sulfur && Bond(nitrogens[k], b)) {
+            if (b != centre && Bond(nitrogens[k], b)) {
                 if (amine.atomCount >= amine.atoms.size()) return false;
                 amine.atoms[amine.atomCount++] = uint8_t(b);
             }
@@ -904,13 +926,19 @@ bool NameSulfamide() {
     for (int a = 1; a <= s.AtomCount; ++a)
         if (!covered.Has(a)) return false;
     if (prefixes.empty()) return false;
-    std::vector<std::vector<int>> numberings(2);
-    for (size_t j : onNitrogen) {
-        numberings[0].push_back(NitrogenLocant(int(j)));
-        numberings[1].push_back(NitrogenLocant(int(1 - j)));
-    }
+    // Every order of the nitrogens: the k-th nitrogen of an order is N, N', N''.
+    std::vector<int> rank(nitrogens.size());
+    for (size_t k = 0; k < rank.size(); ++k)
+        rank[k] = int(k);
+    std::vector<std::vector<int>> numberings;
+    do {
+        std::vector<int> locants;
+        for (size_t j : onNitrogen)
+            locants.push_back(NitrogenLocant(rank[j]));
+        numberings.push_back(locants);
+    } while (std::next_permutation(rank.begin(), rank.end()));
     const std::vector<int>& locants = numberings[ChooseLowestNumbering(prefixes, numberings)];
-    StoreName(PrefixBlock(prefixes, locants) + "sulfuric diamide");
+    StoreName(PrefixBlock(prefixes, locants) + std::string(kind->name));
     return true;
 }
 
@@ -947,10 +975,24 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
     // diamine"); a structure with a drawn configuration elsewhere would lose
     // it and is not named here.
     std::vector<SubstituentPrefix> centres;
+    // Centres off the parent may be the attachment carbons of alkyls on the
+    // amines' nitrogens, which cite them ("N-((S)-sec-butyl)"); any other is
+    // not named here, and a name given up leaves them uncited.
+    std::vector<int> offParent;
+    struct Uncite {
+        const std::vector<int>& atoms;
+        bool keep = false;
+        ~Uncite() {
+            if (!keep) UncitePrefixCentres(atoms);
+        }
+    } uncite{offParent};
     for (int a = 1; a <= s.AtomCount; ++a) {
         if (prefix::OneOf(s.DoubleBondDescriptor[size_t(a)], {10, 18})) return false;
         if (!prefix::OneOf(s.CentreDescriptor[size_t(a)], {1, 2})) continue;
-        if (!parentAtoms.Has(a)) return false;
+        if (!parentAtoms.Has(a)) {
+            offParent.push_back(a);
+            continue;
+        }
         centres.push_back({"", uint8_t(a)});
     }
     std::vector<const GroupRecord*> groups;
@@ -1011,6 +1053,8 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
             all.atoms[all.atomCount++] = record->atoms[size_t(k)];
         }
     }
+    for (int a : offParent)
+        if (prefix::OneOf(s.CentreDescriptor[size_t(a)], {1, 2})) return false;
     std::vector<SubstituentPrefix> prefixes, sites;
     // A chain whose atoms are not bonded in turn (one carbon between two
     // amines took a placeholder atom) would be named as a longer chain.
@@ -1110,6 +1154,7 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
     if (!esterAlkyl.empty())
         name += " " + std::string(s.NumeralPrefix[groups.size()].View()) + esterAlkyl + " ester";
     StoreName(LocatedCentresBlock(located) + name);
+    uncite.keep = true;
     return true;
 }
 
@@ -1140,7 +1185,19 @@ bool AssemblyLocantBefore(const std::string& a, const std::string& b) {
 // substituents, or with a drawn configuration, is not named here.
 bool NameAssemblyAmines(RingParent& r) {
     EngineState& s = Engine();
-    if (!r.assemblyFlag || s.ParentKind != 1 || UncitedDrawnConfiguration() || !OtherRingsSimple(&r)) return false;
+    if (!r.assemblyFlag || s.ParentKind != 1 || !OtherRingsSimple(&r)) return false;
+    // The alkyls on the nitrogens may cite their own attachment centres
+    // ("N,N'-di-((S)-sec-butyl)"); a name given up leaves them uncited.
+    std::vector<int> drawn;
+    for (int a = 1; a <= s.AtomCount; ++a)
+        if (prefix::OneOf(s.CentreDescriptor[size_t(a)], {1, 2})) drawn.push_back(a);
+    struct Uncite {
+        const std::vector<int>& atoms;
+        bool keep = false;
+        ~Uncite() {
+            if (!keep) UncitePrefixCentres(atoms);
+        }
+    } uncite{drawn};
     std::vector<const GroupRecord*> groups;
     for (size_t k = 1; k < s.NameParts.size() && s.NameParts[k]; ++k)
         groups.push_back(s.NameParts[k]);
@@ -1168,7 +1225,7 @@ bool NameAssemblyAmines(RingParent& r) {
     // A substituent on the assembly's carbons would need its own locants.
     std::vector<SubstituentPrefix> onParent;
     if (nitrogenPrefixes.empty() || !CollectSimpleSubstituents(parentAtoms, &all, onParent, groups, &onNitrogen) ||
-        !onParent.empty())
+        !onParent.empty() || UncitedDrawnConfiguration())
         return false;
     if (!NameRingAssembly(r, &principal) || Failed()) return false;
     std::vector<std::string> siteLocants;
@@ -1211,6 +1268,7 @@ bool NameAssemblyAmines(RingParent& r) {
         locants += (locants.empty() ? "" : ",") + l;
     StoreName(PrefixBlock(nitrogenPrefixes, prefixLocants) + r.name.Str() + "-" + locants + "-" +
               std::string(s.NumeralPrefix[groups.size()].View()) + "amine");
+    uncite.keep = true;
     return true;
 }
 

@@ -91,9 +91,9 @@ void SiliconHydrideEntry(GroupRecord& r, int i) {
 // an alkoxycarbonyl on it ("(methoxycarbonyl-methyl-amino)"), as an acylamino
 // group's acyl part is; one "alkoxycarbonylamino" prefix would leave the
 // second group without a place.
-void SplitCarbamateAtNitrogen(GroupRecord& r, int nitrogen) {
+void SplitCarbamateAtNitrogen(GroupRecord& r, int nitrogen, const std::string& esterWord = "oxycarbonyl") {
     GroupRecord ester = ResetPrefixRecord();
-    SetName(ester, kC + "oxycarbonyl");
+    SetName(ester, kC + esterWord);
     std::vector<int> rest;
     for (int x : AtomsOf(r))
         if (x != nitrogen) rest.push_back(x);
@@ -151,6 +151,20 @@ void AdjustGroupEntry(TreeBuilder& b, GroupRecord& r, int i, int atom, int paren
         SetName(r, std::string(1, char(r.name[0])) + "%$-thiocarbamoylsulfanyl");
     if (Elem(i) == 7 && Neighbours(i) == 3 && r.name.Size() > 1 && r.name.View().substr(1) == "%$-oxycarbonylamino")
         SplitCarbamateAtNitrogen(r, i);
+    // The S-esters of thiocarbamic acid alike: "carbamoylsulfanyl" from the
+    // sulfur, "(alkylsulfanylcarbonyl-alkyl-amino)" from a nitrogen that
+    // carries a second group.
+    if (Elem(i) == 16 && r.name.Size() > 1 && r.name.View().substr(1) == "%$-sulfanylcarbonylamino")
+        SetName(r, std::string(1, char(r.name[0])) + "%$-carbamoylsulfanyl");
+    if (Elem(i) == 7 && Neighbours(i) == 3 && r.name.Size() > 1 &&
+        r.name.View().substr(1) == "%$-sulfanylcarbonylamino")
+        SplitCarbamateAtNitrogen(r, i, "sulfanylcarbonyl");
+    // And the O-esters: "thiocarbamoyloxy" from the oxygen,
+    // "(alkoxythiocarbonyl-alkyl-amino)" from a nitrogen with a second group.
+    if (Elem(i) == 8 && r.name.Size() > 1 && r.name.View().substr(1) == "%$-oxythiocarbonylamino")
+        SetName(r, std::string(1, char(r.name[0])) + "%$-thiocarbamoyloxy");
+    if (Elem(i) == 7 && Neighbours(i) == 3 && r.name.Size() > 1 && r.name.View().substr(1) == "%$-oxythiocarbonylamino")
+        SplitCarbamateAtNitrogen(r, i, "oxythiocarbonyl");
     if (bondOrder == 1) {
         Rename(r, "imine!imino", "amine!amino");
         Rename(r, "hydrazine!hydrazono", "hydrazine!hydrazino");

@@ -492,10 +492,16 @@ bool IsSulfonyl(const GroupRecord& g) {
     return GroupName(g) == "%$-\xFCsulfonyl";
 }
 
-// What the urea's nitrogen may carry: an amino, imino or nitroso nitrogen,
-// a sulfonyl sulfur.
+// An amide cited from its nitrogen as an acylamino prefix ("benzoylamino").
+bool IsCarboxamide(const GroupRecord& g) {
+    constexpr uint8_t kCarboxamide = 144, kThioamide = 145;
+    return g.groupClass == kCarboxamide || g.groupClass == kThioamide;
+}
+
+// What the urea's nitrogen may carry: an amino, imino, acylamino or nitroso
+// nitrogen, a sulfonyl sulfur.
 bool LinksToUrea(const GroupRecord& g, int atom) {
-    return (ElementOf(atom) == 7 && (IsAminoOrImino(g) || GroupName(g) == "%nitroso")) ||
+    return (ElementOf(atom) == 7 && (IsAminoOrImino(g) || IsCarboxamide(g) || GroupName(g) == "%nitroso")) ||
            (ElementOf(atom) == 16 && IsSulfonyl(g));
 }
 
@@ -555,13 +561,30 @@ bool LinkedToUrea(const GroupRecord& g, const GroupRecord* list) {
     return true;
 }
 
-// Such amidines are cited only as prefixes: they go to the end of the
-// ordered list, with the other prefix-only groups.
+// A carbamoyl or alkoxycarbonyl group on the oxygen of an O-acyl oxime
+// (=N-O-C(=O)-NR2, =N-O-C(=O)-OR): the acyl named in the oxime's part
+// ("propan-2-one O-phenylcarbamoyl-oxime").
+bool AcylOnOximeOxygen(const GroupRecord& g, const GroupRecord* list) {
+    constexpr uint8_t kCarboxamide = 144, kCarboxylicAcid = 1, kAldoxime = 175, kKetoxime = 179;
+    const int x = g.parentAtom;
+    // Once demoted (class 0) the record is told by its name.
+    const bool acyl = g.groupClass == kCarboxamide || g.groupClass == kCarboxylicAcid ||
+                      (g.groupClass == 0 && GroupName(g).starts_with("carboxylic acid"));
+    if (!acyl || x < 1 || ElementOf(x) != 8) return false;
+    for (const GroupRecord* o = list; o; o = o->next)
+        if ((o->groupClass == kAldoxime || o->groupClass == kKetoxime) && GroupName(*o).ends_with("aminooxy") &&
+            HoldsAtom(*o, x) && !IsAttachmentOf(*o, x))
+            return true;
+    return false;
+}
+
+// Such amidines and acyl groups are cited only as prefixes: they go to the
+// end of the ordered list, with the other prefix-only groups.
 void DemoteCarbamimidoylGroups(GroupRecord*& list) {
     std::vector<GroupRecord> moved;
     for (GroupRecord** at = &list; *at;) {
         GroupRecord* g = *at;
-        if (!CarbamimidoylOnGuanidine(*g, list)) {
+        if (!CarbamimidoylOnGuanidine(*g, list) && !AcylOnOximeOxygen(*g, list)) {
             at = &g->next;
             continue;
         }
@@ -902,6 +925,56 @@ void SplitNitrogenChalcogens(GroupRecord*& list) {
         AppendGroup(list, g);
 }
 
+// Amides and sulfonamides whose nitrogen carries a nitroso group, matched
+// with it: the nitroso group becomes a group of its own on that nitrogen
+// (cited "N-nitroso"), its nitrogen an attachment of the amide.
+void SplitNitrogenNitroso(GroupRecord*& list) {
+    constexpr uint8_t kCarboxamide = 144, kThioamide = 145, kSulfonamide = 146;
+    std::vector<GroupRecord> added;
+    for (GroupRecord* g = list; g; g = g->next) {
+        if (!InList(g->groupClass, {kCarboxamide, kThioamide, kSulfonamide})) continue;
+        int amideN = 0, nitrosoN = 0, nitrosoO = 0;
+        for (int k = 0; k < g->atomCount && !nitrosoN; ++k) {
+            const int n = g->atoms[size_t(k)];
+            if (ElementOf(n) != 7 || !IsFreeAtom(*g, n)) continue;
+            for (int j = 0; j < g->atomCount; ++j) {
+                const int m = g->atoms[size_t(j)];
+                if (m == n || ElementOf(m) != 7 || !IsFreeAtom(*g, m) || BondOrderOf(Bond(n, m)) != 1) continue;
+                for (int i = 0; i < g->atomCount; ++i) {
+                    const int o = g->atoms[size_t(i)];
+                    if (ElementOf(o) == 8 && IsFreeAtom(*g, o) && BondOrderOf(Bond(m, o)) == 2) {
+                        amideN = n;
+                        nitrosoN = m;
+                        nitrosoO = o;
+                    }
+                }
+                if (nitrosoN) break;
+            }
+        }
+        if (!nitrosoN) continue;
+        GroupRecord split;
+        split.atomCount = 2;
+        split.atoms[0] = uint8_t(nitrosoN);
+        split.atoms[1] = uint8_t(nitrosoO);
+        split.parentAtom = split.parentAtomCopy = uint8_t(amideN);
+        split.multiplicity = 1;
+        split.name.Assign(std::string(1, '\0') + "%nitroso");
+        added.push_back(split);
+        // The amide keeps its own atoms and its attachments, and takes the
+        // nitroso nitrogen as one more.
+        std::vector<int> kept;
+        for (int k = 0; k < g->atomCount; ++k)
+            if (g->atoms[size_t(k)] != nitrosoN && g->atoms[size_t(k)] != nitrosoO) kept.push_back(g->atoms[size_t(k)]);
+        g->atomCount = 0;
+        for (int a : kept)
+            if (g->atomCount < g->atoms.size()) g->atoms[g->atomCount++] = uint8_t(a);
+        if (g->atomCount < g->atoms.size()) g->atoms[g->atomCount++] = uint8_t(nitrosoN);
+        if (g->attachmentCount < g->attachments.size()) g->attachments[g->attachmentCount++] = uint8_t(nitrosoN);
+    }
+    for (const GroupRecord& g : added)
+        AppendGroup(list, g);
+}
+
 // Formamide-type principal groups on an acyclic chalcogen take the atom
 // beyond it as a second attachment.
 void ExtendChalcogenAttachments(GroupRecord* list) {
@@ -977,6 +1050,13 @@ void MakeSingleAtomGroup(GroupRecord& g) {
     if (carbon) g.parentAtom = uint8_t(carbon);
 }
 
+// As CheckGroupAttachment for the attachments of g other than its parent atom.
+bool CheckOtherAttachments(const GroupRecord& g) {
+    for (int k = 0; k < g.attachmentCount; ++k)
+        if (!AttachmentAllowed(g, g.attachments[size_t(k)], false)) return true;
+    return false;
+}
+
 bool CheckGroupAttachment(const GroupRecord& g) {
     if (!AttachmentAllowed(g, g.parentAtom, true)) return true;
     for (int k = 0; k < g.attachmentCount; ++k)
@@ -1003,7 +1083,8 @@ bool ChoosePrincipalGroup(GroupRecord* orderedList) {
     bool hydride = false;
     int32_t failure = 0;
     for (const GroupRecord* g = list; g && !failure; g = g->next) {
-        if (CheckGroupAttachment(*g) && !CarbamimidoylOnGuanidine(*g, list) && !LinkedToUrea(*g, list))
+        if (CheckGroupAttachment(*g) && !CarbamimidoylOnGuanidine(*g, list) && !LinkedToUrea(*g, list) &&
+            !(AcylOnOximeOxygen(*g, list) && !CheckOtherAttachments(*g)))
             failure = kUnidentifiedGroup;
         else if (NameCode(*g) >= 149 && NameCode(*g) <= 179)
             failure = kValencyBroken;
@@ -1046,6 +1127,7 @@ bool ChoosePrincipalGroup(GroupRecord* orderedList) {
     }
     InsertLambdaPrefixes(list);
     SplitNitrogenChalcogens(list);
+    SplitNitrogenNitroso(list);
     ExtendChalcogenAttachments(list);
     // An anion of a group of class 23..25 with attachments keeps its class as
     // the principal group.

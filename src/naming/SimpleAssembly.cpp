@@ -7,6 +7,7 @@
 #include "naming/NameAssembly.h"
 #include "naming/NodeTexts.h"
 #include "naming/RetainedSubstituentNames.h"
+#include "naming/StereoDescriptors.h"
 
 namespace tavlex {
 
@@ -129,9 +130,9 @@ void LongestPath(int atom, int previous, const AtomSet& tree, std::vector<int>& 
     path.insert(path.end(), best.begin(), best.end());
 }
 
-// The systematic name of a branched alkyl with methyl branches only
-// ("1-methyl-ethyl", "2,2-dimethyl-propyl"): its longest chain from the
-// attachment carbon.
+// The systematic name of a branched alkyl with unbranched branches
+// ("1-methyl-ethyl", "2,2-dimethyl-propyl", "1-ethyl-propyl"): its longest
+// chain from the attachment carbon.
 bool BranchedAlkylText(int first, const AtomSet& taken, std::string& text) {
     AtomSet tree;
     if (!AlkylTree(first, taken, tree)) return false;
@@ -146,17 +147,24 @@ bool BranchedAlkylText(int first, const AtomSet& taken, std::string& text) {
     }
     std::vector<SubstituentPrefix> branches;
     std::vector<int> locants;
-    for (int a = 1; a <= Engine().AtomCount; ++a) {
+    AtomSet onBranch;
+    const EngineState& s = Engine();
+    for (int a = 1; a <= s.AtomCount; ++a) {
         if (!tree.Has(a) || onChain.Has(a)) continue;
-        int at = 0, bonds = 0;
+        int at = 0;
         for (size_t i = 0; i < path.size(); ++i)
             if (Bond(a, path[i])) at = int(i + 1);
-        for (int b = 1; b <= Engine().AtomCount; ++b)
-            bonds += Bond(a, b) != 0;
-        if (!at || bonds != 1) return false; // only methyl branches
-        branches.push_back({"methyl", uint8_t(path[size_t(at - 1)])});
+        if (!at) continue; // further along a branch
+        // Unbranched branches only: methyl, ethyl, propyl, butyl.
+        ChainCandidate branch;
+        if (!AlkylChain(a, onChain, branch) || branch.atoms.Size() > 4) return false;
+        for (size_t i = 0; i < branch.atoms.Size(); ++i)
+            onBranch.Add(branch.atoms[i]);
+        branches.push_back({s.AlkaneStem[branch.atoms.Size()].Str() + "yl", uint8_t(path[size_t(at - 1)])});
         locants.push_back(at);
     }
+    for (int a = 1; a <= s.AtomCount; ++a)
+        if (tree.Has(a) && !onChain.Has(a) && !onBranch.Has(a)) return false;
     NameString out;
     uint8_t flags = 0;
     ChainNodeText(chain, "AB", 1, out, uint8_t(first), flags);
@@ -317,6 +325,14 @@ bool CollectSimpleSubstituents(const AtomSet& parentAtoms, const GroupRecord* pr
             out.push_back(p);
             continue;
         }
+        // An ether oxygen on the parent with its alkyl: "methoxy", "ethoxy",
+        // as the oxygen is cited when no group record holds it.
+        if (GroupName(*g) == "%$-oxy" && g->atomCount >= 1 && parentAtoms.Has(g->parentAtom) &&
+            !covered.Has(g->atoms[0]) && AlkoxySubstituent(g->atoms[0], parentAtoms, p.text, covered)) {
+            p.parentAtom = g->parentAtom;
+            out.push_back(p);
+            continue;
+        }
         if (!GroupPrefix(*g, p.text)) return false;
         if (!parentAtoms.Has(g->parentAtom)) continue; // on a halogenated methyl, or refused below
         p.parentAtom = g->parentAtom;
@@ -370,6 +386,31 @@ bool AlkylSubstituent(int first, const AtomSet& taken, std::string& text, AtomSe
     for (int t = 1; t <= Engine().AtomCount; ++t)
         if (tree.Has(t)) covered.Add(t);
     return true;
+}
+
+bool AlkylSubstituentWithCentre(int first, const AtomSet& taken, std::string& text, AtomSet& covered) {
+    const EngineState& s = Engine();
+    AtomSet tree;
+    if (!AlkylTree(first, taken, tree)) return false;
+    for (int t = 1; t <= s.AtomCount; ++t)
+        if (tree.Has(t) && t != first && (s.CentreDescriptor[size_t(t)] == 1 || s.CentreDescriptor[size_t(t)] == 2))
+            return false;
+    if (s.CentreDescriptor[size_t(first)] != 1 && s.CentreDescriptor[size_t(first)] != 2) return false;
+    std::string alkyl;
+    if (!AlkylPrefix(first, taken, alkyl) && !BranchedAlkylText(first, taken, alkyl)) return false;
+    text = "(" + LocatedCentresBlock({{0, first}}) + alkyl + ")";
+    for (int t = 1; t <= s.AtomCount; ++t)
+        if (tree.Has(t)) covered.Add(t);
+    return true;
+}
+
+void UncitePrefixCentres(const std::vector<int>& atoms) {
+    EngineState& s = Engine();
+    for (int a : atoms) {
+        uint8_t& d = s.CentreDescriptor[size_t(a)];
+        if (d == 11) d = 1;
+        if (d == 22) d = 2;
+    }
 }
 
 bool SystematicAlkylSubstituent(int first, const AtomSet& taken, std::string& text, AtomSet& covered) {

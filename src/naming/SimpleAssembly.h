@@ -39,6 +39,15 @@ bool AlkylSubstituent(int first, const AtomSet& taken, std::string& text, AtomSe
 // to covered; false for any other substituent.
 bool SystematicAlkylSubstituent(int first, const AtomSet& taken, std::string& text, AtomSet& covered);
 
+// An alkyl whose one drawn stereocentre is its attachment carbon, with that
+// centre's descriptor cited before its name in brackets ("((S)-sec-butyl)");
+// the centre is marked cited. False, with nothing cited, for any other alkyl.
+bool AlkylSubstituentWithCentre(int first, const AtomSet& taken, std::string& text, AtomSet& covered);
+
+// Puts the cited centres among atoms back to uncited, so that a later name
+// cites them again; for a name given up after its prefixes cited them.
+void UncitePrefixCentres(const std::vector<int>& atoms);
+
 // The locant of a prefix on the nitrogen of the principal group of the
 // given rank among several (0 "N", 1 "N'", …): below every numeral, so that
 // such locants are cited and compared first.

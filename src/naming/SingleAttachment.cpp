@@ -124,6 +124,7 @@ struct Join {
     bool groupMode = false;
     std::string rest; // the part before a combined imino prefix
     bool closeBlock = false; // a bracket opened before the child's descriptor block
+    bool alkoxyEnclosed = false; // the child's brackets belong to its alkoxy part
 
     bool CIsOneCarbonChain() const { return IsOneCarbonChainItem(a, child); }
 
@@ -311,7 +312,7 @@ struct Join {
             b += (Has(b, '-') || s.LastComponentLetter != 'A') ? "-" + n : n;
             return true;
         }
-        const bool framed = b.size() >= 2 && b.front() == '(' && b.back() == ')';
+        const bool framed = EnclosedWhole(b);
         if (framed) b = b.substr(1, b.size() - 2);
         const char second = b.size() > 1 ? b[1] : 0;
         const bool tolylLead = second == 'O' || second == 'M' || second == 'P';
@@ -363,6 +364,19 @@ struct Join {
         n = "diazene >'-oxide";
     }
 
+    // An alkoxy part with locants of its own before more of the parent's
+    // word ("oxycarbonylamino") stays enclosed: bare, "2-chloro-
+    // ethoxycarbonylamino" would read the chloro as the whole prefix's
+    // ("[(2-chloro-ethoxy)-carbonylamino]-benzene").
+    void KeepAlkoxyEnclosed() {
+        const bool marked = n.starts_with("\xFCoxy");
+        const size_t word = marked ? 4 : 3;
+        if (!Has(b, '-') || n.size() <= word || n.compare(marked ? 1 : 0, 3, "oxy") != 0) return;
+        b = "(" + b + "oxy)";
+        n = (marked ? "\xFC" : "") + n.substr(word);
+        alkoxyEnclosed = true;
+    }
+
     void OxyParent() {
         if (!n.starts_with("oxy") && !n.starts_with("\xFCox")) return;
         if (OneOf(b, kOxyChildren)) {
@@ -375,6 +389,7 @@ struct Join {
                     if (b.ends_with(t)) {
                         b.erase(b.size() - 3);
                         b.erase(0, 1);
+                        KeepAlkoxyEnclosed();
                         break;
                     }
             }
@@ -383,10 +398,10 @@ struct Join {
 
     void RemoveGroupBrackets() {
         const std::string_view h = n.size() >= 9 ? std::string_view(n).substr(0, 9) : "";
-        if (h == "hydrazine" || ((h == "hydrazino" || h == "hydrazono") && !leaf)) return;
+        if (alkoxyEnclosed || h == "hydrazine" || ((h == "hydrazino" || h == "hydrazono") && !leaf)) return;
         const GroupRecord* g = GroupOf(pNode);
         if (KeepsBrackets(g ? g->groupClass : 0, d.size() == 1)) return;
-        if (b.size() >= 2 && b.front() == '(' && b.back() == ')') {
+        if (EnclosedWhole(b)) {
             b = b.substr(1, b.size() - 2);
             if (n == "amine" && CIsOneCarbonChain() && !Starts(b, '@')) a.bracketCLocant = true;
         }

@@ -2448,8 +2448,11 @@ STRUCTURES = [
     ("methylphosphinothioicacid", "further characteristic groups", "CP(=S)O"),
     ("hydroxyphosphinothioylbenzoicacid", "further characteristic groups", "OC(=O)c1ccc([PH](=S)O)cc1"),
     ("methylphosphinoselenoicacid", "further characteristic groups", "CP(=[Se])O"),
-    # Several thio, seleno or S-acids on one chain have no multiplied suffix:
-    # they are named as sulfanyl and hydroxy ketones and thiones.
+    # Several thio, seleno or S-acids on one chain: the "bis" form of the suffix set off by
+    # hyphens (butane-bis-thioic S-acid), or the retained name of the diacid (dithiosuccinic
+    # acid); on a ring the plain multiplier (benzene-1,4-dicarbothioic S-acid).
+    ("benzenedicarbothioicSacid", "acids", "SC(=O)c1ccc(cc1)C(S)=O"),
+    ("hexanebisthioicOacid", "acids", "OC(=S)CCCCC(O)=S"),
     ("butanebisthioicSacid", "acids", "SC(=O)CCC(=O)S"),
     ("ethanebisthioicSacid", "acids", "SC(=O)C(=O)S"),
     ("butanebisthioicOacid", "acids", "OC(=S)CCC(=S)O"),
@@ -2549,6 +2552,78 @@ STRUCTURES = [
     ("methylphenylnitrosocarbamate", "carbamates", "COC(=O)N(N=O)c1ccccc1"),
     ("tritolylphosphate", "esters", "Cc1ccc(OP(=O)(Oc2ccc(C)cc2)Oc2ccc(C)cc2)cc1"),
     ("disecbutylmalonate", "esters", "CCC(C)OC(=O)CC(=O)OC(C)CC"),
+    # An acyl group whose nitrogen carries a substituted imino group, on a thiourea: its
+    # brackets stay paired when the acyl name takes the amino prefix in.
+    ("methoxybenzylidenethiocarbamoylthiourea", "ureas", "COc1ccc(C=NC(=S)NC(N)=S)cc1"),
+    # Amides, thioamides and sulfonamides whose nitrogen carries a nitroso group.
+    ("nitrosomethylacetamide", "amides", "CN(N=O)C(C)=O"),
+    ("nitrosomethylbenzamide", "amides", "O=NN(C)C(=O)c1ccccc1"),
+    ("nitrosoacetanilide", "amides", "CC(=O)N(N=O)c1ccccc1"),
+    ("nitrosomethylthioacetamide", "amides", "CN(N=O)C(C)=S"),
+    ("nitrosomethyltoluenesulfonamide", "amides", "Cc1ccc(cc1)S(=O)(=O)N(C)N=O"),
+    ("nitrosomethylmethanesulfonamide", "amides", "CN(N=O)S(C)(=O)=O"),
+    # N-Hydroxy-N-nitroso amines, cited as a bracketed prefix.
+    ("hydroxynitrosoaniline", "further characteristic groups", "ON(N=O)c1ccccc1"),
+    ("hydroxynitrosonaphthylamine", "further characteristic groups", "ON(N=O)c1cccc2ccccc12"),
+    ("hydroxynitrosoaminobenzoicacid", "further characteristic groups", "OC(=O)c1ccc(N(O)N=O)cc1"),
+    ("bishydroxynitrosoaminobenzene", "further characteristic groups", "ON(N=O)c1ccc(N(O)N=O)cc1"),
+    # Acyl semicarbazides and thiosemicarbazides: the amide whose nitrogen carries the urea.
+    ("benzoylthiosemicarbazide", "ureas", "NC(=S)NNC(=O)c1ccccc1"),
+    ("nitrobenzoylthiosemicarbazide", "ureas", "NC(=S)NNC(=O)c1cccc(c1)[N+]([O-])=O"),
+    ("acetylthiosemicarbazide", "ureas", "CC(=O)NNC(N)=S"),
+    # Arsonous acids and dichlorides; phosphonothioic diamides and dihydrazides.
+    ("benzenearsonousdichloride", "further characteristic groups", "Cl[As](Cl)c1ccccc1"),
+    ("aminohydroxybenzenearsonousdichloride", "further characteristic groups", "Nc1cc(ccc1O)[As](Cl)Cl"),
+    ("benzenearsonousacid", "further characteristic groups", "O[As](O)c1ccccc1"),
+    ("dichloroarsanylbenzoicacid", "further characteristic groups", "OC(=O)c1ccc(cc1)[As](Cl)Cl"),
+    ("methylphosphonothioicdiamide", "further characteristic groups", "CP(N)(N)=S"),
+    ("phenylphosphonothioicdihydrazide", "further characteristic groups", "NNP(=S)(NN)c1ccccc1"),
+    # O-Carbamoyl and O-alkoxycarbonyl oximes: the acyl in the oxime's part.
+    ("acetoneophenylcarbamoyloxime", "oximes", "CC(C)=NOC(=O)Nc1ccccc1"),
+    ("acetoneodimethylcarbamoyloxime", "oximes", "CC(C)=NOC(=O)N(C)C"),
+    ("acetoneomethoxycarbonyloxime", "oximes", "CC(C)=NOC(=O)OC"),
+    ("benzaldehydeophenylcarbamoyloxime", "oximes", "O=C(Nc1ccccc1)ON=Cc1ccccc1"),
+    # Diamines whose nitrogen carries a ring with an alkoxy group.
+    ("methoxyphenylethylenediamine", "amines", "NCCNc1ccc(OC)cc1"),
+    ("ethoxyphenylethylenediamine", "amines", "CCOc1ccc(NCCN)cc1"),
+    ("methoxybenzylethylenediamine", "amines", "NCCNCc1ccc(OC)cc1"),
+    ("quinacrinepropyl", "amines", "CCN(CC)CCCNc1c2ccc(Cl)cc2nc2ccc(OC)cc12"),
+    # Carbamates cited from their nitrogen whose alkoxy part carries locants: that part enclosed.
+    ("chloroethylphenylcarbamate", "carbamates", "ClCCOC(=O)Nc1ccccc1"),
+    ("chloroethylmethylphenylcarbamate", "carbamates", "ClCCOC(=O)N(C)c1ccccc1"),
+    ("trichloroethoxycarbonylglycine", "carbamates", "ClC(Cl)(Cl)COC(=O)NCC(=O)O"),
+    ("chlorophenoxycarbonylglycine", "carbamates", "Clc1ccc(cc1)OC(=O)NCC(=O)O"),
+    # O-Monoesters of dithiocarbonic acid (xanthic acids).
+    ("ethylxanthicacid", "esters", "CCOC(=S)S"),
+    ("phenylxanthicacid", "esters", "SC(=S)Oc1ccccc1"),
+    ("sulfanylcarbonothioyloxybenzoicacid", "esters", "OC(=O)c1ccc(OC(=S)S)cc1"),
+    # Phosphoric and phosphorothioic triamides, named as the sulfamides.
+    ("tripropylphosphorothioictriamide", "amides", "CCCNP(=S)(NCCC)NCCC"),
+    ("hmpa", "amides", "CN(C)P(=O)(N(C)C)N(C)C"),
+    ("phenylphosphorothioictriamide", "amides", "NP(=S)(Nc1ccccc1)N"),
+    ("tetramethylphenylphosphorictriamide", "amides", "CN(C)P(=O)(N(C)C)Nc1ccccc1"),
+    # Diamines whose nitrogen carries an alkyl branched by ethyl or propyl groups.
+    ("ethylpropylethylenediamine", "amines", "CCC(CC)NCCN"),
+    ("ethylmethylpropylethylenediamine", "amines", "CCC(C)(CC)NCCN"),
+    ("ethylpropylmethoxyquinolinylpentanediamine", "amines", "CCC(CC)NCCCCCNc1cc(OC)cc2cccnc12"),
+    ("hydrazinecarbodithioicacid", "acids", "NNC(=S)S"),
+    # Thioacyl azides, isocyanates and isothiocyanates, one and several.
+    ("thiobenzoylisothiocyanate", "acid halides", "S=C=NC(=S)c1ccccc1"),
+    ("butanethioylazide", "acid halides", "CCCC(=S)N=[N+]=[N-]"),
+    ("hexanedithioyldiisothiocyanate", "acid halides", "S=C=NC(=S)CCCCC(=S)N=C=S"),
+    ("benzenedicarbothioyldiisothiocyanate", "acid halides", "S=C=NC(=S)c1ccc(cc1)C(=S)N=C=S"),
+    # Thiocarbamate S-esters cited from their nitrogen, with a second group on it.
+    ("cycloate", "carbamates", "CCSC(=O)N(CC)C1CCCCC1"),
+    ("methylsulfanylcarbonylaminobenzene", "carbamates", "CSC(=O)Nc1ccccc1"),
+    # Amines on a chain or a ring assembly whose nitrogens carry an alkyl with a drawn centre
+    # at its attachment carbon: the centre cited in the alkyl's brackets.
+    ("ssecbutylethylenediamine", "amines", "CC[C@H](C)NCCN"),
+    ("ssecbutylaminobutanamine", "amines", "CC[C@H](C)NCC[C@@H](C)N"),
+    ("disecbutylbenzidine", "amines", "CC[C@H](C)Nc1ccc(cc1)-c1ccc(N[C@@H](C)CC)cc1"),
+    # Thiocarbamate O-esters cited from their nitrogen or their oxygen.
+    ("methoxythiocarbonylaminobenzene", "carbamates", "COC(=S)Nc1ccccc1"),
+    ("methoxythiocarbonylmethylaminobenzene", "carbamates", "COC(=S)N(C)c1ccccc1"),
+    ("methylthiocarbamoyloxyaceticacid", "carbamates", "CNC(=S)OCC(O)=O"),
     # Refused, not named without the groups the forms above cannot cite.
     ("trimethylbenzidine", "amines", "CNc1ccc(-c2ccc(NC)cc2C)cc1"),
     ("hydroxyethylmethylsulfamide", "amides", "OCCNS(=O)(=O)NC"),

@@ -275,6 +275,16 @@ TEST_F(LocantServicesTest, LocantTextOrdering) {
     EXPECT_EQ(sets[1].Str(), "123");
 }
 
+// A text framed by brackets only when its first "(" closes at its end.
+TEST_F(LocantServicesTest, BracketsThatEncloseTheWholeText) {
+    EXPECT_TRUE(EnclosedWhole("(methyl)"));
+    EXPECT_TRUE(EnclosedWhole("((4-methoxy-benzylidene)-amino)"));
+    EXPECT_FALSE(EnclosedWhole("(4-methoxy-benzylidene)-amino(oxy)"));
+    EXPECT_FALSE(EnclosedWhole("(4-methoxy-benzylidene)-aminocarbothioyl)"));
+    EXPECT_FALSE(EnclosedWhole("methyl"));
+    EXPECT_FALSE(EnclosedWhole("("));
+}
+
 TEST_F(LocantServicesTest, PrefixOrderPutsPrimedGroupsLast) {
     LocantText texts[] = {LocantText("2'"), LocantText("10"), LocantText("/"), LocantText("3"),
                           LocantText("1''")};
