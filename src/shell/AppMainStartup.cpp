@@ -91,6 +91,11 @@ const LaunchTypeRow kLaunchTypes[] = {
     {"mMOL", LaunchAction::kOpen}, {"sKLT", LaunchAction::kOpen}, {"SKLS", LaunchAction::kOpen},
     {"sKLS", LaunchAction::kOpen}, {"SKLT", LaunchAction::kOpen}, {"TEXT", LaunchAction::kOpen},
     {"STRU", LaunchAction::kOpen},
+    // Every other type the Open dialog reads opens from the command line too.
+    {"SvxM", LaunchAction::kOpen}, {"SvCt", LaunchAction::kOpen}, {"cSmd", LaunchAction::kOpen},
+    {"msiM", LaunchAction::kOpen}, {"mRXN", LaunchAction::kOpen}, {"SKF1", LaunchAction::kOpen},
+    {"SKFQ", LaunchAction::kOpen}, {"SPC ", LaunchAction::kOpen}, {"JDX ", LaunchAction::kOpen},
+    {"DX  ", LaunchAction::kOpen},
 };
 
 // A data file of the items folder, with the site codes of its reader's failing system calls
