@@ -22,6 +22,7 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "document/SVGroup.h"
 #include "framework/FileSpec.h"
 #include "framework/portable/Stream.h"
 #include "graphics/ArrowFactory.h"
@@ -289,6 +290,45 @@ TEST_F(OldFormatWriterTest, WrittenDrawingReadsBackThroughTheOlderFormatReader) 
     EXPECT_EQ(longest, 255u) << "the long label, cut to 255 characters";
 }
 
+// A structure and a caption in a group (the group's ID far above the group numbers the format
+// holds) read back as one group holding both, the structure with its bond.
+TEST_F(OldFormatWriterTest, AGroupReadsBackAsAGroup) {
+    SVAtom* a = Atom(100, 100, 3);
+    SVAtom* b = Atom(100, 400, 3);
+    page->CreateBond(a, b, 1, 1, -1, -1, -1);
+    SVText* caption = Drawing_CreateText(page, nullptr, -1);
+    caption->SetText("group");
+    caption->SetPositionNoUndo(DPoint{300, 100});
+    SVGroup* group = page->CreateGroup(5000);
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(a->Parent()->SetParentNoUndo(group));
+    ASSERT_TRUE(caption->SetParentNoUndo(group));
+    for (bool query : {false, true}) {
+        SCOPED_TRACE(query ? "the later version" : "the plain version");
+        a->ringBondCount = query ? 2 : -1;
+        std::string file;
+        ASSERT_EQ(Export(file), noErr);
+        auto* other = new Document;
+        Document_Link(other);
+        other->SuspendUndo();
+        SVDrawing* read = other->CurrentDrawing();
+        VwInStreamPtr stream(file.data(), static_cast<uint32_t>(file.size()));
+        ASSERT_EQ(ReadDocumentFromStream(read, &stream, 0), noErr);
+        std::vector<const SVObject*> groups;
+        for (const SVObject* object : read->KindList(SVObjectKind::Group))
+            if (object->IsGroup()) groups.push_back(object);
+        ASSERT_EQ(groups.size(), 1u);
+        const SVObject* back = groups[0];
+        ASSERT_EQ(read->KindList(SVObjectKind::Atom).size(), 2u);
+        EXPECT_EQ(read->KindList(SVObjectKind::Bond).size(), 1u);
+        const SVObject* fragment = read->KindList(SVObjectKind::Atom)[0]->Parent();
+        ASSERT_NE(fragment, nullptr);
+        EXPECT_EQ(fragment->Parent(), back) << "the structure in the group";
+        ASSERT_EQ(read->KindList(SVObjectKind::Text).size(), 1u);
+        EXPECT_EQ(read->KindList(SVObjectKind::Text)[0]->Parent(), back) << "the caption in the group";
+    }
+}
+
 // A template of one row of two 80 × 60 cells: after the version its pane height, rows, columns,
 // cell width and cell height, then a section for every cell in order.
 TEST_F(OldFormatWriterTest, TemplateGridIsWrittenBeforeASectionForEveryCell) {
@@ -328,7 +368,7 @@ TEST_F(OldFormatWriterTest, FailingWritesGiveTheirStatusAndRestoreTheStorage) {
 
 }
 
-// Query values on atoms and bonds: the later version, with the largest group ID, the atom and
+// Query values on atoms and bonds: the later version, with the largest group number, the atom and
 // bond query records, and sizes and line heights as the document keeps them.
 TEST_F(OldFormatWriterTest, QueryValuesAreWrittenInTheLaterVersionWithTheirRecords) {
     Draw();
@@ -349,7 +389,8 @@ TEST_F(OldFormatWriterTest, QueryValuesAreWrittenInTheLaterVersionWithTheirRecor
     Reader r{file};
     EXPECT_EQ(r.Short(), 22113);
     EXPECT_EQ(r.Short(), 0);
-    EXPECT_EQ(r.Short(), static_cast<int16_t>(first->Parent()->ID())) << "the largest group ID";
+    EXPECT_EQ(r.Short(), static_cast<int16_t>(page->KindList(SVObjectKind::Group).size()))
+        << "the largest group number: groups are numbered from 1 in the drawing's list";
     ASSERT_EQ(r.Short(), 3);
     r.Shorts(6);
     r.Chars(3);
