@@ -7,6 +7,8 @@
 #include "document/Document.h"
 #include "document/Undo.h"
 #include "framework/TestSeams.h"
+#include "framework/FontManager.h"
+#include "framework/portable/SvStorage.h"
 #include "framework/portable/FileDialogFilters.h"
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
@@ -202,6 +204,21 @@ TEST(LaunchDocuments, EveryTypeTheOpenDialogReadsOpens) {
         }
     }
     EXPECT_GE(extensions, 15u);
+}
+
+// The program's services write the older native format's texts in the Mac OS Roman set, as its
+// reader reads them: a radical's dot (a bullet) is 0xA5 there; written as it stands it came back
+// as another letter, and the atom's label with it.
+TEST(StartupServices, OlderFormatTextsAreWrittenInTheMacSet) {
+    Font_Init();
+    App_InstallCommands();
+    std::string bytes;
+    SvOutStorageString storage(bytes, true);
+    SvStyledText text;
+    text.bytes = "O\x95";
+    text.runs.push_back(SvTextRun{0, kFontArial, 240, 0});
+    ASSERT_EQ(storage.WriteStyledText(text), noErr);
+    EXPECT_EQ(bytes, "O\xA5");
 }
 
 std::string StagedItemsFolder() {
