@@ -28,7 +28,6 @@ RDLogger.DisableLog("rdApp.*")
 # (document, format) -> reason. A listed row that passes is reported as unexpected too.
 EXPECTED_FAILURES = {
     ('sodium_acetate', 'ct'): "Open Babel's CT reader reads no charges: the charged atoms the file writes as 'O-', 'Na+' come back as '*'",
-    ('tempo', 'msm'): "MSM loses the radical: the nitroxide O comes back as OH (not in issue 135's list)",
     ('tetramethylammonium_chloride', 'ct'): "Open Babel's CT reader reads no charges: the charged atoms the file writes as 'N+', 'Cl-' come back as '*'",
 }
 
