@@ -192,7 +192,9 @@ void OldFormatFile::Index(const SVDrawing& drawing) {
     for (size_t i = 0; i < graphics.size(); ++i) {
         auto* graphic = dynamic_cast<SVArrow*>(graphics[i]);
         if (!graphic || OldFormat_MapGraphicType(graphic->code, v_) < 0) continue;
-        index_[graphic] = static_cast<int16_t>(i);
+        // Numbered among the graphics written, as the reader counts them: the colour runs and the
+        // drawing order name graphics by these numbers.
+        index_[graphic] = static_cast<int16_t>(graphics_.size());
         graphics_.push_back(graphic);
     }
     number(SVObjectKind::Curve);

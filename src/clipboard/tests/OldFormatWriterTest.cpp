@@ -236,17 +236,18 @@ TEST_F(OldFormatWriterTest, DrawingIsWrittenInTheOlderLayout) {
     EXPECT_EQ(r.Shorts(2), (std::vector<int16_t>{3, -1})) << "curve colours";
 
     const int16_t ordered = r.Short();
-    bool graphicOne = false, graphicZero = false;
+    bool graphicOne = false, graphicZero = false, graphicTwo = false;
     for (int16_t i = 0; i < ordered; ++i) {
         const uint8_t kind = r.Byte();
         EXPECT_EQ(r.Byte(), 0);
         const int16_t index = r.Short();
         graphicOne |= kind == 3 && index == 1;
         graphicZero |= kind == 3 && index == 0;
+        graphicTwo |= kind == 3 && index == 2;
     }
     EXPECT_GE(ordered, 3 + 3 + 2 + 1 + 1);
-    EXPECT_TRUE(graphicOne) << "the line keeps its list position";
-    EXPECT_FALSE(graphicZero);
+    EXPECT_TRUE(graphicZero && graphicOne) << "the line and the arrow, numbered among the graphics written";
+    EXPECT_FALSE(graphicTwo) << "the stereo flag is not written and takes no number";
 
     const int16_t fonts = r.Short();
     ASSERT_GE(fonts, 1);
@@ -327,6 +328,28 @@ TEST_F(OldFormatWriterTest, AGroupReadsBackAsAGroup) {
         ASSERT_EQ(read->KindList(SVObjectKind::Text).size(), 1u);
         EXPECT_EQ(read->KindList(SVObjectKind::Text)[0]->Parent(), back) << "the caption in the group";
     }
+}
+
+// A colour change among the graphics after one the format does not hold (a stereo flag): the colour
+// runs count the graphics written. Counted by the drawing's graphic list, the runs named a graphic
+// past the file's last and the reader refused the file as damaged.
+TEST_F(OldFormatWriterTest, GraphicsAfterAStereoFlagReadBack) {
+    Draw(); // a stereo flag (99), a line (1), an arrow (103)
+    page->KindList(SVObjectKind::Graphic)[2]->SetColor(5);
+    std::string file;
+    ASSERT_EQ(Export(file), noErr);
+    auto* other = new Document;
+    Document_Link(other);
+    other->SuspendUndo();
+    SVDrawing* read = other->CurrentDrawing();
+    VwInStreamPtr stream(file.data(), static_cast<uint32_t>(file.size()));
+    ASSERT_EQ(ReadDocumentFromStream(read, &stream, 0), noErr);
+    const auto& graphics = read->KindList(SVObjectKind::Graphic);
+    ASSERT_EQ(graphics.size(), 2u);
+    EXPECT_EQ(static_cast<const SVArrow*>(graphics[0])->code, 1);
+    EXPECT_EQ(static_cast<const SVArrow*>(graphics[1])->code, 44) << "the arrow in its older code";
+    // The graphic colour runs: the line's colour up to the arrow (graphic 1 of the two), the rest 5.
+    EXPECT_NE(file.find(std::string("\x00\x03\x00\x01\x00\x05\xff\xff", 8)), std::string::npos);
 }
 
 // A template of one row of two 80 × 60 cells: after the version its pane height, rows, columns,
