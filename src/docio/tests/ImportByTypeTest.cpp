@@ -300,7 +300,7 @@ TEST_F(ImportByType, RingsOfDelocalisedBondsGetTheirCircles) {
 // Indole with aromatic bonds: the ring nitrogen that has no double bond in the Kekule form keeps
 // the hydrogen the molfile's reader gives it, in the label and in the formula.
 TEST_F(ImportByType, AnAromaticRingNitrogenKeepsItsHydrogen) {
-    ASSERT_EQ(Import(ReadFile(std::string(SKELVANE_DOCIO_TEST_DATA) + "/rings/indole.mol"), "mMOL"), noErr);
+    ASSERT_EQ(Import(ReadFile(std::string(SKELVANE_DOCIO_TEST_DATA) + "/indole_aromatic.mol"), "mMOL"), noErr);
     EXPECT_EQ(Formula(), "C8H7N");
     const SVAtom* nitrogen = nullptr;
     for (SVObject* object : Drawing().KindList(SVObjectKind::Atom))
