@@ -5,6 +5,7 @@
 #include <exception>
 #include <new>
 #include <stdexcept>
+#include <string_view>
 
 #include "framework/Alert.h"
 #include "framework/Cursor.h"
@@ -59,6 +60,10 @@ std::string ReasonText(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (!text.empty() && text.back() == '.') text.pop_back();
+    // A message that apologises reads as the reason without it ("because this file appears to be
+    // damaged", not "because sorry, this file ...").
+    constexpr std::string_view kSorry = "sorry, ";
+    if (text.compare(0, kSorry.size(), kSorry) == 0) text.erase(0, kSorry.size());
     return text;
 }
 

@@ -13,6 +13,7 @@
 #include "framework/Registry.h"
 #include "framework/ResourceStrings.h"
 #include "framework/portable/FileDialogNames.h"
+#include "framework/portable/FileType.h"
 #include "framework/Window.h"
 #include "app/ProgressWindow.h"
 #include "document/selection/DrawingSelections.h"
@@ -400,7 +401,12 @@ OSErr WriteDocumentFile(Document* document, SvSelection* selection, TypeCode typ
         return Doc_ExportEPSFile(drawing, spec, type, everything->Bounds());
     }
     // Nothing is touched for a format without a writer: an unknown code must not empty the file.
-    if (!ExportCode_CanWrite(type)) return ExportCode_IsKnown(type) ? kMsgTypeNotSupported : paramErr;
+    // A type the program knows files of but does not write (spectra, the other programs' pictures
+    // and documents) is refused with its reason.
+    if (!ExportCode_CanWrite(type)) {
+        if (ExportCode_IsKnown(type)) return kMsgTypeNotSupported;
+        return FileType_FromTypeCode(type).extension.empty() ? paramErr : kMsgTypeNotWritten;
+    }
     if (const OSErr checked = CheckStructures(*selection, warn)) return checked;
     SavingProgress progress(*selection);
     const bool native = IsNative(type);
@@ -449,6 +455,12 @@ OSErr WriteDocumentFile(Document* document, SvSelection* selection, TypeCode typ
 OSErr Doc_WriteFile(Document* document, SvSelection* selection, TypeCode type, VwFileSpec& spec, bool warn,
                     double fittedResolution, double resolution) {
     const OSErr status = WriteDocumentFile(document, selection, type, spec, warn, fittedResolution, resolution);
+    if (status == kMsgTypeNotWritten) {
+        std::string reason, text;
+        Rsrc_GetString(reason, kMsgTypeNotWritten);
+        Rsrc_GetString(text, kMsgNotSaved, spec.GetFullPath(), reason, "", "");
+        return Err_SetMessageText(text);
+    }
     // A call without a selection or with a code that names no format is the caller's mistake.
     return status == paramErr ? status : Err_DocumentNotSaved(spec.GetFullPath(), status);
 }

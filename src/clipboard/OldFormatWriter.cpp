@@ -46,11 +46,17 @@ int16_t Rounded(double value) {
 }
 
 // The group an object belongs to: the nearest enclosing group, passing over the fragment of a
-// structure, which the format does not store (a reader would make a group of its number).
+// structure, which the format does not store (a reader would make a group of its number). Groups
+// are numbered 1, 2, ... in the drawing's group list: readers take only small group numbers (up to
+// 1000, or the largest number the file states), and an object's ID may be far larger.
 int16_t ParentId(const SVObject* object) {
     const SVObject* parent = object->Parent();
     while (parent && !parent->IsGroup()) parent = parent->Parent();
-    return parent ? Short(parent->ID()) : int16_t(0);
+    const SVDrawing* drawing = parent ? parent->GetDrawing() : nullptr;
+    if (!drawing) return 0;
+    const auto& groups = drawing->KindList(SVObjectKind::Group);
+    const auto found = std::find(groups.begin(), groups.end(), parent);
+    return found == groups.end() ? int16_t(0) : Short(double(found - groups.begin() + 1));
 }
 
 bool IsSpecialText(const SVText* text) {
@@ -186,7 +192,9 @@ void OldFormatFile::Index(const SVDrawing& drawing) {
     for (size_t i = 0; i < graphics.size(); ++i) {
         auto* graphic = dynamic_cast<SVArrow*>(graphics[i]);
         if (!graphic || OldFormat_MapGraphicType(graphic->code, v_) < 0) continue;
-        index_[graphic] = static_cast<int16_t>(i);
+        // Numbered among the graphics written, as the reader counts them: the colour runs and the
+        // drawing order name graphics by these numbers.
+        index_[graphic] = static_cast<int16_t>(graphics_.size());
         graphics_.push_back(graphic);
     }
     number(SVObjectKind::Curve);
@@ -381,9 +389,8 @@ void OldFormatFile::DrawingOrder(const SVDrawing& drawing) {
 void OldFormatFile::Objects(const SVDrawing& drawing) {
     Index(drawing);
     if (WithQueries()) {
-        int32_t largest = 0;
-        for (SVObject* group : drawing.KindList(SVObjectKind::Group)) largest = std::max(largest, group->ID());
-        Word(Short(largest));
+        // The largest group number written (the groups' count).
+        Word(Short(double(drawing.KindList(SVObjectKind::Group).size())));
     }
     AtomSection(drawing);
     BondSection(drawing);

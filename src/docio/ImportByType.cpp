@@ -16,6 +16,7 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "document/PropertyChanges.h"
 #include "graphics/RingCircle.h"
 #include "formats/DarcF1File.h"
 #include "formats/FormatShared.h"
@@ -403,9 +404,26 @@ std::vector<std::vector<Turn>> ClosedChains(std::vector<Turn> turns) {
     return rings;
 }
 
+// While the import turns delocalised bonds into single bonds in a circled ring, the labels keep
+// the hydrogens they were read with: the file stated them (a ring nitrogen of indole carries its
+// hydrogen, pyridine's none), and single bonds in a circle cannot tell the two apart.
+class LabelsKeepTheirHydrogens {
+public:
+    LabelsKeepTheirHydrogens() : saved_(Objects_HydrogenRewriteOff()) {
+        Objects_HydrogenRewriteOff() = [](const Document*) { return true; };
+    }
+    ~LabelsKeepTheirHydrogens() { Objects_HydrogenRewriteOff() = saved_; }
+    LabelsKeepTheirHydrogens(const LabelsKeepTheirHydrogens&) = delete;
+    LabelsKeepTheirHydrogens& operator=(const LabelsKeepTheirHydrogens&) = delete;
+
+private:
+    HydrogenRewriteCheck saved_;
+};
+
 } // namespace
 
 void Import_RedrawDelocalizedRings(SvSelection& selection) {
+    const LabelsKeepTheirHydrogens keep;
     std::vector<SVBond*> bonds;
     for (SVObject* object : selection.Members())
         if (object->Kind() == SVObjectKind::Bond) bonds.push_back(static_cast<SVBond*>(object));

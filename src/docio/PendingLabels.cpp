@@ -109,7 +109,9 @@ void SetMarkedText(SVAtomLabel& label, const std::string& massNumber, const std:
 }
 
 // An automatically placed label with its hydrogens recorded, on an atom of a structure, is read
-// by the label parser as a typed one would be.
+// by the label parser as a typed one would be. The hydrogens stay those the file recorded: the
+// bonds as they are read need not give them (a ring nitrogen of aromatic bonds, indole's, has its
+// hydrogen while the bonds are still delocalised), so the label is not rewritten to the bonds.
 void ParseInFragment(SVAtom& atom, const SVXPendingLabel& pending) {
     auto* fragment = dynamic_cast<SVFragment*>(atom.Parent());
     auto make = Objects_LabelServices().makeParser;
@@ -119,7 +121,6 @@ void ParseInFragment(SVAtom& atom, const SVXPendingLabel& pending) {
     std::unique_ptr<SVLabelParser> parser = make(&atom);
     if (!parser) return;
     atom.Label()->SetParser(std::move(parser));
-    SVAtom::ReparseLabel(&atom, nullptr);
 }
 
 // True when the atom was given a label.

@@ -106,7 +106,10 @@ std::string ffTextStructure_WriteChemNote(const ffTextStructure& table) {
     for (const ffTextAtom& a : table.atoms) {
         text += std::to_string(a.number) + " " + a.symbol + " 255 " +
                 std::to_string(int64_t(a.x * 100 + 0.5)) + " " + std::to_string(int64_t(a.y * 100 + 0.5)) +
-                " 0 0 0 1 0.0 " + std::to_string(a.charge) + " 0 " + std::to_string(a.isotope) + eol;
+                " 0 0 0 1 0.0 " + std::to_string(a.charge) + " 0 " + std::to_string(a.isotope);
+        // A radical goes in the "frad" column, after the lone-pair, chirality and ring columns.
+        if (a.radical >= 1 && a.radical <= 3) text += " 0 0 0 " + std::to_string(a.radical);
+        text += eol;
     }
     AppendLines(text, kBondHeader);
     for (const ffTextBond& b : table.bonds) {

@@ -191,7 +191,25 @@ void MolfileBuilder::ConvertFragment(TableBuild& b, const SVXGroupOrFragment& fr
     // Aromatic bonds (type 4) cannot tell a ring nitrogen's hydrogen (indole's): such a ring
     // system is written in its Kekule form, as readers expect it.
     const SVXKekuleForm kekule = SVXFragment_KekuleForm(fragment);
-    if (kekule.hydrogenInRing) m_kekule.insert(kekule.orders.begin(), kekule.orders.end());
+    if (kekule.hydrogenInRing) {
+        m_kekule.insert(kekule.orders.begin(), kekule.orders.end());
+        // A stated valence counts the bonds as they are written: their Kekule orders, not one
+        // and a half each.
+        for (const auto& entry : fragment.FindChildrenByTag(SVXObj::Node)) {
+            const auto& node = static_cast<const SVXNode&>(*entry.second);
+            const int32_t number = Mapped(b, int32_t(node.GetObjectID()));
+            if (!node.Details().AbnormalValence || number < 1 || size_t(number) > b.table->atoms.size()) continue;
+            int32_t aromatic = 0, kekuleSum = 0;
+            for (const SVXBond* bond : node.bonds)
+                if (const auto found = kekule.orders.find(bond); found != kekule.orders.end()) {
+                    ++aromatic;
+                    kekuleSum += found->second;
+                }
+            if (aromatic == 0) continue;
+            MDLAtom& atom = b.table->atoms[size_t(number - 1)];
+            atom.valence = atom.valence - (3 * aromatic) / 2 + kekuleSum;
+        }
+    }
     for (const auto& entry : fragment.FindChildrenByTag(SVXObj::Bond))
         ConvertBond(b, static_cast<const SVXBond&>(*entry.second), superatom, superatom ? &f.sup : nullptr,
                     f.supSlot, f.attachment, true, &f);

@@ -171,6 +171,10 @@ void ffTextStructure::ReadChemNote(ffLineReader& r)
         std::string type;
         fields >> ignored >> atom.symbol >> type >> x >> y >> ix >> iy >> iz >> ignored >> partial >>
             charge >> ignored >> isotope;
+        // The lone-pair, chirality and ring columns, then the radical ("frad").
+        int32_t radical = 0;
+        fields >> ignored >> ignored >> ignored >> radical;
+        if (radical >= 1 && radical <= 3) atom.radical = radical;
         if (x == 0 && y == 0 && (ix != 0 || iy != 0 || iz != 0)) {
             x = ix;
             y = iy;

@@ -143,7 +143,19 @@ void SVSpline::DrawToPostScript(PostScriptSink* sink) {
     if (!sink || !IsVisible()) return;
     if (style & CurveStyle::Doubled) return WriteDoubledCurve(*this, *sink);
     if (style & CurveStyle::Shaded) return WriteShadedCurve(*this, *sink);
-    PostScript_WriteCurve(*this, *sink, UsedPoints(), style, colorIndex);
+    // The heads as the window draws them, filled over the whole curve: the procedure set's own
+    // heads are longer than the window's.
+    constexpr uint16_t kHeads = CurveStyle::ArrowAtEnd | CurveStyle::ArrowAtStart | CurveStyle::HalfArrowAtEnd |
+                                CurveStyle::HalfArrowAtStart;
+    PostScript_WriteCurve(*this, *sink, UsedPoints(), static_cast<uint16_t>(style & ~kHeads), colorIndex);
+    if (style & CurveStyle::Closed) return;
+    std::vector<GraphicOutline> heads;
+    for (bool atEnd : {false, true})
+        if (HasArrowhead(atEnd))
+            if (std::vector<DPoint> head = ArrowheadPolygon(atEnd); !head.empty()) heads.push_back(std::move(head));
+    if (heads.empty()) return;
+    PostScriptObjectBracket bracket(*this, *sink, colorIndex);
+    WriteOutlinesFilled(*this, *sink, heads);
 }
 
 void SVArrow::DrawToPostScript(PostScriptSink* sink) {

@@ -36,6 +36,9 @@
 #include "framework/Alert.h"
 #include "framework/FileSpec.h"
 #include "framework/Folders.h"
+#include "framework/FontManager.h"
+#include "framework/portable/MacRoman.h"
+#include "framework/portable/SvStorage.h"
 #include "framework/ResourceStrings.h"
 #include "framework/Window.h"
 #include "framework/PortDraw.h"
@@ -94,6 +97,11 @@ const LaunchTypeRow kLaunchTypes[] = {
     {"mMOL", LaunchAction::kOpen}, {"sKLT", LaunchAction::kOpen}, {"SKLS", LaunchAction::kOpen},
     {"sKLS", LaunchAction::kOpen}, {"SKLT", LaunchAction::kOpen}, {"TEXT", LaunchAction::kOpen},
     {"STRU", LaunchAction::kOpen},
+    // Every other type the Open dialog reads opens from the command line too.
+    {"SvxM", LaunchAction::kOpen}, {"SvCt", LaunchAction::kOpen}, {"cSmd", LaunchAction::kOpen},
+    {"msiM", LaunchAction::kOpen}, {"mRXN", LaunchAction::kOpen}, {"SKF1", LaunchAction::kOpen},
+    {"SKFQ", LaunchAction::kOpen}, {"SPC ", LaunchAction::kOpen}, {"JDX ", LaunchAction::kOpen},
+    {"DX  ", LaunchAction::kOpen},
 };
 
 // A data file of the items folder, with the site codes of its reader's failing system calls
@@ -248,6 +256,12 @@ void App_InstallCommands() {
     Docio_ReadServices().makeContractedParser = Text_MakeContractedParser;
     Docio_ReadServices().isContractedParser = Text_IsContractedParser;
     Docio_ReadServices().analysisKinds = Analysis_ComponentKinds;
+    // The older native format stores text in the Mac OS Roman set: runs in a font of the Windows
+    // set are converted on writing, as its reader converts them back.
+    SvStorage_TextServices().fontIsAnsi = [](int16_t font, int16_t, uint8_t) {
+        return Font_GetCharset(font) == ANSI_CHARSET;
+    };
+    SvStorage_TextServices().windowsToMac = MacRoman_FromWindowsByte;
     Export_InstallServices();
     DocumentWriter_Services().saveAs = [](Document* document, bool asStyleSheet, bool checkStructure) {
         return Doc_Save(document, asStyleSheet, checkStructure, 0);

@@ -13,6 +13,7 @@
 
 #include "app/CommandRegistry.h"
 #include "app/DocumentBinding.h"
+#include "app/Messages.h"
 #include "clipboard/DocumentWriter.h"
 #include "document/Document.h"
 #include "drawing/DocumentPrinting.h"
@@ -487,8 +488,11 @@ private:
         char full[MAX_PATH + 1] = {};
         if (GetFullPathNameA(name.c_str(), MAX_PATH, full, nullptr) == 0)
             return RaiseError(1004, kSaveFailed);
-        if (Doc_SaveToPath(document, full, type, resolution, width, height) != noErr)
-            return RaiseError(1004, kSaveFailed);
+        // A refusal with a reason of its own (a type the program does not write) gives that reason.
+        if (const OSErr status = Doc_SaveToPath(document, full, type, resolution, width, height); status != noErr) {
+            const std::string reason = status == kMsgStored ? Err_GetStoredMessage() : std::string();
+            return RaiseError(1004, reason.empty() ? kSaveFailed : reason.c_str());
+        }
         if (shown_ && FullPath(document) != registeredPath_) RegisterFileBinding(); // its new name
         return S_OK;
     }

@@ -48,6 +48,24 @@ bool IsGenericLabel(const std::string& text)
 
 int32_t RadicalCode(int32_t radical) { return radical >= 1 && radical <= 3 ? radical : 0; }
 
+// True when the node states hydrogens other than its element's first valence at or above its bonds
+// leaves it (a ring nitrogen of aromatic bonds with its hydrogen, indole's): a reader would not
+// find them from the bonds, so the sketch carries them in the atom's valence.
+bool StatesOtherHydrogens(const SVXNode& node)
+{
+    if (node.NumHydrogens < 0 || node.Element <= 0) return false;
+    const int32_t bonds = SVXNode_ValenceSum(node, false) - node.NumHydrogens;
+    const ElementValences& valences = Elements_GetByNumber(node.Element).Valences(node.Charge >> 24);
+    if (valences.count <= 0) return false;
+    int32_t normal = -1;
+    for (int i = 0; i < valences.count && i < ElementValences::kMaxValues; ++i)
+        if (valences.values[i] >= bonds) {
+            normal = valences.values[i];
+            break;
+        }
+    return normal >= 0 && normal - bonds != node.NumHydrogens;
+}
+
 int32_t BondTypeCode(int32_t order)
 {
     switch (order) {
@@ -190,7 +208,8 @@ bool SketchBuilder::ConvertAtomProperties(const SVXNode& node, MDLSketchObj& ato
         if (element == 0) element = node.Element;
         AddByte(atom, 29, Truncated(node.Details().Isotope - Elements_MainIsotopeMass(element) + 19.5));
     }
-    if (node.Details().AbnormalValence) AddByte(atom, 30, SVXNode_ValenceSum(node, false));
+    if (node.Details().AbnormalValence || StatesOtherHydrogens(node))
+        AddByte(atom, 30, SVXNode_ValenceSum(node, false));
     if (node.Details().UnsaturatedBonds == 2) AddFlag(atom, 35);
     if (node.Details().ImplicitHydrogens) AddFlag(atom, 34);
     if (node.Details().HydrogenDotOrDash == SVXProp::HDot ||

@@ -27,14 +27,7 @@ RDLogger.DisableLog("rdApp.*")
 # Rows that fail today, each with its reason; the issue that mends it removes its rows here.
 # (document, format) -> reason. A listed row that passes is reported as unexpected too.
 EXPECTED_FAILURES = {
-    ('indole_aromatic', 'ct'): 'aromatic bond type 4: the document drops the ring NH that the molfile reader now states, so indole is written without it (issue 135 item 6)',
-    ('indole_aromatic', 'f1d'): 'aromatic bond type 4: the document drops the ring NH that the molfile reader now states (issue 135 item 6)',
-    ('indole_aromatic', 'mol'): 'aromatic bond type 4: the document drops the ring NH that the molfile reader now states, so indole is written without it (issue 135 item 6)',
-    ('indole_aromatic', 'smd'): 'aromatic bond type 4: the document drops the ring NH that the molfile reader now states (issue 135 item 6)',
-    ('indole_aromatic', 'smi'): 'aromatic bond type 4: the document drops the ring NH that the molfile reader now states, so the SMILES has no [nH] (issue 135 item 6)',
     ('sodium_acetate', 'ct'): "Open Babel's CT reader reads no charges: the charged atoms the file writes as 'O-', 'Na+' come back as '*'",
-    ('tempo', 'msm'): "MSM loses the radical: the nitroxide O comes back as OH (not in issue 135's list)",
-    ('tempo', 'skm'): "the 3.x sketch loses the nitroxide radical: its O comes back as a carbon (CH3) (not in issue 135's list)",
     ('tetramethylammonium_chloride', 'ct'): "Open Babel's CT reader reads no charges: the charged atoms the file writes as 'N+', 'Cl-' come back as '*'",
 }
 

@@ -350,9 +350,7 @@ TEST_F(EpsRenderWindowTest, EveryArrowPointsTheWayTheWindowShowsIt) {
             }
         ASSERT_GT(screenInk, 10) << names[i] << " is drawn in the window";
         ASSERT_GT(renderedInk, 10) << names[i] << " is rendered";
-        // A curve's heads are the procedure set's own, longer than the window's: there the ink
-        // only has to lie on the same ends.
-        const int share = i < codes.size() ? 90 : 75;
+        const int share = 90;
         EXPECT_GE(screenMatched * 100, screenInk * share)
             << names[i] << ": " << screenMatched << " of the window's " << screenInk
             << " dark pixels are inked in the rendering";

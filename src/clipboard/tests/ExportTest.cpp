@@ -792,6 +792,22 @@ TEST_F(ExportTest, SaveToPathTakesTheTypeFromTheExtension) {
     EXPECT_FALSE(Exists(folder + "Odd.qqq"));
 }
 
+// Types the program reads or knows but has no writer for are refused with the reason, nothing
+// written and the document left bound to its file.
+TEST_F(ExportTest, SaveToPathRefusesTheTypesItCannotWrite) {
+    ASSERT_EQ(Doc_SaveToPath(document, folder + "Bound.mol", 0, 0, 0, 0), noErr);
+    for (const char* name : {"Spectrum.jdx", "Spectrum.dx", "Spectrum.spc", "Model.t3d", "Picture.pct"}) {
+        SCOPED_TRACE(name);
+        Err_SetMessageText("");
+        EXPECT_EQ(Doc_SaveToPath(document, folder + name, 0, 0, 0, 0), kMsgStored);
+        const std::string message = Err_GetStoredMessage();
+        EXPECT_NE(message.find("cannot write files of that type"), std::string::npos) << message;
+        EXPECT_NE(message.find(name), std::string::npos) << message;
+        EXPECT_FALSE(Exists(folder + name));
+        EXPECT_EQ(document->FileType(), TypeCode_Make("mMOL"));
+    }
+}
+
 // The texts of dialog 305 and which of its buttons is enabled, then a click.
 struct SaveFormatScript {
     std::string message, prompt;

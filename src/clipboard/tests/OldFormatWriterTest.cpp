@@ -22,6 +22,7 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "document/SVGroup.h"
 #include "framework/FileSpec.h"
 #include "framework/portable/Stream.h"
 #include "graphics/ArrowFactory.h"
@@ -234,17 +235,18 @@ TEST_F(OldFormatWriterTest, DrawingIsWrittenInTheOlderLayout) {
     EXPECT_EQ(r.Shorts(2), (std::vector<int16_t>{3, -1})) << "curve colours";
 
     const int16_t ordered = r.Short();
-    bool graphicOne = false, graphicZero = false;
+    bool graphicOne = false, graphicZero = false, graphicTwo = false;
     for (int16_t i = 0; i < ordered; ++i) {
         const uint8_t kind = r.Byte();
         EXPECT_EQ(r.Byte(), 0);
         const int16_t index = r.Short();
         graphicOne |= kind == 3 && index == 1;
         graphicZero |= kind == 3 && index == 0;
+        graphicTwo |= kind == 3 && index == 2;
     }
     EXPECT_GE(ordered, 3 + 3 + 2 + 1 + 1);
-    EXPECT_TRUE(graphicOne) << "the line keeps its list position";
-    EXPECT_FALSE(graphicZero);
+    EXPECT_TRUE(graphicZero && graphicOne) << "the line and the arrow, numbered among the graphics written";
+    EXPECT_FALSE(graphicTwo) << "the stereo flag is not written and takes no number";
 
     const int16_t fonts = r.Short();
     ASSERT_GE(fonts, 1);
@@ -288,6 +290,67 @@ TEST_F(OldFormatWriterTest, WrittenDrawingReadsBackThroughTheOlderFormatReader) 
     EXPECT_EQ(longest, 255u) << "the long label, cut to 255 characters";
 }
 
+// A structure and a caption in a group (the group's ID far above the group numbers the format
+// holds) read back as one group holding both, the structure with its bond.
+TEST_F(OldFormatWriterTest, AGroupReadsBackAsAGroup) {
+    SVAtom* a = Atom(100, 100, 3);
+    SVAtom* b = Atom(100, 400, 3);
+    page->CreateBond(a, b, 1, 1, -1, -1, -1);
+    SVText* caption = Drawing_CreateText(page, nullptr, -1);
+    caption->SetText("group");
+    caption->SetPositionNoUndo(DPoint{300, 100});
+    SVGroup* group = page->CreateGroup(5000);
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(a->Parent()->SetParentNoUndo(group));
+    ASSERT_TRUE(caption->SetParentNoUndo(group));
+    for (bool query : {false, true}) {
+        SCOPED_TRACE(query ? "the later version" : "the plain version");
+        a->ringBondCount = query ? 2 : -1;
+        std::string file;
+        ASSERT_EQ(Export(file), noErr);
+        auto* other = new Document;
+        Document_Link(other);
+        other->SuspendUndo();
+        SVDrawing* read = other->CurrentDrawing();
+        VwInStreamPtr stream(file.data(), static_cast<uint32_t>(file.size()));
+        ASSERT_EQ(ReadDocumentFromStream(read, &stream, 0), noErr);
+        std::vector<const SVObject*> groups;
+        for (const SVObject* object : read->KindList(SVObjectKind::Group))
+            if (object->IsGroup()) groups.push_back(object);
+        ASSERT_EQ(groups.size(), 1u);
+        const SVObject* back = groups[0];
+        ASSERT_EQ(read->KindList(SVObjectKind::Atom).size(), 2u);
+        EXPECT_EQ(read->KindList(SVObjectKind::Bond).size(), 1u);
+        const SVObject* fragment = read->KindList(SVObjectKind::Atom)[0]->Parent();
+        ASSERT_NE(fragment, nullptr);
+        EXPECT_EQ(fragment->Parent(), back) << "the structure in the group";
+        ASSERT_EQ(read->KindList(SVObjectKind::Text).size(), 1u);
+        EXPECT_EQ(read->KindList(SVObjectKind::Text)[0]->Parent(), back) << "the caption in the group";
+    }
+}
+
+// A colour change among the graphics after one the format does not hold (a stereo flag): the colour
+// runs count the graphics written. Counted by the drawing's graphic list, the runs named a graphic
+// past the file's last and the reader refused the file as damaged.
+TEST_F(OldFormatWriterTest, GraphicsAfterAStereoFlagReadBack) {
+    Draw(); // a stereo flag (99), a line (1), an arrow (103)
+    page->KindList(SVObjectKind::Graphic)[2]->SetColor(5);
+    std::string file;
+    ASSERT_EQ(Export(file), noErr);
+    auto* other = new Document;
+    Document_Link(other);
+    other->SuspendUndo();
+    SVDrawing* read = other->CurrentDrawing();
+    VwInStreamPtr stream(file.data(), static_cast<uint32_t>(file.size()));
+    ASSERT_EQ(ReadDocumentFromStream(read, &stream, 0), noErr);
+    const auto& graphics = read->KindList(SVObjectKind::Graphic);
+    ASSERT_EQ(graphics.size(), 2u);
+    EXPECT_EQ(static_cast<const SVArrow*>(graphics[0])->code, 1);
+    EXPECT_EQ(static_cast<const SVArrow*>(graphics[1])->code, 44) << "the arrow in its older code";
+    // The graphic colour runs: the line's colour up to the arrow (graphic 1 of the two), the rest 5.
+    EXPECT_NE(file.find(std::string("\x00\x03\x00\x01\x00\x05\xff\xff", 8)), std::string::npos);
+}
+
 // A template of one row of two 80 × 60 cells: after the version its pane height, rows, columns,
 // cell width and cell height, then a section for every cell in order.
 TEST_F(OldFormatWriterTest, TemplateGridIsWrittenBeforeASectionForEveryCell) {
@@ -329,7 +392,7 @@ TEST_F(OldFormatWriterTest, FailingWritesGiveTheirStatusAndLeaveNothingBehind) {
 
 }
 
-// Query values on atoms and bonds: the later version, with the largest group ID, the atom and
+// Query values on atoms and bonds: the later version, with the largest group number, the atom and
 // bond query records, and sizes and line heights as the document keeps them.
 TEST_F(OldFormatWriterTest, QueryValuesAreWrittenInTheLaterVersionWithTheirRecords) {
     Draw();
@@ -350,7 +413,8 @@ TEST_F(OldFormatWriterTest, QueryValuesAreWrittenInTheLaterVersionWithTheirRecor
     Reader r{file};
     EXPECT_EQ(r.Short(), 22113);
     EXPECT_EQ(r.Short(), 0);
-    EXPECT_EQ(r.Short(), static_cast<int16_t>(first->Parent()->ID())) << "the largest group ID";
+    EXPECT_EQ(r.Short(), static_cast<int16_t>(page->KindList(SVObjectKind::Group).size()))
+        << "the largest group number: groups are numbered from 1 in the drawing's list";
     ASSERT_EQ(r.Short(), 3);
     r.Shorts(6);
     r.Chars(3);

@@ -296,3 +296,16 @@ TEST_F(ImportByType, RingsOfDelocalisedBondsGetTheirCircles) {
     ASSERT_EQ(Drawing().KindList(SVObjectKind::Bond).size(), 1u);
     EXPECT_EQ(static_cast<SVBond*>(Drawing().KindList(SVObjectKind::Bond)[0])->order, 2);
 }
+
+// Indole with aromatic bonds: the ring nitrogen that has no double bond in the Kekule form keeps
+// the hydrogen the molfile's reader gives it, in the label and in the formula.
+TEST_F(ImportByType, AnAromaticRingNitrogenKeepsItsHydrogen) {
+    ASSERT_EQ(Import(ReadFile(std::string(SKELVANE_DOCIO_TEST_DATA) + "/indole_aromatic.mol"), "mMOL"), noErr);
+    EXPECT_EQ(Formula(), "C8H7N");
+    const SVAtom* nitrogen = nullptr;
+    for (SVObject* object : Drawing().KindList(SVObjectKind::Atom))
+        if (auto* atom = static_cast<SVAtom*>(object); SVAtom::HasLabelText(atom)) nitrogen = atom;
+    ASSERT_NE(nitrogen, nullptr);
+    EXPECT_EQ(nitrogen->Label()->Text(), "NH");
+    EXPECT_EQ(Circles(), 2u);
+}

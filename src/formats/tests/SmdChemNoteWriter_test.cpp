@@ -121,4 +121,22 @@ TEST_F(TextWriterTest, ChemNote) {
     EXPECT_EQ(back.atoms[1].isotope, 18);
 }
 
+// A radical (TEMPO's nitroxide oxygen, a doublet) is written in the "frad" column and read back;
+// without it the oxygen came back as OH.
+TEST_F(TextWriterTest, ChemNoteKeepsARadical) {
+    Atom("N", 0.0, 0.0);
+    ffTextAtom& o = Atom("O", 1.5, 0.0);
+    o.radical = 2;
+    Bond(1, 2, 1);
+    const std::string text = ffTextStructure_WriteChemNote(m_table);
+    const std::vector<std::string> lines = Lines(text);
+    EXPECT_EQ(lines[29], "1 N 255 0 0 0 0 0 1 0.0 0 0 0") << "no radical: the line as before";
+    EXPECT_EQ(lines[30], "2 O 255 150 0 0 0 0 1 0.0 0 0 0 0 0 0 2");
+    std::istringstream in(text);
+    const ffTextStructure back(in, ffTextStructure::kChemNote);
+    ASSERT_EQ(back.atoms.size(), 2u);
+    EXPECT_EQ(back.atoms[0].radical, 0);
+    EXPECT_EQ(back.atoms[1].radical, 2);
+}
+
 } // namespace

@@ -79,11 +79,13 @@ TEST_F(GraphicPostScriptTest, CurvesWriteTheirSegmentsBackwardsForTheCurveOperat
 
 TEST_F(GraphicPostScriptTest, ArrowheadAtAnEndWhoseHandleLiesOnTheAnchorPointsAlongTheNextPoint) {
     // The last anchor (point 4) has its incoming handle (point 3) on it; its outgoing handle lies
-    // 100 to the right: the repaired handle is 20 to the right of the anchor.
+    // 100 to the right: the head points that way, filled as the window draws it, and the curve is
+    // written without the procedure set's own head.
     std::vector<DPoint> points{{0, 0}, {0, 0}, {0, 50}, {0, 100}, {0, 100}, {0, 200}};
     SVSpline* curve = Curve(points, CurveStyle::ArrowAtEnd);
     const std::string text = Written(curve);
-    EXPECT_NE(text.find("120 0 50 0 0 0 1 100 0 8 " + Op(14)), std::string::npos) << text;
+    EXPECT_NE(text.find("100 0 50 0 0 0 1 100 0 0 " + Op(14)), std::string::npos) << text;
+    EXPECT_NE(text.find("np 201 0 M 81 39 l 100 0 l 81 -38 l cp f"), std::string::npos) << text;
     sink.out.clear();
     // One anchor only: written as two anchors on one place.
     SVSpline* dot = Curve({{5, 5}, {5, 5}, {5, 5}}, 0);

@@ -7,6 +7,9 @@
 #include "document/Document.h"
 #include "document/Undo.h"
 #include "framework/TestSeams.h"
+#include "framework/FontManager.h"
+#include "framework/portable/SvStorage.h"
+#include "framework/portable/FileDialogFilters.h"
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
 #include "app/CommandRegistry.h"
@@ -181,6 +184,41 @@ TEST(LaunchDocuments, ActionFollowsTheTypeCodeTable) {
         const TypeCode code = *c.code ? TypeCode_FromText(c.code) : 0;
         EXPECT_EQ(App_LaunchActionForType(code), c.action) << "type \"" << c.code << "\"";
     }
+}
+
+// Every file the Open dialog lists (by each extension of its filters) opens from the command line.
+TEST(LaunchDocuments, EveryTypeTheOpenDialogReadsOpens) {
+    const FileFilterList list = FileDialog_BuildFilter(false, false, 0, 0);
+    size_t extensions = 0;
+    for (const FileFilterEntry& entry : list.entries) {
+        if (entry.type == 0) continue; // All Files
+        std::string pattern = entry.pattern;
+        for (size_t start = 0; start < pattern.size();) {
+            size_t end = pattern.find(';', start);
+            if (end == std::string::npos) end = pattern.size();
+            const std::string one = pattern.substr(start, end - start); // "*.mol"
+            start = end + 1;
+            const TypeCode code = FileType_FromFileName("file" + one.substr(one.find('.'))).canonicalCode;
+            EXPECT_EQ(App_LaunchActionForType(code), LaunchAction::kOpen) << entry.name << " " << one;
+            ++extensions;
+        }
+    }
+    EXPECT_GE(extensions, 15u);
+}
+
+// The program's services write the older native format's texts in the Mac OS Roman set, as its
+// reader reads them: a radical's dot (a bullet) is 0xA5 there; written as it stands it came back
+// as another letter, and the atom's label with it.
+TEST(StartupServices, OlderFormatTextsAreWrittenInTheMacSet) {
+    Font_Init();
+    App_InstallCommands();
+    std::string bytes;
+    SvOutStorageString storage(bytes, true);
+    SvStyledText text;
+    text.bytes = "O\x95";
+    text.runs.push_back(SvTextRun{0, kFontArial, 240, 0});
+    ASSERT_EQ(storage.WriteStyledText(text), noErr);
+    EXPECT_EQ(bytes, "O\xA5");
 }
 
 std::string StagedItemsFolder() {

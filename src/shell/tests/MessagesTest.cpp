@@ -254,6 +254,9 @@ TEST_F(MessagesTest, FileOperationWithAMessageIdAsReason) {
     EXPECT_EQ(Err_FileOperationFailedForPath("p.svx", kMsgVerbRead, 746), 741);
     EXPECT_EQ(Err_GetStoredMessage(),
               "The following file could not be read because there's no selection:\r\np.svx");
+    EXPECT_EQ(Err_FileOperationFailedForPath("p.skm", kMsgVerbRead, 535), 741);
+    EXPECT_EQ(Err_GetStoredMessage(),
+              "The following file could not be read because this file appears to be damaged:\r\np.skm");
 }
 
 // The program has one name in what it says: every string-table text and every dialog that names

@@ -524,6 +524,33 @@ TEST_F(StartedProgram, OpensTheNamedDocumentAndDrawsItsStructure) {
     EXPECT_EQ(CloseAndWait(frame), 0u);
 }
 
+// Every structure file the Open dialog reads opens from the command line too, each in its own
+// window, with no alert that the file is not the program's.
+TEST_F(StartedProgram, OpensEveryStructureFileTypeNamedOnTheCommandLine) {
+    ASSERT_TRUE(SaveRestoredPlacement("40,30,840,630"));
+    const char* const names[] = {"aspirin.ct", "aspirin.f1d", "aspirin.smd", "aspirin.msm", "esterification.rxn"};
+    std::string arguments;
+    for (const char* name : names) {
+        std::string path = std::string(SKELVANE_SHELL_TEST_DATA) + "/launch/" + name;
+        for (char& c : path)
+            if (c == '/') c = '\\';
+        char full[MAX_PATH];
+        const DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+        arguments += " \"" + (length > 0 && length < MAX_PATH ? std::string(full) : path) + "\"";
+    }
+    ASSERT_TRUE(Start(arguments));
+    HWND frame = WaitForFrame(pi_);
+    ASSERT_NE(frame, nullptr);
+    HWND client = FindChild(frame, "MDIClient");
+    ASSERT_NE(client, nullptr);
+    for (const char* name : names)
+        ASSERT_TRUE(WaitForDocument(client, name, true)) << name << AlertNote(pi_.dwProcessId);
+    EXPECT_EQ(AlertNote(pi_.dwProcessId), "");
+    EXPECT_EQ(FindChild(client, "VHWDocument", "Untitled Document-1"), nullptr);
+    Window_SavePng(ShotAboveOthers(frame), SKELVANE_SHELL_SHOTS, "started-with-structure-files");
+    EXPECT_EQ(CloseAndWait(frame), 0u);
+}
+
 // Printing the documents named with /P ends the program by itself. On a machine without a
 // printer the program first says so in an alert; the user's OK ends it.
 TEST_F(StartedProgram, PrintOptionWithADocumentEndsByItself) {

@@ -787,6 +787,15 @@ TEST_F(AutomationWindowTest, ShownDocumentsAreFoundByTheirFileName) {
     EXPECT_TRUE(RunningUnder(second));
     EXPECT_FALSE(RunningUnder(first)) << "the earlier entry is revoked";
     EXPECT_EQ(Get(doc.Object(), L"Path").String() + "\\automation-running-2.svx", second);
+    // A type the program does not write (a spectrum) is refused with the reason; nothing is
+    // written and the document keeps its file.
+    const std::string spectrum = std::string(folder) + "automation-running.jdx";
+    DeleteFileA(spectrum.c_str());
+    Call refused = Method(doc.Object(), L"SaveAs", {Text(spectrum.c_str())});
+    EXPECT_EQ(refused.result, DISP_E_EXCEPTION);
+    EXPECT_NE(refused.description.find("cannot write files of that type"), std::string::npos) << refused.description;
+    EXPECT_EQ(GetFileAttributesA(spectrum.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(RunningUnder(second));
 
     // Items by position, For Each over the same objects, and Select.
     EXPECT_EQ(Method(objects.Object(), L"Item", {Long(0)}).Status(), DISP_E_BADINDEX);
