@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -187,10 +188,28 @@ void SmoothPathThroughCentres(cairo_t* cr, const POINT* points, size_t count) {
     for (size_t i = 1; i < count; ++i) cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
 }
 
+// Half a pixel from a towards b (none when they meet).
+void HalfPixelToward(const POINT& a, const POINT& b, double& x, double& y) {
+    const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+    x = length > 0 ? dx / length / 2 : 0;
+    y = length > 0 ? dy / length / 2 : 0;
+}
+
+// A one-pixel open line as GDI draws it: from the edge of its first pixel to the edge of its
+// last, which GDI leaves out, so that a short dash keeps the ink of its pixels.
+void SmoothThinOpenPath(cairo_t* cr, const POINT* points, size_t count) {
+    double sx = 0, sy = 0, ex = 0, ey = 0;
+    HalfPixelToward(points[0], points[1], sx, sy);
+    HalfPixelToward(points[count - 2], points[count - 1], ex, ey);
+    cairo_move_to(cr, points[0].x + 0.5 - sx, points[0].y + 0.5 - sy);
+    for (size_t i = 1; i + 1 < count; ++i) cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
+    cairo_line_to(cr, points[count - 1].x + 0.5 - ex, points[count - 1].y + 0.5 - ey);
+}
+
 } // namespace
 
 bool& Port_SmoothDrawing() {
-    static bool on = true;
+    static bool on = !std::getenv("SKELVANE_ALIASED_DRAWING");
     return on;
 }
 
@@ -229,7 +248,10 @@ bool PortCairo_Polyline(HDC dc, const POINT* points, size_t count) {
     if (!canvas || count < 2 || !canvas.ReadPen(pen)) return false;
     if (pen.none) return true;
     canvas.UsePen(pen);
-    SmoothPathThroughCentres(canvas.get(), points, count);
+    if (pen.width > 1)
+        SmoothPathThroughCentres(canvas.get(), points, count);
+    else
+        SmoothThinOpenPath(canvas.get(), points, count);
     cairo_stroke(canvas.get());
     return true;
 }

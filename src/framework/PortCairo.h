@@ -10,7 +10,8 @@
 
 #include <cstddef>
 
-// The process-wide switch of smooth drawing (on by default).
+// The process-wide switch of smooth drawing: on unless the environment holds
+// SKELVANE_ALIASED_DRAWING (for comparing the two renderings).
 bool& Port_SmoothDrawing();
 
 // A top-down 32-bit image compatible with the display context, or none when the context is not a
