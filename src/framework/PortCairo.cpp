@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <tuple>
+#include <utility>
 #include <unordered_set>
 #include <vector>
 
@@ -209,12 +211,23 @@ void SmoothThinOpenPath(cairo_t* cr, const POINT* points, size_t count) {
 } // namespace
 
 bool& Port_SmoothDrawing() {
-    static bool on = !std::getenv("SKELVANE_ALIASED_DRAWING");
+    static bool on = [] {
+        const char* value = std::getenv("SKELVANE_SMOOTH_DRAWING");
+        return value && *value && *value != '0';
+    }();
+    return on;
+}
+
+bool& Port_SmoothText() {
+    static bool on = [] {
+        const char* value = std::getenv("SKELVANE_SMOOTH_TEXT");
+        return value && *value && *value != '0';
+    }();
     return on;
 }
 
 HBITMAP PortCairo_NewImage(HDC like, int width, int height) {
-    if (!like || GetDeviceCaps(like, TECHNOLOGY) != DT_RASDISPLAY) return nullptr;
+    if (!Port_SmoothDrawing() || !like || GetDeviceCaps(like, TECHNOLOGY) != DT_RASDISPLAY) return nullptr;
     if (GetDeviceCaps(like, BITSPIXEL) * GetDeviceCaps(like, PLANES) != 32) return nullptr;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -235,6 +248,8 @@ bool PortCairo_Draws(HDC dc) {
     SmoothImage image;
     return Port_SmoothDrawing() && dc && SmoothPlainCopy(dc) && SmoothImageOf(dc, image);
 }
+
+bool PortCairo_DrawsText(HDC dc) { return Port_SmoothText() && PortCairo_Draws(dc); }
 
 bool PortCairo_LineTo(HDC dc, POINT from, POINT to) {
     const POINT points[2] = {from, to};
@@ -306,5 +321,146 @@ bool PortCairo_Ellipse(HDC dc, const RECT& box) {
     const double half = pen.width / 2.0;
     oval(rx - half, ry - half);
     cairo_stroke(cr);
+    return true;
+}
+
+namespace {
+
+double FixedValue(const FIXED& f) { return f.value + f.fract / 65536.0; }
+
+// One glyph's outline (GDI's native form, y up from the baseline) added to the path at (x, 0).
+void AddGlyphOutline(cairo_t* cr, const unsigned char* data, DWORD size, double x) {
+    const auto point = [x](const POINTFX& p) { return std::pair<double, double>{x + FixedValue(p.x), -FixedValue(p.y)}; };
+    const unsigned char* end = data + size;
+    while (data + sizeof(TTPOLYGONHEADER) <= end) {
+        const auto* header = reinterpret_cast<const TTPOLYGONHEADER*>(data);
+        const unsigned char* contourEnd = data + header->cb;
+        if (header->cb < sizeof(TTPOLYGONHEADER) || contourEnd > end) return;
+        auto [cx, cy] = point(header->pfxStart);
+        cairo_move_to(cr, cx, cy);
+        const unsigned char* at = data + sizeof(TTPOLYGONHEADER);
+        while (at + sizeof(TTPOLYCURVE) - sizeof(POINTFX) <= contourEnd) {
+            const auto* curve = reinterpret_cast<const TTPOLYCURVE*>(at);
+            const WORD n = curve->cpfx;
+            if (at + sizeof(TTPOLYCURVE) + (n ? n - 1 : 0) * sizeof(POINTFX) > contourEnd) break;
+            if (curve->wType == TT_PRIM_LINE) {
+                for (WORD i = 0; i < n; ++i) {
+                    std::tie(cx, cy) = point(curve->apfx[i]);
+                    cairo_line_to(cr, cx, cy);
+                }
+            } else if (curve->wType == TT_PRIM_QSPLINE) {
+                // Control points with implied on-curve points halfway between them.
+                for (WORD i = 0; i + 1 < n; ++i) {
+                    const auto [qx, qy] = point(curve->apfx[i]);
+                    auto [ex, ey] = point(curve->apfx[i + 1]);
+                    if (i + 2 < n) ex = (qx + ex) / 2, ey = (qy + ey) / 2;
+                    cairo_curve_to(cr, cx + 2.0 / 3 * (qx - cx), cy + 2.0 / 3 * (qy - cy), ex + 2.0 / 3 * (qx - ex),
+                                   ey + 2.0 / 3 * (qy - ey), ex, ey);
+                    cx = ex, cy = ey;
+                }
+            } else if (curve->wType == TT_PRIM_CSPLINE) {
+                for (WORD i = 0; i + 2 < n; i += 3) {
+                    const auto [ax, ay] = point(curve->apfx[i]);
+                    const auto [bx, by] = point(curve->apfx[i + 1]);
+                    std::tie(cx, cy) = point(curve->apfx[i + 2]);
+                    cairo_curve_to(cr, ax, ay, bx, by, cx, cy);
+                }
+            }
+            at += sizeof(TTPOLYCURVE) + (n ? n - 1 : 0) * sizeof(POINTFX);
+        }
+        cairo_close_path(cr);
+        data = contourEnd;
+    }
+}
+
+// The selected font, unrotated, selected for the scope (the outlines are turned by the library).
+class UprightFont {
+public:
+    UprightFont(HDC dc, const LOGFONTA& font) : dc_(dc) {
+        if (font.lfEscapement == 0 && font.lfOrientation == 0) return;
+        LOGFONTA upright = font;
+        upright.lfEscapement = upright.lfOrientation = 0;
+        made_ = CreateFontIndirectA(&upright);
+        if (made_) old_ = SelectObject(dc, made_);
+    }
+    ~UprightFont() {
+        if (old_) SelectObject(dc_, old_);
+        if (made_) DeleteObject(made_);
+    }
+    UprightFont(const UprightFont&) = delete;
+    UprightFont& operator=(const UprightFont&) = delete;
+
+private:
+    HDC dc_;
+    HFONT made_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+};
+
+} // namespace
+
+bool PortCairo_TextOut(HDC dc, int x, int y, const char* text, int length) {
+    if (!Port_SmoothText() || !text || length <= 0 || GetBkMode(dc) != TRANSPARENT) return false;
+    SmoothCanvas canvas(dc);
+    if (!canvas) return false;
+    LOGFONTA font{};
+    if (!GetObjectA(GetCurrentObject(dc, OBJ_FONT), sizeof font, &font)) return false;
+    if (font.lfUnderline || font.lfStrikeOut) return false;
+    for (int i = 0; i < length; ++i)
+        if (IsDBCSLeadByte(static_cast<BYTE>(text[i]))) return false;
+    const UINT align = GetTextAlign(dc);
+    if (align & (TA_RTLREADING | VTA_CENTER)) return false;
+    // Glyph positions and outlines from the upright font; the baseline turned by the escapement.
+    std::vector<int> ends(static_cast<size_t>(length));
+    SIZE extent{};
+    TEXTMETRICA metrics{};
+    std::vector<unsigned char> outlines;
+    std::vector<std::pair<size_t, DWORD>> glyphs;
+    {
+        UprightFont upright(dc, font);
+        int fit = 0;
+        if (!GetTextExtentExPointA(dc, text, length, 0, &fit, ends.data(), &extent) || !GetTextMetricsA(dc, &metrics))
+            return false;
+        const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+        for (int i = 0; i < length; ++i) {
+            GLYPHMETRICS gm{};
+            const UINT c = static_cast<BYTE>(text[i]);
+            const DWORD size = GetGlyphOutlineA(dc, c, GGO_NATIVE, &gm, 0, nullptr, &identity);
+            if (size == GDI_ERROR) return false; // not an outline font
+            const size_t at = outlines.size();
+            outlines.resize(at + size);
+            if (size && GetGlyphOutlineA(dc, c, GGO_NATIVE, &gm, size, outlines.data() + at, &identity) == GDI_ERROR)
+                return false;
+            glyphs.emplace_back(at, size);
+        }
+    }
+    POINT origin{x, y};
+    if (align & TA_UPDATECP) GetCurrentPositionEx(dc, &origin);
+    double dx = 0, dy = 0;
+    switch (align & (TA_LEFT | TA_CENTER | TA_RIGHT)) {
+    case TA_CENTER: dx = -extent.cx / 2.0; break;
+    case TA_RIGHT: dx = -extent.cx; break;
+    default: break;
+    }
+    switch (align & (TA_TOP | TA_BASELINE | TA_BOTTOM)) {
+    case TA_TOP: dy = metrics.tmAscent; break;
+    case TA_BOTTOM: dy = -metrics.tmDescent; break;
+    default: break;
+    }
+    cairo_t* cr = canvas.get();
+    const double angle = -font.lfEscapement / 10.0 * kPi / 180;
+    cairo_translate(cr, origin.x, origin.y);
+    cairo_rotate(cr, angle);
+    cairo_translate(cr, dx, dy);
+    for (int i = 0; i < length; ++i)
+        AddGlyphOutline(cr, outlines.data() + glyphs[i].first, glyphs[i].second, i ? ends[i - 1] : 0);
+    const COLORREF color = GetTextColor(dc);
+    cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
+    if ((align & TA_UPDATECP) && (align & (TA_CENTER | TA_RIGHT)) == 0) {
+        const double a = font.lfEscapement / 10.0 * kPi / 180;
+        MoveToEx(dc, origin.x + static_cast<int>(std::lround(extent.cx * std::cos(a))),
+                 origin.y - static_cast<int>(std::lround(extent.cx * std::sin(a))), nullptr);
+    }
     return true;
 }

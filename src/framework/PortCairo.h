@@ -10,12 +10,18 @@
 
 #include <cstddef>
 
-// The process-wide switch of smooth drawing: on unless the environment holds
-// SKELVANE_ALIASED_DRAWING (for comparing the two renderings).
+// The process-wide switch of smooth drawing: off unless the environment holds
+// SKELVANE_SMOOTH_DRAWING=1, until every window test counts grey levels (images made while it is
+// off are drawn by GDI alone).
 bool& Port_SmoothDrawing();
+// The switch of smooth text, under the one of smooth drawing: off unless the environment holds
+// SKELVANE_SMOOTH_TEXT=1, until the pixel tests of text, tables and exports count grey levels.
+bool& Port_SmoothText();
+// True where text drawn on the context is drawn smoothly.
+bool PortCairo_DrawsText(HDC dc);
 
-// A top-down 32-bit image compatible with the display context, or none when the context is not a
-// 32-bit display (the caller then makes a compatible bitmap).
+// A top-down 32-bit image compatible with the display context, or none when smooth drawing is off
+// or the context is not a 32-bit display (the caller then makes a compatible bitmap).
 HBITMAP PortCairo_NewImage(HDC like, int width, int height);
 // Called before such an image is deleted.
 void PortCairo_ForgetImage(HBITMAP image);
@@ -31,3 +37,7 @@ bool PortCairo_LineTo(HDC dc, POINT from, POINT to);
 bool PortCairo_Polyline(HDC dc, const POINT* points, size_t count);
 bool PortCairo_Polygon(HDC dc, const POINT* points, size_t count);
 bool PortCairo_Ellipse(HDC dc, const RECT& box);
+// Text at (x, y) as TextOutA draws it in a transparent background mode (alignment, current
+// position, escapement), each glyph's outline filled smoothly at GDI's own glyph positions; false
+// for bitmap fonts, underlined or struck-out text and double-byte text.
+bool PortCairo_TextOut(HDC dc, int x, int y, const char* text, int length);

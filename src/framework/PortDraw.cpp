@@ -411,7 +411,8 @@ void DrawTextRun(VwPort* port, const char* measured, int32_t measuredLength, con
     if (port->dc) {
         const int oldMode = SetBkMode(port->dc, TRANSPARENT);
         MoveToEx(port->dc, port->penLocation.h, port->penLocation.v, nullptr);
-        if (!TextOutA(port->dc, port->penLocation.h, port->penLocation.v, drawn, drawnLength))
+        if (!PortCairo_TextOut(port->dc, port->penLocation.h, port->penLocation.v, drawn, drawnLength) &&
+            !TextOutA(port->dc, port->penLocation.h, port->penLocation.v, drawn, drawnLength))
             OSErr_NoteFailedCall(252);
         if (oldMode && oldMode != TRANSPARENT) SetBkMode(port->dc, oldMode);
     } else {

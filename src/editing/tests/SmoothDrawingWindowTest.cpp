@@ -13,12 +13,14 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "drawing/ViewTransform.h"
 #include "drawing/WindowFields.h"
 #include "editing/tests/DocWindowTestSupport.h"
 #include "framework/Port.h"
 #include "framework/PortCairo.h"
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
+#include "text/SVText.h"
 
 namespace smoothtest {
 
@@ -54,9 +56,15 @@ size_t Differing(const WindowPixels& a, const WindowPixels& b) {
 class SmoothDrawingWindowTest : public ::testing::Test {
 protected:
     static void TearDownTestSuite() { docwin::DestroyFrame(); }
-    void SetUp() override { docwin::StartDrawingTest(recorder); }
-    void TearDown() override {
+    void SetUp() override {
+        wasSmooth = Port_SmoothDrawing();
         Port_SmoothDrawing() = true;
+        docwin::StartDrawingTest(recorder);
+        Text_InstallServices(); // atoms get their labels from the text layer
+    }
+    void TearDown() override {
+        Port_SmoothDrawing() = wasSmooth;
+        Port_SmoothText() = false;
         docwin::EndDrawingTest();
     }
 
@@ -89,6 +97,7 @@ protected:
     }
 
     UiRecorder recorder;
+    bool wasSmooth = false;
 };
 
 TEST_F(SmoothDrawingWindowTest, AThirtyDegreeBondAtOneHundredPercentHasGreyLevelsAlongItsEdges) {
@@ -126,6 +135,42 @@ TEST_F(SmoothDrawingWindowTest, TheWindowEqualsAFreshRedrawAfterASecondBondIsDra
     EXPECT_EQ(Differing(after, fresh), 0u) << "the window shows the two bonds as a fresh redraw does";
     ASSERT_EQ(document->CurrentDrawing()->KindList(SVObjectKind::Bond).size(), 2u);
     EXPECT_GT(IntermediateAlong(fresh, docwin::ClientPoint(document, bond->atom1->position), end), 0);
+}
+
+TEST_F(SmoothDrawingWindowTest, ALabelsGlyphsHaveGreyLevelsWithSmoothText) {
+    Port_SmoothText() = true;
+    Document* document = docwin::NewWindow();
+    ASSERT_NE(document, nullptr);
+    SVDrawing* drawing = document->CurrentDrawing();
+    const Rect page = Document_DrawingAreaRect(*document);
+    const DPoint at{(page.top + 150) * 15.0, (page.left + 100) * 15.0};
+    SVAtom* atom = drawing->CreateAtom(at, nullptr, -1);
+    SVAtom* carbon = drawing->CreateAtom(DPoint{at.y - 50 * 15.0, at.x + 87 * 15.0}, nullptr, -1);
+    drawing->CreateBond(atom, carbon, 1, 1, -1, -1, -1);
+    ASSERT_NE(atom->CreateLabel(nullptr), nullptr);
+    atom->Label()->SetText("OH");
+    atom->nodeType = NodeType::LabelAuto;
+    SVAtom::ReparseLabel(atom, nullptr);
+    document->CommitPendingUndo();
+    docwin::Show(document);
+    const WindowPixels shot = Window_CapturePixels(document->Port()->window);
+    ASSERT_TRUE(Window_SavePng(shot, SKELVANE_EDITING_SHOTS, "smooth-label"));
+    const Point origin = Port_GetOrigin(document->Port());
+    const SVViewTransform& view = *document->CurrentDrawing()->View();
+    int grey = 0, dark = 0;
+    for (size_t i = 0; i < 2; ++i) {
+        const DRect box = atom->Label()->CharBox(i);
+        for (int y = View_DocToPixelY(view, box.top) - origin.v; y < View_DocToPixelY(view, box.bottom) - origin.v; ++y)
+            for (int x = View_DocToPixelX(view, box.left) - origin.h; x < View_DocToPixelX(view, box.right) - origin.h;
+                 ++x) {
+                if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+                const int level = Level(shot, x, y);
+                grey += level > 40 && level < 215;
+                dark += level <= 40;
+            }
+    }
+    EXPECT_GT(dark, 0) << "the label is drawn";
+    EXPECT_GE(grey, 10) << "its glyphs' edges are grey, not black and white";
 }
 
 } // namespace smoothtest
