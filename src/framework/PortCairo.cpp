@@ -43,8 +43,8 @@ bool SmoothPlainCopy(HDC dc) {
     if (GetROP2(dc) != R2_COPYPEN || GetMapMode(dc) != MM_TEXT) return false;
     if (GetGraphicsMode(dc) != GM_ADVANCED) return true;
     XFORM x{};
-    return GetWorldTransform(dc, &x) && x.eM11 == 1 && x.eM22 == 1 && x.eM12 == 0 && x.eM21 == 0 && x.eDx == 0 &&
-           x.eDy == 0;
+    return GetWorldTransform(dc, &x) && x.eM11 == 1 && x.eM22 == 1 && x.eM12 == 0 && x.eM21 == 0 &&
+           x.eDx == 0 && x.eDy == 0;
 }
 
 struct SmoothFree {
@@ -129,11 +129,11 @@ public:
         cairo_set_line_width(cr, width);
         const bool wide = width > 1;
         const UINT cap = style & PS_ENDCAP_MASK, join = style & PS_JOIN_MASK;
-        cairo_set_line_cap(cr, !wide                      ? CAIRO_LINE_CAP_BUTT
+        cairo_set_line_cap(cr, !wide                     ? CAIRO_LINE_CAP_BUTT
                                : cap == PS_ENDCAP_FLAT   ? CAIRO_LINE_CAP_BUTT
                                : cap == PS_ENDCAP_SQUARE ? CAIRO_LINE_CAP_SQUARE
                                                          : CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr, !wide                     ? CAIRO_LINE_JOIN_MITER
+        cairo_set_line_join(cr, !wide                   ? CAIRO_LINE_JOIN_MITER
                                 : join == PS_JOIN_BEVEL ? CAIRO_LINE_JOIN_BEVEL
                                 : join == PS_JOIN_MITER ? CAIRO_LINE_JOIN_MITER
                                                         : CAIRO_LINE_JOIN_ROUND);
@@ -149,15 +149,16 @@ public:
     }
 
     void UseBrush(const SmoothBrush& brush) {
-        cairo_set_fill_rule(cr_.get(),
-                            GetPolyFillMode(dc_) == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_set_fill_rule(cr_.get(), GetPolyFillMode(dc_) == WINDING ? CAIRO_FILL_RULE_WINDING
+                                                                       : CAIRO_FILL_RULE_EVEN_ODD);
         SetColor(brush.color);
     }
 
 private:
     void SetColor(COLORREF color) {
         if (color >> 24) color = GetNearestColor(dc_, color);
-        cairo_set_source_rgb(cr_.get(), GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
+        cairo_set_source_rgb(cr_.get(), GetRValue(color) / 255.0, GetGValue(color) / 255.0,
+                             GetBValue(color) / 255.0);
     }
 
     // The device context's clip region (device coordinates) as the library's clip.
@@ -187,7 +188,8 @@ private:
 // Strokes run through pixel centres, as GDI's lines light the pixels they pass.
 void SmoothPathThroughCentres(cairo_t* cr, const POINT* points, size_t count) {
     cairo_move_to(cr, points[0].x + 0.5, points[0].y + 0.5);
-    for (size_t i = 1; i < count; ++i) cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
+    for (size_t i = 1; i < count; ++i)
+        cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
 }
 
 // Half a pixel from a towards b (none when they meet).
@@ -204,7 +206,8 @@ void SmoothThinOpenPath(cairo_t* cr, const POINT* points, size_t count) {
     HalfPixelToward(points[0], points[1], sx, sy);
     HalfPixelToward(points[count - 2], points[count - 1], ex, ey);
     cairo_move_to(cr, points[0].x + 0.5 - sx, points[0].y + 0.5 - sy);
-    for (size_t i = 1; i + 1 < count; ++i) cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
+    for (size_t i = 1; i + 1 < count; ++i)
+        cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
     cairo_line_to(cr, points[count - 1].x + 0.5 - ex, points[count - 1].y + 0.5 - ey);
 }
 
@@ -242,14 +245,18 @@ HBITMAP PortCairo_NewImage(HDC like, int width, int height) {
     return image;
 }
 
-void PortCairo_ForgetImage(HBITMAP image) { OwnImages().erase(image); }
+void PortCairo_ForgetImage(HBITMAP image) {
+    OwnImages().erase(image);
+}
 
 bool PortCairo_Draws(HDC dc) {
     SmoothImage image;
     return Port_SmoothDrawing() && dc && SmoothPlainCopy(dc) && SmoothImageOf(dc, image);
 }
 
-bool PortCairo_DrawsText(HDC dc) { return Port_SmoothText() && PortCairo_Draws(dc); }
+bool PortCairo_DrawsText(HDC dc) {
+    return Port_SmoothText() && PortCairo_Draws(dc);
+}
 
 bool PortCairo_LineTo(HDC dc, POINT from, POINT to) {
     const POINT points[2] = {from, to};
@@ -280,7 +287,8 @@ bool PortCairo_Polygon(HDC dc, const POINT* points, size_t count) {
     if (!brush.none) {
         canvas.UseBrush(brush);
         cairo_move_to(cr, points[0].x, points[0].y);
-        for (size_t i = 1; i < count; ++i) cairo_line_to(cr, points[i].x, points[i].y);
+        for (size_t i = 1; i < count; ++i)
+            cairo_line_to(cr, points[i].x, points[i].y);
         cairo_close_path(cr);
         cairo_fill(cr);
     }
@@ -326,11 +334,15 @@ bool PortCairo_Ellipse(HDC dc, const RECT& box) {
 
 namespace {
 
-double FixedValue(const FIXED& f) { return f.value + f.fract / 65536.0; }
+double FixedValue(const FIXED& f) {
+    return f.value + f.fract / 65536.0;
+}
 
 // One glyph's outline (GDI's native form, y up from the baseline) added to the path at (x, 0).
 void AddGlyphOutline(cairo_t* cr, const unsigned char* data, DWORD size, double x) {
-    const auto point = [x](const POINTFX& p) { return std::pair<double, double>{x + FixedValue(p.x), -FixedValue(p.y)}; };
+    const auto point = [x](const POINTFX& p) {
+        return std::pair<double, double>{x + FixedValue(p.x), -FixedValue(p.y)};
+    };
     const unsigned char* end = data + size;
     while (data + sizeof(TTPOLYGONHEADER) <= end) {
         const auto* header = reinterpret_cast<const TTPOLYGONHEADER*>(data);
@@ -354,8 +366,8 @@ void AddGlyphOutline(cairo_t* cr, const unsigned char* data, DWORD size, double 
                     const auto [qx, qy] = point(curve->apfx[i]);
                     auto [ex, ey] = point(curve->apfx[i + 1]);
                     if (i + 2 < n) ex = (qx + ex) / 2, ey = (qy + ey) / 2;
-                    cairo_curve_to(cr, cx + 2.0 / 3 * (qx - cx), cy + 2.0 / 3 * (qy - cy), ex + 2.0 / 3 * (qx - ex),
-                                   ey + 2.0 / 3 * (qy - ey), ex, ey);
+                    cairo_curve_to(cr, cx + 2.0 / 3 * (qx - cx), cy + 2.0 / 3 * (qy - cy),
+                                   ex + 2.0 / 3 * (qx - ex), ey + 2.0 / 3 * (qy - ey), ex, ey);
                     cx = ex, cy = ey;
                 }
             } else if (curve->wType == TT_PRIM_CSPLINE) {
@@ -418,7 +430,8 @@ bool PortCairo_TextOut(HDC dc, int x, int y, const char* text, int length) {
     {
         UprightFont upright(dc, font);
         int fit = 0;
-        if (!GetTextExtentExPointA(dc, text, length, 0, &fit, ends.data(), &extent) || !GetTextMetricsA(dc, &metrics))
+        if (!GetTextExtentExPointA(dc, text, length, 0, &fit, ends.data(), &extent) ||
+            !GetTextMetricsA(dc, &metrics))
             return false;
         const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
         for (int i = 0; i < length; ++i) {
@@ -428,7 +441,8 @@ bool PortCairo_TextOut(HDC dc, int x, int y, const char* text, int length) {
             if (size == GDI_ERROR) return false; // not an outline font
             const size_t at = outlines.size();
             outlines.resize(at + size);
-            if (size && GetGlyphOutlineA(dc, c, GGO_NATIVE, &gm, size, outlines.data() + at, &identity) == GDI_ERROR)
+            if (size &&
+                GetGlyphOutlineA(dc, c, GGO_NATIVE, &gm, size, outlines.data() + at, &identity) == GDI_ERROR)
                 return false;
             glyphs.emplace_back(at, size);
         }
@@ -437,14 +451,24 @@ bool PortCairo_TextOut(HDC dc, int x, int y, const char* text, int length) {
     if (align & TA_UPDATECP) GetCurrentPositionEx(dc, &origin);
     double dx = 0, dy = 0;
     switch (align & (TA_LEFT | TA_CENTER | TA_RIGHT)) {
-    case TA_CENTER: dx = -extent.cx / 2.0; break;
-    case TA_RIGHT: dx = -extent.cx; break;
-    default: break;
+    case TA_CENTER:
+        dx = -extent.cx / 2.0;
+        break;
+    case TA_RIGHT:
+        dx = -extent.cx;
+        break;
+    default:
+        break;
     }
     switch (align & (TA_TOP | TA_BASELINE | TA_BOTTOM)) {
-    case TA_TOP: dy = metrics.tmAscent; break;
-    case TA_BOTTOM: dy = -metrics.tmDescent; break;
-    default: break;
+    case TA_TOP:
+        dy = metrics.tmAscent;
+        break;
+    case TA_BOTTOM:
+        dy = -metrics.tmDescent;
+        break;
+    default:
+        break;
     }
     cairo_t* cr = canvas.get();
     const double angle = -font.lfEscapement / 10.0 * kPi / 180;

@@ -49,7 +49,8 @@ int IntermediateAlong(const WindowPixels& shot, POINT a, POINT b) {
 size_t Differing(const WindowPixels& a, const WindowPixels& b) {
     if (a.pixels.size() != b.pixels.size()) return std::max(a.pixels.size(), b.pixels.size());
     size_t differing = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i) differing += (a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF);
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        differing += (a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF);
     return differing;
 }
 
@@ -106,7 +107,8 @@ TEST_F(SmoothDrawingWindowTest, AThirtyDegreeBondAtOneHundredPercentHasGreyLevel
     SVBond* bond = FirstBond(document);
     ASSERT_NE(bond, nullptr) << "the drag drew a bond";
     const DPoint a = bond->atom1->position, b = bond->atom2->position;
-    EXPECT_NEAR(std::atan2(a.y - b.y, b.x - a.x) * 180 / 3.14159265358979, 30, 1.5) << "the bond rises at 30 degrees";
+    EXPECT_NEAR(std::atan2(a.y - b.y, b.x - a.x) * 180 / 3.14159265358979, 30, 1.5)
+        << "the bond rises at 30 degrees";
 
     WindowPixels smooth, aliased;
     const int grey = IntermediateOnFirstBond(document, smooth);
@@ -160,9 +162,10 @@ TEST_F(SmoothDrawingWindowTest, ALabelsGlyphsHaveGreyLevelsWithSmoothText) {
     int grey = 0, dark = 0;
     for (size_t i = 0; i < 2; ++i) {
         const DRect box = atom->Label()->CharBox(i);
-        for (int y = View_DocToPixelY(view, box.top) - origin.v; y < View_DocToPixelY(view, box.bottom) - origin.v; ++y)
-            for (int x = View_DocToPixelX(view, box.left) - origin.h; x < View_DocToPixelX(view, box.right) - origin.h;
-                 ++x) {
+        for (int y = View_DocToPixelY(view, box.top) - origin.v;
+             y < View_DocToPixelY(view, box.bottom) - origin.v; ++y)
+            for (int x = View_DocToPixelX(view, box.left) - origin.h;
+                 x < View_DocToPixelX(view, box.right) - origin.h; ++x) {
                 if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
                 const int level = Level(shot, x, y);
                 grey += level > 40 && level < 215;

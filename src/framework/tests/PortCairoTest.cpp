@@ -73,7 +73,8 @@ TEST_F(PortCairoTest, TheClipAndTheOriginOfThePortAreHonoured) {
     Line(105, 210, 175, 250);
     const Rect local{200, 100, 260, 180};
     EXPECT_GT(Grey(Rect{200, 100, 260, 140}), 10) << "drawn inside the clip, in local coordinates";
-    EXPECT_EQ(CountPixels(port.get(), Rect{200, 140, 260, 180}, kSmoothWhite), 60 * 40) << "nothing beyond the clip";
+    EXPECT_EQ(CountPixels(port.get(), Rect{200, 140, 260, 180}, kSmoothWhite), 60 * 40)
+        << "nothing beyond the clip";
     EXPECT_LT(CountPixels(port.get(), local, kSmoothWhite), Area(local));
 }
 
