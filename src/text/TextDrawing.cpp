@@ -277,12 +277,14 @@ void Text_DrawingPass(SVText* text, VwPort* port, bool forced) {
         layout.SetAngle(text->IsBeingEdited() ? 0 : text->Rotation());
         layout.Compute();
         layout.ComputeBoxes();
-        // Where the mask would go: a table cell's drawing lies at an offset in the window.
+        // Where the mask would go: a table cell's drawing lies at an offset in the window. Only
+        // the context's origin moves, so that the clip stays where it is on the image.
         const Point shift = text->GetDrawing() ? text->GetDrawing()->GetPixelOffset() : Point{};
-        const Point origin = Port_GetOrigin(port);
-        Port_SetOrigin(port, origin.h - shift.h, origin.v - shift.v);
+        POINT origin{};
+        GetWindowOrgEx(port->dc, &origin);
+        SetWindowOrgEx(port->dc, origin.x - shift.h, origin.y - shift.v, nullptr);
         TextLayout_DrawLines(layout, port, true);
-        Port_SetOrigin(port, origin.h, origin.v);
+        SetWindowOrgEx(port->dc, origin.x, origin.y, nullptr);
         if (frame.left != frame.right) text->FrameBox() = frame;
     };
     if (cache && !text->HitMask().empty() && Text_PrepareHitMask(text, bitmap, true)) {
