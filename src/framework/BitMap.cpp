@@ -1,6 +1,7 @@
 #include "framework/BitMap.h"
 
 #include "framework/AppFrame.h"
+#include "framework/PortCairo.h"
 #include "framework/Window.h"
 
 #include <algorithm>
@@ -118,8 +119,10 @@ VwPort* BitMap_NewPort(VwPort* given, int32_t depth, const Rect& bounds) {
     }
     const int32_t w = std::max(Width(bounds), 1), h = std::max(Height(bounds), 1);
     if (depth == 0) depth = 8;
-    HBITMAP bitmap =
-        depth == 1 ? CreateBitmap(w, h, 1, 1, nullptr) : CreateCompatibleBitmap(bitmapContext, w, h);
+    // On a 32-bit display the image is a 32-bit top-down image in memory, which the smooth
+    // renderer draws on as GDI does.
+    HBITMAP bitmap = depth == 1 ? CreateBitmap(w, h, 1, 1, nullptr) : PortCairo_NewImage(bitmapContext, w, h);
+    if (!bitmap && depth != 1) bitmap = CreateCompatibleBitmap(bitmapContext, w, h);
     if (screen) ReleaseDC(nullptr, screen);
     if (!bitmap) {
         OSErr_NoteFailedCall(313);
@@ -156,6 +159,7 @@ void BitMap_DisposePort(VwPort* port) {
         if (!DeleteDC(port->dc)) OSErr_NoteFailedCall(376);
         port->dc = nullptr;
     }
+    if (port->offscreenBitmap) PortCairo_ForgetImage(port->offscreenBitmap);
     if (port->offscreenBitmap && !DeleteObject(port->offscreenBitmap)) OSErr_NoteFailedCall(379);
     port->offscreenBitmap = nullptr;
     delete port;

@@ -2,6 +2,7 @@
 
 #include "framework/AppFrame.h"
 #include "framework/ColorTable.h"
+#include "framework/PortCairo.h"
 #include "framework/Event.h"
 #include "framework/TestSeams.h"
 #include "framework/Window.h"
@@ -506,14 +507,26 @@ void VwPort::Move(int32_t dh, int32_t dv) {
     if (!MoveToEx(dc, penLocation.h, penLocation.v, nullptr)) OSErr_NoteFailedCall(161);
 }
 
+namespace {
+
+// A line from the context's position, smooth where the context's pixels allow it, else GDI's.
+bool LineFromPosition(HDC dc, int32_t h, int32_t v) {
+    POINT from{};
+    if (dc && GetCurrentPositionEx(dc, &from) && PortCairo_LineTo(dc, from, POINT{h, v}))
+        return MoveToEx(dc, h, v, nullptr) != 0;
+    return ::LineTo(dc, h, v) != 0;
+}
+
+} // namespace
+
 void VwPort::LineTo(int32_t h, int32_t v) {
     penLocation = Point{v, h};
-    if (!::LineTo(dc, h, v)) OSErr_NoteFailedCall(162);
+    if (!LineFromPosition(dc, h, v)) OSErr_NoteFailedCall(162);
 }
 
 void VwPort::Line(int32_t dh, int32_t dv) {
     penLocation = Point{penLocation.v + dv, penLocation.h + dh};
-    if (!::LineTo(dc, penLocation.h, penLocation.v)) OSErr_NoteFailedCall(163);
+    if (!LineFromPosition(dc, penLocation.h, penLocation.v)) OSErr_NoteFailedCall(163);
 }
 
 // --- Depth, rectangle, origin, conversions ---------------------------------------------------------

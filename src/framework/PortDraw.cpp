@@ -1,6 +1,7 @@
 #include "framework/PortDraw.h"
 
 #include "framework/AppFrame.h"
+#include "framework/PortCairo.h"
 #include "framework/ToolboxShims.h"
 #include "framework/portable/ExitProcs.h"
 #include "framework/portable/TransferModes.h"
@@ -106,6 +107,7 @@ void ShapePoly(VwPort* port, const VwPolygon* poly, HBRUSH brush) {
     const std::vector<POINT> pts = PolygonPixels(*poly);
     CallTools tools(port->dc);
     if (!tools.NullPen() || !tools.Brush(brush)) return OSErr_NoteFailedCall(240);
+    if (PortCairo_Polygon(port->dc, pts.data(), pts.size())) return;
     if (!Polygon(port->dc, pts.data(), static_cast<int>(pts.size()))) OSErr_NoteFailedCall(241);
 }
 
@@ -252,6 +254,7 @@ void ShapeOval(VwPort* port, const Rect& r, HBRUSH brush, int16_t site) {
     CallTools tools(dc);
     tools.NullPen();
     if (!tools.Brush(brush)) return OSErr_NoteFailedCall(site);
+    if (PortCairo_Ellipse(dc, RECT{r.left, r.top, r.right, r.bottom})) return;
     if (!Ellipse(dc, r.left, r.top, r.right, r.bottom)) OSErr_NoteFailedCall(site);
 }
 
@@ -262,6 +265,7 @@ void Port_FrameOval(VwPort* port, const Rect& r) {
     if (!dc) return;
     CallTools tools(dc);
     tools.NullBrush();
+    if (PortCairo_Ellipse(dc, RECT{r.left, r.top, r.right, r.bottom})) return;
     if (!Ellipse(dc, r.left, r.top, r.right, r.bottom)) OSErr_NoteFailedCall(224);
 }
 
@@ -361,6 +365,7 @@ void Port_HiliteRgn(VwPort* port, HRGN region) {
 void Port_FramePoly(VwPort* port, const VwPolygon* poly) {
     if (!PolygonDrawable(port, poly)) return;
     const std::vector<POINT> pts = PolygonPixels(*poly);
+    if (PortCairo_Polyline(port->dc, pts.data(), pts.size())) return;
     if (!Polyline(port->dc, pts.data(), static_cast<int>(pts.size()))) OSErr_NoteFailedCall(242);
 }
 
@@ -406,7 +411,8 @@ void DrawTextRun(VwPort* port, const char* measured, int32_t measuredLength, con
     if (port->dc) {
         const int oldMode = SetBkMode(port->dc, TRANSPARENT);
         MoveToEx(port->dc, port->penLocation.h, port->penLocation.v, nullptr);
-        if (!TextOutA(port->dc, port->penLocation.h, port->penLocation.v, drawn, drawnLength))
+        if (!PortCairo_TextOut(port->dc, port->penLocation.h, port->penLocation.v, drawn, drawnLength) &&
+            !TextOutA(port->dc, port->penLocation.h, port->penLocation.v, drawn, drawnLength))
             OSErr_NoteFailedCall(252);
         if (oldMode && oldMode != TRANSPARENT) SetBkMode(port->dc, oldMode);
     } else {

@@ -14,6 +14,7 @@
 #include "framework/AppFrame.h"
 #include "framework/BitMap.h"
 #include "framework/FontManager.h"
+#include "framework/PortCairo.h"
 #include "framework/PortDraw.h"
 #include "text/SVText.h"
 #include "text/SVTextLayout.h"
@@ -265,8 +266,29 @@ void Text_DrawingPass(SVText* text, VwPort* port, bool forced) {
     if (!cache) text->HitMask().clear(), text->HitMaskRows() = 0;
     if (cache) BorrowOneLetterLayout(text);
     VwBitMap bitmap;
+    // Where the port draws smoothly the characters themselves are drawn over the cached mask's
+    // place, with grey edges; the mask stays the text's hit mask.
+    const bool smooth = !forced && port && port->dc && PortCairo_DrawsText(port->dc);
+    const auto show = [&]() {
+        if (forced || !port) return;
+        if (!smooth) return Text_BlitHitMask(text, port, bitmap);
+        const DRect frame = text->FrameBox();
+        SVTextLayout layout(text);
+        layout.SetAngle(text->IsBeingEdited() ? 0 : text->Rotation());
+        layout.Compute();
+        layout.ComputeBoxes();
+        // Where the mask would go: a table cell's drawing lies at an offset in the window. Only
+        // the context's origin moves, so that the clip stays where it is on the image.
+        const Point shift = text->GetDrawing() ? text->GetDrawing()->GetPixelOffset() : Point{};
+        POINT origin{};
+        GetWindowOrgEx(port->dc, &origin);
+        SetWindowOrgEx(port->dc, origin.x - shift.h, origin.y - shift.v, nullptr);
+        TextLayout_DrawLines(layout, port, true);
+        SetWindowOrgEx(port->dc, origin.x, origin.y, nullptr);
+        if (frame.left != frame.right) text->FrameBox() = frame;
+    };
     if (cache && !text->HitMask().empty() && Text_PrepareHitMask(text, bitmap, true)) {
-        if (!forced && port) Text_BlitHitMask(text, port, bitmap);
+        show();
     } else {
         SVTextLayout layout(text);
         layout.SetAngle(text->IsBeingEdited() ? 0 : text->Rotation());
@@ -283,8 +305,7 @@ void Text_DrawingPass(SVText* text, VwPort* port, bool forced) {
         if (!(device && !text->IsLabel())) {
             VwPort* windowPort = text->GetDrawing() ? text->GetDrawing()->Port() : nullptr;
             Text_RenderHitMask(text, layout, windowPort);
-            if (!forced && port && !text->HitMask().empty() && Text_PrepareHitMask(text, bitmap, true))
-                Text_BlitHitMask(text, port, bitmap);
+            if (!forced && port && !text->HitMask().empty() && Text_PrepareHitMask(text, bitmap, true)) show();
         }
     }
     if (!hadMask && !text->HitMask().empty())

@@ -806,7 +806,9 @@ TEST_F(GraphicToolWindowTest, PenCurveIsStyledByTheCurvesMenu) {
         for (int k = 0; k < n; ++k, ++samples) {
             const int sx = a.h + (b.h - a.h) * k / n - origin.h, sy = a.v + (b.v - a.v) * k / n - origin.v;
             const uint32_t px = shot.pixels[static_cast<size_t>(sy) * shot.width + sx];
-            inked += ((px >> 16) & 0xFF) < 0x60 ? 1 : 0;
+            // Inked where the smooth drawing leaves the pixel clearly darker than the paper: a
+            // dash's edge pixels are grey.
+            inked += ((px >> 16) & 0xFF) < 0xC0 ? 1 : 0;
         }
     }
     ASSERT_GT(samples, 100);

@@ -1,0 +1,490 @@
+// The port's smooth renderer over the 2-D library's image surface.
+#include "framework/PortCairo.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <tuple>
+#include <utility>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The context's pixels as a 32-bit top-down image, or none.
+// The images PortCairo_NewImage made, all top-down (the system's description of an image does
+// not tell its row order).
+std::unordered_set<HBITMAP>& OwnImages() {
+    static std::unordered_set<HBITMAP> images;
+    return images;
+}
+
+struct SmoothImage {
+    void* bits = nullptr;
+    int width = 0, height = 0, stride = 0;
+};
+
+bool SmoothImageOf(HDC dc, SmoothImage& out) {
+    auto* bitmap = static_cast<HBITMAP>(GetCurrentObject(dc, OBJ_BITMAP));
+    DIBSECTION dib{};
+    if (!bitmap || !OwnImages().count(bitmap)) return false;
+    if (GetObjectA(bitmap, sizeof dib, &dib) != static_cast<int>(sizeof dib)) return false;
+    if (!dib.dsBm.bmBits || dib.dsBm.bmBitsPixel != 32) return false;
+    if (dib.dsBmih.biCompression != BI_RGB) return false;
+    out = SmoothImage{dib.dsBm.bmBits, dib.dsBm.bmWidth, dib.dsBm.bmHeight, dib.dsBm.bmWidthBytes};
+    return true;
+}
+
+bool SmoothPlainCopy(HDC dc) {
+    if (GetROP2(dc) != R2_COPYPEN || GetMapMode(dc) != MM_TEXT) return false;
+    if (GetGraphicsMode(dc) != GM_ADVANCED) return true;
+    XFORM x{};
+    return GetWorldTransform(dc, &x) && x.eM11 == 1 && x.eM22 == 1 && x.eM12 == 0 && x.eM21 == 0 &&
+           x.eDx == 0 && x.eDy == 0;
+}
+
+struct SmoothFree {
+    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+
+struct SmoothPen {
+    bool none = true;
+    UINT style = PS_SOLID, width = 1;
+    COLORREF color = 0;
+};
+
+struct SmoothBrush {
+    bool none = true;
+    COLORREF color = 0;
+};
+
+// A drawing context of the library on the device context's image, clipped as the device context
+// is and placed at its origin. GDI's queued drawing is finished first, and the library's is
+// finished when the scope ends, so that both draw onto the same pixels in turn.
+class SmoothCanvas {
+public:
+    explicit SmoothCanvas(HDC dc) : dc_(dc) {
+        SmoothImage image;
+        if (!Port_SmoothDrawing() || !dc || !SmoothPlainCopy(dc) || !SmoothImageOf(dc, image)) return;
+        GdiFlush();
+        surface_.reset(cairo_image_surface_create_for_data(static_cast<unsigned char*>(image.bits),
+                                                           CAIRO_FORMAT_RGB24, image.width, image.height,
+                                                           image.stride));
+        if (cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS) {
+            surface_.reset();
+            return;
+        }
+        cr_.reset(cairo_create(surface_.get()));
+        if (cairo_status(cr_.get()) != CAIRO_STATUS_SUCCESS) {
+            cr_.reset();
+            return;
+        }
+        ClipAsContext();
+        POINT window{}, viewport{};
+        GetWindowOrgEx(dc, &window);
+        GetViewportOrgEx(dc, &viewport);
+        cairo_translate(cr_.get(), viewport.x - window.x, viewport.y - window.y);
+    }
+    ~SmoothCanvas() {
+        if (surface_) cairo_surface_flush(surface_.get());
+    }
+    SmoothCanvas(const SmoothCanvas&) = delete;
+    SmoothCanvas& operator=(const SmoothCanvas&) = delete;
+
+    cairo_t* get() const { return cr_.get(); }
+    explicit operator bool() const { return cr_ != nullptr; }
+
+    // The selected pen; false for a pen the renderer does not draw (dashes, patterns).
+    bool ReadPen(SmoothPen& out) {
+        HGDIOBJ pen = GetCurrentObject(dc_, OBJ_PEN);
+        UINT style = PS_SOLID, width = 1;
+        COLORREF color = 0;
+        if (GetObjectType(pen) == OBJ_EXTPEN) {
+            EXTLOGPEN e{};
+            if (!GetObjectA(pen, sizeof e, &e)) return false;
+            if (e.elpBrushStyle != BS_SOLID && (e.elpPenStyle & PS_STYLE_MASK) != PS_NULL) return false;
+            style = e.elpPenStyle;
+            width = (style & PS_TYPE_MASK) == PS_GEOMETRIC ? e.elpWidth : 1;
+            color = e.elpColor;
+        } else {
+            LOGPEN l{};
+            if (!GetObjectA(pen, sizeof l, &l)) return false;
+            style = l.lopnStyle | (l.lopnWidth.x > 1 ? PS_GEOMETRIC : PS_COSMETIC);
+            width = l.lopnWidth.x > 1 ? static_cast<UINT>(l.lopnWidth.x) : 1;
+            color = l.lopnColor;
+        }
+        const UINT kind = style & PS_STYLE_MASK;
+        out = SmoothPen{kind == PS_NULL, style, width, color};
+        return kind == PS_NULL || kind == PS_SOLID || kind == PS_INSIDEFRAME;
+    }
+
+    void UsePen(const SmoothPen& pen) {
+        const UINT style = pen.style, width = pen.width;
+        cairo_t* cr = cr_.get();
+        cairo_set_line_width(cr, width);
+        const bool wide = width > 1;
+        const UINT cap = style & PS_ENDCAP_MASK, join = style & PS_JOIN_MASK;
+        cairo_set_line_cap(cr, !wide                     ? CAIRO_LINE_CAP_BUTT
+                               : cap == PS_ENDCAP_FLAT   ? CAIRO_LINE_CAP_BUTT
+                               : cap == PS_ENDCAP_SQUARE ? CAIRO_LINE_CAP_SQUARE
+                                                         : CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, !wide                   ? CAIRO_LINE_JOIN_MITER
+                                : join == PS_JOIN_BEVEL ? CAIRO_LINE_JOIN_BEVEL
+                                : join == PS_JOIN_MITER ? CAIRO_LINE_JOIN_MITER
+                                                        : CAIRO_LINE_JOIN_ROUND);
+        SetColor(pen.color);
+    }
+
+    // The selected brush; false for a pattern or hatch brush.
+    bool ReadBrush(SmoothBrush& out) {
+        LOGBRUSH b{};
+        if (!GetObjectA(GetCurrentObject(dc_, OBJ_BRUSH), sizeof b, &b)) return false;
+        out = SmoothBrush{b.lbStyle == BS_NULL, b.lbColor};
+        return b.lbStyle == BS_NULL || b.lbStyle == BS_SOLID;
+    }
+
+    void UseBrush(const SmoothBrush& brush) {
+        cairo_set_fill_rule(cr_.get(), GetPolyFillMode(dc_) == WINDING ? CAIRO_FILL_RULE_WINDING
+                                                                       : CAIRO_FILL_RULE_EVEN_ODD);
+        SetColor(brush.color);
+    }
+
+private:
+    void SetColor(COLORREF color) {
+        if (color >> 24) color = GetNearestColor(dc_, color);
+        cairo_set_source_rgb(cr_.get(), GetRValue(color) / 255.0, GetGValue(color) / 255.0,
+                             GetBValue(color) / 255.0);
+    }
+
+    // The device context's clip region (device coordinates) as the library's clip.
+    void ClipAsContext() {
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        if (!region) return;
+        if (GetClipRgn(dc_, region) == 1) {
+            const DWORD size = GetRegionData(region, 0, nullptr);
+            std::vector<unsigned char> data(size);
+            auto* rgn = reinterpret_cast<RGNDATA*>(data.data());
+            if (size && GetRegionData(region, size, rgn)) {
+                const auto* rects = reinterpret_cast<const RECT*>(rgn->Buffer);
+                for (DWORD i = 0; i < rgn->rdh.nCount; ++i)
+                    cairo_rectangle(cr_.get(), rects[i].left, rects[i].top, rects[i].right - rects[i].left,
+                                    rects[i].bottom - rects[i].top);
+                cairo_clip(cr_.get());
+            }
+        }
+        DeleteObject(region);
+    }
+
+    HDC dc_;
+    std::unique_ptr<cairo_surface_t, SmoothFree> surface_;
+    std::unique_ptr<cairo_t, SmoothFree> cr_;
+};
+
+// Strokes run through pixel centres, as GDI's lines light the pixels they pass.
+void SmoothPathThroughCentres(cairo_t* cr, const POINT* points, size_t count) {
+    cairo_move_to(cr, points[0].x + 0.5, points[0].y + 0.5);
+    for (size_t i = 1; i < count; ++i)
+        cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
+}
+
+// Half a pixel from a towards b (none when they meet).
+void HalfPixelToward(const POINT& a, const POINT& b, double& x, double& y) {
+    const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+    x = length > 0 ? dx / length / 2 : 0;
+    y = length > 0 ? dy / length / 2 : 0;
+}
+
+// A one-pixel open line as GDI draws it: from the edge of its first pixel to the edge of its
+// last, which GDI leaves out, so that a short dash keeps the ink of its pixels.
+void SmoothThinOpenPath(cairo_t* cr, const POINT* points, size_t count) {
+    double sx = 0, sy = 0, ex = 0, ey = 0;
+    HalfPixelToward(points[0], points[1], sx, sy);
+    HalfPixelToward(points[count - 2], points[count - 1], ex, ey);
+    cairo_move_to(cr, points[0].x + 0.5 - sx, points[0].y + 0.5 - sy);
+    for (size_t i = 1; i + 1 < count; ++i)
+        cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
+    cairo_line_to(cr, points[count - 1].x + 0.5 - ex, points[count - 1].y + 0.5 - ey);
+}
+
+} // namespace
+
+bool& Port_SmoothDrawing() {
+    static bool on = [] {
+        const char* value = std::getenv("SKELVANE_SMOOTH_DRAWING");
+        return value && *value && *value != '0';
+    }();
+    return on;
+}
+
+bool& Port_SmoothText() {
+    static bool on = [] {
+        const char* value = std::getenv("SKELVANE_SMOOTH_TEXT");
+        return value && *value && *value != '0';
+    }();
+    return on;
+}
+
+HBITMAP PortCairo_NewImage(HDC like, int width, int height) {
+    if (!Port_SmoothDrawing() || !like || GetDeviceCaps(like, TECHNOLOGY) != DT_RASDISPLAY) return nullptr;
+    if (GetDeviceCaps(like, BITSPIXEL) * GetDeviceCaps(like, PLANES) != 32) return nullptr;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP image = CreateDIBSection(like, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (image) OwnImages().insert(image);
+    return image;
+}
+
+void PortCairo_ForgetImage(HBITMAP image) {
+    OwnImages().erase(image);
+}
+
+bool PortCairo_Draws(HDC dc) {
+    SmoothImage image;
+    return Port_SmoothDrawing() && dc && SmoothPlainCopy(dc) && SmoothImageOf(dc, image);
+}
+
+bool PortCairo_DrawsText(HDC dc) {
+    return Port_SmoothText() && PortCairo_Draws(dc);
+}
+
+bool PortCairo_LineTo(HDC dc, POINT from, POINT to) {
+    const POINT points[2] = {from, to};
+    return PortCairo_Polyline(dc, points, 2);
+}
+
+bool PortCairo_Polyline(HDC dc, const POINT* points, size_t count) {
+    SmoothCanvas canvas(dc);
+
+    SmoothPen pen;
+    if (!canvas || count < 2 || !canvas.ReadPen(pen)) return false;
+    if (pen.none) return true;
+    canvas.UsePen(pen);
+    if (pen.width > 1)
+        SmoothPathThroughCentres(canvas.get(), points, count);
+    else
+        SmoothThinOpenPath(canvas.get(), points, count);
+    cairo_stroke(canvas.get());
+    return true;
+}
+
+bool PortCairo_Polygon(HDC dc, const POINT* points, size_t count) {
+    SmoothCanvas canvas(dc);
+    SmoothPen pen;
+    SmoothBrush brush;
+    if (!canvas || count < 2 || !canvas.ReadBrush(brush) || !canvas.ReadPen(pen)) return false;
+    cairo_t* cr = canvas.get();
+    if (!brush.none) {
+        canvas.UseBrush(brush);
+        cairo_move_to(cr, points[0].x, points[0].y);
+        for (size_t i = 1; i < count; ++i)
+            cairo_line_to(cr, points[i].x, points[i].y);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    }
+    if (pen.none) return true;
+    canvas.UsePen(pen);
+    SmoothPathThroughCentres(cr, points, count);
+    cairo_close_path(cr);
+    cairo_stroke(cr);
+    return true;
+}
+
+bool PortCairo_Ellipse(HDC dc, const RECT& box) {
+    SmoothCanvas canvas(dc);
+    SmoothPen pen;
+    SmoothBrush brush;
+    if (!canvas || box.right <= box.left || box.bottom <= box.top || !canvas.ReadBrush(brush) ||
+        !canvas.ReadPen(pen))
+        return false;
+    cairo_t* cr = canvas.get();
+    const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+    const auto oval = [cr, cx, cy](double rx, double ry) {
+        if (rx <= 0 || ry <= 0) return;
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, rx, ry);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+        cairo_restore(cr);
+    };
+    const double rx = (box.right - box.left) / 2.0, ry = (box.bottom - box.top) / 2.0;
+    if (!brush.none) {
+        canvas.UseBrush(brush);
+        oval(rx, ry);
+        cairo_fill(cr);
+    }
+    if (pen.none) return true;
+    canvas.UsePen(pen);
+    const double half = pen.width / 2.0;
+    oval(rx - half, ry - half);
+    cairo_stroke(cr);
+    return true;
+}
+
+namespace {
+
+double FixedValue(const FIXED& f) {
+    return f.value + f.fract / 65536.0;
+}
+
+// One glyph's outline (GDI's native form, y up from the baseline) added to the path at (x, 0).
+void AddGlyphOutline(cairo_t* cr, const unsigned char* data, DWORD size, double x) {
+    const auto point = [x](const POINTFX& p) {
+        return std::pair<double, double>{x + FixedValue(p.x), -FixedValue(p.y)};
+    };
+    const unsigned char* end = data + size;
+    while (data + sizeof(TTPOLYGONHEADER) <= end) {
+        const auto* header = reinterpret_cast<const TTPOLYGONHEADER*>(data);
+        const unsigned char* contourEnd = data + header->cb;
+        if (header->cb < sizeof(TTPOLYGONHEADER) || contourEnd > end) return;
+        auto [cx, cy] = point(header->pfxStart);
+        cairo_move_to(cr, cx, cy);
+        const unsigned char* at = data + sizeof(TTPOLYGONHEADER);
+        while (at + sizeof(TTPOLYCURVE) - sizeof(POINTFX) <= contourEnd) {
+            const auto* curve = reinterpret_cast<const TTPOLYCURVE*>(at);
+            const WORD n = curve->cpfx;
+            if (at + sizeof(TTPOLYCURVE) + (n ? n - 1 : 0) * sizeof(POINTFX) > contourEnd) break;
+            if (curve->wType == TT_PRIM_LINE) {
+                for (WORD i = 0; i < n; ++i) {
+                    std::tie(cx, cy) = point(curve->apfx[i]);
+                    cairo_line_to(cr, cx, cy);
+                }
+            } else if (curve->wType == TT_PRIM_QSPLINE) {
+                // Control points with implied on-curve points halfway between them.
+                for (WORD i = 0; i + 1 < n; ++i) {
+                    const auto [qx, qy] = point(curve->apfx[i]);
+                    auto [ex, ey] = point(curve->apfx[i + 1]);
+                    if (i + 2 < n) ex = (qx + ex) / 2, ey = (qy + ey) / 2;
+                    cairo_curve_to(cr, cx + 2.0 / 3 * (qx - cx), cy + 2.0 / 3 * (qy - cy),
+                                   ex + 2.0 / 3 * (qx - ex), ey + 2.0 / 3 * (qy - ey), ex, ey);
+                    cx = ex, cy = ey;
+                }
+            } else if (curve->wType == TT_PRIM_CSPLINE) {
+                for (WORD i = 0; i + 2 < n; i += 3) {
+                    const auto [ax, ay] = point(curve->apfx[i]);
+                    const auto [bx, by] = point(curve->apfx[i + 1]);
+                    std::tie(cx, cy) = point(curve->apfx[i + 2]);
+                    cairo_curve_to(cr, ax, ay, bx, by, cx, cy);
+                }
+            }
+            at += sizeof(TTPOLYCURVE) + (n ? n - 1 : 0) * sizeof(POINTFX);
+        }
+        cairo_close_path(cr);
+        data = contourEnd;
+    }
+}
+
+// The selected font, unrotated, selected for the scope (the outlines are turned by the library).
+class UprightFont {
+public:
+    UprightFont(HDC dc, const LOGFONTA& font) : dc_(dc) {
+        if (font.lfEscapement == 0 && font.lfOrientation == 0) return;
+        LOGFONTA upright = font;
+        upright.lfEscapement = upright.lfOrientation = 0;
+        made_ = CreateFontIndirectA(&upright);
+        if (made_) old_ = SelectObject(dc, made_);
+    }
+    ~UprightFont() {
+        if (old_) SelectObject(dc_, old_);
+        if (made_) DeleteObject(made_);
+    }
+    UprightFont(const UprightFont&) = delete;
+    UprightFont& operator=(const UprightFont&) = delete;
+
+private:
+    HDC dc_;
+    HFONT made_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+};
+
+} // namespace
+
+bool PortCairo_TextOut(HDC dc, int x, int y, const char* text, int length) {
+    if (!Port_SmoothText() || !text || length <= 0 || GetBkMode(dc) != TRANSPARENT) return false;
+    SmoothCanvas canvas(dc);
+    if (!canvas) return false;
+    LOGFONTA font{};
+    if (!GetObjectA(GetCurrentObject(dc, OBJ_FONT), sizeof font, &font)) return false;
+    if (font.lfUnderline || font.lfStrikeOut) return false;
+    for (int i = 0; i < length; ++i)
+        if (IsDBCSLeadByte(static_cast<BYTE>(text[i]))) return false;
+    const UINT align = GetTextAlign(dc);
+    if (align & (TA_RTLREADING | VTA_CENTER)) return false;
+    // Glyph positions and outlines from the upright font; the baseline turned by the escapement.
+    std::vector<int> ends(static_cast<size_t>(length));
+    SIZE extent{};
+    TEXTMETRICA metrics{};
+    std::vector<unsigned char> outlines;
+    std::vector<std::pair<size_t, DWORD>> glyphs;
+    {
+        UprightFont upright(dc, font);
+        int fit = 0;
+        if (!GetTextExtentExPointA(dc, text, length, 0, &fit, ends.data(), &extent) ||
+            !GetTextMetricsA(dc, &metrics))
+            return false;
+        const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+        for (int i = 0; i < length; ++i) {
+            GLYPHMETRICS gm{};
+            const UINT c = static_cast<BYTE>(text[i]);
+            const DWORD size = GetGlyphOutlineA(dc, c, GGO_NATIVE, &gm, 0, nullptr, &identity);
+            if (size == GDI_ERROR) return false; // not an outline font
+            const size_t at = outlines.size();
+            outlines.resize(at + size);
+            if (size &&
+                GetGlyphOutlineA(dc, c, GGO_NATIVE, &gm, size, outlines.data() + at, &identity) == GDI_ERROR)
+                return false;
+            glyphs.emplace_back(at, size);
+        }
+    }
+    POINT origin{x, y};
+    if (align & TA_UPDATECP) GetCurrentPositionEx(dc, &origin);
+    double dx = 0, dy = 0;
+    switch (align & (TA_LEFT | TA_CENTER | TA_RIGHT)) {
+    case TA_CENTER:
+        dx = -extent.cx / 2.0;
+        break;
+    case TA_RIGHT:
+        dx = -extent.cx;
+        break;
+    default:
+        break;
+    }
+    switch (align & (TA_TOP | TA_BASELINE | TA_BOTTOM)) {
+    case TA_TOP:
+        dy = metrics.tmAscent;
+        break;
+    case TA_BOTTOM:
+        dy = -metrics.tmDescent;
+        break;
+    default:
+        break;
+    }
+    cairo_t* cr = canvas.get();
+    const double angle = -font.lfEscapement / 10.0 * kPi / 180;
+    cairo_translate(cr, origin.x, origin.y);
+    cairo_rotate(cr, angle);
+    cairo_translate(cr, dx, dy);
+    for (int i = 0; i < length; ++i)
+        AddGlyphOutline(cr, outlines.data() + glyphs[i].first, glyphs[i].second, i ? ends[i - 1] : 0);
+    const COLORREF color = GetTextColor(dc);
+    cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
+    if ((align & TA_UPDATECP) && (align & (TA_CENTER | TA_RIGHT)) == 0) {
+        const double a = font.lfEscapement / 10.0 * kPi / 180;
+        MoveToEx(dc, origin.x + static_cast<int>(std::lround(extent.cx * std::cos(a))),
+                 origin.y - static_cast<int>(std::lround(extent.cx * std::sin(a))), nullptr);
+    }
+    return true;
+}

@@ -1,0 +1,43 @@
+// The port's smooth renderer: lines, polylines and filled polygons drawn anti-aliased through the
+// 2-D library onto a device context whose pixels are a 32-bit image in memory (the document's
+// offscreen image, bitmap exports), with the pen, brush, clip and origin the context holds. Every
+// other context (windows, printers, recorded pictures, 1- and 8-bit images) and every raster
+// operation other than a plain copy (XOR feedback, highlighting, bit-clear erasing) keeps the
+// crisp GDI drawing: each call answers false and the caller draws with GDI.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+
+// The process-wide switch of smooth drawing: off unless the environment holds
+// SKELVANE_SMOOTH_DRAWING=1, until every window test counts grey levels (images made while it is
+// off are drawn by GDI alone).
+bool& Port_SmoothDrawing();
+// The switch of smooth text, under the one of smooth drawing: off unless the environment holds
+// SKELVANE_SMOOTH_TEXT=1, until the pixel tests of text, tables and exports count grey levels.
+bool& Port_SmoothText();
+// True where text drawn on the context is drawn smoothly.
+bool PortCairo_DrawsText(HDC dc);
+
+// A top-down 32-bit image compatible with the display context, or none when smooth drawing is off
+// or the context is not a 32-bit display (the caller then makes a compatible bitmap).
+HBITMAP PortCairo_NewImage(HDC like, int width, int height);
+// Called before such an image is deleted.
+void PortCairo_ForgetImage(HBITMAP image);
+
+// True when the context's pixels are drawn smoothly (the switch on, a 32-bit top-down image
+// selected, plain copy, no world transform).
+bool PortCairo_Draws(HDC dc);
+
+// Each draws what the GDI call of the same name would and answers true, or draws nothing and
+// answers false when the context is not drawn smoothly or its pen or brush is not solid.
+// Coordinates are the context's logical ones.
+bool PortCairo_LineTo(HDC dc, POINT from, POINT to);
+bool PortCairo_Polyline(HDC dc, const POINT* points, size_t count);
+bool PortCairo_Polygon(HDC dc, const POINT* points, size_t count);
+bool PortCairo_Ellipse(HDC dc, const RECT& box);
+// Text at (x, y) as TextOutA draws it in a transparent background mode (alignment, current
+// position, escapement), each glyph's outline filled smoothly at GDI's own glyph positions; false
+// for bitmap fonts, underlined or struck-out text and double-byte text.
+bool PortCairo_TextOut(HDC dc, int x, int y, const char* text, int length);
