@@ -666,12 +666,12 @@ namespace {
 
 // Every graphic type code (but the bracket pairs, which a reader splits) on a page of its own
 // place, a bracket with its polymer settings, and two curves: an open dashed one with an
-// arrowhead and a closed filled one; the first arrow and the first curve grouped. SVXML names one line type an attribute, none for dashed and
-// bold together, so its drawing leaves out the dashed bold arcs (121 to 124).
-void DrawGraphics(SVDrawing& drawing, bool dashedBoldArcs = true) {
+// arrowhead and a closed filled one; the first arrow and the first curve grouped. The dashed bold
+// arcs (121 to 124) carry two line types, which SVXML names in one attribute.
+void DrawGraphics(SVDrawing& drawing) {
     Graphics_RegisterTypes();
     for (int32_t code = 0; code <= 128; ++code) {
-        if ((code >= 39 && code <= 41) || (!dashedBoldArcs && code >= 121 && code <= 124)) continue;
+        if (code >= 39 && code <= 41) continue;
         const double y = 200 + 300 * (code / 12), x = 200 + 400 * (code % 12);
         SVArrow* graphic = Drawing_CreateGraphic(&drawing, code);
         ASSERT_TRUE(graphic) << code;
@@ -724,7 +724,7 @@ TEST_F(DrawnDocumentRoundTrip, GraphicsAndCurvesComeBackAsDrawn) {
 }
 
 TEST_F(DrawnDocumentRoundTrip, GraphicsAndCurvesComeBackThroughSVXML) {
-    DrawGraphics(Drawn(), false);
+    DrawGraphics(Drawn());
     const std::string xml = AsSVXML(Save(*drawn_));
     const std::string drawn = Describe(Drawn());
     std::unique_ptr<Document> reopened = Open(xml);
