@@ -22,6 +22,7 @@
 #include "core/kvIsotopes.h"
 #include "perception/kvPerceptionInstall.h"
 #include "docio/SVXReadContext.h"
+#include "interchange/SVXCodePage.h"
 #include "document/Document.h"
 #include "drawing/BondGeometry.h"
 #include "editing/commands/FlipCommands.h"
@@ -270,9 +271,14 @@ void App_InstallCommands() {
     ContextMenus_Install();
 }
 
+void App_UseSystemCodePage() {
+    SVXSetAnsiCodePage(static_cast<int>(GetACP()));
+}
+
 bool App_StartupWork() {
     Folders_Init(); // before anything moves the current folder
     kvCore_Init();
+    App_UseSystemCodePage();
     kvPerception_Install();
     App_InstallCommands();
     BusyCursor busy(1.0);
