@@ -383,6 +383,11 @@ SVAtom::DashReachRule& SVAtom::DashReach() {
     return rule;
 }
 
+SVAtom::MapNumberBoxRule& SVAtom::MapNumberBox() {
+    static MapNumberBoxRule rule = nullptr;
+    return rule;
+}
+
 DRect SVAtom::MarkerBounds() const {
     DRect box;
     if (SVObject* text = LabelObject()) return text->GetBounds(box);
@@ -424,6 +429,13 @@ DRect& SVAtom::GetDrawnBounds(DRect& out) const {
         if (!attached->IsVisible()) continue;
         DRect box;
         out = DRect_Union(out, attached->GetDrawnBounds(box));
+    }
+    DRect number;
+    if (MapNumberBoxRule rule = MapNumberBox(); rule && rule(*this, number)) {
+        // The number's frame is drawn with a pen of three quarters of the line width.
+        const double reach = GetLineWidth() + 1;
+        out = DRect_Union(out, DRect{number.top - reach, number.left - reach, number.bottom + reach,
+                                     number.right + reach});
     }
     return out;
 }
