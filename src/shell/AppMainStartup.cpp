@@ -25,6 +25,7 @@
 #include "interchange/SVXCodePage.h"
 #include "document/Document.h"
 #include "drawing/BondGeometry.h"
+#include "drawing/HitTesting.h"
 #include "editing/commands/FlipCommands.h"
 #include "editing/commands/IndicatorDisplay.h"
 #include "editing/commands/LabelCommands.h"
@@ -227,6 +228,7 @@ void App_InstallCommands() {
     TagCommands_Register();
     Editing_InstallUndo();
     BondGeometry_Install();
+    HitCache_Install();
     GraphicTools_Install();
     TableTool_Install();
     TableCommands_Register();
