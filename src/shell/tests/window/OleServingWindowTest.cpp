@@ -810,6 +810,20 @@ TEST_F(ContextWindowTest, PasteContextTakesAPictureFromABitmapWithoutAMetafile) 
     Picture_Dispose(picture);
     VwReference::Release(context);
 
+    // Headers of other programs' bitmaps, mutated byte by byte from a fixed seed, make a picture
+    // or none; they never read past their bytes.
+    uint32_t seed = 140;
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes = SolidDIB(0x10, 0x20, 0x30);
+        for (int flips = 0; flips < 3; ++flips) {
+            seed = seed * 1103515245u + 12345u;
+            const size_t at = (seed >> 8) % 40;
+            seed = seed * 1103515245u + 12345u;
+            bytes[at] = char(seed >> 16);
+        }
+        if (VwPict* mutated = Picture_FromDIB(bytes.data(), bytes.size())) Picture_Dispose(mutated);
+    }
+
     BlockData cut(CF_DIB, SolidDIB(0, 0, 0xFF).substr(0, 60));
     context = new VwOlePasteContext(&cut);
     EXPECT_EQ(context->GetPicture(), nullptr) << "rows cut short";
