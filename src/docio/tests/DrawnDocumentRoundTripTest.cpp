@@ -2227,6 +2227,32 @@ TEST_F(SequenceRoundTrip, SequencesAndCrossReferencesComeBackWithTheirKeys) {
     EXPECT_EQ(AsSVXML(Save(*fromXml)), xml);
 }
 
+// A sequence and a cross-reference set in a font of their own: the font goes into the font table,
+// so the SVXML form opens again (it was refused, the font missing from its table) and both forms
+// give the texts back in that font.
+TEST_F(SequenceRoundTrip, TheirOwnFontGoesIntoTheFontTable) {
+    DrawSequences();
+    constexpr int16_t kOwnFont = 21;
+    for (SVObjectKind kind : {SVObjectKind::Sequence, SVObjectKind::CrossReference}) {
+        auto* text = dynamic_cast<SVText*>(Drawn().KindList(kind).front());
+        ASSERT_TRUE(text);
+        std::vector<TextStyleRun> runs = text->StyleRuns();
+        runs.front().font = kOwnFont;
+        text->SetStyleRuns(runs);
+    }
+    const std::string bytes = Save(*drawn_);
+    const std::string xml = AsSVXML(bytes);
+    EXPECT_NE(xml.find("<font id=\"21\""), std::string::npos);
+    for (const std::string& saved : {bytes, xml}) {
+        std::unique_ptr<Document> reopened = Open(saved);
+        ASSERT_TRUE(reopened) << saved.substr(0, 5);
+        SVDrawing& back = *reopened->CurrentDrawing();
+        ASSERT_EQ(back.KindList(SVObjectKind::Sequence).size(), 2u) << saved.substr(0, 5);
+        ASSERT_EQ(back.KindList(SVObjectKind::CrossReference).size(), 1u) << saved.substr(0, 5);
+        EXPECT_EQ(DescribeWithKeys(back), DescribeWithKeys(Drawn())) << saved.substr(0, 5);
+    }
+}
+
 TEST_F(SequenceRoundTrip, BlankOnesAreNotKeptAndEmptyKeysAreNotWritten) {
     SVSequence* blank = Drawing_CreateSequence(&Drawn(), -1);
     blank->ResetStyleToSettings(DPoint{500, 500});

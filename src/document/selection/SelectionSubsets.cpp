@@ -180,7 +180,9 @@ const std::set<int16_t>& SvSelection::FontIds() {
     };
     const auto addObject = [&](SVObject* object) {
         addSettings(object->GetSetting(SVSettingId::CaptionFont), object->GetSetting(SVSettingId::LabelFont));
-        SVObject* text = object->Kind() == SVObjectKind::Text ? object : nullptr;
+        // Every text-like object (captions, sequences, cross-references) names its runs' fonts;
+        // the service passes over objects without text. An atom's are its label's.
+        SVObject* text = object->Kind() == SVObjectKind::Atom ? nullptr : object;
         if (object->Kind() == SVObjectKind::Atom && SVAtom::HasLabelText(static_cast<SVAtom*>(object)))
             text = static_cast<SVAtom*>(object)->LabelObject();
         if (text && styleFonts) styleFonts(text, *fonts);
