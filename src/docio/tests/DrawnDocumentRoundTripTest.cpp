@@ -1318,6 +1318,23 @@ SVTable* DrawTable(SVDrawing& drawing, bool crossing = false) {
     return table;
 }
 
+// A caption in a table cell set in a font of its own: the font goes into the font table with the
+// table, so the SVXML form opens again and gives the cell's caption back in that font.
+TEST_F(DrawnDocumentRoundTrip, ACellCaptionsOwnFontGoesIntoTheFontTable) {
+    SVTable* table = DrawTable(Drawn());
+    auto* caption = dynamic_cast<SVText*>(table->Cell(4)->KindList(SVObjectKind::Text).front());
+    ASSERT_TRUE(caption);
+    std::vector<TextStyleRun> runs = caption->StyleRuns();
+    runs.front().font = 23;
+    caption->SetStyleRuns(runs);
+    const std::string drawn = DescribeTables(Drawn());
+    const std::string xml = AsSVXML(Save(*drawn_));
+    EXPECT_NE(xml.find("<font id=\"23\""), std::string::npos);
+    std::unique_ptr<Document> reopened = Open(xml);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(DescribeTables(*reopened->CurrentDrawing()), drawn);
+}
+
 TEST_F(DrawnDocumentRoundTrip, TablesComeBackWithTheirCellsBordersAndContents) {
     DrawTable(Drawn());
     const std::string drawn = DescribeTables(Drawn());
