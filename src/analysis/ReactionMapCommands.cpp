@@ -4,6 +4,7 @@
 #include "analysis/ReactionMapDisplay.h"
 #include "analysis/ReactionMapTool.h"
 #include "analysis/ReactionMapping.h"
+#include "document/SVAtom.h"
 #include "drawing/DrawServices.h"
 #include "app/PressServices.h"
 #include "app/ToolState.h"
@@ -23,6 +24,11 @@ void ReactionMapCommands_Register() {
     MenuState_Services().atomMapNumber = ReactionMap_NumberOf;
     Drawing_Services().showsMapNumber = ReactionMap_HasVisibleNumber;
     Drawing_Services().drawMapNumber = ReactionMap_DrawNumber;
+    SVAtom::MapNumberBox() = [](const SVAtom& atom, DRect& box) {
+        if (!ReactionMap_HasVisibleNumber(atom)) return false;
+        box = ReactionMap_NumberBox(atom);
+        return true;
+    };
     // The frame and the digits both go with the atom's attached objects: an unlabelled carbon
     // writes no marks of its own.
     Drawing_Services().writeMapNumber = ReactionMap_WriteNumberPS;

@@ -97,6 +97,7 @@ bool StartApplication() {
     WNDCLASSA existing{};
     if (!GetClassInfoA(module, "VHWInvisible", &existing) && !App_RegisterWindowClasses(module)) return false;
     kvCore_Init();
+    App_UseSystemCodePage();
     kvPerception_Install();
     App_InstallCommands();
     // There is no frame: the document of the instance activated last is the front one, and the

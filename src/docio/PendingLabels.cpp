@@ -58,9 +58,23 @@ bool NeedsLabel(const SVXPendingLabel& pending, const BondValences& fromFile) {
     return ImplicitCarbonHydrogens(atom, fromFile) != ~pending.hydrogenCode;
 }
 
+// The electrons a radical code takes from the valence: one for a doublet, two for the pair.
+int32_t RadicalElectrons(int32_t code) {
+    if (code == 0) return 0;
+    return code == kDoubletRadical ? 1 : 2;
+}
+
+// The hydrogens of a carbon whose count the file left out: what its bonds, charge and radical
+// leave of its valence (a carbocation or carbanion has three bonds' worth, a carbene two).
+int32_t UnrecordedCarbonHydrogens(const SVAtom& atom, const BondValences& fromFile) {
+    const int32_t taken = std::abs(static_cast<int32_t>(atom.charge)) + RadicalElectrons(atom.radical);
+    return std::max(0, ImplicitCarbonHydrogens(atom, fromFile) - taken);
+}
+
 // The element's symbol followed by its recorded hydrogens ("NH2", "OH"); deuterium and tritium
-// by their own letters, which take the isotope off the atom.
-std::string LabelText(const SVXPendingLabel& pending) {
+// by their own letters, which take the isotope off the atom. A carbon without a recorded count
+// shows the hydrogens it has ("CH+"): a label of the bare symbol reads as a carbon without any.
+std::string LabelText(const SVXPendingLabel& pending, const BondValences& fromFile) {
     SVAtom& atom = *pending.atom;
     if (pending.element == kHydrogen && (atom.isotope == 2 || atom.isotope == 3)) {
         const char* text = atom.isotope == 2 ? "D" : "T";
@@ -68,7 +82,8 @@ std::string LabelText(const SVXPendingLabel& pending) {
         return text;
     }
     std::string text = kvPeriodicTable::Instance().SymbolOf(pending.element);
-    const int32_t hydrogens = pending.hydrogenCode == 0 ? 0 : ~pending.hydrogenCode;
+    int32_t hydrogens = pending.hydrogenCode == 0 ? 0 : ~pending.hydrogenCode;
+    if (pending.hydrogenCode == 0 && pending.element == kCarbon) hydrogens = UnrecordedCarbonHydrogens(atom, fromFile);
     if (text.empty() || hydrogens <= 0) return text;
     text += "H";
     if (hydrogens > 1) text += std::to_string(hydrogens);
@@ -129,7 +144,7 @@ bool Finish(const SVXPendingLabel& pending, bool pageHoldsChemistry, const BondV
     SVAtom& atom = *pending.atom;
     if (pageHoldsChemistry && pending.element == kCarbon && atom.isotope == 0) return false;
     if (!NeedsLabel(pending, fromFile)) return false;
-    const std::string text = LabelText(pending);
+    const std::string text = LabelText(pending, fromFile);
     if (text.empty()) return false;
     SVAtomLabel* label = atom.CreateLabel(nullptr);
     if (!label) return false;

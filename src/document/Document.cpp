@@ -348,7 +348,13 @@ bool Document::FlushDirtyExtent() {
     return true;
 }
 
+DocumentInvalidationHook& Document_InvalidationHook() {
+    static DocumentInvalidationHook hook = nullptr;
+    return hook;
+}
+
 void Document::RepaintArea(const Rect& area) {
+    if (DocumentInvalidationHook hook = Document_InvalidationHook()) hook();
     if (port_ && !Wind_IsVisible(port_)) return;
     if (area.left >= area.right || area.top >= area.bottom) return;
     Rect_Union(updateArea_, updateArea_, area);
@@ -366,6 +372,7 @@ void Document::RedrawSelection(bool wholeWindow) {
     if (!port_ || !port_->window || !Wind_IsVisible(port_)) return;
     if (port_->windowKind == 0 || port_->windowKind == 12) return;
     if (wholeWindow) {
+        if (DocumentInvalidationHook hook = Document_InvalidationHook()) hook();
         ::InvalidateRect(port_->window, nullptr, FALSE);
         SetModified();
     }

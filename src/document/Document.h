@@ -350,6 +350,12 @@ DocumentClosingHook& Document_ClosingHook();
 void Document_AddClosingListener(DocumentClosingHook listener);
 void Document_TellClosingListeners(Document& document);
 
+// Called whenever a document's window or a rectangle of it is invalidated, so that answers kept
+// about what the window shows (the drawing layer's hit cache) never outlive a change that is
+// shown.
+using DocumentInvalidationHook = void (*)();
+DocumentInvalidationHook& Document_InvalidationHook();
+
 // The list of open documents. The shell links a new document at the head and unlinks it on close.
 void Document_Link(Document* document);
 void Document_Unlink(Document* document);

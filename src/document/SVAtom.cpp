@@ -383,6 +383,11 @@ SVAtom::DashReachRule& SVAtom::DashReach() {
     return rule;
 }
 
+SVAtom::MapNumberBoxRule& SVAtom::MapNumberBox() {
+    static MapNumberBoxRule rule = nullptr;
+    return rule;
+}
+
 DRect SVAtom::MarkerBounds() const {
     DRect box;
     if (SVObject* text = LabelObject()) return text->GetBounds(box);
@@ -425,6 +430,13 @@ DRect& SVAtom::GetDrawnBounds(DRect& out) const {
         DRect box;
         out = DRect_Union(out, attached->GetDrawnBounds(box));
     }
+    DRect number;
+    if (MapNumberBoxRule rule = MapNumberBox(); rule && rule(*this, number)) {
+        // The number's frame is drawn with a pen of three quarters of the line width.
+        const double reach = GetLineWidth() + 1;
+        out = DRect_Union(out, DRect{number.top - reach, number.left - reach, number.bottom + reach,
+                                     number.right + reach});
+    }
     return out;
 }
 
@@ -453,8 +465,16 @@ void SVAtom::Delete() {
     ForgetReactionMapping();
     MarkDeleted();
     SVDrawing* drawing = GetDrawing();
-    if (auto factory = Objects_DeletionRecord()) PostUndo(factory(this));
+    // A record owns the deleted object while recording; it is made before the object leaves its
+    // drawing, so that it notes where it was. Without recording (suspended, or no document) the
+    // drawing keeps the object and frees it at its end.
+    std::unique_ptr<UndoCommand> record;
+    const auto factory = Objects_DeletionRecord();
+    if (factory && GetDocument() && !IsUndoSuspended()) record = factory(this);
+    const bool owned = record != nullptr;
+    PostUndo(std::move(record));
     if (drawing) drawing->RemoveObject(this);
+    if (drawing && !owned) drawing->KeepDeleted(this);
 }
 
 void SVAtom::ForgetReactionMapping() {

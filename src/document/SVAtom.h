@@ -151,6 +151,11 @@ public:
     // installs the rule it draws the dash by. None: 2.5 line widths, pointing down.
     using DashReachRule = double (*)(const SVAtom& atom);
     static DashReachRule& DashReach();
+    // The box of the reaction-map number shown beside the atom, when one is shown (false
+    // otherwise); the reaction mapping installs it. The drawn bounds take it in, so that the
+    // number is repainted with its atom.
+    using MapNumberBoxRule = bool (*)(const SVAtom& atom, DRect& box);
+    static MapNumberBoxRule& MapNumberBox();
     DPoint& GetPosition(DPoint& out) const override { return out = position; }
     void MoveTo(const DPoint& where) override;
     void Transform(const VwTransform& t) override; // moves to the mapped position

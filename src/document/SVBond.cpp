@@ -256,8 +256,16 @@ void SVBond::Delete() {
         if (it != atom->bonds.end()) atom->bonds.erase(it);
     }
     SVDrawing* drawing = GetDrawing();
-    if (auto factory = Objects_DeletionRecord()) PostUndo(factory(this));
+    // A record owns the deleted object while recording; it is made before the object leaves its
+    // drawing, so that it notes where it was. Without recording (suspended, or no document) the
+    // drawing keeps the object and frees it at its end.
+    std::unique_ptr<UndoCommand> record;
+    const auto factory = Objects_DeletionRecord();
+    if (factory && GetDocument() && !IsUndoSuspended()) record = factory(this);
+    const bool owned = record != nullptr;
+    PostUndo(std::move(record));
     if (drawing) drawing->RemoveObject(this);
+    if (drawing && !owned) drawing->KeepDeleted(this);
 }
 
 void SVBond::RemoveFromList() {

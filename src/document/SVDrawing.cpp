@@ -85,6 +85,9 @@ void SVDrawing::DeleteAllObjects() {
     for (auto& list : lists_)
         for (SVObject* object : list)
             if (!objects_.count(object)) doomed.push_back(object);
+    for (SVObject* object : keptDeleted_)
+        if (std::find(doomed.begin(), doomed.end(), object) == doomed.end()) doomed.push_back(object);
+    keptDeleted_.clear();
     if (document_) {
         for (SVObject* object : doomed) {
             if (document_->LastToolObject() == object) document_->SetLastToolObject(nullptr);
@@ -166,8 +169,13 @@ SVObjectSet SVDrawing::ObjectsWithTag(const SVAttachedTag& tag) const {
 
 // --- Containment -----------------------------------------------------------------------------
 
+void SVDrawing::KeepDeleted(SVObject* object) {
+    if (object && !Contains(object)) keptDeleted_.insert(object);
+}
+
 void SVDrawing::AddObject(SVObject* object) {
     if (!object || Contains(object)) return;
+    keptDeleted_.erase(object);
     AppendToKindList(object);
     if (object->Kind() == SVObjectKind::Text) object->DetachDerivedLabelParser();
     object->drawing_ = this;

@@ -118,6 +118,9 @@ public:
     // Containment. AddObject and RemoveObject keep the object's ID.
     void AddObject(SVObject* object);
     void RemoveObject(SVObject* object);
+    // Takes an object deleted while no undo record could own it (recording suspended): it stays
+    // alive, for callers that still hold it, until the drawing goes.
+    void KeepDeleted(SVObject* object);
     void RemoveFromKindList(SVObject* object);
     void AppendToKindList(SVObject* object); // creation: the list first, then RegisterObject
     void DeleteAllObjects(); // with undo recording suspended; the drawing's objects are destroyed
@@ -259,6 +262,7 @@ private:
     int16_t bgColor_ = 2;
     std::array<SVCellBorder, 4> borders_;
     std::set<SVObject*> changed_;
+    std::set<SVObject*> keptDeleted_;
     std::vector<SVCheckEntry> checkList_;
     bool checkListStale_ = true;
     int32_t notifications_ = 0;

@@ -40,10 +40,19 @@ bool SVObjectRef::operator==(const SVObjectRef& other) const {
 
 // --- Construction and destruction ------------------------------------------------------------
 
+namespace {
+int64_t g_liveObjects = 0;
+}
+
+int64_t SVObject::LiveCount() { return g_liveObjects; }
+
 SVObject::SVObject(SVDrawing* drawing)
-    : drawing_(drawing), view_(drawing ? drawing->View() : nullptr) {}
+    : drawing_(drawing), view_(drawing ? drawing->View() : nullptr) {
+    ++g_liveObjects;
+}
 
 SVObject::~SVObject() {
+    --g_liveObjects;
     if (parent_) parent_->RemoveMember(this);
     parent_ = nullptr;
     SVDrawing::UnindexEverywhere(this);

@@ -76,6 +76,8 @@ class SVObject {
 public:
     explicit SVObject(SVDrawing* drawing);
     virtual ~SVObject();
+    // How many drawing objects exist now (tests count what a document leaves behind).
+    static int64_t LiveCount();
     SVObject(const SVObject&) = delete;
     SVObject& operator=(const SVObject&) = delete;
 

@@ -102,3 +102,5 @@ SVObject* Drawing_FindNextObjectAt(const SVDrawing& drawing, const DPoint& point
 }
 
 void HitCache_ForgetDocument() { HitTestCache().valid = false; }
+
+void HitCache_Install() { Document_InvalidationHook() = HitCache_ForgetDocument; }

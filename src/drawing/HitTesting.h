@@ -20,3 +20,5 @@ SVObject* Drawing_FindNextObjectAt(const SVDrawing& drawing, const DPoint& point
 // The next FindNextObjectAt searches again (the window or one of its rectangles was invalidated,
 // or an object was deleted).
 void HitCache_ForgetDocument();
+// Makes every invalidation of a document's window or of a rectangle of it forget the cache.
+void HitCache_Install();

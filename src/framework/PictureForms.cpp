@@ -1,6 +1,7 @@
 #include "framework/PictureForms.h"
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 
@@ -148,6 +149,87 @@ VwPict* Clipboard_GetPicture(VwPort* port, HGLOBAL block) {
     }
     GlobalUnlock(block);
     return picture;
+}
+
+namespace {
+
+// Where the rows of a packed bitmap start, or 0 when the header is not one this program draws
+// or the rows run past the end.
+size_t DIBRowsOffset(const BITMAPINFOHEADER& header, size_t size) {
+    if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biSize > size || header.biWidth <= 0 ||
+        header.biHeight == 0 || header.biPlanes != 1)
+        return 0;
+    const uint32_t bits = header.biBitCount;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return 0;
+    if (header.biCompression != BI_RGB && !(header.biCompression == BI_BITFIELDS && (bits == 16 || bits == 32)))
+        return 0;
+    if (header.biWidth > 0x7FFF || header.biHeight > 0x7FFF || header.biHeight < -0x7FFF) return 0;
+    uint64_t colours = header.biClrUsed;
+    if (bits <= 8 && (colours == 0 || colours > (1u << bits))) colours = 1u << bits;
+    if (bits > 8 && colours > 256) return 0;
+    uint64_t offset = header.biSize + colours * sizeof(RGBQUAD);
+    if (header.biCompression == BI_BITFIELDS && header.biSize == sizeof(BITMAPINFOHEADER)) offset += 3 * sizeof(DWORD);
+    const uint64_t stride = ((uint64_t(header.biWidth) * bits + 31) / 32) * 4;
+    const uint64_t rows = uint64_t(header.biHeight < 0 ? -int64_t(header.biHeight) : header.biHeight);
+    if (offset + stride * rows > size) return 0;
+    return size_t(offset);
+}
+
+} // namespace
+
+VwPict* Picture_FromDIB(const void* bytes, size_t size) {
+    if (!bytes || size < sizeof(BITMAPINFOHEADER)) return nullptr;
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, bytes, sizeof header);
+    const size_t rows = DIBRowsOffset(header, size);
+    if (rows == 0) return nullptr;
+    const int32_t width = header.biWidth, height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+    auto* picture = new VwPict;
+    picture->frame = Rect{0, 0, height, width};
+    HDC context = CreateMetaFileW(nullptr);
+    if (!context) {
+        OSErr_NoteFailedCall(617);
+        delete picture;
+        return nullptr;
+    }
+    Picture_SetFrameMapping(picture, context);
+    // The header goes into the metafile with the size of its rows filled in: a metafile record
+    // copies as many bytes of rows as the header says (none for a size left at 0).
+    std::string info(static_cast<const char*>(bytes), rows);
+    auto* copied = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
+    copied->biSizeImage = DWORD(((uint64_t(width) * header.biBitCount + 31) / 32) * 4 * uint64_t(height));
+    const bool drawn = StretchDIBits(context, 0, 0, width, height, 0, 0, width, height,
+                                     static_cast<const char*>(bytes) + rows,
+                                     reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS,
+                                     SRCCOPY) != 0;
+    picture->metafile = CloseMetaFile(context);
+    if (!drawn || !picture->metafile) {
+        OSErr_NoteFailedCall(618);
+        Picture_Dispose(picture);
+        return nullptr;
+    }
+    return picture;
+}
+
+VwPict* Picture_FromBitmap(HBITMAP bitmap) {
+    BITMAP shape{};
+    if (!bitmap || !GetObjectA(bitmap, sizeof shape, &shape) || shape.bmWidth <= 0 || shape.bmHeight <= 0)
+        return nullptr;
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = shape.bmWidth;
+    header.biHeight = shape.bmHeight;
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    header.biCompression = BI_RGB;
+    std::string packed(sizeof header + size_t(shape.bmWidth) * size_t(shape.bmHeight) * 4, '\0');
+    std::memcpy(packed.data(), &header, sizeof header);
+    HDC screen = GetDC(nullptr);
+    const int got = GetDIBits(screen, bitmap, 0, UINT(shape.bmHeight), packed.data() + sizeof header,
+                              reinterpret_cast<BITMAPINFO*>(packed.data()), DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    if (got != shape.bmHeight) return nullptr;
+    return Picture_FromDIB(packed.data(), packed.size());
 }
 
 OSErr Picture_GetPlaceableBits(const VwPict* picture, int32_t unitsPerInch, std::string& out, bool header) {

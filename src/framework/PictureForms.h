@@ -16,6 +16,12 @@ HGLOBAL Picture_ToMetaFilePict(const VwPict* picture);
 HENHMETAFILE Picture_ToEnhMetaFile(const VwPict* picture);
 // A new picture with a copy of the block's metafile and its frame in pixels; none on failure.
 VwPict* Clipboard_GetPicture(VwPort* port, HGLOBAL block);
+// A new picture whose metafile draws the device-independent bitmap (a BITMAPINFOHEADER, its
+// colour table or masks, then its rows; uncompressed or bit fields) over a frame of its pixels;
+// none for bytes that do not hold one.
+VwPict* Picture_FromDIB(const void* bytes, size_t size);
+// The same for a device-dependent bitmap, taken through its 32-bit rows; none on failure.
+VwPict* Picture_FromBitmap(HBITMAP bitmap);
 // The frame size in pixels of a metafile-picture record's map mode and extents; false for a map
 // mode that has none.
 bool Picture_FrameOfExtents(int32_t mapMode, int32_t x, int32_t y, int32_t& width, int32_t& height);

@@ -22,10 +22,15 @@ const SVXEnumRow kBondDisplay[] = {
     {6, "WedgeBegin"}, {7, "WedgeEnd"}, {8, "Wavy"}, {9, "HollowWedgeBegin"}, {10, "HollowWedgeEnd"},
     {11, "WavyWedgeBegin"}, {12, "WavyWedgeEnd"}, {13, "Dot"}, {14, "DashDot"},
 };
-// Reading by name takes the first row, so the words give the user's choices.
+// Reading by name takes the first row, so the words give the user's choices. The sides chosen
+// automatically have words of their own: a double bond whose neighbours leave its side open
+// (as many on either side) keeps the side it was drawn with; a reader that does not know the
+// words takes the default, centred and automatic, as for a bond without the attribute.
 const SVXEnumRow kDoublePosition[] = {
     {256, "Center"}, {257, "Right"}, {258, "Left"}, {0, "Center"}, {1, "Right"}, {2, "Left"},
+    {1, "AutoRight"}, {2, "AutoLeft"},
 };
+const SVXEnumRow kAutomaticDoublePosition[] = {{0, "Center"}, {1, "AutoRight"}, {2, "AutoLeft"}};
 const SVXEnumRow kTopology[] = {{0, "Unspecified"}, {1, "Ring"}, {2, "Chain"}, {3, "RingOrChain"}};
 const SVXEnumRow kRxnParticipation[] = {
     {0, "Unspecified"}, {1, "ReactionCenter"}, {2, "MakeOrBreak"}, {3, "ChangeType"},
@@ -35,6 +40,11 @@ const SVXEnumRow kBondStereo[] = {{0, "U"}, {1, "N"}, {2, "E"}, {3, "Z"}};
 
 const SVXEnumTable& BondOrderTable() { static const SVXEnumTable t(kBondOrder, 1); return t; }
 const SVXEnumTable& DoublePositionTable() { static const SVXEnumTable t(kDoublePosition, 0); return t; }
+const SVXEnumTable& AutomaticDoublePositionTable()
+{
+    static const SVXEnumTable t(kAutomaticDoublePosition, 0);
+    return t;
+}
 const SVXEnumTable& TopologyTable() { static const SVXEnumTable t(kTopology, 0); return t; }
 const SVXEnumTable& RxnParticipationTable() { static const SVXEnumTable t(kRxnParticipation, 0); return t; }
 const SVXEnumTable& BondStereoTable() { static const SVXEnumTable t(kBondStereo, 0); return t; }
@@ -187,6 +197,8 @@ void SVXBond::WriteXMLAttributes(std::ostream& out) const
         SVXBondDisplayTable().WriteAttribute(out, P::Display2, d.Display2);
     if (IsUserDoublePosition(DoublePosition))
         DoublePositionTable().WriteAttribute(out, P::DoublePosition, DoublePosition);
+    else if (DoublePosition == 1 || DoublePosition == 2)
+        AutomaticDoublePositionTable().WriteAttribute(out, P::DoublePosition, DoublePosition);
     if (d.Topology != 0)
         TopologyTable().WriteAttribute(out, P::Topology, d.Topology);
     if (d.RxnParticipation != 0)

@@ -111,6 +111,10 @@ void WriteXMLMember(std::ostream& out, const SVXGraphic& graphic, const EnumMemb
     const std::string name = SVXTagToAttributeName(entry.tag);
     if (entry.tag == SVXProp::RectangleType)
         SVXWriteAttribute(out, name, SVXBitSetNames(SVXRectangleTypeTable(), value, "Plain"));
+    else if (entry.tag == SVXProp::LineType)
+        // A dashed bold arc is 1 | 2: its two names keep both lines ("Dashed Bold"); a single
+        // kind is its one name, as before.
+        SVXWriteAttribute(out, name, SVXBitSetNames(SVXLineTypeTable(), value, "Solid"));
     else if (entry.tag == SVXProp::OvalType)
         SVXWriteAttribute(out, name, SVXBitSetNames(SVXOvalTypeTable(), value, ""));
     else
@@ -239,6 +243,7 @@ void SVXGraphic::ReadXMLAttribute(uint16_t tag, const std::string& text)
     switch (tag) {
     case SVXProp::RectangleType: RectangleType = SVXReadBitSet(SVXRectangleTypeTable(), text); return;
     case SVXProp::OvalType: OvalType = SVXReadBitSet(SVXOvalTypeTable(), text); return;
+    case SVXProp::LineType: LineType = SVXReadBitSet(SVXLineTypeTable(), text); return;
     case SVXProp::HeadSize: HeadSize = static_cast<int16_t>(SVXAtoi(text)); return;
     case SVXProp::LipSize: LipSize = static_cast<int16_t>(SVXAtoi(text)); return;
     case SVXProp::AngularSize: AngularSize = static_cast<int16_t>(SVXTruncate(SVXAtof(text) * 10)); return;

@@ -115,6 +115,10 @@ void App_InstallCommands();
 // the whole shutdown runs).
 bool App_StartupContinue();
 bool App_StartupWork();
+// Texts of documents and the interchange files are in the system's ANSI code page: the
+// interchange library converts through it to and from the UTF-8 of SVXML (unchanged, 1252,
+// when the library has no table of that page).
+void App_UseSystemCodePage();
 bool App_PrintLaunch();
 // The items-folder search's way of ending a start (the user gave no folder): the code becomes the
 // program's exit code once the shutdown has run, instead of ending the process at once.

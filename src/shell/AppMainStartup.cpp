@@ -22,8 +22,10 @@
 #include "core/kvIsotopes.h"
 #include "perception/kvPerceptionInstall.h"
 #include "docio/SVXReadContext.h"
+#include "interchange/SVXCodePage.h"
 #include "document/Document.h"
 #include "drawing/BondGeometry.h"
+#include "drawing/HitTesting.h"
 #include "editing/commands/FlipCommands.h"
 #include "editing/commands/IndicatorDisplay.h"
 #include "editing/commands/LabelCommands.h"
@@ -246,6 +248,7 @@ void App_InstallCommands() {
     Editing_InstallUndo();
     BondGeometry_Install();
     Graphics_InstallDrawingServices();
+    HitCache_Install();
     GraphicTools_Install();
     TableTool_Install();
     TableCommands_Register();
@@ -296,10 +299,15 @@ void App_InstallCommands() {
     ContextMenus_Install();
 }
 
+void App_UseSystemCodePage() {
+    SVXSetAnsiCodePage(static_cast<int>(GetACP()));
+}
+
 bool App_StartupWork() {
     Err_InstallFileMessages(); // the file layer's failures get their message from the start
     Folders_Init(); // before anything moves the current folder
     kvCore_Init();
+    App_UseSystemCodePage();
     kvPerception_Install();
     App_InstallCommands();
     BusyCursor busy(1.0);

@@ -47,8 +47,10 @@ bool VwOlePasteContext::Offers(CLIPFORMAT format, DWORD medium) {
 
 bool VwOlePasteContext::HasFormat(TypeCode type) {
     const CLIPFORMAT format = FormatOfType(type);
-    // A picture is read from its metafile picture only.
-    if (type == TypeCode_Make("PICT")) return Offers(format, TYMED_MFPICT);
+    // A picture is read from its metafile picture, else from a device-independent bitmap, else
+    // from a bitmap.
+    if (type == TypeCode_Make("PICT"))
+        return Offers(format, TYMED_MFPICT) || Offers(CF_DIB, TYMED_HGLOBAL) || Offers(CF_BITMAP, TYMED_GDI);
     return Offers(format, TYMED_HGLOBAL) || Offers(format, TYMED_ISTREAM);
 }
 
@@ -76,16 +78,30 @@ std::string VwOlePasteContext::GetData(TypeCode type) {
 
 VwPict* VwOlePasteContext::GetPicture() {
     const CLIPFORMAT format = FormatOfType(TypeCode_Make("PICT"));
-    if (!Offers(format, TYMED_MFPICT)) return nullptr;
-    FORMATETC asked = Request(format, TYMED_MFPICT);
-    STGMEDIUM given{};
-    if (data_->GetData(&asked, &given) != S_OK) return nullptr;
-    VwPict* picture = nullptr;
-    if (given.tymed == TYMED_MFPICT && given.hMetaFilePict) {
-        picture = Clipboard_GetPicture(Wind_Front(), given.hMetaFilePict);
+    const struct {
+        CLIPFORMAT format;
+        DWORD medium;
+    } forms[] = {{format, TYMED_MFPICT}, {CF_DIB, TYMED_HGLOBAL}, {CF_BITMAP, TYMED_GDI}};
+    for (const auto& form : forms) {
+        if (!Offers(form.format, form.medium)) continue;
+        FORMATETC asked = Request(form.format, form.medium);
+        STGMEDIUM given{};
+        if (data_->GetData(&asked, &given) != S_OK) continue;
+        VwPict* picture = nullptr;
+        if (given.tymed == TYMED_MFPICT && given.hMetaFilePict) {
+            picture = Clipboard_GetPicture(Wind_Front(), given.hMetaFilePict);
+        } else if (given.tymed == TYMED_HGLOBAL && given.hGlobal) {
+            if (const void* at = GlobalLock(given.hGlobal)) {
+                picture = Picture_FromDIB(at, GlobalSize(given.hGlobal));
+                GlobalUnlock(given.hGlobal);
+            }
+        } else if (given.tymed == TYMED_GDI && given.hBitmap) {
+            picture = Picture_FromBitmap(given.hBitmap);
+        }
+        ReleaseStgMedium(&given);
+        if (picture) return picture;
     }
-    ReleaseStgMedium(&given);
-    return picture;
+    return nullptr;
 }
 
 bool VwOlePasteContext::GetDropPoint(Point& point) {

@@ -101,9 +101,9 @@ void ExpectSameBytes(const std::string& actual, const std::string& expected, con
 // positions to 1/16 twip (the stream keeps 1/3276.8), labels and captions with their runs, bond
 // kinds and ends (a dative bond drawn from its second atom as the same bond from its first), the
 // atom values.
-// The SVXML form keeps only the side of a double bond that the user chose (bit 0x08); with
-// automaticSides false the sides chosen automatically (0x01 left, 0x02 centred) are left out.
-std::string Describe(SVDrawing& drawing, bool automaticSides = true) {
+// Double bonds with the side of their second line, chosen by the user (bit 0x08) or
+// automatically (0x01 left, 0x02 centred), which both forms keep.
+std::string Describe(SVDrawing& drawing) {
     std::ostringstream out;
     auto at = [](double v) { return std::llround(v * 16); };
     for (SVObject* object : drawing.Objects()) {
@@ -118,7 +118,6 @@ std::string Describe(SVDrawing& drawing, bool automaticSides = true) {
             auto* b = static_cast<SVBond*>(object);
             const bool reversed = b->order == 1 && b->displayType == 13;
             int32_t display = reversed ? 12 : b->displayType;
-            if (!automaticSides && b->order == 2 && !(display & 0x08)) display &= ~0x03;
             out << "bond " << (reversed ? b->atom2 : b->atom1)->ID() << '-' << (reversed ? b->atom1 : b->atom2)->ID()
                 << " o" << int(b->order) << " d" << display << " s"
                 << b->stereoDescriptor;
@@ -349,13 +348,13 @@ TEST_F(DrawnDocumentRoundTrip, BinaryStreamGivesTheDrawingBackAndTheSameBytes) {
     ExpectSameBytes(Save(*reopened), first, "second save");
 }
 
-// Through SVXML positions keep 1/100 point and double bonds only the sides the user chose;
-// the rest comes back as drawn, and the reopened document saves the same SVXML.
+// Through SVXML positions keep 1/100 point; the rest comes back as drawn, the sides of double
+// bonds too (chosen automatically or by the user), and the reopened document saves the same SVXML.
 // The text is the stored file that xmllint found well-formed (tools/refs/docio-svxml-wellformed.sh
 // writes both again).
 TEST_F(DrawnDocumentRoundTrip, SVXMLGivesTheDrawingBackAndTheSameText) {
     DrawAll();
-    const std::string drawn = Describe(Drawn(), false);
+    const std::string drawn = Describe(Drawn());
     const std::string xml = AsSVXML(Save(*drawn_));
     ASSERT_EQ(xml.compare(0, 5, "<?xml"), 0) << xml.substr(0, 40);
     const std::string stored = docio_test::PathOf(SKELVANE_DOCIO_TEST_DATA, "drawn_document.svxml");
@@ -367,8 +366,39 @@ TEST_F(DrawnDocumentRoundTrip, SVXMLGivesTheDrawingBackAndTheSameText) {
                   .find("drawn_document.svxml: ok\n"),
               std::string::npos);
     std::unique_ptr<Document> reopened = Open(xml);
-    EXPECT_EQ(Describe(*reopened->CurrentDrawing(), false), drawn);
+    EXPECT_EQ(Describe(*reopened->CurrentDrawing()), drawn);
     EXPECT_EQ(AsSVXML(Save(*reopened)), xml);
+}
+
+// A double bond with two neighbours at each end on both sides leaves its side to the one it
+// was drawn with; opened from SVXML the second line stays on that side, as from the binary form
+// (the automatic side was not written, and the bond came back centred and then turned over).
+TEST_F(DrawnDocumentRoundTrip, ATiedDoubleBondKeepsItsSideThroughSVXML) {
+    std::vector<SVBond*> doubles;
+    for (const int8_t side : {0, 1}) {
+        const double y = 1000 + 1000 * side;
+        SVAtom* a = Atom(y, 1000);
+        SVAtom* b = Atom(y, 1420, a->Parent());
+        doubles.push_back(Drawn().CreateBond(a, b, 2, side, -1, -1, 0));
+        for (const double dy : {-300.0, 300.0}) {
+            Drawn().CreateBond(a, Atom(y + dy, 700, a->Parent()), 1, 1, -1, -1, 0);
+            Drawn().CreateBond(b, Atom(y + dy, 1720, a->Parent()), 1, 1, -1, -1, 0);
+        }
+    }
+    std::vector<int32_t> drawn;
+    for (SVBond* bond : doubles) drawn.push_back(Bond_DrawnPlacement(*bond));
+    ASSERT_EQ(drawn, (std::vector<int32_t>{0, 1})) << "each keeps the side it was drawn with";
+    const std::string binary = Save(*drawn_);
+    for (const std::string& saved : {binary, AsSVXML(binary)}) {
+        std::unique_ptr<Document> reopened = Open(saved);
+        std::vector<int32_t> opened;
+        for (const int32_t id : {doubles[0]->ID(), doubles[1]->ID()}) {
+            auto* bond = dynamic_cast<SVBond*>(reopened->CurrentDrawing()->FindObjectByID(id));
+            ASSERT_TRUE(bond) << id;
+            opened.push_back(Bond_DrawnPlacement(*bond));
+        }
+        EXPECT_EQ(opened, drawn) << saved.substr(0, 5);
+    }
 }
 
 } // namespace
@@ -666,12 +696,12 @@ namespace {
 
 // Every graphic type code (but the bracket pairs, which a reader splits) on a page of its own
 // place, a bracket with its polymer settings, and two curves: an open dashed one with an
-// arrowhead and a closed filled one; the first arrow and the first curve grouped. SVXML names one line type an attribute, none for dashed and
-// bold together, so its drawing leaves out the dashed bold arcs (121 to 124).
-void DrawGraphics(SVDrawing& drawing, bool dashedBoldArcs = true) {
+// arrowhead and a closed filled one; the first arrow and the first curve grouped. The dashed bold
+// arcs (121 to 124) carry two line types, which SVXML names in one attribute.
+void DrawGraphics(SVDrawing& drawing) {
     Graphics_RegisterTypes();
     for (int32_t code = 0; code <= 128; ++code) {
-        if ((code >= 39 && code <= 41) || (!dashedBoldArcs && code >= 121 && code <= 124)) continue;
+        if (code >= 39 && code <= 41) continue;
         const double y = 200 + 300 * (code / 12), x = 200 + 400 * (code % 12);
         SVArrow* graphic = Drawing_CreateGraphic(&drawing, code);
         ASSERT_TRUE(graphic) << code;
@@ -724,7 +754,7 @@ TEST_F(DrawnDocumentRoundTrip, GraphicsAndCurvesComeBackAsDrawn) {
 }
 
 TEST_F(DrawnDocumentRoundTrip, GraphicsAndCurvesComeBackThroughSVXML) {
-    DrawGraphics(Drawn(), false);
+    DrawGraphics(Drawn());
     const std::string xml = AsSVXML(Save(*drawn_));
     const std::string drawn = Describe(Drawn());
     std::unique_ptr<Document> reopened = Open(xml);
@@ -1237,7 +1267,7 @@ TEST_F(DrawnDocumentRoundTrip, MutatedPictureStreamsOpenOrFail) {
 
 // Each table of the drawing: origin, boundaries, and every cell with its extent, fill colour,
 // borders (style, width, colour; left, top, right, bottom) and its objects as Describe sees them.
-std::string DescribeTables(SVDrawing& drawing, bool automaticSides = true) {
+std::string DescribeTables(SVDrawing& drawing) {
     std::ostringstream out;
     for (SVObject* object : drawing.KindList(SVObjectKind::Table)) {
         auto* table = dynamic_cast<SVTable*>(object);
@@ -1253,7 +1283,7 @@ std::string DescribeTables(SVDrawing& drawing, bool automaticSides = true) {
                 << cell->BackgroundColor();
             for (const SVCellBorder& border : cell->Borders())
                 out << " [" << border.lineType << ' ' << border.width << ' ' << border.colorIndex << ']';
-            out << '\n' << Describe(*cell, automaticSides);
+            out << '\n' << Describe(*cell);
         }
     }
     return out.str();
@@ -1286,6 +1316,23 @@ SVTable* DrawTable(SVDrawing& drawing, bool crossing = false) {
     dashed.colorIndex = 3;
     table->SetCellBorder(1, kCellRight, dashed);
     return table;
+}
+
+// A caption in a table cell set in a font of its own: the font goes into the font table with the
+// table, so the SVXML form opens again and gives the cell's caption back in that font.
+TEST_F(DrawnDocumentRoundTrip, ACellCaptionsOwnFontGoesIntoTheFontTable) {
+    SVTable* table = DrawTable(Drawn());
+    auto* caption = dynamic_cast<SVText*>(table->Cell(4)->KindList(SVObjectKind::Text).front());
+    ASSERT_TRUE(caption);
+    std::vector<TextStyleRun> runs = caption->StyleRuns();
+    runs.front().font = 23;
+    caption->SetStyleRuns(runs);
+    const std::string drawn = DescribeTables(Drawn());
+    const std::string xml = AsSVXML(Save(*drawn_));
+    EXPECT_NE(xml.find("<font id=\"23\""), std::string::npos);
+    std::unique_ptr<Document> reopened = Open(xml);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(DescribeTables(*reopened->CurrentDrawing()), drawn);
 }
 
 TEST_F(DrawnDocumentRoundTrip, TablesComeBackWithTheirCellsBordersAndContents) {
@@ -1525,11 +1572,11 @@ TEST_F(DrawnDocumentRoundTrip, CrossingBondsCrossAgainWhenOpened) {
     ASSERT_EQ(under->crossings.count(over), 1u) << "the drawn bonds cross";
     SVTable* table = DrawTable(Drawn(), true);
     ASSERT_EQ(static_cast<SVBond*>(table->Cell(2)->KindList(SVObjectKind::Bond).front())->crossings.size(), 1u);
-    const std::string drawn = Describe(Drawn(), false) + DescribeTables(Drawn(), false);
+    const std::string drawn = Describe(Drawn()) + DescribeTables(Drawn());
     const std::string binary = Save(*drawn_);
     for (const std::string& saved : {binary, AsSVXML(binary)}) {
         std::unique_ptr<Document> reopened = Open(saved);
-        EXPECT_EQ(Describe(*reopened->CurrentDrawing(), false) + DescribeTables(*reopened->CurrentDrawing(), false),
+        EXPECT_EQ(Describe(*reopened->CurrentDrawing()) + DescribeTables(*reopened->CurrentDrawing()),
                   drawn)
             << saved.substr(0, 5);
     }
@@ -1537,10 +1584,10 @@ TEST_F(DrawnDocumentRoundTrip, CrossingBondsCrossAgainWhenOpened) {
 
 TEST_F(DrawnDocumentRoundTrip, TablesComeBackThroughSVXML) {
     DrawTable(Drawn());
-    const std::string drawn = DescribeTables(Drawn(), false);
+    const std::string drawn = DescribeTables(Drawn());
     const std::string xml = AsSVXML(Save(*drawn_));
     std::unique_ptr<Document> reopened = Open(xml);
-    EXPECT_EQ(DescribeTables(*reopened->CurrentDrawing(), false), drawn);
+    EXPECT_EQ(DescribeTables(*reopened->CurrentDrawing()), drawn);
     const std::string second = AsSVXML(Save(*reopened));
     EXPECT_EQ(AsSVXML(Save(*Open(second))), second);
 }
@@ -2157,7 +2204,7 @@ protected:
     }
     // The drawing as Describe sees it, and the keys of its sequences and cross-references.
     static std::string DescribeWithKeys(SVDrawing& drawing) {
-        std::string out = Describe(drawing, false);
+        std::string out = Describe(drawing);
         for (SVObject* object : drawing.KindList(SVObjectKind::Sequence))
             out += "sequence " + std::to_string(object->ID()) + " " +
                    static_cast<SVSequence*>(object)->SequenceIdentifier() + "\n";
@@ -2195,6 +2242,32 @@ TEST_F(SequenceRoundTrip, SequencesAndCrossReferencesComeBackWithTheirKeys) {
     std::unique_ptr<Document> fromXml = Open(xml);
     EXPECT_EQ(DescribeWithKeys(*fromXml->CurrentDrawing()), drawn);
     EXPECT_EQ(AsSVXML(Save(*fromXml)), xml);
+}
+
+// A sequence and a cross-reference set in a font of their own: the font goes into the font table,
+// so the SVXML form opens again (it was refused, the font missing from its table) and both forms
+// give the texts back in that font.
+TEST_F(SequenceRoundTrip, TheirOwnFontGoesIntoTheFontTable) {
+    DrawSequences();
+    constexpr int16_t kOwnFont = 21;
+    for (SVObjectKind kind : {SVObjectKind::Sequence, SVObjectKind::CrossReference}) {
+        auto* text = dynamic_cast<SVText*>(Drawn().KindList(kind).front());
+        ASSERT_TRUE(text);
+        std::vector<TextStyleRun> runs = text->StyleRuns();
+        runs.front().font = kOwnFont;
+        text->SetStyleRuns(runs);
+    }
+    const std::string bytes = Save(*drawn_);
+    const std::string xml = AsSVXML(bytes);
+    EXPECT_NE(xml.find("<font id=\"21\""), std::string::npos);
+    for (const std::string& saved : {bytes, xml}) {
+        std::unique_ptr<Document> reopened = Open(saved);
+        ASSERT_TRUE(reopened) << saved.substr(0, 5);
+        SVDrawing& back = *reopened->CurrentDrawing();
+        ASSERT_EQ(back.KindList(SVObjectKind::Sequence).size(), 2u) << saved.substr(0, 5);
+        ASSERT_EQ(back.KindList(SVObjectKind::CrossReference).size(), 1u) << saved.substr(0, 5);
+        EXPECT_EQ(DescribeWithKeys(back), DescribeWithKeys(Drawn())) << saved.substr(0, 5);
+    }
 }
 
 TEST_F(SequenceRoundTrip, BlankOnesAreNotKeptAndEmptyKeysAreNotWritten) {

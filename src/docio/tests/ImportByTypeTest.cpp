@@ -20,6 +20,7 @@
 #include "docio/tests/portable/TreeBytes.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
+#include "document/SVAtomLabel.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "document/selection/DrawingSelections.h"
@@ -308,4 +309,45 @@ TEST_F(ImportByType, AnAromaticRingNitrogenKeepsItsHydrogen) {
     ASSERT_NE(nitrogen, nullptr);
     EXPECT_EQ(nitrogen->Label()->Text(), "NH");
     EXPECT_EQ(Circles(), 2u);
+}
+
+namespace {
+
+// A molfile of three carbons in a chain whose middle one carries the mass difference and the
+// charge code of the atom block (3 is +1, 5 is -1), and no valence field: the file leaves its
+// hydrogens to the reader.
+std::string MarkedPropane(int massDifference, int chargeCode) {
+    return "propyl\n  test\n\n  3  2  0  0  0  0  0  0  0  0999 V2000\n"
+           "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+           "    1.0000    0.5000    0.0000 C  " + std::to_string(massDifference) + "  " + std::to_string(chargeCode) +
+           "  0  0  0  0  0  0  0  0  0  0\n"
+           "    2.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+           "  1  2  1  0\n  2  3  1  0\nM  END\n";
+}
+
+} // namespace
+
+// A charged or labelled carbon read from a molfile, on a page without charge symbols, shows its
+// charge or mass number in a label, and the label keeps the carbon's hydrogens: "C+" would be a
+// carbon without any (the isopropyl cation read as C3H6+).
+TEST_F(ImportByType, AMarkedCarbonsLabelKeepsItsHydrogens) {
+    const struct {
+        int massDifference, chargeCode;
+        const char* label;
+        const char* formula;
+    } cases[] = {
+        {0, 3, "CH+", "C3H7+"},
+        {0, 5, "CH-", "C3H7-"},
+        {1, 0, "13CH2", "C213CH8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        document_ = NewDocument(30);
+        ASSERT_EQ(Import(MarkedPropane(c.massDifference, c.chargeCode), "mMOL"), noErr);
+        std::vector<std::string> labels;
+        for (SVObject* object : Drawing().KindList(SVObjectKind::Atom))
+            if (auto* atom = static_cast<SVAtom*>(object); atom->Label()) labels.push_back(atom->Label()->Text());
+        EXPECT_EQ(labels, std::vector<std::string>{c.label});
+        EXPECT_EQ(Formula(), c.formula);
+    }
 }

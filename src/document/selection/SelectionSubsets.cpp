@@ -1,6 +1,7 @@
 // The cached subsets of a selection: per-kind sets over its list of drawings, the members in set
 // and drawing order, attached objects, labels, bond atoms, alternative groups, nodes and fonts.
 #include <algorithm>
+#include <functional>
 
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
@@ -180,21 +181,31 @@ const std::set<int16_t>& SvSelection::FontIds() {
     };
     const auto addObject = [&](SVObject* object) {
         addSettings(object->GetSetting(SVSettingId::CaptionFont), object->GetSetting(SVSettingId::LabelFont));
-        SVObject* text = object->Kind() == SVObjectKind::Text ? object : nullptr;
+        // Every text-like object (captions, sequences, cross-references) names its runs' fonts;
+        // the service passes over objects without text. An atom's are its label's.
+        SVObject* text = object->Kind() == SVObjectKind::Atom ? nullptr : object;
         if (object->Kind() == SVObjectKind::Atom && SVAtom::HasLabelText(static_cast<SVAtom*>(object)))
             text = static_cast<SVAtom*>(object)->LabelObject();
         if (text && styleFonts) styleFonts(text, *fonts);
     };
-    for (SVDrawing* drawing : Drawings())
-        addSettings(drawing->Setting(SVSettingId::CaptionFont), drawing->Setting(SVSettingId::LabelFont));
-    for (SVObject* object : GetMemberSet()) {
+    // An object, what is attached to it, and the contents of a table's cells, which are written
+    // with the table.
+    std::function<void(SVObject*)> addWithContents = [&](SVObject* object) {
         addObject(object);
         for (SVObject* attached : object->Attached()) {
             addSettings(attached->GetSetting(SVSettingId::CaptionFont),
                         attached->GetSetting(SVSettingId::LabelFont));
             if (styleFonts) styleFonts(attached, *fonts);
         }
-    }
+        for (SVDrawing* cell : object->CellDrawings()) {
+            if (!cell) continue;
+            addSettings(cell->Setting(SVSettingId::CaptionFont), cell->Setting(SVSettingId::LabelFont));
+            for (SVObject* inner : cell->Objects()) addWithContents(inner);
+        }
+    };
+    for (SVDrawing* drawing : Drawings())
+        addSettings(drawing->Setting(SVSettingId::CaptionFont), drawing->Setting(SVSettingId::LabelFont));
+    for (SVObject* object : GetMemberSet()) addWithContents(object);
     fonts_ = std::move(fonts);
     return *fonts_;
 }

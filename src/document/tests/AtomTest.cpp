@@ -221,6 +221,34 @@ TEST_F(AtomTest, DeletingAnAtomDeletesItsBondsWithUndo) {
     EXPECT_EQ(b->bonds, std::vector<SVBond*>{bond});
 }
 
+// Deleted while recording is suspended (bulk work), an atom and its bond have no record to own
+// them: they stay alive for whoever still holds them and go with their drawing, leaving nothing.
+TEST_F(AtomTest, AtomsAndBondsDeletedWithoutRecordingGoWithTheirDrawing) {
+    // The editing layer's records: none while recording is suspended.
+    const auto standIn = Objects_DeletionRecord();
+    Objects_DeletionRecord() = [](SVObject* object) -> std::unique_ptr<UndoCommand> {
+        if (object->IsUndoSuspended()) return nullptr;
+        return std::unique_ptr<UndoCommand>(new standin::UndoDelete(object));
+    };
+    const int64_t before = SVObject::LiveCount();
+    {
+        Document other;
+        SVDrawing* drawing = other.Drawings()[0].get();
+        SVAtom* a = drawing->CreateAtom(DPoint{0, 0}, nullptr, -1);
+        SVAtom* b = drawing->CreateAtom(DPoint{0, 100}, a->Parent(), -1);
+        SVBond* bond = drawing->CreateBond(a, b, 1, 1, -1, -1, -1);
+        other.CommitPendingUndo();
+        other.SuspendUndo();
+        a->Delete();
+        EXPECT_TRUE(bond->IsDeleted()) << "still there to be asked";
+        EXPECT_FALSE(drawing->Contains(a));
+        b->Delete();
+        other.ResumeUndo();
+    }
+    EXPECT_EQ(SVObject::LiveCount(), before);
+    Objects_DeletionRecord() = standIn;
+}
+
 } // namespace
 
 namespace {

@@ -13,7 +13,11 @@ namespace {
 
 class HitTestingTest : public DrawingTest {
 protected:
-    HitTestingTest() { HitCache_ForgetDocument(); }
+    HitTestingTest() {
+        HitCache_Install();
+        HitCache_ForgetDocument();
+    }
+    ~HitTestingTest() override { Document_InvalidationHook() = nullptr; }
     const DPoint at{100, 100};
 };
 
@@ -71,6 +75,18 @@ TEST_F(HitTestingTest, CachedAnswerFollowsSkipAndDeletions) {
     upper->Delete();
     Objects_DependentUpdateSuspension() = 0;
     EXPECT_EQ(Drawing_FindNextObjectAt(*page(), at, nullptr), lower);
+}
+
+// An object moved off the point, or hidden, is not the answer there any more: what changes the
+// window makes the cache search again.
+TEST_F(HitTestingTest, CachedAnswerDoesNotOutliveAMoveOrAHide) {
+    SVAtom* atom = Atom(100, 100);
+    EXPECT_EQ(Drawing_FindNextObjectAt(*page(), at, nullptr), atom);
+    atom->MoveTo(DPoint{900, 900});
+    EXPECT_EQ(Drawing_FindNextObjectAt(*page(), at, nullptr), nullptr) << "moved away";
+    EXPECT_EQ(Drawing_FindNextObjectAt(*page(), DPoint{900, 900}, nullptr), atom);
+    atom->SetVisible(false);
+    EXPECT_EQ(Drawing_FindNextObjectAt(*page(), DPoint{900, 900}, nullptr), nullptr) << "hidden";
 }
 
 TEST_F(HitTestingTest, CacheIsPerDrawing) {

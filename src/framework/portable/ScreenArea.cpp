@@ -21,8 +21,16 @@ CascadePlacement Window_CascadePlacement(const CascadeInput& in) {
     p.x = in.x;
     p.width = in.outerWidth - in.x + 16;
     p.height = in.outerHeight - in.y + 16;
-    p.y = std::min(in.y, in.areaHeight - 256);
+    // Never above the area: on a client shorter than 256 pixels the caption went out of reach.
+    p.y = std::max(0, std::min(in.y, in.areaHeight - 256));
     p.width = std::min(p.width, in.areaWidth - p.x - 64);
     p.height = std::min(p.height, in.areaHeight - p.y - 64);
+    // A client too short, or a cascade run too far right, leaves no room by the rules above: the
+    // window then starts at the area's edge with what the area holds.
+    if (p.height <= 0) p.height = std::max(1, std::min(in.outerHeight + 16, in.areaHeight - p.y));
+    if (p.width <= 0) {
+        p.x = 0;
+        p.width = std::max(1, std::min(in.outerWidth + 16, in.areaWidth - 64));
+    }
     return p;
 }

@@ -474,8 +474,11 @@ int32_t SpectrumView::PeakAt(const DPoint& point) const {
     if (best > e) return -1;
     const double v = xScale_.Inverse(bestX);
     const auto& ranges = spectrum_->PeakRanges();
+    // A range's ends belong to it: each stick of a mass spectrum ends its own range, and the
+    // nearest point of a stick lies on the stick. The slack covers the rounding of the scales.
+    const double slack = 1e-6 * std::fabs(spectrum_->XSpacing());
     for (size_t r = 0; r < ranges.size(); ++r)
-        if (ranges[r].low < v && v < ranges[r].high) return static_cast<int32_t>(r);
+        if (ranges[r].low - slack <= v && v <= ranges[r].high + slack) return static_cast<int32_t>(r);
     return -1;
 }
 

@@ -11,7 +11,9 @@
 #include "framework/PortDraw.h"
 #include "framework/tests/PortTestSupport.h"
 #include "framework/tests/WindowShot.h"
+#include "framework/ColorTable.h"
 #include "graphics/LineDrawing.h"
+#include "graphics/PortColorHelpers.h"
 #include "graphics/ShadedPolygon.h"
 
 namespace {
@@ -104,6 +106,68 @@ TEST_F(LineFillHelpersTest, ShadingRunsFromTheForeColourOutsideToTheBackColourAt
     BlackAndWhiteOutput() = 1;
     Port_PaintShadedPoly(square, port.get(), 32);
     EXPECT_EQ(CountPixels(port.get(), Rect{12, 12, 108, 108}, kColorRefBlack), 96 * 96);
+}
+
+// Against a dark background (palette entry 2) the fore colour becomes entry 1, against a light
+// one entry 0, and the back colour entry 2; a 1-bit port keeps its colours.
+TEST_F(LineFillHelpersTest, TheForeColourStandsOutAgainstTheBackground) {
+    VwPalette* palette = Palette_New(4, nullptr);
+    Palette_SetEntry(palette, 0, RGBColor{0, 0, 0});
+    Palette_SetEntry(palette, 1, RGBColor{0xFFFF, 0xFFFF, 0xFFFF});
+    const struct {
+        const char* name;
+        RGBColor background;
+        ColorRef fore;
+    } cases[] = {
+        {"dark blue", RGBColor{0, 0, 0x8000}, kColorRefWhite},
+        {"just light enough", RGBColor{0x8001, 0, 0}, kColorRefBlack},
+        {"pale yellow", RGBColor{0xFFFF, 0xFFFF, 0xC000}, kColorRefBlack},
+    };
+    port->palette = palette;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Palette_SetEntry(palette, 2, c.background);
+        Port_SetForeColor(port.get(), 0x00808080);
+        Port_SelectBackgroundColor(port.get());
+        Port_PaintRect(port.get(), Rect{0, 0, 10, 10});
+        EXPECT_EQ(PixelAt(port.get(), 5, 5), c.fore);
+        RGBColor back;
+        Color_FromColorRef(back, port->backColor);
+        EXPECT_EQ(back.red >> 8, c.background.red >> 8);
+        EXPECT_EQ(back.blue >> 8, c.background.blue >> 8);
+    }
+    port->palette = nullptr;
+    OffscreenPort mono = MakeOffscreen(Rect{0, 0, 8, 8}, 1);
+    mono->palette = palette;
+    const ColorRef fore = mono->foreColor, back = mono->backColor;
+    Port_SelectBackgroundColor(mono.get());
+    EXPECT_EQ(mono->foreColor, fore) << "1 bit";
+    EXPECT_EQ(mono->backColor, back) << "1 bit";
+    mono->palette = nullptr;
+    Palette_Dispose(palette);
+}
+
+// A raised bevel is light at its left and top and dark at its right and bottom, a sunken one the
+// other way round; another style draws all four edges in the fore colour.
+TEST_F(LineFillHelpersTest, BevelsAreLightAndDarkOnOppositeSides) {
+    const ColorRef light = 0xFFFFFF, dark = 0x909090, grey = 0x404040;
+    const struct {
+        int32_t style;
+        ColorRef leftTop, rightBottom;
+    } cases[] = {{kBevelRaised, light, dark}, {kBevelSunken, dark, light}, {7, kColorRefBlack, kColorRefBlack}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        Port_SetForeColor(port.get(), grey);
+        Port_PaintRect(port.get(), Rect{0, 0, 120, 120});
+        Port_SetForeColor(port.get(), kColorRefBlack);
+        Port_DrawBevel(port.get(), c.style, Rect{10, 20, 50, 80}); // top, left, bottom, right
+        EXPECT_EQ(PixelAt(port.get(), 20, 30), c.leftTop) << "left edge";
+        EXPECT_EQ(PixelAt(port.get(), 50, 10), c.leftTop) << "top edge";
+        EXPECT_EQ(PixelAt(port.get(), 80, 30), c.rightBottom) << "right edge";
+        EXPECT_EQ(PixelAt(port.get(), 50, 50), c.rightBottom) << "bottom edge";
+        EXPECT_EQ(PixelAt(port.get(), 50, 30), grey) << "inside untouched";
+        EXPECT_EQ(port->foreColor, kColorRefBlack) << "the fore colour is given back";
+    }
 }
 
 } // namespace

@@ -72,14 +72,32 @@ TEST(SVXBond, OrderBitsInBothForms)
     EXPECT_EQ(SVXParseBondOrder("2 bogus"), 3) << "an unknown word counts as single";
 }
 
-TEST(SVXBond, AutomaticDoublePositionStaysOutOfXML)
+// The side chosen automatically goes into SVXML under a word of its own, so that the reader
+// tells it from the side the user chose; the automatic centre is the attribute's absence.
+TEST(SVXBond, AutomaticDoublePositionHasItsOwnWordsInXML)
 {
     SVXBond bond(1);
     bond.B = 1;
     bond.E = 2;
     bond.DoublePosition = 1;
     EXPECT_EQ(WriteProperties(bond), Ends(1, 2) + Prop(P::DoublePosition, Le16(1)));
-    EXPECT_EQ(AttributesOnOneLine(bond), " B=\"1\" E=\"2\"");
+    const struct {
+        uint16_t position;
+        const char* attributes;
+    } cases[] = {
+        {0, " B=\"1\" E=\"2\""},
+        {1, " B=\"1\" E=\"2\" DoublePosition=\"AutoRight\""},
+        {2, " B=\"1\" E=\"2\" DoublePosition=\"AutoLeft\""},
+        {256, " B=\"1\" E=\"2\" DoublePosition=\"Center\""},
+        {257, " B=\"1\" E=\"2\" DoublePosition=\"Right\""},
+        {258, " B=\"1\" E=\"2\" DoublePosition=\"Left\""},
+    };
+    for (const auto& c : cases) {
+        bond.DoublePosition = c.position;
+        EXPECT_EQ(AttributesOnOneLine(bond), c.attributes) << c.position;
+        auto parser = ParseInPage(std::string("<b") + c.attributes + "/>");
+        EXPECT_EQ(BondOf(*parser->Document()).DoublePosition, c.position) << c.attributes;
+    }
 
     auto parser = ParseInPage("<b B=\"1\" E=\"2\" DoublePosition=\"Right\" BeginAttach=\"0\"/>");
     EXPECT_EQ(BondOf(*parser->Document()).DoublePosition, 257);

@@ -84,6 +84,10 @@ TEST(SVXGraphic, XMLAttributesUseTheTables)
          "GraphicType=\"Undefined\" HeadSize=\"7\" AngularSize=\"120\""},
         {"polymer values by name", [](SVXGraphic& g) { g.BracketUsage = 3; g.PolymerFlipType = 2; },
          "GraphicType=\"Undefined\" BracketUsage=\"SRU\" PolymerFlipType=\"Flip\""},
+        {"one line type is its name", [](SVXGraphic& g) { g.GraphicType = 2; g.LineType = 4; },
+         "GraphicType=\"Arc\" LineType=\"Wavy\""},
+        {"a dashed bold arc names both", [](SVXGraphic& g) { g.GraphicType = 2; g.LineType = 3; },
+         "GraphicType=\"Arc\" LineType=\"Dashed Bold\""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AttributesOf(*Graphic(c.setup)), " " + c.expected) << c.name;
@@ -98,6 +102,9 @@ TEST(SVXGraphic, XMLAttributesRead)
         {"GraphicType=\"Oval\" OvalType=\"Dashed Bold\"",
          [](const SVXGraphic& g) { return g.OvalType == 24; }},
         {"GraphicType=\"Oval\" OvalType=\"Sparkly\"", [](const SVXGraphic& g) { return g.OvalType == 1; }},
+        {"LineType=\"Dashed Bold\"", [](const SVXGraphic& g) { return g.LineType == 3; }},
+        {"LineType=\"Wavy\"", [](const SVXGraphic& g) { return g.LineType == 4; }},
+        {"LineType=\"wavy\"", [](const SVXGraphic& g) { return g.LineType == 0; }},
         {"OvalType=\"\"", [](const SVXGraphic& g) { return g.OvalType == 0; }},
         {"GraphicType=\"Line\" RectangleType=\"RoundEdge Filled\"",
          [](const SVXGraphic& g) { return g.GraphicType == 1 && g.RectangleType == 9; }},

@@ -10,6 +10,7 @@
 #include "framework/FontManager.h"
 #include "framework/portable/SvStorage.h"
 #include "framework/portable/FileDialogFilters.h"
+#include "interchange/SVXCodePage.h"
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
 #include "app/CommandRegistry.h"
@@ -248,6 +249,27 @@ TEST(LaunchDocuments, UnknownTypeAlertsAndPreferencesFilesAreSkippedSilently) {
     }
     EXPECT_TRUE(App_StartupComplete());
     App_ResetLaunchState();
+}
+
+// Start-up hands the system's ANSI code page to the interchange library, so that SVXML writes
+// the characters of texts typed on this system (1252 stood for every system before).
+TEST(LaunchDocuments, StartupGivesTheInterchangeTextsTheSystemCodePage) {
+    const int system = static_cast<int>(GetACP());
+    ASSERT_TRUE(SVXHasCodePage(system)) << system;
+    const int other = system == 1250 ? 1251 : 1250;
+    ASSERT_TRUE(SVXSetAnsiCodePage(other));
+    Prefs_ReadAll();
+    Prefs_App().itemsPath = StagedItemsFolder();
+    App_ResetLaunchState();
+    App_LaunchList().mode = 1;
+    {
+        UiRecorder recorder;
+        ScopedUiRecorder scope(recorder);
+        EXPECT_TRUE(App_StartupWork());
+    }
+    EXPECT_EQ(SVXAnsiCodePage(), system);
+    App_ResetLaunchState();
+    SVXSetAnsiCodePage(1252);
 }
 
 // Start-up reads the generic-nickname list from the items folder; an items folder without the

@@ -317,6 +317,41 @@ TEST_F(ReactionMapWindowTest, NudgedAwayAMappedStructureTakesItsNumbersAlong) {
     }
 }
 
+// One mapped end atom nudged away alone: its number, which stands beside it outside its bond,
+// goes with it and leaves nothing behind (the atom's drawn bounds take the number in).
+TEST_F(ReactionMapWindowTest, ANudgedMappedEndAtomLeavesNoNumberBehind) {
+    Prefs_App().displayReactionMapping = 1;
+    Chain(3000, 1500, {1, 1});
+    const std::vector<SVAtom*> propane = Chain(3000, 4500, {1, 1});
+    SelectAll();
+    Command(kCmdMapReactionAtoms);
+    ASSERT_EQ(Automatic().size(), 3u);
+    SVAtom* end = propane[2];
+    DRect drawn;
+    end->GetDrawnBounds(drawn);
+    const DRect number = ReactionMap_NumberBox(*end);
+    EXPECT_TRUE(drawn.left <= number.left && drawn.right >= number.right && drawn.top <= number.top &&
+                drawn.bottom >= number.bottom)
+        << "the drawn bounds hold the number";
+    document->UnselectAllQuietly();
+    end->SetSelected(true);
+    Repaint();
+    const Rect before = BoxPixels(end);
+    ASSERT_GT(GreyPixels(Window_CapturePixels(window), before), 0) << "the number is shown";
+
+    Document_SetTool(document, TypeToolLasso, 1);
+    for (int i = 0; i < 40; ++i) {
+        SendMessageA(window, WM_KEYDOWN, VK_DOWN, 1);
+        document->CommitPendingUndo();
+    }
+    UpdateWindow(window);
+    Pump();
+    const WindowPixels after = Window_CapturePixels(window);
+    ASSERT_GT(BoxPixels(end).top, before.bottom) << "moved below the old place";
+    EXPECT_EQ(GreyPixels(after, before), 0) << "nothing left where the number was";
+    EXPECT_GT(GreyPixels(after, BoxPixels(end)), 0) << "the number at the new place";
+}
+
 // A hydrogen drawn as an atom in the reactant and left implicit in the product is accounted for by
 // its carbon's implicit hydrogens: its bond is shown as unmapped, not as a bond the reaction breaks.
 TEST_F(ReactionMapWindowTest, ADrawnHydrogenThatBecomesImplicitIsNotABrokenBond) {

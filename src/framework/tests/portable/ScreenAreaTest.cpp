@@ -33,6 +33,9 @@ TEST(WindowCascadePlacement, CutToTheAvailableArea) {
         {"small window, cascaded", {24, 30, 300, 200, 1000, 800}, {24, 30, 292, 186}},
         {"larger than the client", {0, 0, 3000, 3000, 1000, 800}, {0, 0, 936, 736}},
         {"cascade near the bottom", {10, 600, 300, 1000, 1000, 800}, {10, 544, 306, 192}},
+        {"client shorter than 256: not above it", {0, 0, 300, 200, 1000, 150}, {0, 0, 316, 86}},
+        {"client shorter than the margin", {0, 0, 300, 200, 1000, 40}, {0, 0, 316, 40}},
+        {"cascade past the right edge starts again", {990, 30, 300, 200, 1000, 800}, {0, 30, 316, 186}},
     };
     for (const auto& c : cases) {
         const CascadePlacement p = Window_CascadePlacement(c.in);

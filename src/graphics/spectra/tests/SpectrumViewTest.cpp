@@ -189,6 +189,34 @@ TEST(SpectrumViewTest, SelectedPeaksRangesAndHits) {
     for (const auto& s : port.lines) EXPECT_GE(s.x2, view.XScale().Map(view.GetSpectrum()->PeakRanges()[1].low - 1) + owner.frame.left) << "only peak 1";
 }
 
+// Each stick of a mass spectrum has the range that ends at its own x: a click on the stick's top,
+// or a few pixels above it, finds that peak (the nearest point lay exactly on the range's end,
+// and a stick was never found).
+TEST(SpectrumViewTest, AClickOnAMassSpectrumStickFindsItsPeak) {
+    Owner owner;
+    SpectrumView view(owner);
+    std::vector<double> points(200, 0.0);
+    points[50] = 8.0;
+    points[120] = 5.0;
+    view.SetSpectrum(Series(points, 0.0, 0.5));
+    const auto& ranges = view.GetSpectrum()->PeakRanges();
+    ASSERT_EQ(ranges.size(), 2u);
+    const struct {
+        int index;
+        double value;
+        int32_t peak;
+    } sticks[] = {{50, 8.0, 0}, {120, 5.0, 1}};
+    for (const auto& stick : sticks) {
+        SCOPED_TRACE(stick.index);
+        const double v = 0.5 * stick.index;
+        ASSERT_DOUBLE_EQ(ranges[size_t(stick.peak)].high, v) << "the range ends at the stick";
+        const double x = view.XScale().Map(v) + owner.frame.left;
+        const double top = view.YScale().Map(stick.value) + owner.frame.top;
+        EXPECT_EQ(view.PeakAt(DPoint{top, x}), stick.peak) << "at its top";
+        EXPECT_EQ(view.PeakAt(DPoint{top - 3 * 15.0, x}), stick.peak) << "3 pixels above it";
+    }
+}
+
 TEST(SpectrumViewTest, AxesWithoutASpectrumDrawOnlyTheirLines) {
     Owner owner;
     SpectrumView view(owner);

@@ -13,6 +13,10 @@
 
 #include "clipboard/Clipboard.h"
 #include "clipboard/CopyPaste.h"
+#include "framework/Picture.h"
+#include "framework/PictureForms.h"
+#include "framework/Port.h"
+#include "framework/tests/PortTestSupport.h"
 #include "ole/OleServer.h"
 #include "document/selection/DrawingSelections.h"
 #include "graphics/SVCrossReference.h"
@@ -731,6 +735,113 @@ TEST_F(ContextWindowTest, PasteContextReadsAnOutsideDataObject) {
     EXPECT_FALSE(context->IsCurrentClipboard());
     VwReference::Release(context);
     EXPECT_EQ(text.count, 1);
+}
+
+namespace {
+
+// A packed 24-bit bitmap of 4 x 3 pixels, bottom row first, all of the colour (blue, green, red).
+std::string SolidDIB(uint8_t blue, uint8_t green, uint8_t red) {
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = 4;
+    header.biHeight = 3;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    for (int row = 0; row < 3; ++row)
+        for (int x = 0; x < 4; ++x) bytes += std::string{char(blue), char(green), char(red)};
+    return bytes;
+}
+
+// Another program's data object that offers one bitmap (CF_BITMAP in TYMED_GDI) and nothing else.
+class BitmapData final : public IDataObject {
+public:
+    explicit BitmapData(HBITMAP bitmap) : bitmap_(bitmap) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = (iid == IID_IUnknown || iid == IID_IDataObject) ? this : nullptr;
+        return *out ? S_OK : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
+        if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
+        *medium = STGMEDIUM{};
+        medium->tymed = TYMED_GDI;
+        medium->hBitmap = static_cast<HBITMAP>(CopyImage(bitmap_, IMAGE_BITMAP, 0, 0, 0));
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
+        return format->cfFormat == CF_BITMAP && (format->tymed & TYMED_GDI) ? S_OK : DV_E_FORMATETC;
+    }
+    HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+
+private:
+    HBITMAP bitmap_;
+};
+
+// The colour at the middle of the picture drawn 40 x 30 pixels into a screen-compatible port.
+COLORREF MiddleOfPicture(VwPict* picture) {
+    OffscreenPort port = MakeOffscreen(Rect{0, 0, 30, 40});
+    Picture_Draw(picture, port.get(), Rect{0, 0, 30, 40});
+    return PixelAt(port.get(), 20, 15);
+}
+
+} // namespace
+
+// A picture from another program that offers no metafile picture comes from its
+// device-independent bitmap, else from its bitmap, as a metafile of the bitmap's pixels.
+TEST_F(ContextWindowTest, PasteContextTakesAPictureFromABitmapWithoutAMetafile) {
+    BlockData dib(CF_DIB, SolidDIB(0, 0, 0xFF));
+    auto* context = new VwOlePasteContext(&dib);
+    EXPECT_TRUE(context->HasFormat(TypeCode_Make("PICT")));
+    VwPict* picture = context->GetPicture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_NE(picture->metafile, nullptr) << "kept as a metafile, which documents save";
+    EXPECT_EQ(picture->frame.bottom - picture->frame.top, 3);
+    EXPECT_EQ(picture->frame.right - picture->frame.left, 4);
+    EXPECT_EQ(MiddleOfPicture(picture), RGB(0xFF, 0, 0));
+    Picture_Dispose(picture);
+    VwReference::Release(context);
+
+    // Headers of other programs' bitmaps, mutated byte by byte from a fixed seed, make a picture
+    // or none; they never read past their bytes.
+    uint32_t seed = 140;
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes = SolidDIB(0x10, 0x20, 0x30);
+        for (int flips = 0; flips < 3; ++flips) {
+            seed = seed * 1103515245u + 12345u;
+            const size_t at = (seed >> 8) % 40;
+            seed = seed * 1103515245u + 12345u;
+            bytes[at] = char(seed >> 16);
+        }
+        if (VwPict* mutated = Picture_FromDIB(bytes.data(), bytes.size())) Picture_Dispose(mutated);
+    }
+
+    BlockData cut(CF_DIB, SolidDIB(0, 0, 0xFF).substr(0, 60));
+    context = new VwOlePasteContext(&cut);
+    EXPECT_EQ(context->GetPicture(), nullptr) << "rows cut short";
+    VwReference::Release(context);
+
+    const uint32_t green[6] = {0x00FF00, 0x00FF00, 0x00FF00, 0x00FF00, 0x00FF00, 0x00FF00};
+    HBITMAP bitmap = CreateBitmap(3, 2, 1, 32, green);
+    ASSERT_NE(bitmap, nullptr);
+    BitmapData gdi(bitmap);
+    context = new VwOlePasteContext(&gdi);
+    EXPECT_TRUE(context->HasFormat(TypeCode_Make("PICT")));
+    picture = context->GetPicture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->frame.right - picture->frame.left, 3);
+    EXPECT_EQ(MiddleOfPicture(picture), RGB(0, 0xFF, 0));
+    Picture_Dispose(picture);
+    VwReference::Release(context);
+    DeleteObject(bitmap);
 }
 
 // Revert of an embedded drawing goes back to the drawing as the container opened it.
