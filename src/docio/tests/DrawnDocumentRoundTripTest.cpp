@@ -2431,7 +2431,7 @@ TEST_F(DrawnDocumentRoundTrip, ObjectsBroughtToTheFrontKeepTheirPlaceWhenOpened)
     Drawn().KindList(SVObjectKind::Bond).front()->BringToFront();
     const std::string first = Save(*drawn_);
     EXPECT_EQ(Describe(*Open(first)->CurrentDrawing()), Describe(Drawn()));
-    EXPECT_EQ(Describe(*Open(AsSVXML(first))->CurrentDrawing(), false), Describe(Drawn(), false));
+    EXPECT_EQ(Describe(*Open(AsSVXML(first))->CurrentDrawing()), Describe(Drawn()));
 }
 
 } // namespace
