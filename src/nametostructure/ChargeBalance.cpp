@@ -218,8 +218,12 @@ void nomTree::BalanceIonCounts() {
     for (LigandNode* n = root; n; n = n->next) {
         if (!IsRootLike(n) || IsSubstituent(n) || n->subtype == kSubHydrochloride) continue;
         ApplyIsotopeTerms(n, nullptr, 1);
-        while (n->next && IsRootLike(n->next) && n->next->subtype == kSubHydrochloride)
+        while (n->next && IsRootLike(n->next) && n->next->subtype == kSubHydrochloride) {
+            // An addend counted per two formula units (a hemihydrate, a sesquihydrate) takes
+            // the compound twice.
+            if (n->next->value > 1 && n->count == 1) n->count = n->next->value;
             GatherComponents(*this, n, n->next);
+        }
     }
 }
 

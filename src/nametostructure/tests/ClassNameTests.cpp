@@ -120,6 +120,25 @@ TEST(ClassNames, SaltsTakeTheirCountsFromTheCharges) {
     });
 }
 
+// A hydrate's water is a component of its own, counted by its multiplier; a
+// hemihydrate and a sesquihydrate count their water per two formula units.
+TEST(ClassNames, HydratesAddTheirWater) {
+    ExpectDescribed({
+        {"copper(II) sulfate pentahydrate",
+         "atoms=Cu:0:0+2,O:0:1,O:0:1,O:0:1-1,O:0:1-1,O:2:0,O:2:0,O:2:0,O:2:0,O:2:0,S:0:4\tbonds=2/0"},
+        {"calcium chloride dihydrate", "atoms=Ca:0:0+2,Cl:0:0-1,Cl:0:0-1,O:2:0,O:2:0\tbonds=0/0"},
+        {"lithium hydroxide monohydrate", "atoms=Li:0:0+1,O:1:0-1,O:2:0\tbonds=0/0"},
+        {"calcium sulfate hemihydrate",
+         "atoms=Ca:0:0+2,Ca:0:0+2,O:0:1,O:0:1,O:0:1,O:0:1,O:0:1-1,O:0:1-1,O:0:1-1,O:0:1-1,O:2:0,S:0:4,S:0:4"
+         "\tbonds=4/0"},
+        {"sodium carbonate sesquihydrate",
+         "atoms=C:0:3,C:0:3,Na:0:0+1,Na:0:0+1,Na:0:0+1,Na:0:0+1,O:0:1,O:0:1,O:0:1-1,O:0:1-1,O:0:1-1,O:0:1-1,"
+         "O:2:0,O:2:0,O:2:0\tbonds=2/0"},
+        // Chloral hydrate is the gem-diol.
+        {"chloral hydrate", "atoms=C:0:4,C:1:3,Cl:0:1,Cl:0:1,Cl:0:1,O:1:1,O:1:1\tbonds=0/0"},
+    });
+}
+
 // A metal written last after an acid stands for its salt, as if "salt"
 // followed; after a parent without acid hydrogens it is not a salt.
 TEST(ClassNames, ALastMetalWordImpliesTheSalt) {
