@@ -120,6 +120,23 @@ TEST(ClassNames, SaltsTakeTheirCountsFromTheCharges) {
     });
 }
 
+// An acetal or ketal word puts two singly bonded oxygens (a dithioacetal two
+// sulfurs) in the carbonyl oxygen's place; the groups before it go on them,
+// an ylene group on both, closing the cyclic acetal.
+TEST(ClassNames, AcetalsTakeThePlaceOfTheCarbonylOxygen) {
+    ExpectAlike({
+        {"acetaldehyde diethyl acetal", "1,1-diethoxyethane"},
+        {"acetone dimethyl ketal", "2,2-dimethoxypropane"},
+        {"cyclohexanone dimethyl ketal", "1,1-dimethoxycyclohexane"},
+        {"benzaldehyde ethylene acetal", "2-phenyl-1,3-dioxolane"},
+        {"cyclohexanone ethylene ketal", "1,4-dioxaspiro[4.5]decane"},
+        {"bromoacetaldehyde diethyl acetal", "2-bromo-1,1-diethoxyethane"},
+        {"formaldehyde diethyl acetal", "diethoxymethane"},
+        {"propanal diethyl dithioacetal", "1,1-bis(ethylsulfanyl)propane"},
+        {"cyclohexane-1,4-dione mono(ethylene ketal)", "1,4-dioxaspiro[4.5]decan-8-one"},
+    });
+}
+
 // A hydrate's water is a component of its own, counted by its multiplier; a
 // hemihydrate and a sesquihydrate count their water per two formula units.
 TEST(ClassNames, HydratesAddTheirWater) {
