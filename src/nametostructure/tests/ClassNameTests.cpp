@@ -156,6 +156,41 @@ TEST(ClassNames, HydratesAddTheirWater) {
     });
 }
 
+// Cations and anions by their parent hydride names (phosphonium, sulfonium,
+// iodonium, hydrazinium, azanide, sulfanide), the retained aromatic cations
+// (pyrylium, flavylium, tropylium) and the ylium ending, whose group's free
+// valence becomes the charge.
+TEST(ClassNames, IonsByTheirParentHydrideAndRetainedNames) {
+    ExpectDescribed({
+        {"methyltriphenylphosphonium bromide",
+         "atoms=Br:0:0-1,C:0:3,C:0:3,C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,"
+         "C:1:2,C:1:2,C:1:2,C:1:2,C:3:1,P:0:4+1\tbonds=9/0"},
+        {"trimethylsulfoxonium iodide", "atoms=C:3:1,C:3:1,C:3:1,I:0:0-1,O:0:1,S:0:4+1\tbonds=1/0"},
+        {"diphenyliodonium chloride",
+         "atoms=C:0:3,C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,Cl:0:0-1,I:0:2+1"
+         "\tbonds=6/0"},
+        {"hydrazinium chloride", "atoms=Cl:0:0-1,N:2:1,N:3:1+1\tbonds=0/0"},
+        {"pyrylium", "atoms=C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,O:0:2+1\tbonds=3/0"},
+        {"flavylium chloride",
+         "atoms=C:0:3,C:0:3,C:0:3,C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,"
+         "Cl:0:0-1,O:0:2+1\tbonds=8/0"},
+        {"tropylium tetrafluoroborate",
+         "atoms=B:0:4-1,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2+1,F:0:1,F:0:1,F:0:1,F:0:1\tbonds=3/0"},
+        {"methylium", "atoms=C:3:0+1\tbonds=0/0"},
+        {"acetylium", "atoms=C:0:2+1,C:3:1,O:0:1\tbonds=1/0"},
+        {"2-methylpropan-2-ylium", "atoms=C:0:3+1,C:3:1,C:3:1,C:3:1\tbonds=0/0"},
+        {"4H-chromen-4-ylium", "atoms=C:0:3,C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2+1,O:0:2\tbonds=4/0"},
+        {"azanide", "atoms=N:2:0-1\tbonds=0/0"},
+        {"sodium hydrosulfide", "atoms=Na:0:0+1,S:1:0-1\tbonds=0/0"},
+        {"phenylmethanide", "atoms=C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:2:1-1\tbonds=3/0"},
+    });
+    ExpectAlike({
+        {"triphenylmethylium", "tritylium"},
+        {"2-phenylchromenylium", "flavylium"},
+        {"1-benzopyrylium", "chromenylium"},
+    });
+}
+
 // A metal written last after an acid stands for its salt, as if "salt"
 // followed; after a parent without acid hydrogens it is not a salt.
 TEST(ClassNames, ALastMetalWordImpliesTheSalt) {
