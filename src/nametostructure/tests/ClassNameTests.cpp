@@ -183,11 +183,19 @@ TEST(ClassNames, IonsByTheirParentHydrideAndRetainedNames) {
         {"azanide", "atoms=N:2:0-1\tbonds=0/0"},
         {"sodium hydrosulfide", "atoms=Na:0:0+1,S:1:0-1\tbonds=0/0"},
         {"phenylmethanide", "atoms=C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:2:1-1\tbonds=3/0"},
+        // The aminium and diazonium endings.
+        {"methanaminium", "atoms=C:3:1,N:3:1+1\tbonds=0/0"},
+        {"N,N,N-trimethylmethanaminium chloride", "atoms=C:3:1,C:3:1,C:3:1,C:3:1,Cl:0:0-1,N:0:4+1\tbonds=0/0"},
+        {"ethane-1,2-diaminium dichloride",
+         "atoms=C:2:2,C:2:2,Cl:0:0-1,Cl:0:0-1,N:3:1+1,N:3:1+1\tbonds=0/0"},
+        {"benzenediazonium chloride",
+         "atoms=C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,Cl:0:0-1,N:0:1,N:0:2+1\tbonds=3/1"},
     });
     ExpectAlike({
         {"triphenylmethylium", "tritylium"},
         {"2-phenylchromenylium", "flavylium"},
         {"1-benzopyrylium", "chromenylium"},
+        {"benzenaminium", "anilinium"},
     });
 }
 
