@@ -137,6 +137,37 @@ TEST(ClassNames, AcetalsTakeThePlaceOfTheCarbonylOxygen) {
     });
 }
 
+// Functional replacement in acids: =NH, =N-NH2 and =N-OH for the acid's =O
+// (imidic, hydrazonic, hydroximic acids and the imidate esters), the
+// N-hydroxy amide (hydroxamic acid), sulfonohydrazides and sulfonothioic
+// acids, selenols and tellurols, and the retained names built on them.
+TEST(ClassNames, FunctionalReplacementEndingsAndWords) {
+    ExpectDescribed({
+        {"ethanimidic acid", "atoms=C:0:3,C:3:1,N:1:1,O:1:1\tbonds=1/0"},
+        {"ethyl ethanimidate", "atoms=C:0:3,C:2:2,C:3:1,C:3:1,N:1:1,O:0:2\tbonds=1/0"},
+        {"propanehydrazonic acid", "atoms=C:0:3,C:2:2,C:3:1,N:0:2,N:2:1,O:1:1\tbonds=1/0"},
+        {"acetohydroximic acid", "atoms=C:0:3,C:3:1,N:0:2,O:1:1,O:1:1\tbonds=1/0"},
+        {"ethanehydroxamic acid", "atoms=C:0:3,C:3:1,N:1:2,O:0:1,O:1:1\tbonds=1/0"},
+        {"benzenesulfonothioic acid",
+         "atoms=C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,O:0:1,O:1:1,S:0:1,S:0:4\tbonds=5/0"},
+        {"methaneselenol", "atoms=C:3:1,Se:1:1\tbonds=0/0"},
+        {"benzenetellurol", "atoms=C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,Te:1:1\tbonds=3/0"},
+        {"potassium ethyl xanthate", "atoms=C:0:3,C:2:2,C:3:1,K:0:0+1,O:0:2,S:0:1,S:0:1-1\tbonds=1/0"},
+        {"triethyl phosphorothioate",
+         "atoms=C:2:2,C:2:2,C:2:2,C:3:1,C:3:1,C:3:1,O:0:2,O:0:2,O:0:2,P:0:4,S:0:1\tbonds=1/0"},
+        {"sulfamide", "atoms=N:2:1,N:2:1,O:0:1,O:0:1,S:0:4\tbonds=2/0"},
+        {"N'-phenylacetohydrazide",
+         "atoms=C:0:3,C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:3:1,N:1:2,N:1:2,O:0:1\tbonds=4/0"},
+    });
+    ExpectAlike({
+        {"ethyl acetimidate", "ethyl ethanimidate"},
+        {"acetohydroxamic acid", "ethanehydroxamic acid"},
+        {"benzenecarboximidic acid", "benzimidic acid"},
+        {"4-methylbenzenesulfonohydrazide", "4-methyl-benzenesulfonic acid hydrazide"},
+        {"carbonothioic dihydrazide", "thiocarbonohydrazide"},
+    });
+}
+
 // A hydrate's water is a component of its own, counted by its multiplier; a
 // hemihydrate and a sesquihydrate count their water per two formula units.
 TEST(ClassNames, HydratesAddTheirWater) {
