@@ -397,7 +397,12 @@ bool nomTree::AttachCopies(LigandNode* y, LigandNode* a, int pass, bool z) {
         if (!locant && copies == 1 && IsSubstituent(y) && y->freeValences.size() == 1 && y->sites.empty() &&
             y->FirstFreeValenceAtom() == 0 && a->freeValences.size() == 1 && !IsSaturatedHydrocarbonGroup(a)) {
             const int16_t end = StraightChainEnd(y, static_cast<int16_t>(y->AtomCount()));
-            farEnd = end > 0;
+            // A branched group (methyl with methyls on it: cyano-dimethyl-methyl) has no
+            // far end; the group goes on its bonding atom.
+            bool branched = false;
+            for (int16_t atom = 0; atom < y->AtomCount(); ++atom)
+                branched = branched || y->NeighbourCount(atom) > (atom == 0 || atom == end ? 1 : 2);
+            farEnd = end > 0 && !branched;
             if (farEnd) y->AddSite(end);
         }
         std::string target = locant ? locant->name : std::string();

@@ -239,14 +239,20 @@ static void GiveNitrogenNamesAfter(LigandNode& s, const std::vector<int16_t>& at
 static bool IsNitrogenAlkyl(LigandNode* q, const LigandNode* s, bool amideWord = false) {
     // An infix group (amino) counts where it stands right before the alkyl group.
     const bool word = IsRootLike(q) || (s && q->next == s && IsParentOrInfix(q));
+    const bool startsWord = !q->prev || q->separator == ' ';
+    const bool setOff = s && q->next == s && (s->subtype == kSubClosed || (s->afterHyphen && startsWord));
+    // An ylidene group set off in this way is the nitrogen's too, doubly bonded
+    // (benzylidene-methyl-amine, cyclohexylidene-methyl-amine).
+    const int order = q->freeValences.size() == 1 ? q->FirstFreeValenceOrder() : 0;
     if (!word || !IsSubstituent(q) || q->count < 1 || q->freeValences.size() != 1 ||
-        q->FirstFreeValenceOrder() != 1 || !q->sites.empty() || q->NetCharge() != 0)
+        !(order == 1 || (order == 2 && setOff && q->count == 1 && !IsMultiplier(q->prev))) || !q->sites.empty() ||
+        q->NetCharge() != 0)
         return false;
     const int16_t atom = q->FirstFreeValenceAtom();
+    if (order == 2) return q->AtomElement(atom) == 6;
     if (amideWord && (q->AtomElement(atom) == 6 || q->AtomElement(atom) == 8)) return true;
     if (s && s->subtype == kSubClosed && q->AtomElement(atom) == 6) return true;
-    const bool startsWord = !q->prev || q->separator == ' ';
-    if (s && q->next == s && (s->subtype == kSubClosed || (s->afterHyphen && startsWord))) return true;
+    if (setOff) return true;
     if (q->subtype == kSubClosed) return q->AtomElement(atom) == 6 && !q->IsRingAtom(atom);
     return IsSaturatedHydrocarbonGroup(q);
 }
@@ -282,9 +288,9 @@ static void TakeNitrogenAlkyls(nomTree& tree, LigandNode* s, const std::vector<s
                                bool amideWord = false) {
     const auto run = NitrogenAlkylsBefore(s, amideWord);
     const int size = static_cast<int>(nitrogens.size());
-    int total = 0;
+    int total = 0; // the hydrogens the groups take
     for (const auto& [q, n] : run)
-        total += n;
+        total += n * q->FirstFreeValenceOrder();
     if (run.empty() || size == 0) return;
     for (int i = 0; i < size; ++i) {
         const int16_t atom = s->FindLocant(nitrogens[static_cast<size_t>(i)], false, false);

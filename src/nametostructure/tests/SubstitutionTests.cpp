@@ -524,6 +524,14 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"Phenyl-ethylamine", "N-ethylaniline"},
         {"amino(methyl)amine", "methylhydrazine"},
         {"Dimethylamino-ethylamine", "N-ethyl-N',N'-dimethylhydrazine"},
+        // an ylidene group set off by a hyphen is the nitrogen's, doubly bonded
+        {"Benzylidene-methyl-amine", "N-methyl-1-phenylmethanimine"},
+        {"(4-Methoxy-benzylidene)-methyl-amine", "1-(4-methoxyphenyl)-N-methylmethanimine"},
+        // the groups of a branched group written with hyphens go on its bonding atom, not on a
+        // chain end
+        {"(Cyano-dimethyl-methyl)-benzene", "2-methyl-2-phenylpropanenitrile"},
+        {"(Chloro-dimethyl-methyl)-benzene", "(2-chloropropan-2-yl)benzene"},
+        {"(Hydroxy-dimethyl-methyl)-benzene", "2-phenylpropan-2-ol"},
         // a group set off by a hyphen is the parent's, one written on the next word joins it
         {"Chloro-chloromethylsulfanyl-methane", "chloro(chloromethylsulfanyl)methane"},
         {"Chloro-methoxy-ethane", "1-chloro-1-methoxyethane"},
