@@ -365,6 +365,18 @@ static bool EndsAtFreeValence(LigandNode* r, LigandNode* s) {
     return order == 1 && (s->count == 1 || !AlkylMultiplier(s)) && AlkylCopies(r, s) > 0;
 }
 
+// Whether the group suffix r of one atom, counted as many times as the substituent s
+// before it has ylidene valences, takes one of them doubly in this repetition, as an
+// imine (pentane-2,4-diylidenediamine is pentane-2,4-diimine).
+static bool EndsAtYlideneValences(LigandNode* r, LigandNode* s, int repetition) {
+    if (r->count < 2 || s->suffixes || NextParent(r, true) || r->NetCharge() != 0 || !RaisesToDoubleBond(r) ||
+        static_cast<int>(s->freeValences.size()) != r->count - repetition)
+        return false;
+    for (const auto& valence : s->freeValences)
+        if (valence.second != 2) return false;
+    return true;
+}
+
 // Whether the group suffix r, counted as many times as the ylene s before it
 // has single free valences (hexamethylenediamine), takes one of them in
 // this repetition.
@@ -401,9 +413,16 @@ static void PlaceYleneLocants(nomTree& tree, LigandNode* s) {
 
 // Whether the doubly bonding group suffix r, written as a word of its own,
 // stands for the carbonyl oxygen of the whole parent s before it.
-static bool ReplacesCarbonylOxygen(LigandNode* r, LigandNode* s) {
-    return r->separator == ' ' && r->count == 1 && r->freeValences.size() == 1 && r->FirstFreeValenceOrder() == 2 &&
-           !IsSubstituent(s) && !s->suffixes && s->NextCarbonylAtom(8, -1) >= 0;
+// Counted (a quinone diimine), each copy takes the next carbonyl oxygen, when the parent
+// has as many.
+static bool ReplacesCarbonylOxygen(LigandNode* r, LigandNode* s, int repetition) {
+    if (r->separator != ' ' || r->count < 1 || r->freeValences.size() != 1 || r->FirstFreeValenceOrder() != 2 ||
+        IsSubstituent(s) || s->suffixes)
+        return false;
+    int oxygens = 0;
+    for (int16_t o = s->NextCarbonylAtom(8, -1); o >= 0; o = s->NextCarbonylAtom(8, o))
+        ++oxygens;
+    return oxygens >= r->count - repetition && oxygens > 0;
 }
 
 // A locant joined after the suffix r that names an atom of s (the written
@@ -552,7 +571,7 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
     } else {
         MergeAmbigs(r);
         ApplyIsotopeTerms(r, nullptr, 0);
-        if (!locant && ReplacesCarbonylOxygen(r, s)) {
+        if (!locant && ReplacesCarbonylOxygen(r, s, repetition)) {
             // A word of its own after a ketone (acetone imine): the group
             // takes the place of the carbonyl oxygen, as an oxime does.
             LigandNode piece(static_cast<const nomToken&>(*r));
@@ -574,6 +593,14 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
                     nitrogens.push_back(NitrogenName(i));
                 TakeNitrogenAlkyls(*this, s, nitrogens);
             }
+            changed = true;
+            return true;
+        }
+        if (!locant && EndsAtYlideneValences(r, s, repetition)) {
+            LigandNode piece(static_cast<const nomToken&>(*r));
+            piece.freeValences.begin()->second = 2;
+            s->AttachPrefix(piece, std::string(), false);
+            if (repetition == 0) s->name += r->name;
             changed = true;
             return true;
         }

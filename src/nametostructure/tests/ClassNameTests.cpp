@@ -165,6 +165,13 @@ TEST(ClassNames, FunctionalReplacementEndingsAndWords) {
         {"benzenecarboximidic acid", "benzimidic acid"},
         {"4-methylbenzenesulfonohydrazide", "4-methyl-benzenesulfonic acid hydrazide"},
         {"carbonothioic dihydrazide", "thiocarbonohydrazide"},
+        // a counted imine word takes the place of as many carbonyl oxygens (a quinone diimine), the
+        // amines after a parent's ylidene forms bond doubly (the namer's form of several imines)
+        {"1,4-benzoquinone diimine", "cyclohexa-2,5-diene-1,4-diimine"},
+        {"N-phenyl-1,4-benzoquinone diimine", "4-(phenylimino)cyclohexa-2,5-dien-1-imine"},
+        {"1,4-benzoquinone monoimine", "4-iminocyclohexa-2,5-dien-1-one"},
+        {"pentan-2,4-diylidenediamine", "pentane-2,4-diimine"},
+        {"cyclohexane-1,4-diylidenediamine", "cyclohexane-1,4-diimine"},
     });
 }
 
