@@ -188,3 +188,13 @@ TEST(NaturalParents, AlphaAndBetaGiveTwoStructures) {
         EXPECT_FALSE(SameStructure(GraphOfMolecule(*a), GraphOfMolecule(*b))) << p[0] << " / " << p[1];
     }
 }
+
+// The anions of the amino acids keep the acid's configuration and take an ester's group or a
+// salt's charge on their acid oxygens, the alpha carboxylate's first.
+TEST(NaturalParents, AminoAcidAnionsTakeEsterGroupsAndCharges) {
+    ExpectSameStructure("methyl L-alaninate", "methyl (2S)-2-aminopropanoate");
+    ExpectSameStructure("ethyl glycinate", "ethyl 2-aminoacetate");
+    ExpectSameStructure("methyl L-phenylalaninate", "L-phenylalanine methyl ester");
+    ExpectSameStructure("sodium L-glutamate", "disodium (2S)-2-aminopentanedioate");
+    ExpectSameStructure("disodium D-aspartate", "disodium (2R)-2-aminobutanedioate");
+}
