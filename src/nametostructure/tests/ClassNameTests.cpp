@@ -175,6 +175,39 @@ TEST(ClassNames, FunctionalReplacementEndingsAndWords) {
     });
 }
 
+// A name of neutral components ("A; compound with B", as the namer writes a molecule of
+// uncharged parts) gives each part as its own name does, uncharged, the second drawn to the right
+// of the first; a word not read in the second part is placed in the whole name.
+TEST(ClassNames, CompoundWithGivesUnchargedComponentsSideBySide) {
+    ExpectDescribed({
+        {"2-Methyl-benzene-1,4-diamine; compound with sulfuric acid",
+         "atoms=C:0:3,C:0:3,C:0:3,C:1:2,C:1:2,C:1:2,C:3:1,N:2:1,N:2:1,O:0:1,O:0:1,O:1:1,O:1:1,S:0:4\tbonds=5/0"},
+        {"ethanol compound with water", "atoms=C:2:2,C:3:1,O:1:1,O:2:0\tbonds=0/0"},
+        {"ethanol; compound with water; compound with methanol",
+         "atoms=C:2:2,C:3:1,C:3:1,O:1:1,O:1:1,O:2:0\tbonds=0/0"},
+        // nothing after the joint: the words are not read
+        {"ethanol; compound with", "-"},
+    });
+    std::string message;
+    auto molecule = Lexicon().ConvertName("benzene; compound with pyridine", message, true, true, true);
+    ASSERT_TRUE(molecule) << message;
+    ASSERT_EQ(molecule->GetNA(), 12);
+    double benzeneRight = -1e9, pyridineLeft = 1e9;
+    for (int16_t i = 0; i < molecule->GetNA(); ++i) {
+        const kvAtom* atom = molecule->GetAtom(i);
+        if (i < 6) benzeneRight = std::max(benzeneRight, atom->GetX());
+        else pyridineLeft = std::min(pyridineLeft, atom->GetX());
+    }
+    EXPECT_LT(benzeneRight, pyridineLeft);
+    EXPECT_EQ(Convert("ethanol; compound with fooo", message), "-");
+    EXPECT_EQ(message, "Could not read 'fooo' at character 24");
+    std::string many = "water";
+    for (int k = 0; k < 20; ++k)
+        many += "; compound with water";
+    EXPECT_EQ(Convert(many, message), "-");
+    EXPECT_EQ(message, "Too many components: at most 16 are read");
+}
+
 // A hydrate's water is a component of its own, counted by its multiplier; a
 // hemihydrate and a sesquihydrate count their water per two formula units.
 TEST(ClassNames, HydratesAddTheirWater) {
