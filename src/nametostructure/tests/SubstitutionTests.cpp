@@ -532,6 +532,13 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"(Cyano-dimethyl-methyl)-benzene", "2-methyl-2-phenylpropanenitrile"},
         {"(Chloro-dimethyl-methyl)-benzene", "(2-chloropropan-2-yl)benzene"},
         {"(Hydroxy-dimethyl-methyl)-benzene", "2-phenylpropan-2-ol"},
+        // a locant list that names the nitrogen of a suffix still to come, in either order
+        {"4,N-Dimethyl-benzenesulfonamide", "N-methyl-4-methylbenzenesulfonamide"},
+        {"N,4-dimethylbenzenesulfonamide", "N-methyl-4-methylbenzenesulfonamide"},
+        {"2,4,N-Trimethyl-benzenesulfonamide", "N-methyl-2,4-dimethylbenzenesulfonamide"},
+        {"3,N-Dimethyl-butyramide", "N-methyl-3-methylbutanamide"},
+        {"N-(3-Acetyl-phenyl)-4,N-dimethyl-benzenesulfonamide",
+         "N-(3-acetylphenyl)-N-methyl-4-methylbenzenesulfonamide"},
         // a group set off by a hyphen is the parent's, one written on the next word joins it
         {"Chloro-chloromethylsulfanyl-methane", "chloro(chloromethylsulfanyl)methane"},
         {"Chloro-methoxy-ethane", "1-chloro-1-methoxyethane"},
