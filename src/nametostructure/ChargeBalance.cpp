@@ -76,6 +76,27 @@ void GatherComponents(nomTree& tree, LigandNode* r, LigandNode* t) {
     tree.Remove(t);
 }
 
+// Three halide ions written after a cation of charge 1 (potassium triiodide,
+// tetrabutylammonium tribromide) are the trihalide ion, X-X(-)-X: three halide
+// anions could not balance it. (The count is the name's: the balance comes after.)
+void JoinTrihalide(LigandNode* r, LigandNode* t) {
+    if (t->count != 3 || t->AtomCount() != 1 || t->AtomCharge(0) != -1 ||
+        r->NetCharge() * r->count != 1)
+        return;
+    const int element = t->AtomElement(0);
+    if (element != 17 && element != 35 && element != 53) return;
+    LigandNode unit(*t);
+    unit.count = 1;
+    unit.SetAtomCharge(0, 0);
+    for (int k = 0; k < 2; ++k) {
+        LigandNode end(unit);
+        const auto atom = static_cast<int16_t>(t->AtomCount());
+        t->AddComponent(end);
+        t->AddBond(0, atom, 1);
+    }
+    t->count = 1;
+}
+
 // Counts of a cation R and an anion T that make them neutral together.
 void BalanceCounts(LigandNode* r, LigandNode* t) {
     const int qr = std::abs(r->NetCharge()), qt = std::abs(t->NetCharge());
@@ -210,6 +231,7 @@ void nomTree::BalanceIonCounts() {
                 r = t;
                 continue;
             }
+            if (pass == 1 && sr > 0) JoinTrihalide(r, t);
             if (pass == 1) BalanceCounts(r, t);
             GatherComponents(*this, r, t);
         }

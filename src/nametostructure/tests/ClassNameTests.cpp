@@ -156,6 +156,7 @@ TEST(ClassNames, FunctionalReplacementEndingsAndWords) {
         {"triethyl phosphorothioate",
          "atoms=C:2:2,C:2:2,C:2:2,C:3:1,C:3:1,C:3:1,O:0:2,O:0:2,O:0:2,P:0:4,S:0:1\tbonds=1/0"},
         {"sulfamide", "atoms=N:2:1,N:2:1,O:0:1,O:0:1,S:0:4\tbonds=2/0"},
+        {"Dimethyl-arsinic acid", "atoms=As:0:4,C:3:1,C:3:1,O:0:1,O:1:1\tbonds=1/0"},
         {"N'-phenylacetohydrazide",
          "atoms=C:0:3,C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:3:1,N:1:2,N:1:2,O:0:1\tbonds=4/0"},
     });
@@ -163,6 +164,7 @@ TEST(ClassNames, FunctionalReplacementEndingsAndWords) {
         {"ethyl acetimidate", "ethyl ethanimidate"},
         {"acetohydroxamic acid", "ethanehydroxamic acid"},
         {"benzenecarboximidic acid", "benzimidic acid"},
+        {"N-methylisobutyramide", "N,2-dimethylpropanamide"},
         {"4-methylbenzenesulfonohydrazide", "4-methyl-benzenesulfonic acid hydrazide"},
         {"carbonothioic dihydrazide", "thiocarbonohydrazide"},
         // a counted imine word takes the place of as many carbonyl oxygens (a quinone diimine), the
@@ -254,6 +256,12 @@ TEST(ClassNames, IonsByTheirParentHydrideAndRetainedNames) {
         {"azanide", "atoms=N:2:0-1\tbonds=0/0"},
         {"sodium hydrosulfide", "atoms=Na:0:0+1,S:1:0-1\tbonds=0/0"},
         {"phenylmethanide", "atoms=C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:2:1-1\tbonds=3/0"},
+        // Three halides after a cation of charge 1 are the trihalide ion; after a metal of
+        // charge 3 or a nonmetal, three halides.
+        {"potassium triiodide", "atoms=I:0:1,I:0:1,I:0:2-1,K:0:0+1\tbonds=0/0"},
+        {"aluminium triiodide", "atoms=Al:0:0+3,I:0:0-1,I:0:0-1,I:0:0-1\tbonds=0/0"},
+        {"phosphorus triiodide", "atoms=I:0:1,I:0:1,I:0:1,P:0:3\tbonds=0/0"},
+        {"2,6-dimethylpyranylium", "atoms=C:0:3,C:0:3,C:1:2,C:1:2,C:1:2,C:3:1,C:3:1,O:0:2+1\tbonds=3/0"},
         // The aminium and diazonium endings.
         {"methanaminium", "atoms=C:3:1,N:3:1+1\tbonds=0/0"},
         {"N,N,N-trimethylmethanaminium chloride", "atoms=C:3:1,C:3:1,C:3:1,C:3:1,Cl:0:0-1,N:0:4+1\tbonds=0/0"},
