@@ -215,6 +215,17 @@ void nomTree::BalanceIonCounts() {
         neutralSubstituent = neutralSubstituent || (IsSubstituent(n) && n->NetCharge() == 0);
         hydrochlorides += n->subtype == kSubHydrochloride;
     }
+    // A base written before the anion word of an acid, with no charge in the name (aniline
+    // sulfate, morphine sulfate): the acid is a neutral component, as with a hydrochloride.
+    if (!charged && !neutralSubstituent)
+        for (LigandNode* n = root; n && n->next; n = n->next) {
+            LigandNode* t = n->next;
+            if (!IsRootLike(n) || IsSubstituent(n) || IsMetal(n) || n->FindElement(7) < 0 || !IsRootLike(t) ||
+                IsSubstituent(t) || IsMetal(t) || t->next || t->subtype != kSubTrivial || t->AcidHydroxyls().IsEmpty())
+                continue;
+            t->subtype = kSubHydrochloride;
+            ++hydrochlorides;
+        }
     if (charged && !neutralSubstituent) {
         for (LigandNode* n = root; n; n = n->next)
             if (IsNonmetalRoot(n) && !cation && n->TotalFreeHydrogens() > 0)

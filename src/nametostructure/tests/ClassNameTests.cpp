@@ -212,7 +212,7 @@ TEST(ClassNames, CompoundWithGivesUnchargedComponentsSideBySide) {
 
 // A hydrate's water is a component of its own, counted by its multiplier; a
 // hemihydrate and a sesquihydrate count their water per two formula units.
-TEST(ClassNames, HydratesAddTheirWater) {
+TEST(ClassNames, HydratesAndAcidAddendsAreComponents) {
     ExpectDescribed({
         {"copper(II) sulfate pentahydrate",
          "atoms=Cu:0:0+2,O:0:1,O:0:1,O:0:1-1,O:0:1-1,O:2:0,O:2:0,O:2:0,O:2:0,O:2:0,S:0:4\tbonds=2/0"},
@@ -224,6 +224,12 @@ TEST(ClassNames, HydratesAddTheirWater) {
         {"sodium carbonate sesquihydrate",
          "atoms=C:0:3,C:0:3,Na:0:0+1,Na:0:0+1,Na:0:0+1,Na:0:0+1,O:0:1,O:0:1,O:0:1-1,O:0:1-1,O:0:1-1,O:0:1-1,"
          "O:2:0,O:2:0,O:2:0\tbonds=2/0"},
+        // The anion word of an acid after a base with no charge written is the neutral acid
+        // beside it, as a hydrochloride is.
+        {"aniline sulfate", "atoms=C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,N:2:1,O:0:1,O:0:1,O:1:1,O:1:1,S:0:4\tbonds=5/0"},
+        {"pyridine sulfate", "atoms=C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,N:0:2,O:0:1,O:0:1,O:1:1,O:1:1,S:0:4\tbonds=5/0"},
+        {"diethyl sulfate", "atoms=C:2:2,C:2:2,C:3:1,C:3:1,O:0:1,O:0:1,O:0:2,O:0:2,S:0:4\tbonds=2/0"},
+        {"sodium sulfate", "atoms=Na:0:0+1,Na:0:0+1,O:0:1,O:0:1,O:0:1-1,O:0:1-1,S:0:4\tbonds=2/0"},
         // Chloral hydrate is the gem-diol.
         {"chloral hydrate", "atoms=C:0:4,C:1:3,Cl:0:1,Cl:0:1,Cl:0:1,O:1:1,O:1:1\tbonds=0/0"},
     });
