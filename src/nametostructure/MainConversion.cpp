@@ -461,6 +461,46 @@ void MoveYlideneDescriptors(std::string& text) {
 // The joint of a name of neutral components, "A; compound with B" (or without the
 // semicolon): where the separator before "compound with" starts and where B starts, at
 // bracket depth 0; false when the name has none.
+// The index form of a ketone or thione of a ring with indicated hydrogen, its locants
+// before the whole word ("4(1h)-quinolinone", "2(1h)-pyridinethione",
+// "2,4(1h,3h)-pyrimidinedione"), is written as the substitutive name puts them
+// ("quinolin-4(1h)-one"), which the suffix step reads.
+void MoveIndexKetoneLocants(std::string& text) {
+    static const char* const kEndings[] = {"trithione", "dithione", "thione", "tetrone", "trione",
+                                           "dione",     "diimine",  "imine",  "one"};
+    const auto letter = [](char c) { return c >= 'a' && c <= 'z'; };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!digit(text[i]) || (i > 0 && std::string(" -([{").find(text[i - 1]) == std::string::npos)) continue;
+        size_t j = i;
+        // the locants: numbers, each with an optional letter, separated by commas
+        while (j < text.size() && (digit(text[j]) || text[j] == ',' || (letter(text[j]) && j > i && digit(text[j - 1]))))
+            ++j;
+        if (j >= text.size() || text[j] != '(' || text[j - 1] == ',') continue;
+        size_t k = j + 1;
+        while (k < text.size() && (digit(text[k]) || letter(text[k]) || text[k] == ','))
+            ++k;
+        if (k + 1 >= text.size() || text[k] != ')' || text[k + 1] != '-' || k == j + 1 || text[k - 1] != 'h') continue;
+        const size_t start = k + 2;
+        size_t end = start;
+        while (end < text.size() && letter(text[end]))
+            ++end;
+        const std::string word = text.substr(start, end - start);
+        // The longest ending the word ends with; a word that is only that ending (and a
+        // multiplier) is the substitutive form already ("pyridine-2(1h)-thione").
+        for (const char* ending : kEndings) {
+            const size_t n = std::strlen(ending);
+            if (word.size() < n || word.compare(word.size() - n, n, ending) != 0) continue;
+            if (word.size() < n + 4) break;
+            const std::string rewritten =
+                word.substr(0, word.size() - n) + "-" + text.substr(i, k + 1 - i) + "-" + ending;
+            text.replace(i, end - i, rewritten);
+            i += rewritten.size() - 1;
+            break;
+        }
+    }
+}
+
 // The most components a name of neutral components may have (each is converted on its own).
 constexpr int kMaxComponents = 16;
 
@@ -584,6 +624,7 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
     RewriteIsotopeLabels(text, heavyLabels);
     SeparateBridgeheadLocants(text);
     MoveYlideneDescriptors(text);
+    MoveIndexKetoneLocants(text);
     ReadAnhydrideAcids(text);
     ReadAmideAcids(text);
     BracketEsterGroupDescriptors(text);

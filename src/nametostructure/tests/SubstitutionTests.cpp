@@ -532,6 +532,12 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"(Cyano-dimethyl-methyl)-benzene", "2-methyl-2-phenylpropanenitrile"},
         {"(Chloro-dimethyl-methyl)-benzene", "(2-chloropropan-2-yl)benzene"},
         {"(Hydroxy-dimethyl-methyl)-benzene", "2-phenylpropan-2-ol"},
+        // the index form of a ring ketone or thione with indicated hydrogen, its locants before the word
+        {"4(1H)-Quinolinone", "quinolin-4(1H)-one"},
+        {"2(1H)-pyridinethione", "pyridine-2(1H)-thione"},
+        {"4(3H)-quinazolinone", "quinazolin-4(3H)-one"},
+        {"2,4(1H,3H)-pyrimidinedione", "pyrimidine-2,4(1H,3H)-dione"},
+        {"1-methyl-2(1H)-pyridinone", "1-methylpyridin-2(1H)-one"},
         // a locant list that names the nitrogen of a suffix still to come, in either order
         {"4,N-Dimethyl-benzenesulfonamide", "N-methyl-4-methylbenzenesulfonamide"},
         {"N,4-dimethylbenzenesulfonamide", "N-methyl-4-methylbenzenesulfonamide"},
