@@ -532,6 +532,9 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"(Cyano-dimethyl-methyl)-benzene", "2-methyl-2-phenylpropanenitrile"},
         {"(Chloro-dimethyl-methyl)-benzene", "(2-chloropropan-2-yl)benzene"},
         {"(Hydroxy-dimethyl-methyl)-benzene", "2-phenylpropan-2-ol"},
+        // the toluamides as the toluidines, the methyl at the letter locant
+        {"N,N-diethyl-m-toluamide", "N,N-diethyl-3-methylbenzamide"},
+        {"p-toluamide", "4-methylbenzamide"},
         // the index form of a ring ketone or thione with indicated hydrogen, its locants before the word
         {"4(1H)-Quinolinone", "quinolin-4(1H)-one"},
         {"2(1H)-pyridinethione", "pyridine-2(1H)-thione"},
