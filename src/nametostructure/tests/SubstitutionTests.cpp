@@ -532,6 +532,10 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"(Cyano-dimethyl-methyl)-benzene", "2-methyl-2-phenylpropanenitrile"},
         {"(Chloro-dimethyl-methyl)-benzene", "(2-chloropropan-2-yl)benzene"},
         {"(Hydroxy-dimethyl-methyl)-benzene", "2-phenylpropan-2-ol"},
+        // a group before methylamino in one word goes on its carbon, an alkyl group stays apart
+        {"(carboxymethylamino)acetic acid", "2,2'-azanediyldiacetic acid"},
+        {"4-chloromethylaminophenol", "4-[(chloromethyl)amino]phenol"},
+        {"2-methylaminoethanol", "2-(methylamino)ethanol"},
         // the toluamides as the toluidines, the methyl at the letter locant
         {"N,N-diethyl-m-toluamide", "N,N-diethyl-3-methylbenzamide"},
         {"p-toluamide", "4-methylbenzamide"},
