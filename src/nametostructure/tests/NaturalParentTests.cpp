@@ -198,3 +198,14 @@ TEST(NaturalParents, AminoAcidAnionsTakeEsterGroupsAndCharges) {
     ExpectSameStructure("sodium L-glutamate", "disodium (2S)-2-aminopentanedioate");
     ExpectSameStructure("disodium D-aspartate", "disodium (2R)-2-aminobutanedioate");
 }
+
+// Retained and trade names met in catalogues give the structures of their systematic names.
+TEST(NaturalParents, RetainedCatalogueNames) {
+    ExpectSameStructure("triacetin", "propane-1,2,3-triyl triacetate");
+    ExpectSameStructure("cyanuric chloride", "2,4,6-trichloro-1,3,5-triazine");
+    ExpectSameStructure("dihydrocoumarin", "3,4-dihydro-2H-chromen-2-one");
+    ExpectSameStructure("alpha-terpineol", "2-(4-methylcyclohex-3-en-1-yl)propan-2-ol");
+    ExpectSameStructure("alpha-ketoglutaric acid", "2-oxopentanedioic acid");
+    ExpectSameStructure("2'-acetonaphthone", "1-(naphthalen-2-yl)ethanone");
+    ExpectSameStructure("prismane", "tetracyclo[2.2.0.0~2,6~.0~3,5~]hexane");
+}
