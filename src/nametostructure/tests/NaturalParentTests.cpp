@@ -208,4 +208,8 @@ TEST(NaturalParents, RetainedCatalogueNames) {
     ExpectSameStructure("alpha-ketoglutaric acid", "2-oxopentanedioic acid");
     ExpectSameStructure("2'-acetonaphthone", "1-(naphthalen-2-yl)ethanone");
     ExpectSameStructure("prismane", "tetracyclo[2.2.0.0~2,6~.0~3,5~]hexane");
+    // Rings of 15 to 19 members are cyclo and the chain, not a ring stem before decane.
+    ExpectSameStructure("1,4,7,10,13,16-hexaoxacyclooctadecane", "18-crown-6");
+    ExpectSameStructure("3-methylcyclopentadecan-1-one", "muscone");
+    ExpectSameStructure("cyclohexadecane", "cyclo-hexadecane");
 }
