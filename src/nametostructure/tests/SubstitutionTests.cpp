@@ -532,6 +532,10 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"(Cyano-dimethyl-methyl)-benzene", "2-methyl-2-phenylpropanenitrile"},
         {"(Chloro-dimethyl-methyl)-benzene", "(2-chloropropan-2-yl)benzene"},
         {"(Hydroxy-dimethyl-methyl)-benzene", "2-phenylpropan-2-ol"},
+        // N', N'' that a parent does not name are its second and third nitrogen
+        {"N,N'-dimethylpiperazine", "1,4-dimethylpiperazine"},
+        {"N,N,N',N'-Tetramethyl-guanidine", "N,N-dimethyl-N',N'-dimethylguanidine"},
+        {"N,N'-dimethylurea", "1,3-dimethylurea"},
         // a group before methylamino in one word goes on its carbon, an alkyl group stays apart
         {"(carboxymethylamino)acetic acid", "2,2'-azanediyldiacetic acid"},
         {"4-chloromethylaminophenol", "4-[(chloromethyl)amino]phenol"},
