@@ -210,6 +210,17 @@ TEST(ClassNames, CompoundWithGivesUnchargedComponentsSideBySide) {
     EXPECT_EQ(message, "Too many components: at most 16 are read");
 }
 
+// One hydrogen label after an alcohol's name without a locant is the hydroxy hydrogen's;
+// more labels fill the carbon's hydrogens first.
+TEST(ClassNames, OneLabelAfterAnAlcoholIsTheHydroxyHydrogens) {
+    ExpectDescribed({
+        {"methanol-d", "atoms=C:3:1,H:0:1,O:0:2\tbonds=0/0"},
+        {"phenol-d", "atoms=C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,H:0:1,O:0:2\tbonds=3/0"},
+        {"methanol-d3", "atoms=C:0:4,H:0:1,H:0:1,H:0:1,O:1:1\tbonds=0/0"},
+        {"methanol-d4", "atoms=C:0:4,H:0:1,H:0:1,H:0:1,H:0:1,O:0:2\tbonds=0/0"},
+    });
+}
+
 // A hydrate's water is a component of its own, counted by its multiplier; a
 // hemihydrate and a sesquihydrate count their water per two formula units.
 TEST(ClassNames, HydratesAndAcidAddendsAreComponents) {
