@@ -197,6 +197,8 @@ TEST(NaturalParents, AminoAcidAnionsTakeEsterGroupsAndCharges) {
     ExpectSameStructure("methyl L-phenylalaninate", "L-phenylalanine methyl ester");
     ExpectSameStructure("sodium L-glutamate", "disodium (2S)-2-aminopentanedioate");
     ExpectSameStructure("disodium D-aspartate", "disodium (2R)-2-aminobutanedioate");
+    // phospho, the biochemical name of the phosphono group
+    ExpectSameStructure("O-phospho-L-serine", "(2S)-2-amino-3-(phosphonooxy)propanoic acid");
 }
 
 // Retained and trade names met in catalogues give the structures of their systematic names.
