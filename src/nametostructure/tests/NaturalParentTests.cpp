@@ -197,6 +197,8 @@ TEST(NaturalParents, AminoAcidAnionsTakeEsterGroupsAndCharges) {
     ExpectSameStructure("methyl L-phenylalaninate", "L-phenylalanine methyl ester");
     ExpectSameStructure("sodium L-glutamate", "disodium (2S)-2-aminopentanedioate");
     ExpectSameStructure("disodium D-aspartate", "disodium (2R)-2-aminobutanedioate");
+    ExpectSameStructure("L-theanine", "(2S)-2-amino-5-(ethylamino)-5-oxopentanoic acid");
+    ExpectSameStructure("L-pyroglutamic acid", "(2S)-5-oxopyrrolidine-2-carboxylic acid");
     // phospho, the biochemical name of the phosphono group
     ExpectSameStructure("O-phospho-L-serine", "(2S)-2-amino-3-(phosphonooxy)propanoic acid");
 }
