@@ -76,6 +76,27 @@ void GatherComponents(nomTree& tree, LigandNode* r, LigandNode* t) {
     tree.Remove(t);
 }
 
+// Three halide ions written after a cation of charge 1 (potassium triiodide,
+// tetrabutylammonium tribromide) are the trihalide ion, X-X(-)-X: three halide
+// anions could not balance it. (The count is the name's: the balance comes after.)
+void JoinTrihalide(LigandNode* r, LigandNode* t) {
+    if (t->count != 3 || t->AtomCount() != 1 || t->AtomCharge(0) != -1 ||
+        r->NetCharge() * r->count != 1)
+        return;
+    const int element = t->AtomElement(0);
+    if (element != 17 && element != 35 && element != 53) return;
+    LigandNode unit(*t);
+    unit.count = 1;
+    unit.SetAtomCharge(0, 0);
+    for (int k = 0; k < 2; ++k) {
+        LigandNode end(unit);
+        const auto atom = static_cast<int16_t>(t->AtomCount());
+        t->AddComponent(end);
+        t->AddBond(0, atom, 1);
+    }
+    t->count = 1;
+}
+
 // Counts of a cation R and an anion T that make them neutral together.
 void BalanceCounts(LigandNode* r, LigandNode* t) {
     const int qr = std::abs(r->NetCharge()), qt = std::abs(t->NetCharge());
@@ -194,6 +215,17 @@ void nomTree::BalanceIonCounts() {
         neutralSubstituent = neutralSubstituent || (IsSubstituent(n) && n->NetCharge() == 0);
         hydrochlorides += n->subtype == kSubHydrochloride;
     }
+    // A base written before the anion word of an acid, with no charge in the name (aniline
+    // sulfate, morphine sulfate): the acid is a neutral component, as with a hydrochloride.
+    if (!charged && !neutralSubstituent)
+        for (LigandNode* n = root; n && n->next; n = n->next) {
+            LigandNode* t = n->next;
+            if (!IsRootLike(n) || IsSubstituent(n) || IsMetal(n) || n->FindElement(7) < 0 || !IsRootLike(t) ||
+                IsSubstituent(t) || IsMetal(t) || t->next || t->subtype != kSubTrivial || t->AcidHydroxyls().IsEmpty())
+                continue;
+            t->subtype = kSubHydrochloride;
+            ++hydrochlorides;
+        }
     if (charged && !neutralSubstituent) {
         for (LigandNode* n = root; n; n = n->next)
             if (IsNonmetalRoot(n) && !cation && n->TotalFreeHydrogens() > 0)
@@ -210,6 +242,7 @@ void nomTree::BalanceIonCounts() {
                 r = t;
                 continue;
             }
+            if (pass == 1 && sr > 0) JoinTrihalide(r, t);
             if (pass == 1) BalanceCounts(r, t);
             GatherComponents(*this, r, t);
         }
@@ -218,8 +251,12 @@ void nomTree::BalanceIonCounts() {
     for (LigandNode* n = root; n; n = n->next) {
         if (!IsRootLike(n) || IsSubstituent(n) || n->subtype == kSubHydrochloride) continue;
         ApplyIsotopeTerms(n, nullptr, 1);
-        while (n->next && IsRootLike(n->next) && n->next->subtype == kSubHydrochloride)
+        while (n->next && IsRootLike(n->next) && n->next->subtype == kSubHydrochloride) {
+            // An addend counted per two formula units (a hemihydrate, a sesquihydrate) takes
+            // the compound twice.
+            if (n->next->value > 1 && n->count == 1) n->count = n->next->value;
             GatherComponents(*this, n, n->next);
+        }
     }
 }
 

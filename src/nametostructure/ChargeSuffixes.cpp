@@ -43,6 +43,18 @@ int16_t FirstHeteroatom(LigandNode& p) {
     return -1;
 }
 
+// A positive charge ending written right after a group's "yl" whose free valences, one of
+// order 1 for each count of the ending, become the charge.
+bool YliumGroup(const LigandNode* c, LigandNode* p) {
+    if (!p || p != c->prev || c->value <= 0 || c->separator != 'a' || p->AtomCount() == 0) return false;
+    const std::string& name = p->name;
+    if (name.size() < 2 || name.compare(name.size() - 2, 2, "yl") != 0) return false;
+    if (static_cast<int>(p->freeValences.size()) != c->count) return false;
+    for (const auto& [atom, order] : p->freeValences)
+        if (order != 1) return false;
+    return true;
+}
+
 } // namespace
 
 void nomTree::ApplyChargeSuffixes() {
@@ -58,6 +70,18 @@ void nomTree::ApplyChargeSuffixes() {
         // 1-ium) is charged once the assembly is built, where the locant names
         // one ring; charged now, every copy would carry it. Without a locant
         // each ring is charged (1,1'-dimethyl-4,4'-bipyridinium).
+        // The ylium ending: the free valence of the group before it becomes the cation's
+        // charge (methylium, acetylium, triphenylmethylium, 4H-chromen-4-ylium).
+        if (YliumGroup(c, p)) {
+            for (int r = 0; r < c->count; ++r)
+                p->FreeValenceToCation();
+            p->name += c->name;
+            LigandNode* next = c->next;
+            Remove(c);
+            changed = true;
+            c = next;
+            continue;
+        }
         if (!p || p->AtomCount() == 0 || p->subtype == kSubHeterocyc ||
             (IsLocant(c->prev) && p->RingCount() > 0 && IsRingMultiplier(p->prev))) {
             c = c->next;

@@ -77,6 +77,15 @@ int16_t LigandNode::FindLocant(const std::string& text, bool siteFlag, bool forc
                 }
             }
         }
+        // N', N'' ... that the fragment does not name: its second, third ... nitrogen, in the
+        // order of its atoms (N,N'-dimethylpiperazine, N,N'-diphenylguanidine).
+        if (!isName && text.size() >= 2 && text[0] == 'n' && text.find_first_not_of('\'', 1) == std::string::npos) {
+            const size_t primes = text.size() - 1;
+            size_t seen = 0;
+            for (int16_t i = 0; i < AtomCount(); ++i)
+                if (AtomElement(i) == 7 && seen++ == primes) return force || hasFreeHydrogen(i) ? i : int16_t(-1);
+            return -1;
+        }
         const int element = ElementOfText(elementPart);
         // Where the group names its nitrogens N, N' ... apart (hydrazino), N is the one
         // so named even when it is full: another nitrogen would be another compound.

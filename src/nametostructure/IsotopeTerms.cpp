@@ -149,7 +149,16 @@ void nomTree::ApplyIsotopeTerms(LigandNode* n, LigandNode* start, int force) {
                 LigandNode label(*entry);
                 if (label.freeValences.empty()) label.AddFreeValence(0, 1);
                 if (!c) {
-                    const int16_t target = AtomWithImpliedHydrogen(n);
+                    int16_t target = AtomWithImpliedHydrogen(n);
+                    // One label after an alcohol's name is the hydroxy hydrogen's (methanol-d
+                    // is CH3OD, phenol-d C6H5OD).
+                    const std::string& name = n->name;
+                    if (k == 1 && name.size() > 2 && name.compare(name.size() - 2, 2, "ol") == 0)
+                        for (int16_t a = 0; a < n->AtomCount(); ++a)
+                            if (n->AtomElement(a) == 8 && n->NeighbourCount(a) == 1 && n->FreeHydrogens(a, false) > 0) {
+                                target = a;
+                                break;
+                            }
                     if (target < 0) break;
                     n->AddSite(target);
                 }

@@ -1,12 +1,14 @@
 // The main conversion: text steps, parse, transforms, checks, cautions.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/kvAtom.h"
+#include "core/kvBond.h"
 #include "core/kvCTab.h"
 #include "core/kvErr.h"
 #include "core/kvMolecule.h"
@@ -456,13 +458,163 @@ void MoveYlideneDescriptors(std::string& text) {
     }
 }
 
+// The joint of a name of neutral components, "A; compound with B" (or without the
+// semicolon): where the separator before "compound with" starts and where B starts, at
+// bracket depth 0; false when the name has none.
+// The index form of a ketone or thione of a ring with indicated hydrogen, its locants
+// before the whole word ("4(1h)-quinolinone", "2(1h)-pyridinethione",
+// "2,4(1h,3h)-pyrimidinedione"), is written as the substitutive name puts them
+// ("quinolin-4(1h)-one"), which the suffix step reads.
+void MoveIndexKetoneLocants(std::string& text) {
+    static const char* const kEndings[] = {"trithione", "dithione", "thione", "tetrone", "trione",
+                                           "dione",     "diimine",  "imine",  "one"};
+    const auto letter = [](char c) { return c >= 'a' && c <= 'z'; };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!digit(text[i]) || (i > 0 && std::string(" -([{").find(text[i - 1]) == std::string::npos)) continue;
+        size_t j = i;
+        // the locants: numbers, each with an optional letter, separated by commas
+        while (j < text.size() && (digit(text[j]) || text[j] == ',' || (letter(text[j]) && j > i && digit(text[j - 1]))))
+            ++j;
+        if (j >= text.size() || text[j] != '(' || text[j - 1] == ',') continue;
+        size_t k = j + 1;
+        while (k < text.size() && (digit(text[k]) || letter(text[k]) || text[k] == ','))
+            ++k;
+        if (k + 1 >= text.size() || text[k] != ')' || text[k + 1] != '-' || k == j + 1 || text[k - 1] != 'h') continue;
+        const size_t start = k + 2;
+        size_t end = start;
+        while (end < text.size() && letter(text[end]))
+            ++end;
+        const std::string word = text.substr(start, end - start);
+        // The longest ending the word ends with; a word that is only that ending (and a
+        // multiplier) is the substitutive form already ("pyridine-2(1h)-thione").
+        for (const char* ending : kEndings) {
+            const size_t n = std::strlen(ending);
+            if (word.size() < n || word.compare(word.size() - n, n, ending) != 0) continue;
+            if (word.size() < n + 4) break;
+            const std::string rewritten =
+                word.substr(0, word.size() - n) + "-" + text.substr(i, k + 1 - i) + "-" + ending;
+            text.replace(i, end - i, rewritten);
+            i += rewritten.size() - 1;
+            break;
+        }
+    }
+}
+
+// The most components a name of neutral components may have (each is converted on its own).
+constexpr int kMaxComponents = 16;
+
+bool FindCompoundJoint(const std::string& text, size_t& start, size_t& rest) {
+    static const std::string kWords = "compound with ";
+    int depth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '(' || c == '[' || c == '{') ++depth;
+        if (c == ')' || c == ']' || c == '}') depth = std::max(0, depth - 1);
+        if (depth != 0 || i == 0 || text[i - 1] != ' ') continue;
+        bool match = text.size() - i > kWords.size();
+        for (size_t k = 0; match && k < kWords.size(); ++k)
+            match = std::tolower(static_cast<unsigned char>(text[i + k])) == kWords[k];
+        if (!match) continue;
+        start = i - 1;
+        while (start > 0 && (text[start - 1] == ' ' || text[start - 1] == ';'))
+            --start;
+        rest = i + kWords.size();
+        while (rest < text.size() && text[rest] == ' ')
+            ++rest;
+        if (start > 0 && rest < text.size()) return true;
+    }
+    return false;
+}
+
+// A message about a component's own text placed in the whole name: "at character n" of the
+// component, whose text begins at byte `from` of the plain name, becomes the position in the
+// name as given (origins: the position of each byte of the plain name).
+std::string PlacedInName(std::string message, size_t from, const std::vector<int>& origins) {
+    static const std::string kAt = " at character ";
+    const size_t at = message.rfind(kAt);
+    if (at == std::string::npos) return message;
+    const size_t digits = at + kAt.size();
+    size_t end = digits;
+    while (end < message.size() && std::isdigit(static_cast<unsigned char>(message[end])))
+        ++end;
+    if (end == digits || end - digits > 6) return message;
+    const size_t index = from + static_cast<size_t>(std::stoi(message.substr(digits, end - digits))) - 1;
+    if (index >= origins.size()) return message;
+    return message.substr(0, digits) + std::to_string(origins[index]) + message.substr(end);
+}
+
+// The average bond length of a laid-out molecule, 1 when it has no bonds.
+double AverageBondLength(const kvMolecule& m) {
+    double sum = 0;
+    int bonds = 0;
+    for (int16_t b = 0; b < m.GetNB(); ++b) {
+        const kvBond* bond = m.GetBond(b);
+        const kvAtom* a = m.GetAtom(bond->GetAtom1());
+        const kvAtom* c = m.GetAtom(bond->GetAtom2());
+        if (!a || !c) continue;
+        sum += std::hypot(a->GetX() - c->GetX(), a->GetY() - c->GetY());
+        ++bonds;
+    }
+    return bonds && sum > 0 ? sum / bonds : 1.0;
+}
+
 } // namespace
+
+// A name of neutral components ("2-methylbenzene-1,4-diamine; compound with sulfuric acid")
+// gives each component as its own name does, side by side and uncharged: no proton moves
+// between them, as the name does not say that one does.
+std::unique_ptr<kvMolecule> nomConverter::ConvertComponents(const std::string& plain, size_t start, size_t rest,
+                                                           const std::vector<int>& origins, std::string& message,
+                                                           bool layout, bool verbose, bool qualifiers) {
+    std::string first, second;
+    auto molecule = ConvertName(plain.substr(0, start), first, layout, verbose, qualifiers);
+    first = PlacedInName(first, 0, origins);
+    if (!molecule) {
+        message = first;
+        return nullptr;
+    }
+    auto other = ConvertName(plain.substr(rest), second, layout, verbose, qualifiers);
+    second = PlacedInName(second, rest, origins);
+    if (!other) {
+        message = second;
+        return nullptr;
+    }
+    if (layout && molecule->GetNA() > 0 && other->GetNA() > 0) {
+        double right = molecule->GetAtom(0)->GetX(), left = other->GetAtom(0)->GetX();
+        double top = molecule->GetAtom(0)->GetY(), otherTop = other->GetAtom(0)->GetY();
+        for (int16_t i = 0; i < molecule->GetNA(); ++i) {
+            right = std::max(right, molecule->GetAtom(i)->GetX());
+            top = std::min(top, molecule->GetAtom(i)->GetY());
+        }
+        for (int16_t i = 0; i < other->GetNA(); ++i) {
+            left = std::min(left, other->GetAtom(i)->GetX());
+            otherTop = std::min(otherTop, other->GetAtom(i)->GetY());
+        }
+        other->TranslateAtoms(right - left + 2 * AverageBondLength(*molecule), top - otherTop, 0);
+    }
+    molecule->MergeMolecule(*other);
+    message = first;
+    if (!second.empty()) message += (message.empty() ? "" : "\n") + second;
+    return molecule;
+}
 
 std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, std::string& message,
                                                       bool layout, bool verbose, bool qualifiers) {
     PastedCharacter unreadable;
     std::vector<int> origins;
     const std::string plain = PlainNameText(name, m_ansiCodePage, &unreadable, &origins);
+    if (size_t start = 0, rest = 0; unreadable.text.empty() && FindCompoundJoint(plain, start, rest)) {
+        int components = 2;
+        for (size_t from = rest, a = 0, b = 0;
+             components <= kMaxComponents && FindCompoundJoint(plain.substr(from), a, b); from += b)
+            ++components;
+        if (components > kMaxComponents) {
+            message = "Too many components: at most " + std::to_string(kMaxComponents) + " are read";
+            return nullptr;
+        }
+        return ConvertComponents(plain, start, rest, origins, message, layout, verbose, qualifiers);
+    }
     std::string text = plain;
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -472,6 +624,7 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
     RewriteIsotopeLabels(text, heavyLabels);
     SeparateBridgeheadLocants(text);
     MoveYlideneDescriptors(text);
+    MoveIndexKetoneLocants(text);
     ReadAnhydrideAcids(text);
     ReadAmideAcids(text);
     BracketEsterGroupDescriptors(text);

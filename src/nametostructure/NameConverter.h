@@ -79,6 +79,11 @@ private:
     friend class nomWordMatcher;
 
     void Complete(nomToken& token);
+    // A name of neutral components cut at its "compound with" joint (plain text up to start,
+    // and from rest on): each converted alone, the molecules side by side.
+    std::unique_ptr<kvMolecule> ConvertComponents(const std::string& plain, size_t start, size_t rest,
+                                                  const std::vector<int>& origins, std::string& message,
+                                                  bool layout, bool verbose, bool qualifiers);
     nomTree ParseGroup(const std::string& text, int depth);
     void RunGroupPasses(nomTree& group);
 

@@ -368,10 +368,20 @@ bool nomTree::AttachCopies(LigandNode* y, LigandNode* a, int pass, bool z) {
             // the parent is merged.
             // Nitrogen locants that name no atom yet wait with it, for the
             // parent's deferred suffixes to bring their nitrogen.
+            // So do the other locants of the same list, one for each copy still to place, when
+            // the list names such a nitrogen (4,N-dimethylbenzenesulfonamide, the namer's order).
             std::vector<LigandNode*> nitrogenLocants;
-            if (j == 0 && y->suffixes)
+            if (y->suffixes) {
                 for (LigandNode* l = a->prev; IsNitrogenLocant(l); l = l->prev)
                     nitrogenLocants.push_back(l);
+                std::vector<LigandNode*> list;
+                bool namesNitrogen = false;
+                for (LigandNode* l = a->prev; IsLocant(l) && l->separator != ' '; l = l->prev) {
+                    list.push_back(l);
+                    namesNitrogen = namesNitrogen || IsNitrogenLocant(l);
+                }
+                if (namesNitrogen && static_cast<int>(list.size()) == copies - j) nitrogenLocants = list;
+            }
             LigandNode* moved = a;
             if (!MoveToPrefixes(y, &moved, j)) return false;
             for (LigandNode* l : nitrogenLocants) {
@@ -397,7 +407,12 @@ bool nomTree::AttachCopies(LigandNode* y, LigandNode* a, int pass, bool z) {
         if (!locant && copies == 1 && IsSubstituent(y) && y->freeValences.size() == 1 && y->sites.empty() &&
             y->FirstFreeValenceAtom() == 0 && a->freeValences.size() == 1 && !IsSaturatedHydrocarbonGroup(a)) {
             const int16_t end = StraightChainEnd(y, static_cast<int16_t>(y->AtomCount()));
-            farEnd = end > 0;
+            // A branched group (methyl with methyls on it: cyano-dimethyl-methyl) has no
+            // far end; the group goes on its bonding atom.
+            bool branched = false;
+            for (int16_t atom = 0; atom < y->AtomCount(); ++atom)
+                branched = branched || y->NeighbourCount(atom) > (atom == 0 || atom == end ? 1 : 2);
+            farEnd = end > 0 && !branched;
             if (farEnd) y->AddSite(end);
         }
         std::string target = locant ? locant->name : std::string();

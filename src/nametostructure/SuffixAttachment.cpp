@@ -239,14 +239,20 @@ static void GiveNitrogenNamesAfter(LigandNode& s, const std::vector<int16_t>& at
 static bool IsNitrogenAlkyl(LigandNode* q, const LigandNode* s, bool amideWord = false) {
     // An infix group (amino) counts where it stands right before the alkyl group.
     const bool word = IsRootLike(q) || (s && q->next == s && IsParentOrInfix(q));
+    const bool startsWord = !q->prev || q->separator == ' ';
+    const bool setOff = s && q->next == s && (s->subtype == kSubClosed || (s->afterHyphen && startsWord));
+    // An ylidene group set off in this way is the nitrogen's too, doubly bonded
+    // (benzylidene-methyl-amine, cyclohexylidene-methyl-amine).
+    const int order = q->freeValences.size() == 1 ? q->FirstFreeValenceOrder() : 0;
     if (!word || !IsSubstituent(q) || q->count < 1 || q->freeValences.size() != 1 ||
-        q->FirstFreeValenceOrder() != 1 || !q->sites.empty() || q->NetCharge() != 0)
+        !(order == 1 || (order == 2 && setOff && q->count == 1 && !IsMultiplier(q->prev))) || !q->sites.empty() ||
+        q->NetCharge() != 0)
         return false;
     const int16_t atom = q->FirstFreeValenceAtom();
+    if (order == 2) return q->AtomElement(atom) == 6;
     if (amideWord && (q->AtomElement(atom) == 6 || q->AtomElement(atom) == 8)) return true;
     if (s && s->subtype == kSubClosed && q->AtomElement(atom) == 6) return true;
-    const bool startsWord = !q->prev || q->separator == ' ';
-    if (s && q->next == s && (s->subtype == kSubClosed || (s->afterHyphen && startsWord))) return true;
+    if (setOff) return true;
     if (q->subtype == kSubClosed) return q->AtomElement(atom) == 6 && !q->IsRingAtom(atom);
     return IsSaturatedHydrocarbonGroup(q);
 }
@@ -282,9 +288,9 @@ static void TakeNitrogenAlkyls(nomTree& tree, LigandNode* s, const std::vector<s
                                bool amideWord = false) {
     const auto run = NitrogenAlkylsBefore(s, amideWord);
     const int size = static_cast<int>(nitrogens.size());
-    int total = 0;
+    int total = 0; // the hydrogens the groups take
     for (const auto& [q, n] : run)
-        total += n;
+        total += n * q->FirstFreeValenceOrder();
     if (run.empty() || size == 0) return;
     for (int i = 0; i < size; ++i) {
         const int16_t atom = s->FindLocant(nitrogens[static_cast<size_t>(i)], false, false);
@@ -359,6 +365,18 @@ static bool EndsAtFreeValence(LigandNode* r, LigandNode* s) {
     return order == 1 && (s->count == 1 || !AlkylMultiplier(s)) && AlkylCopies(r, s) > 0;
 }
 
+// Whether the group suffix r of one atom, counted as many times as the substituent s
+// before it has ylidene valences, takes one of them doubly in this repetition, as an
+// imine (pentane-2,4-diylidenediamine is pentane-2,4-diimine).
+static bool EndsAtYlideneValences(LigandNode* r, LigandNode* s, int repetition) {
+    if (r->count < 2 || s->suffixes || NextParent(r, true) || r->NetCharge() != 0 || !RaisesToDoubleBond(r) ||
+        static_cast<int>(s->freeValences.size()) != r->count - repetition)
+        return false;
+    for (const auto& valence : s->freeValences)
+        if (valence.second != 2) return false;
+    return true;
+}
+
 // Whether the group suffix r, counted as many times as the ylene s before it
 // has single free valences (hexamethylenediamine), takes one of them in
 // this repetition.
@@ -395,9 +413,16 @@ static void PlaceYleneLocants(nomTree& tree, LigandNode* s) {
 
 // Whether the doubly bonding group suffix r, written as a word of its own,
 // stands for the carbonyl oxygen of the whole parent s before it.
-static bool ReplacesCarbonylOxygen(LigandNode* r, LigandNode* s) {
-    return r->separator == ' ' && r->count == 1 && r->freeValences.size() == 1 && r->FirstFreeValenceOrder() == 2 &&
-           !IsSubstituent(s) && !s->suffixes && s->NextCarbonylAtom(8, -1) >= 0;
+// Counted (a quinone diimine), each copy takes the next carbonyl oxygen, when the parent
+// has as many.
+static bool ReplacesCarbonylOxygen(LigandNode* r, LigandNode* s, int repetition) {
+    if (r->separator != ' ' || r->count < 1 || r->freeValences.size() != 1 || r->FirstFreeValenceOrder() != 2 ||
+        IsSubstituent(s) || s->suffixes)
+        return false;
+    int oxygens = 0;
+    for (int16_t o = s->NextCarbonylAtom(8, -1); o >= 0; o = s->NextCarbonylAtom(8, o))
+        ++oxygens;
+    return oxygens >= r->count - repetition && oxygens > 0;
 }
 
 // A locant joined after the suffix r that names an atom of s (the written
@@ -546,7 +571,7 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
     } else {
         MergeAmbigs(r);
         ApplyIsotopeTerms(r, nullptr, 0);
-        if (!locant && ReplacesCarbonylOxygen(r, s)) {
+        if (!locant && ReplacesCarbonylOxygen(r, s, repetition)) {
             // A word of its own after a ketone (acetone imine): the group
             // takes the place of the carbonyl oxygen, as an oxime does.
             LigandNode piece(static_cast<const nomToken&>(*r));
@@ -568,6 +593,14 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
                     nitrogens.push_back(NitrogenName(i));
                 TakeNitrogenAlkyls(*this, s, nitrogens);
             }
+            changed = true;
+            return true;
+        }
+        if (!locant && EndsAtYlideneValences(r, s, repetition)) {
+            LigandNode piece(static_cast<const nomToken&>(*r));
+            piece.freeValences.begin()->second = 2;
+            s->AttachPrefix(piece, std::string(), false);
+            if (repetition == 0) s->name += r->name;
             changed = true;
             return true;
         }

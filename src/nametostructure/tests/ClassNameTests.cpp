@@ -120,6 +120,181 @@ TEST(ClassNames, SaltsTakeTheirCountsFromTheCharges) {
     });
 }
 
+// An acetal or ketal word puts two singly bonded oxygens (a dithioacetal two
+// sulfurs) in the carbonyl oxygen's place; the groups before it go on them,
+// an ylene group on both, closing the cyclic acetal.
+TEST(ClassNames, AcetalsTakeThePlaceOfTheCarbonylOxygen) {
+    ExpectAlike({
+        {"acetaldehyde diethyl acetal", "1,1-diethoxyethane"},
+        {"acetone dimethyl ketal", "2,2-dimethoxypropane"},
+        {"cyclohexanone dimethyl ketal", "1,1-dimethoxycyclohexane"},
+        {"benzaldehyde ethylene acetal", "2-phenyl-1,3-dioxolane"},
+        {"cyclohexanone ethylene ketal", "1,4-dioxaspiro[4.5]decane"},
+        {"bromoacetaldehyde diethyl acetal", "2-bromo-1,1-diethoxyethane"},
+        {"formaldehyde diethyl acetal", "diethoxymethane"},
+        {"propanal diethyl dithioacetal", "1,1-bis(ethylsulfanyl)propane"},
+        {"cyclohexane-1,4-dione mono(ethylene ketal)", "1,4-dioxaspiro[4.5]decan-8-one"},
+    });
+}
+
+// Functional replacement in acids: =NH, =N-NH2 and =N-OH for the acid's =O
+// (imidic, hydrazonic, hydroximic acids and the imidate esters), the
+// N-hydroxy amide (hydroxamic acid), sulfonohydrazides and sulfonothioic
+// acids, selenols and tellurols, and the retained names built on them.
+TEST(ClassNames, FunctionalReplacementEndingsAndWords) {
+    ExpectDescribed({
+        {"ethanimidic acid", "atoms=C:0:3,C:3:1,N:1:1,O:1:1\tbonds=1/0"},
+        {"ethyl ethanimidate", "atoms=C:0:3,C:2:2,C:3:1,C:3:1,N:1:1,O:0:2\tbonds=1/0"},
+        {"propanehydrazonic acid", "atoms=C:0:3,C:2:2,C:3:1,N:0:2,N:2:1,O:1:1\tbonds=1/0"},
+        {"acetohydroximic acid", "atoms=C:0:3,C:3:1,N:0:2,O:1:1,O:1:1\tbonds=1/0"},
+        {"ethanehydroxamic acid", "atoms=C:0:3,C:3:1,N:1:2,O:0:1,O:1:1\tbonds=1/0"},
+        {"benzenesulfonothioic acid",
+         "atoms=C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,O:0:1,O:1:1,S:0:1,S:0:4\tbonds=5/0"},
+        {"methaneselenol", "atoms=C:3:1,Se:1:1\tbonds=0/0"},
+        {"benzenetellurol", "atoms=C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,Te:1:1\tbonds=3/0"},
+        {"potassium ethyl xanthate", "atoms=C:0:3,C:2:2,C:3:1,K:0:0+1,O:0:2,S:0:1,S:0:1-1\tbonds=1/0"},
+        {"triethyl phosphorothioate",
+         "atoms=C:2:2,C:2:2,C:2:2,C:3:1,C:3:1,C:3:1,O:0:2,O:0:2,O:0:2,P:0:4,S:0:1\tbonds=1/0"},
+        {"sulfamide", "atoms=N:2:1,N:2:1,O:0:1,O:0:1,S:0:4\tbonds=2/0"},
+        {"Dimethyl-arsinic acid", "atoms=As:0:4,C:3:1,C:3:1,O:0:1,O:1:1\tbonds=1/0"},
+        {"N'-phenylacetohydrazide",
+         "atoms=C:0:3,C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:3:1,N:1:2,N:1:2,O:0:1\tbonds=4/0"},
+    });
+    ExpectAlike({
+        {"ethyl acetimidate", "ethyl ethanimidate"},
+        {"acetohydroxamic acid", "ethanehydroxamic acid"},
+        {"benzenecarboximidic acid", "benzimidic acid"},
+        {"N-methylisobutyramide", "N,2-dimethylpropanamide"},
+        {"4-methylbenzenesulfonohydrazide", "4-methyl-benzenesulfonic acid hydrazide"},
+        {"carbonothioic dihydrazide", "thiocarbonohydrazide"},
+        // a counted imine word takes the place of as many carbonyl oxygens (a quinone diimine), the
+        // amines after a parent's ylidene forms bond doubly (the namer's form of several imines)
+        {"1,4-benzoquinone diimine", "cyclohexa-2,5-diene-1,4-diimine"},
+        {"N-phenyl-1,4-benzoquinone diimine", "4-(phenylimino)cyclohexa-2,5-dien-1-imine"},
+        {"1,4-benzoquinone monoimine", "4-iminocyclohexa-2,5-dien-1-one"},
+        {"pentan-2,4-diylidenediamine", "pentane-2,4-diimine"},
+        {"cyclohexane-1,4-diylidenediamine", "cyclohexane-1,4-diimine"},
+    });
+}
+
+// A name of neutral components ("A; compound with B", as the namer writes a molecule of
+// uncharged parts) gives each part as its own name does, uncharged, the second drawn to the right
+// of the first; a word not read in the second part is placed in the whole name.
+TEST(ClassNames, CompoundWithGivesUnchargedComponentsSideBySide) {
+    ExpectDescribed({
+        {"2-Methyl-benzene-1,4-diamine; compound with sulfuric acid",
+         "atoms=C:0:3,C:0:3,C:0:3,C:1:2,C:1:2,C:1:2,C:3:1,N:2:1,N:2:1,O:0:1,O:0:1,O:1:1,O:1:1,S:0:4\tbonds=5/0"},
+        {"ethanol compound with water", "atoms=C:2:2,C:3:1,O:1:1,O:2:0\tbonds=0/0"},
+        {"ethanol; compound with water; compound with methanol",
+         "atoms=C:2:2,C:3:1,C:3:1,O:1:1,O:1:1,O:2:0\tbonds=0/0"},
+        // nothing after the joint: the words are not read
+        {"ethanol; compound with", "-"},
+    });
+    std::string message;
+    auto molecule = Lexicon().ConvertName("benzene; compound with pyridine", message, true, true, true);
+    ASSERT_TRUE(molecule) << message;
+    ASSERT_EQ(molecule->GetNA(), 12);
+    double benzeneRight = -1e9, pyridineLeft = 1e9;
+    for (int16_t i = 0; i < molecule->GetNA(); ++i) {
+        const kvAtom* atom = molecule->GetAtom(i);
+        if (i < 6) benzeneRight = std::max(benzeneRight, atom->GetX());
+        else pyridineLeft = std::min(pyridineLeft, atom->GetX());
+    }
+    EXPECT_LT(benzeneRight, pyridineLeft);
+    EXPECT_EQ(Convert("ethanol; compound with fooo", message), "-");
+    EXPECT_EQ(message, "Could not read 'fooo' at character 24");
+    std::string many = "water";
+    for (int k = 0; k < 20; ++k)
+        many += "; compound with water";
+    EXPECT_EQ(Convert(many, message), "-");
+    EXPECT_EQ(message, "Too many components: at most 16 are read");
+}
+
+// One hydrogen label after an alcohol's name without a locant is the hydroxy hydrogen's;
+// more labels fill the carbon's hydrogens first.
+TEST(ClassNames, OneLabelAfterAnAlcoholIsTheHydroxyHydrogens) {
+    ExpectDescribed({
+        {"methanol-d", "atoms=C:3:1,H:0:1,O:0:2\tbonds=0/0"},
+        {"phenol-d", "atoms=C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,H:0:1,O:0:2\tbonds=3/0"},
+        {"methanol-d3", "atoms=C:0:4,H:0:1,H:0:1,H:0:1,O:1:1\tbonds=0/0"},
+        {"methanol-d4", "atoms=C:0:4,H:0:1,H:0:1,H:0:1,H:0:1,O:0:2\tbonds=0/0"},
+    });
+}
+
+// A hydrate's water is a component of its own, counted by its multiplier; a
+// hemihydrate and a sesquihydrate count their water per two formula units.
+TEST(ClassNames, HydratesAndAcidAddendsAreComponents) {
+    ExpectDescribed({
+        {"copper(II) sulfate pentahydrate",
+         "atoms=Cu:0:0+2,O:0:1,O:0:1,O:0:1-1,O:0:1-1,O:2:0,O:2:0,O:2:0,O:2:0,O:2:0,S:0:4\tbonds=2/0"},
+        {"calcium chloride dihydrate", "atoms=Ca:0:0+2,Cl:0:0-1,Cl:0:0-1,O:2:0,O:2:0\tbonds=0/0"},
+        {"lithium hydroxide monohydrate", "atoms=Li:0:0+1,O:1:0-1,O:2:0\tbonds=0/0"},
+        {"calcium sulfate hemihydrate",
+         "atoms=Ca:0:0+2,Ca:0:0+2,O:0:1,O:0:1,O:0:1,O:0:1,O:0:1-1,O:0:1-1,O:0:1-1,O:0:1-1,O:2:0,S:0:4,S:0:4"
+         "\tbonds=4/0"},
+        {"sodium carbonate sesquihydrate",
+         "atoms=C:0:3,C:0:3,Na:0:0+1,Na:0:0+1,Na:0:0+1,Na:0:0+1,O:0:1,O:0:1,O:0:1-1,O:0:1-1,O:0:1-1,O:0:1-1,"
+         "O:2:0,O:2:0,O:2:0\tbonds=2/0"},
+        // The anion word of an acid after a base with no charge written is the neutral acid
+        // beside it, as a hydrochloride is.
+        {"aniline sulfate", "atoms=C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,N:2:1,O:0:1,O:0:1,O:1:1,O:1:1,S:0:4\tbonds=5/0"},
+        {"pyridine sulfate", "atoms=C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,N:0:2,O:0:1,O:0:1,O:1:1,O:1:1,S:0:4\tbonds=5/0"},
+        {"diethyl sulfate", "atoms=C:2:2,C:2:2,C:3:1,C:3:1,O:0:1,O:0:1,O:0:2,O:0:2,S:0:4\tbonds=2/0"},
+        {"sodium sulfate", "atoms=Na:0:0+1,Na:0:0+1,O:0:1,O:0:1,O:0:1-1,O:0:1-1,S:0:4\tbonds=2/0"},
+        // Chloral hydrate is the gem-diol.
+        {"chloral hydrate", "atoms=C:0:4,C:1:3,Cl:0:1,Cl:0:1,Cl:0:1,O:1:1,O:1:1\tbonds=0/0"},
+    });
+}
+
+// Cations and anions by their parent hydride names (phosphonium, sulfonium,
+// iodonium, hydrazinium, azanide, sulfanide), the retained aromatic cations
+// (pyrylium, flavylium, tropylium) and the ylium ending, whose group's free
+// valence becomes the charge.
+TEST(ClassNames, IonsByTheirParentHydrideAndRetainedNames) {
+    ExpectDescribed({
+        {"methyltriphenylphosphonium bromide",
+         "atoms=Br:0:0-1,C:0:3,C:0:3,C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,"
+         "C:1:2,C:1:2,C:1:2,C:1:2,C:3:1,P:0:4+1\tbonds=9/0"},
+        {"trimethylsulfoxonium iodide", "atoms=C:3:1,C:3:1,C:3:1,I:0:0-1,O:0:1,S:0:4+1\tbonds=1/0"},
+        {"diphenyliodonium chloride",
+         "atoms=C:0:3,C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,Cl:0:0-1,I:0:2+1"
+         "\tbonds=6/0"},
+        {"hydrazinium chloride", "atoms=Cl:0:0-1,N:2:1,N:3:1+1\tbonds=0/0"},
+        {"pyrylium", "atoms=C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,O:0:2+1\tbonds=3/0"},
+        {"flavylium chloride",
+         "atoms=C:0:3,C:0:3,C:0:3,C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,"
+         "Cl:0:0-1,O:0:2+1\tbonds=8/0"},
+        {"tropylium tetrafluoroborate",
+         "atoms=B:0:4-1,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2+1,F:0:1,F:0:1,F:0:1,F:0:1\tbonds=3/0"},
+        {"methylium", "atoms=C:3:0+1\tbonds=0/0"},
+        {"acetylium", "atoms=C:0:2+1,C:3:1,O:0:1\tbonds=1/0"},
+        {"2-methylpropan-2-ylium", "atoms=C:0:3+1,C:3:1,C:3:1,C:3:1\tbonds=0/0"},
+        {"4H-chromen-4-ylium", "atoms=C:0:3,C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2+1,O:0:2\tbonds=4/0"},
+        {"azanide", "atoms=N:2:0-1\tbonds=0/0"},
+        {"sodium hydrosulfide", "atoms=Na:0:0+1,S:1:0-1\tbonds=0/0"},
+        {"phenylmethanide", "atoms=C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:2:1-1\tbonds=3/0"},
+        // Three halides after a cation of charge 1 are the trihalide ion; after a metal of
+        // charge 3 or a nonmetal, three halides.
+        {"potassium triiodide", "atoms=I:0:1,I:0:1,I:0:2-1,K:0:0+1\tbonds=0/0"},
+        {"aluminium triiodide", "atoms=Al:0:0+3,I:0:0-1,I:0:0-1,I:0:0-1\tbonds=0/0"},
+        {"phosphorus triiodide", "atoms=I:0:1,I:0:1,I:0:1,P:0:3\tbonds=0/0"},
+        {"2,6-dimethylpyranylium", "atoms=C:0:3,C:0:3,C:1:2,C:1:2,C:1:2,C:3:1,C:3:1,O:0:2+1\tbonds=3/0"},
+        // The aminium and diazonium endings.
+        {"methanaminium", "atoms=C:3:1,N:3:1+1\tbonds=0/0"},
+        {"N,N,N-trimethylmethanaminium chloride", "atoms=C:3:1,C:3:1,C:3:1,C:3:1,Cl:0:0-1,N:0:4+1\tbonds=0/0"},
+        {"ethane-1,2-diaminium dichloride",
+         "atoms=C:2:2,C:2:2,Cl:0:0-1,Cl:0:0-1,N:3:1+1,N:3:1+1\tbonds=0/0"},
+        {"benzenediazonium chloride",
+         "atoms=C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,Cl:0:0-1,N:0:1,N:0:2+1\tbonds=3/1"},
+    });
+    ExpectAlike({
+        {"triphenylmethylium", "tritylium"},
+        {"2-phenylchromenylium", "flavylium"},
+        {"1-benzopyrylium", "chromenylium"},
+        {"benzenaminium", "anilinium"},
+    });
+}
+
 // A metal written last after an acid stands for its salt, as if "salt"
 // followed; after a parent without acid hydrogens it is not a salt.
 TEST(ClassNames, ALastMetalWordImpliesTheSalt) {

@@ -188,3 +188,32 @@ TEST(NaturalParents, AlphaAndBetaGiveTwoStructures) {
         EXPECT_FALSE(SameStructure(GraphOfMolecule(*a), GraphOfMolecule(*b))) << p[0] << " / " << p[1];
     }
 }
+
+// The anions of the amino acids keep the acid's configuration and take an ester's group or a
+// salt's charge on their acid oxygens, the alpha carboxylate's first.
+TEST(NaturalParents, AminoAcidAnionsTakeEsterGroupsAndCharges) {
+    ExpectSameStructure("methyl L-alaninate", "methyl (2S)-2-aminopropanoate");
+    ExpectSameStructure("ethyl glycinate", "ethyl 2-aminoacetate");
+    ExpectSameStructure("methyl L-phenylalaninate", "L-phenylalanine methyl ester");
+    ExpectSameStructure("sodium L-glutamate", "disodium (2S)-2-aminopentanedioate");
+    ExpectSameStructure("disodium D-aspartate", "disodium (2R)-2-aminobutanedioate");
+    ExpectSameStructure("L-theanine", "(2S)-2-amino-5-(ethylamino)-5-oxopentanoic acid");
+    ExpectSameStructure("L-pyroglutamic acid", "(2S)-5-oxopyrrolidine-2-carboxylic acid");
+    // phospho, the biochemical name of the phosphono group
+    ExpectSameStructure("O-phospho-L-serine", "(2S)-2-amino-3-(phosphonooxy)propanoic acid");
+}
+
+// Retained and trade names met in catalogues give the structures of their systematic names.
+TEST(NaturalParents, RetainedCatalogueNames) {
+    ExpectSameStructure("triacetin", "propane-1,2,3-triyl triacetate");
+    ExpectSameStructure("cyanuric chloride", "2,4,6-trichloro-1,3,5-triazine");
+    ExpectSameStructure("dihydrocoumarin", "3,4-dihydro-2H-chromen-2-one");
+    ExpectSameStructure("alpha-terpineol", "2-(4-methylcyclohex-3-en-1-yl)propan-2-ol");
+    ExpectSameStructure("alpha-ketoglutaric acid", "2-oxopentanedioic acid");
+    ExpectSameStructure("2'-acetonaphthone", "1-(naphthalen-2-yl)ethanone");
+    ExpectSameStructure("prismane", "tetracyclo[2.2.0.0~2,6~.0~3,5~]hexane");
+    // Rings of 15 to 19 members are cyclo and the chain, not a ring stem before decane.
+    ExpectSameStructure("1,4,7,10,13,16-hexaoxacyclooctadecane", "18-crown-6");
+    ExpectSameStructure("3-methylcyclopentadecan-1-one", "muscone");
+    ExpectSameStructure("cyclohexadecane", "cyclo-hexadecane");
+}

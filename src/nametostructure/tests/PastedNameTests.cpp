@@ -24,6 +24,7 @@
 #include "core/kvCTab.h"
 #include "core/kvErr.h"
 #include "nametostructure/tests/LabelledGraph.h"
+#include "nametostructure/tests/MoleculeDescription.h"
 #include "nametostructure/tests/ShippedLexicon.h"
 
 namespace {
@@ -67,6 +68,10 @@ TEST(PastedNames, NamesThatAgreedKeepGivingTheReferenceStructure) {
     std::map<std::string, Share> families; // the working half only
     std::vector<std::string> agreeing;
     const auto answers = PastedRows("pasted_names_opsin.txt");
+    // With SKELVANE_PASTED_LIST set to a path, every name of the working half that does not agree
+    // is written there with what came back; the held-out half is never listed.
+    std::ofstream listing;
+    if (const char* path = std::getenv("SKELVANE_PASTED_LIST")) listing.open(path);
     ASSERT_GE(answers.size(), 600u);
     for (const auto& answer : answers) {
         ASSERT_EQ(answer.size(), 7u) << answer[0];
@@ -90,6 +95,9 @@ TEST(PastedNames, NamesThatAgreedKeepGivingTheReferenceStructure) {
             f.agree += agrees;
         }
         if (agrees) agreeing.push_back(name);
+        if (listing && half == "working" && !agrees)
+            listing << family[name] << '\t' << name << '\t' << answer[3] << '\t'
+                    << (molecule ? DescribeMolecule(*molecule, true) : "no structure: " + message) << '\n';
         if (agreed.count(name) && !agrees)
             ADD_FAILURE() << name << ": agreed with " << answer[3] << " when recorded; now "
                           << (molecule ? "another structure" : "no structure: " + message);

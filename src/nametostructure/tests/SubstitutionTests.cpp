@@ -524,6 +524,38 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"Phenyl-ethylamine", "N-ethylaniline"},
         {"amino(methyl)amine", "methylhydrazine"},
         {"Dimethylamino-ethylamine", "N-ethyl-N',N'-dimethylhydrazine"},
+        // an ylidene group set off by a hyphen is the nitrogen's, doubly bonded
+        {"Benzylidene-methyl-amine", "N-methyl-1-phenylmethanimine"},
+        {"(4-Methoxy-benzylidene)-methyl-amine", "1-(4-methoxyphenyl)-N-methylmethanimine"},
+        // the groups of a branched group written with hyphens go on its bonding atom, not on a
+        // chain end
+        {"(Cyano-dimethyl-methyl)-benzene", "2-methyl-2-phenylpropanenitrile"},
+        {"(Chloro-dimethyl-methyl)-benzene", "(2-chloropropan-2-yl)benzene"},
+        {"(Hydroxy-dimethyl-methyl)-benzene", "2-phenylpropan-2-ol"},
+        // N', N'' that a parent does not name are its second and third nitrogen
+        {"N,N'-dimethylpiperazine", "1,4-dimethylpiperazine"},
+        {"N,N,N',N'-Tetramethyl-guanidine", "N,N-dimethyl-N',N'-dimethylguanidine"},
+        {"N,N'-dimethylurea", "1,3-dimethylurea"},
+        // a group before methylamino in one word goes on its carbon, an alkyl group stays apart
+        {"(carboxymethylamino)acetic acid", "2,2'-azanediyldiacetic acid"},
+        {"4-chloromethylaminophenol", "4-[(chloromethyl)amino]phenol"},
+        {"2-methylaminoethanol", "2-(methylamino)ethanol"},
+        // the toluamides as the toluidines, the methyl at the letter locant
+        {"N,N-diethyl-m-toluamide", "N,N-diethyl-3-methylbenzamide"},
+        {"p-toluamide", "4-methylbenzamide"},
+        // the index form of a ring ketone or thione with indicated hydrogen, its locants before the word
+        {"4(1H)-Quinolinone", "quinolin-4(1H)-one"},
+        {"2(1H)-pyridinethione", "pyridine-2(1H)-thione"},
+        {"4(3H)-quinazolinone", "quinazolin-4(3H)-one"},
+        {"2,4(1H,3H)-pyrimidinedione", "pyrimidine-2,4(1H,3H)-dione"},
+        {"1-methyl-2(1H)-pyridinone", "1-methylpyridin-2(1H)-one"},
+        // a locant list that names the nitrogen of a suffix still to come, in either order
+        {"4,N-Dimethyl-benzenesulfonamide", "N-methyl-4-methylbenzenesulfonamide"},
+        {"N,4-dimethylbenzenesulfonamide", "N-methyl-4-methylbenzenesulfonamide"},
+        {"2,4,N-Trimethyl-benzenesulfonamide", "N-methyl-2,4-dimethylbenzenesulfonamide"},
+        {"3,N-Dimethyl-butyramide", "N-methyl-3-methylbutanamide"},
+        {"N-(3-Acetyl-phenyl)-4,N-dimethyl-benzenesulfonamide",
+         "N-(3-acetylphenyl)-N-methyl-4-methylbenzenesulfonamide"},
         // a group set off by a hyphen is the parent's, one written on the next word joins it
         {"Chloro-chloromethylsulfanyl-methane", "chloro(chloromethylsulfanyl)methane"},
         {"Chloro-methoxy-ethane", "1-chloro-1-methoxyethane"},
