@@ -27,6 +27,17 @@ std::string LeftAligned(const std::string& text, size_t width)
     return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
 
+// A text that takes one line of the file: each line break in it (a label or a document name of
+// several lines) becomes a space, so that it cannot end its line early and start another that the
+// reader takes for a record.
+std::string OneLine(const std::string& text)
+{
+    std::string line = text;
+    for (char& c : line)
+        if (c == '\r' || c == '\n') c = ' ';
+    return line;
+}
+
 std::string RightAligned(const std::string& text, size_t width)
 {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
@@ -134,8 +145,8 @@ std::string PropertyLines(const MDLConnTab& t, uint32_t options)
 std::string PerAtomLines(const MDLAtom& a, uint32_t options)
 {
     std::string text;
-    if (!a.alias.empty()) text += "A  " + F3(a.number) + Eol() + a.alias + Eol();
-    if (!a.value.empty()) text += "V  " + F3(a.number) + " " + a.value + Eol();
+    if (!a.alias.empty()) text += "A  " + F3(a.number) + Eol() + OneLine(a.alias) + Eol();
+    if (!a.value.empty()) text += "V  " + F3(a.number) + " " + OneLine(a.value) + Eol();
     if ((options & kMolOptQuery) && a.linkRepeat > 1)
         text += "M  LIN  1 " + F3(a.number) + " " + F3(a.linkRepeat) + " " + F3(a.linkNeighbour1) + " " +
                 F3(a.linkNeighbour2) + Eol();
@@ -222,7 +233,7 @@ std::string SGroupLines(const MDLSGroup& g, int32_t index)
     if (g.expanded) text += "M  SDS EXP  1 " + k + Eol();
     text += NumberListLines("M  SAL ", k, g.atoms) + NumberListLines("M  SBL ", k, g.crossingBonds) +
             NumberListLines("M  SPA ", k, g.parentAtoms);
-    if (!g.subscript.empty()) text += "M  SMT " + k + " " + g.subscript + Eol();
+    if (!g.subscript.empty()) text += "M  SMT " + k + " " + OneLine(g.subscript) + Eol();
     if (g.correspondence[0] && g.correspondence[1] && g.correspondence[2])
         text += "M  CRS " + k + "  3 " + F3(g.correspondence[0]) + " " + F3(g.correspondence[1]) + " " +
                 F3(g.correspondence[2]) + Eol();
@@ -240,7 +251,7 @@ std::string SGroupLines(const MDLSGroup& g, int32_t index)
 
 std::string HeaderLines(const MDLMolFile& m)
 {
-    return m.nameLine + Eol() + m.programLine + Eol() + m.commentLine + Eol();
+    return OneLine(m.nameLine) + Eol() + OneLine(m.programLine) + Eol() + OneLine(m.commentLine) + Eol();
 }
 
 std::string TwoDigits(int32_t value)

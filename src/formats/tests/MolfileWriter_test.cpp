@@ -203,6 +203,27 @@ TEST_F(MolfileTest, LineEndsFollowTheInterchangeLineEnd)
 
 namespace {
 
+// Texts of several lines (a label typed over two lines, a document name) stay on their one line:
+// a line break would end the record early and the reader would take the rest for the next line.
+TEST_F(MolfileTest, TextsOfSeveralLinesStayOnTheirLine)
+{
+    MDLMolFile m;
+    m.nameLine = "first\r\nsecond";
+    m.atoms = {MakeAtom(1, "C"), MakeAtom(2, "C")};
+    m.atoms[0].alias = "CO2\rMe";
+    m.atoms[1].value = "a\nb";
+    m.bonds = {MakeBond(1, 2)};
+    const std::string text = Molfile_Text(m);
+    const std::vector<std::string> lines = Lines(text);
+    ASSERT_GE(lines.size(), 10u);
+    EXPECT_EQ(lines[0], "first  second");
+    EXPECT_EQ(lines[3].substr(0, 6), "  2  1");
+    EXPECT_EQ(lines[7], "A    1");
+    EXPECT_EQ(lines[8], "CO2 Me");
+    EXPECT_EQ(lines[9], "V    2 a b");
+    EXPECT_EQ(lines.back(), "M  END");
+}
+
 // Numbers above 999 would run into the next column and corrupt the file.
 TEST_F(MolfileTest, TablesBeyondTheColumnsAreRefused)
 {
