@@ -107,8 +107,11 @@ std::string BondLine(const MDLBond& b, uint32_t options)
 {
     std::string line = F3(b.atom1) + F3(b.atom2) + F3(b.type) + F3(b.stereo) + "   ";
     if (options & kMolOptQuery) {
-        line += b.topology == 1 ? "  1" : b.topology == 2 ? "  2" : "   ";
-        if (options & kMolOptMapping) line += F3(b.reactingCentre);
+        // A reacting centre that follows needs the topology column filled: left blank, readers
+        // take the centre for the topology (a mapped reaction file was refused).
+        const bool centre = (options & kMolOptMapping) != 0;
+        line += b.topology == 1 ? "  1" : b.topology == 2 ? "  2" : centre ? "  0" : "   ";
+        if (centre) line += F3(b.reactingCentre);
     }
     return line + Eol();
 }

@@ -203,6 +203,21 @@ TEST_F(MolfileTest, LineEndsFollowTheInterchangeLineEnd)
 
 namespace {
 
+// A bond's reacting centre follows a filled topology column, 0 where the bond has none: a blank
+// column made readers take the centre for the topology.
+TEST_F(MolfileTest, AReactingCentreFollowsAFilledTopologyColumn)
+{
+    MDLConnTab t;
+    t.atoms = {MakeAtom(1, "C"), MakeAtom(2, "C"), MakeAtom(3, "O")};
+    t.bonds = {MakeBond(1, 2), MakeBond(2, 3)};
+    t.bonds[1].type = 2;
+    t.bonds[1].reactingCentre = 4;
+    t.bonds[0].topology = 1;
+    const std::vector<std::string> lines = Lines(Molfile_ConnTabText(t, kMolfileOptions | kMolOptMapping));
+    EXPECT_EQ(lines[4], "  1  2  1  0     1  0");
+    EXPECT_EQ(lines[5], "  2  3  2  0     0  4");
+}
+
 // Texts of several lines (a label typed over two lines, a document name) stay on their one line:
 // a line break would end the record early and the reader would take the rest for the next line.
 TEST_F(MolfileTest, TextsOfSeveralLinesStayOnTheirLine)
