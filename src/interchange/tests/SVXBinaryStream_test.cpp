@@ -132,7 +132,7 @@ TEST(SVXReadDocument, DataOfMoreObjectsThanTheBudgetIsRefusedBeforeTheRest)
         if (data == &fits) {
             EXPECT_EQ(error, "") << "ten objects";
         } else {
-            EXPECT_EQ(error, "SVX data holds more objects than can be read (at most 10)");
+            EXPECT_EQ(error, "The SVX data has more than 10 objects; at most 10 can be read");
             EXPECT_EQ(source.Remaining(), data->size() - (kSVXHeaderSize + 6 + 6 + 8 * 8 + 6)) << "read no further";
         }
     }
