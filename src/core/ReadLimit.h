@@ -32,3 +32,18 @@ inline std::string ReadLimit_Message(std::string_view what, uint64_t count, std:
     text += " can be read";
     return text;
 }
+
+// The same for a reader that stops counting at its limit and so cannot tell the
+// whole count: "<what> has more than <limit> <units>; at most <limit> can be read".
+inline std::string ReadLimit_MoreMessage(std::string_view what, std::string_view units, uint64_t limit)
+{
+    std::string text(what);
+    text += " has more than ";
+    text += ReadLimit_Count(limit);
+    text += ' ';
+    text += units;
+    text += "; at most ";
+    text += ReadLimit_Count(limit);
+    text += " can be read";
+    return text;
+}

@@ -22,6 +22,8 @@ namespace {
 // The changed byte used when the caller passes none.
 uint8_t s_privateChanged = 0;
 
+std::atomic<uint64_t> s_builds{0};
+
 constexpr int kMaxIndex = 32767;
 // Imported hydrogen counts above this are read as this many, so that no sum
 // of the valence model can overflow.
@@ -137,6 +139,7 @@ struct kvCTab::Diagnostics {
 kvCTab::kvCTab(kvMolecule* molecule, kvErrDisposition fatalErr, kvErrDisposition warnErr, bool repair,
                uint8_t* changed)
     : m_molecule(molecule), m_repair(repair), m_changedFlag(changed ? changed : &s_privateChanged) {
+    s_builds.fetch_add(1, std::memory_order_relaxed);
     m_bad = true;
     m_numAtoms = molecule->GetNA();
     m_numBonds = molecule->GetNB();
@@ -145,6 +148,10 @@ kvCTab::kvCTab(kvMolecule* molecule, kvErrDisposition fatalErr, kvErrDisposition
     if (!Build(fatalErr, diag)) return;
     m_bad = diag.warning != nullptr;
     if (diag.warning) kvErr_Deliver(warnErr, diag.warning.release());
+}
+
+uint64_t kvCTab::BuildsSoFar() {
+    return s_builds.load(std::memory_order_relaxed);
 }
 
 kvCTab::~kvCTab() {

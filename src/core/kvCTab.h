@@ -71,6 +71,9 @@ public:
     virtual ~kvCTab();
     kvCTab(const kvCTab&) = delete;
     kvCTab& operator=(const kvCTab&) = delete;
+    // How many tables this process has built so far (every thread's): lets a
+    // test see that an algorithm builds a table once, not once per atom.
+    static uint64_t BuildsSoFar();
 
     // --- State ------------------------------------------------------------
     bool IsBad() const { return m_bad; }

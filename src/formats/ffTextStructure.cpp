@@ -262,7 +262,9 @@ void ffTextStructure::ReadSMDTable(ffLineReader& r, int32_t offset)
     int32_t declaredAtoms = 0, declaredBonds = 0;
     ReadCounts(r, r.Line(), declaredAtoms, declaredBonds);
     for (int32_t i = 0; i < declaredAtoms; ++i) {
-        r.ReadLine();
+        // A table that ends before its declared atoms is cut short (a count of
+        // 9,999 in a file of a few bytes made as many atoms of nothing).
+        if (!r.ReadLine()) r.Fail(kTextUnexpectedEnd);
         ffTextAtom& atom = NewAtom();
         const std::string& line = r.Line();
         atom.symbol = line.substr(0, line.size() > 1 && std::islower((unsigned char)line[1]) ? 2 : 1);

@@ -1,5 +1,6 @@
 #include "interchange/SVXObjectFactory.h"
 
+#include "core/ReadLimit.h"
 #include "interchange/SVXObject.h"
 
 #include <stdexcept>
@@ -41,8 +42,7 @@ std::unique_ptr<SVXObject> SVXObjectFactory::CreateObject(uint16_t tag, uint32_t
 std::unique_ptr<SVXObject> SVXObjectFactory::CreateReadObject(uint16_t tag, uint32_t id)
 {
     if (readCount_ >= readLimit_)
-        throw std::runtime_error("SVX data holds more objects than can be read (at most " +
-                                 std::to_string(readLimit_) + ")");
+        throw std::runtime_error(ReadLimit_MoreMessage("The SVX data", "objects", readLimit_));
     ++readCount_;
     return CreateObject(tag, id);
 }

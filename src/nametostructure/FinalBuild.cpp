@@ -34,61 +34,105 @@ kvCTab* TableOf(kvMolecule& fragment) {
 
 namespace {
 
+// The walks over pending bonds. The neighbour lists are taken from the
+// connection table once: setting a bond's order drops the table (its sums and
+// Kekule forms follow the orders), but not who is bonded to whom, so a walk
+// along a chain or ring of n atoms reads its lists without building the table
+// again at every step (building it is linear in the molecule, so that made
+// the walk quadratic: [999]annulene built it a thousand times). The lists are
+// taken again when the fragment has gained or lost atoms or bonds.
 struct BondWalker {
+    explicit BondWalker(LigandNode& owner) : node(owner) {}
     LigandNode& node;
+    std::vector<std::vector<std::pair<int16_t, int16_t>>> neighbours; // (atom, bond) per atom
+    int16_t atoms = -1, bonds = -1;
+
+    // The neighbour lists, taken from the table when the fragment's size
+    // differs from the one they were taken at.
+    const std::vector<std::pair<int16_t, int16_t>>* Neighbours(int16_t a) {
+        if (atoms != node.fragment.GetNA() || bonds != node.fragment.GetNB()) {
+            neighbours.clear();
+            atoms = node.fragment.GetNA();
+            bonds = node.fragment.GetNB();
+            const kvCTab* table = TableOf(node.fragment);
+            if (table) {
+                neighbours.resize(size_t(atoms));
+                for (int16_t i = 0; i < atoms; ++i)
+                    for (int j = 0; j < table->NumNeighbours(i); ++j)
+                        neighbours[size_t(i)].emplace_back(table->NeighbourAtom(i, j), table->NeighbourBond(i, j));
+            }
+        }
+        if (a < 0 || size_t(a) >= neighbours.size()) return nullptr;
+        return &neighbours[size_t(a)];
+    }
 
     int ZMinusCharge(int16_t a) const { return node.AtomElement(a) - node.AtomCharge(a); }
     bool HeavyChalcogen(int16_t a) const {
         const int z = ZMinusCharge(a);
         return node.AtomValence(a) == 0 && (z == 16 || z == 34 || z == 52);
     }
-    int PendingCount(int16_t a) { return node.CountBondsOfOrder(a, kPending); }
+    int CountOfOrder(int16_t a, int order) {
+        const auto* list = Neighbours(a);
+        int n = 0;
+        for (size_t j = 0; list && j < list->size(); ++j)
+            if (node.BondOrder((*list)[j].second) == order) ++n;
+        return n;
+    }
+    int PendingCount(int16_t a) { return CountOfOrder(a, kPending); }
     // The first pending bond at a and its other end.
     bool FirstPending(int16_t a, int16_t& bond, int16_t& other) {
-        const kvCTab* table = TableOf(node.fragment);
-        if (!table) return false;
-        for (int j = 0; j < table->NumNeighbours(a); ++j) {
-            if (node.BondOrder(table->NeighbourBond(a, j)) == kPending) {
-                bond = table->NeighbourBond(a, j);
-                other = table->NeighbourAtom(a, j);
+        const auto* list = Neighbours(a);
+        for (size_t j = 0; list && j < list->size(); ++j) {
+            if (node.BondOrder((*list)[j].second) == kPending) {
+                bond = (*list)[j].second;
+                other = (*list)[j].first;
                 return true;
             }
         }
         return false;
     }
     // Whether the pending block reached from the fragment's first pending
-    // bond has an even number of atoms.
+    // bond has an even number of atoms: the atoms joined to that bond's ends
+    // through pending bonds.
     bool FirstBlockEven() {
-        kvCTab* table = TableOf(node.fragment);
-        if (!table) return false;
-        kvSet settled(node.fragment.GetNB());
         int16_t first = -1;
-        for (int16_t b = 0; b < node.fragment.GetNB(); ++b) {
-            if (node.BondOrder(b) != kPending)
-                settled.Add(b);
-            else if (first < 0)
-                first = b;
+        for (int16_t b = 0; b < node.fragment.GetNB() && first < 0; ++b)
+            if (node.BondOrder(b) == kPending) first = b;
+        if (first < 0 || !Neighbours(0)) return false;
+        const kvBond* bond = node.fragment.GetBond(first);
+        std::vector<bool> seen(neighbours.size(), false);
+        std::vector<int16_t> stack;
+        for (int16_t end : {bond->GetAtom1(), bond->GetAtom2()})
+            if (end >= 0 && size_t(end) < seen.size() && !seen[size_t(end)]) {
+                seen[size_t(end)] = true;
+                stack.push_back(end);
+            }
+        size_t count = stack.size();
+        while (!stack.empty()) {
+            const int16_t a = stack.back();
+            stack.pop_back();
+            for (const auto& [n, b] : neighbours[size_t(a)])
+                if (node.BondOrder(b) == kPending && n >= 0 && size_t(n) < seen.size() && !seen[size_t(n)]) {
+                    seen[size_t(n)] = true;
+                    stack.push_back(n);
+                    ++count;
+                }
         }
-        if (first < 0) return false;
-        const kvSet block = table->GrowBondSet(first, settled, 100000);
-        return table->AtomsOfBonds(block).Count() % 2 == 0;
+        return count % 2 == 0;
     }
 };
 
-} // namespace
-
-void LigandNode::PlaceDoubleBond(int16_t atom, int order) {
-    BondWalker walker{*this};
+void PlaceDoubleBondBy(LigandNode& node, BondWalker& walker, int16_t atom, int order) {
     // Walks waiting to run: (start atom, order). A walk that reaches a branch
     // atom hands its other branches to the list instead of recursing.
     std::vector<std::pair<int16_t, int>> walks{{atom, order}};
-    int budget = 4 * (fragment.GetNB() + 1);
+    int budget = 4 * (node.fragment.GetNB() + 1);
     while (!walks.empty() && budget-- > 0) {
         int16_t a = walks.back().first;
         int o = walks.back().second;
         walks.pop_back();
-        if (!fragment.IsValidAtomIndex(a)) continue;
-        if (o == 2 && (CountBondsOfOrder(a, 2) > 0 || walker.HeavyChalcogen(a))) o = 1;
+        if (!node.fragment.IsValidAtomIndex(a)) continue;
+        if (o == 2 && (walker.CountOfOrder(a, 2) > 0 || walker.HeavyChalcogen(a))) o = 1;
         const int16_t start = a;
         while (walker.PendingCount(a) == 1 && budget-- > 0) {
             int16_t bond = -1, n = -1;
@@ -97,22 +141,22 @@ void LigandNode::PlaceDoubleBond(int16_t atom, int order) {
             if (walker.HeavyChalcogen(n) && ((a == start && o == 2) || pendingAtN < 2)) {
                 // The chalcogen takes no double bond: its next bond is single
                 // too (the sp3 carbon between the sulfurs of 1,3-dithiole).
-                SetBondOrder(bond, 1);
+                node.SetBondOrder(bond, 1);
                 o = 1;
             } else if (o == 1 || pendingAtN < 3) {
-                SetBondOrder(bond, o);
+                node.SetBondOrder(bond, o);
             } else if (walker.ZMinusCharge(a) == 6 && walker.FirstBlockEven()) {
-                SetBondOrder(bond, 2);
-                const kvCTab* table = TableOf(fragment);
+                node.SetBondOrder(bond, 2);
                 std::vector<int16_t> others;
                 std::vector<int16_t> singles;
-                for (int j = 0; table && j < table->NumNeighbours(n); ++j)
-                    if (BondOrder(table->NeighbourBond(n, j)) == kPending) {
-                        others.push_back(table->NeighbourAtom(n, j));
-                        singles.push_back(table->NeighbourBond(n, j));
-                    }
+                if (const auto* list = walker.Neighbours(n))
+                    for (const auto& [other, b] : *list)
+                        if (node.BondOrder(b) == kPending) {
+                            others.push_back(other);
+                            singles.push_back(b);
+                        }
                 for (int16_t b : singles)
-                    SetBondOrder(b, 1);
+                    node.SetBondOrder(b, 1);
                 for (int16_t other : others)
                     if (walker.PendingCount(other) == 1) walks.emplace_back(other, 2);
                 break;
@@ -125,21 +169,33 @@ void LigandNode::PlaceDoubleBond(int16_t atom, int order) {
     }
 }
 
-void LigandNode::SaturateAtom(int16_t atom) {
-    if (!fragment.IsValidAtomIndex(atom)) return;
-    const kvCTab* table = TableOf(fragment);
-    if (!table) return;
+void SaturateAtomBy(LigandNode& node, BondWalker& walker, int16_t atom) {
+    if (!node.fragment.IsValidAtomIndex(atom)) return;
+    const auto* list = walker.Neighbours(atom);
+    if (!list) return;
     std::vector<int16_t> neighbours;
     std::vector<int16_t> bonds;
-    for (int j = 0; j < table->NumNeighbours(atom); ++j) {
-        if (BondOrder(table->NeighbourBond(atom, j)) != kPending) continue;
-        bonds.push_back(table->NeighbourBond(atom, j));
-        neighbours.push_back(table->NeighbourAtom(atom, j));
+    for (const auto& [n, b] : *list) {
+        if (node.BondOrder(b) != kPending) continue;
+        bonds.push_back(b);
+        neighbours.push_back(n);
     }
     for (int16_t b : bonds)
-        SetBondOrder(b, 1);
+        node.SetBondOrder(b, 1);
     for (int16_t n : neighbours)
-        if (CountBondsOfOrder(n, kPending) == 1) PlaceDoubleBond(n, 2);
+        if (walker.PendingCount(n) == 1) PlaceDoubleBondBy(node, walker, n, 2);
+}
+
+} // namespace
+
+void LigandNode::PlaceDoubleBond(int16_t atom, int order) {
+    BondWalker walker(*this);
+    PlaceDoubleBondBy(*this, walker, atom, order);
+}
+
+void LigandNode::SaturateAtom(int16_t atom) {
+    BondWalker walker(*this);
+    SaturateAtomBy(*this, walker, atom);
 }
 
 int16_t LigandNode::ChooseIndicatedHydrogenAtom(const kvSet& atoms) {
@@ -164,7 +220,7 @@ int16_t LigandNode::ChooseIndicatedHydrogenAtom(const kvSet& atoms) {
 
 void LigandNode::AssignBondOrders() {
     if (fragment.GetNA() < 2) return;
-    BondWalker walker{*this};
+    BondWalker walker(*this);
     const int na = fragment.GetNA();
 
     // Atoms that cannot take a double bond are saturated at once; those with
@@ -200,8 +256,8 @@ void LigandNode::AssignBondOrders() {
             // with its pending bonds single the atom may already hold its one
             // hydrogen (the NH of 2-oxo-2,3-dihydro-1H-pyrrole), which
             // lowering would take away.
-            const int single = CountBondsOfOrder(k, 1) + 2 * CountBondsOfOrder(k, 2) +
-                               3 * CountBondsOfOrder(k, 3) + CountBondsOfOrder(k, kPending);
+            const int single = walker.CountOfOrder(k, 1) + 2 * walker.CountOfOrder(k, 2) +
+                               3 * walker.CountOfOrder(k, 3) + walker.CountOfOrder(k, kPending);
             if (v == s + 2 || v == single + 2)
                 SetAtomValence(k, 0);
             else if (NeighbourCount(k) < 3)
@@ -210,21 +266,20 @@ void LigandNode::AssignBondOrders() {
                 SetAtomValence(k, v == s + 1 ? 0 : v - 1);
         }
         std::vector<int16_t> singles;
-        if (const kvCTab* table = saturated.IsEmpty() ? nullptr : TableOf(fragment))
-            for (int16_t k = saturated.FirstMember(); k != -1; k = saturated.NextMember(k))
-                for (int j = 0; j < table->NumNeighbours(k); ++j)
-                    if (BondOrder(table->NeighbourBond(k, j)) == kPending)
-                        singles.push_back(table->NeighbourBond(k, j));
+        for (int16_t k = saturated.FirstMember(); k != -1; k = saturated.NextMember(k))
+            if (const auto* list = walker.Neighbours(k))
+                for (const auto& [n, b] : *list)
+                    if (BondOrder(b) == kPending) singles.push_back(b);
         for (int16_t b : singles)
             SetBondOrder(b, 1);
         saturated.Clear();
         lowered.Clear();
         for (int16_t i = 0; i < na; ++i)
-            if (walker.HeavyChalcogen(i) && walker.PendingCount(i) > 0) SaturateAtom(i);
+            if (walker.HeavyChalcogen(i) && walker.PendingCount(i) > 0) SaturateAtomBy(*this, walker, i);
         for (int pass = 0; pass < 2; ++pass)
             for (int16_t i = 0; i < na; ++i) {
                 if (pass == 0 && AtomElement(i) != 6) continue;
-                if (walker.PendingCount(i) == 1) PlaceDoubleBond(i, walker.HeavyChalcogen(i) ? 1 : 2);
+                if (walker.PendingCount(i) == 1) PlaceDoubleBondBy(*this, walker, i, walker.HeavyChalcogen(i) ? 1 : 2);
             }
         std::vector<int16_t> ends;
         for (int16_t i = 0; i < na; ++i)
@@ -272,7 +327,7 @@ void LigandNode::AssignBondOrders() {
                 if (atom < 0) atom = ChooseIndicatedHydrogenAtom(blockAtoms);
             }
             if (!fragment.IsValidAtomIndex(atom)) atom = blockAtoms.FirstMember();
-            SaturateAtom(atom);
+            SaturateAtomBy(*this, walker, atom);
         }
         ringBonds.Subtract(block);
         ringBonds.Remove(first);
@@ -285,7 +340,7 @@ void LigandNode::AssignBondOrders() {
         // The solver misses the double bonds of some peri-fused blocks.
         if (attempt == 0 && MatchPendingBonds()) break;
         for (int16_t i = 0; i < na; ++i)
-            if (walker.PendingCount(i) > 0) SaturateAtom(i);
+            if (walker.PendingCount(i) > 0) SaturateAtomBy(*this, walker, i);
     }
     // Whatever the solver left is single.
     for (int16_t b = 0; b < fragment.GetNB(); ++b)

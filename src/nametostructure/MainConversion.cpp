@@ -13,6 +13,7 @@
 #include "core/kvErr.h"
 #include "core/kvMolecule.h"
 #include "core/kvValidate.h"
+#include "core/ReadLimit.h"
 #include "nametostructure/IsotopeLabels.h"
 #include "nametostructure/NameConverter.h"
 #include "nametostructure/PastedText.h"
@@ -601,6 +602,13 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertComponents(const std::string& p
 
 std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, std::string& message,
                                                       bool layout, bool verbose, bool qualifiers) {
+    // Characters, not bytes: a UTF-8 character's continuation bytes do not count.
+    const size_t characters = static_cast<size_t>(std::count_if(
+        name.begin(), name.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    if (characters > kNameMaxCharacters) {
+        message = ReadLimit_Message("The name", characters, "characters", kNameMaxCharacters);
+        return nullptr;
+    }
     PastedCharacter unreadable;
     std::vector<int> origins;
     const std::string plain = PlainNameText(name, m_ansiCodePage, &unreadable, &origins);

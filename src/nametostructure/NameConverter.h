@@ -15,6 +15,13 @@
 
 class kvMolecule;
 
+// The longest name the converter reads, in characters: several times the
+// longest systematic names of natural products and peptides. A longer text is
+// refused before any step runs on it ("The name has 70,007 characters; at most
+// 10,000 can be read"), since the steps that cut and join its words grow
+// faster than its length.
+constexpr size_t kNameMaxCharacters = 10000;
+
 class nomConverter {
 public:
     using WordTable = std::multimap<std::string, std::unique_ptr<nomToken>, std::less<>>;

@@ -407,7 +407,8 @@ void MDLSketchCountedPointPairs::Parse(SketchDataStream& in)
 {
     if (in.AtEnd()) return;
     int32_t count = in.ReadByte();
-    for (int32_t i = 0; i < count * 4; ++i) values.push_back(in.ReadWord());
+    // In 64 bits: a text count can be as large as a long, and the product must not overflow.
+    for (int64_t i = 0; i < int64_t(count) * 4; ++i) values.push_back(in.ReadWord());
 }
 
 std::string MDLSketchCountedPointPairs::Data() const

@@ -15,6 +15,7 @@
 #include "interchange/SVXTags.h"
 #include "interchange/SVXText.h"
 #include "interchange/tests/SVXTestSupport.h"
+#include "core/tests/LargestAllocation.h"
 
 using namespace svxtest;
 
@@ -123,6 +124,35 @@ std::string PageOfNodes(int count)
     return bytes.end().end().str();
 }
 
+// Tiny data whose lengths claim far more than it holds fails before anything is
+// allocated for the claim: a string, a spectrum's values and a length past the
+// limit, each a few dozen bytes.
+TEST(SVXReadDocument, HugeLengthsInTinyDataAllocateNothingForThem)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"string of 256 MB", Bytes().header().object(0x8000, 0).u16(0x0003).u16(0xFFFF).u32(0x0FFFFFFF).raw("ab"),
+         "Unexpected end of input or other read error"},
+        {"spectrum of 33 million values",
+         Bytes().header().object(0x8000, 0).object(0x8010, 1).u16(0x0A86).u16(0xFFFF).u32(0x0FFFFFF8).raw("12345678"),
+         "Unexpected end of input or other read error"},
+        {"length past the limit", Bytes().header().object(0x8000, 0).u16(0x0003).u16(0xFFFF).u32(0xFFFFFFFF).end(),
+         "SVX data format error"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const size_t largest = LargestAllocationDuring([&] {
+            SVXMemorySource source(c.bytes.data(), c.bytes.size());
+            error = ErrorOf([&] { SVXReadDocument(source, true); });
+        });
+        EXPECT_EQ(error, c.message) << c.name;
+        EXPECT_LE(largest, size_t(1) << 16) << c.name;
+    }
+}
+
 TEST(SVXReadDocument, DataOfMoreObjectsThanTheBudgetIsRefusedBeforeTheRest)
 {
     const std::string fits = PageOfNodes(8), over = PageOfNodes(9), far = PageOfNodes(1000);
@@ -132,7 +162,7 @@ TEST(SVXReadDocument, DataOfMoreObjectsThanTheBudgetIsRefusedBeforeTheRest)
         if (data == &fits) {
             EXPECT_EQ(error, "") << "ten objects";
         } else {
-            EXPECT_EQ(error, "SVX data holds more objects than can be read (at most 10)");
+            EXPECT_EQ(error, "The SVX data has more than 10 objects; at most 10 can be read");
             EXPECT_EQ(source.Remaining(), data->size() - (kSVXHeaderSize + 6 + 6 + 8 * 8 + 6)) << "read no further";
         }
     }

@@ -205,7 +205,7 @@ TEST(SVXMLParser, TextOfMoreObjectsThanTheBudgetIsRefused)
         } catch (const std::exception& e) {
             error = e.what();
         }
-        EXPECT_EQ(error, limit == 22 ? "" : "SVX data holds more objects than can be read (at most 21)") << limit;
+        EXPECT_EQ(error, limit == 22 ? "" : "The SVX data has more than 21 objects; at most 21 can be read") << limit;
         EXPECT_EQ(parser.Factory().ReadObjectCount(), limit) << limit;
     }
 }

@@ -30,10 +30,10 @@ void Keep(const std::string& kind, int n, const std::string& text) {
 // The bond orders of a delocalised text, as the final build assigns them at the end of an aromatic
 // name; two hundred rounds (as the peer's), so that a figure of hundredths of a millisecond is
 // steady.
-void TimeBondOrders(const std::string& kind, const std::string& label, int n, const std::string& text) {
+void TimeBondOrders(const std::string& kind, const std::string& label, int n, const std::string& text,
+                    int rounds = 200) {
     Keep(kind, n, text);
     const LigandNode model(kind.c_str(), kTypeRoot, kSubTrivial, text + ",1");
-    const int rounds = 200;
     const double ms = Bench_Millis([&] {
         for (int i = 0; i < rounds; ++i) {
             LigandNode node(model);
@@ -48,6 +48,15 @@ std::string Delocalised(std::string text) {
     for (char& c : text)
         if (c == 'C') c = 'c';
     return text;
+}
+
+// The bond orders of [n]annulene with n odd: one indicated hydrogen and the
+// double bonds round the ring from it.
+void TimeAnnulene(int atoms) {
+    std::string text = "c1";
+    for (int i = 1; i < atoms; ++i)
+        text += i + 1 == atoms ? "c1" : "c";
+    TimeBondOrders("annulene", "an odd annulene (atoms)", atoms, text, 20);
 }
 
 void TimeFinish(int ions) {
@@ -84,6 +93,10 @@ int main() {
         TimeBondOrders("acene", "an acene (rings)", rings, Delocalised(fusedtexts::Acene(rings)));
     TimeBondOrders("sheet", "a fused sheet (atoms)", 96, Delocalised(fusedtexts::Sheet()));
     TimeBondOrders("porphine", "porphine (atoms)", 24, "c1cc2cc3ccc(cc4ccc(cc5ccc(cc1[nH]2)n5)[nH]4)n3");
+    // An odd annulene: the walk that places the double bonds goes round the
+    // whole ring after the indicated hydrogen.
+    for (int atoms : {99, 299, 999})
+        TimeAnnulene(atoms);
     for (int ions : {1, 4, 16})
         TimeFinish(ions);
     for (int words : {10, 100, 1000})

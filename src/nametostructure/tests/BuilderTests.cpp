@@ -398,6 +398,40 @@ TEST(FinalBuild, BondOrdersAndIndicatedHydrogen) {
     EXPECT_EQ(single.AtomY(0), 0);
 }
 
+// The bond orders of a large ring or chain are placed with a fixed number of
+// connection-table builds, not one for each atom the walk passes (setting an
+// order drops the table; the walk read its neighbours from a new one at every
+// step, so [999]annulene built it about a thousand times).
+TEST(FinalBuild, LargeRingsAndChainsBuildTheTableAFewTimes) {
+    struct Case {
+        const char* what;
+        int atoms;
+        bool ring;
+        int doubles;
+    };
+    for (const Case& c : {Case{"odd ring", 999, true, 499}, Case{"even ring", 1000, true, 500},
+                          Case{"chain", 2000, false, 1000}}) {
+        LigandNode node = AromaticRing(std::vector<int>(size_t(c.atoms), 6));
+        if (!c.ring) {
+            node.fragment.RemoveBond(static_cast<int16_t>(c.atoms - 1));
+            node.fragment.Compact();
+        }
+        const uint64_t before = kvCTab::BuildsSoFar();
+        node.AssignBondOrders();
+        const uint64_t builds = kvCTab::BuildsSoFar() - before;
+        EXPECT_LE(builds, 10u) << c.what;
+        EXPECT_EQ(CountBonds(node.fragment, 2), c.doubles) << c.what;
+        EXPECT_EQ(CountBonds(node.fragment, 6), 0) << c.what;
+        int atomsWithout = 0;
+        for (int16_t i = 0; i < c.atoms; ++i) {
+            const int doubles = DoubleBondsAt(node.fragment, i);
+            EXPECT_LE(doubles, 1) << c.what << " atom " << i;
+            atomsWithout += doubles == 0;
+        }
+        EXPECT_EQ(atomsWithout, c.atoms - 2 * c.doubles) << c.what;
+    }
+}
+
 TEST(FinalBuild, IonsAreLaidOutSideBySide) {
     LigandNode salt = Node("[Na+],1,.CC(=O)[O-],2");
     const int bonds = salt.fragment.GetNB();

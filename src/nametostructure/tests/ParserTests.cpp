@@ -186,7 +186,9 @@ TEST_F(Parser, AcceptedNames) {
 }
 
 TEST_F(Parser, DeepNestingIsAParseError) {
-    for (int depth : {nomConverter::kMaxBracketDepth, 200, 5000}) {
+    // 4,995 pairs of brackets make the deepest nesting a name within the length
+    // limit can hold (10,000 characters); one more pair passes the limit.
+    for (int depth : {nomConverter::kMaxBracketDepth, 200, 4995}) {
         const std::string name = std::string(depth, '(') + "eth" + std::string(depth, ')') + "benzene";
         const std::string message = Convert(name, false);
         if (depth <= nomConverter::kMaxBracketDepth)
@@ -194,4 +196,6 @@ TEST_F(Parser, DeepNestingIsAParseError) {
         else
             EXPECT_EQ(message, "Parse error: Brackets nested too deeply") << depth;
     }
+    EXPECT_EQ(Convert(std::string(4996, '(') + "eth" + std::string(4996, ')') + "benzene", false),
+              "The name has 10,002 characters; at most 10,000 can be read");
 }

@@ -1,6 +1,7 @@
 // Text preparation (spellings, inverted names) and the word matcher.
 #include <gtest/gtest.h>
 
+#include "core/kvMolecule.h"
 #include "nametostructure/LexiconFormat.h"
 #include "nametostructure/NameConverter.h"
 #include "nametostructure/PastedText.h"
@@ -68,6 +69,35 @@ TEST(TextPreparation, LongNamesAreNotCut) {
         std::string t = edge;
         lexicon.ReorderInvertedName(t);
     }
+}
+
+// A name longer than the converter reads is refused with the limit before any
+// step runs (a thousand "methyl" words took seconds to join); characters count,
+// not the bytes of their UTF-8 form.
+TEST_F(FixtureConverter, NameLengthLimit) {
+    struct Case {
+        std::string name;
+        std::string message;
+    };
+    std::string words;
+    while (words.size() < 70000)
+        words += "methyl ";
+    const std::string alpha = "\xCE\xB1"; // a Greek alpha in UTF-8
+    std::string alphas;
+    for (size_t i = 0; i < kNameMaxCharacters; ++i)
+        alphas += alpha;
+    for (const Case& c : {Case{words + "benzene", "The name has 70,007 characters; at most 10,000 can be read"},
+                          Case{std::string(kNameMaxCharacters + 1, 'x'),
+                               "The name has 10,001 characters; at most 10,000 can be read"},
+                          Case{alphas + "x", "The name has 10,001 characters; at most 10,000 can be read"}}) {
+        std::string message;
+        EXPECT_FALSE(lexicon.ConvertName(c.name, message, true, false, false));
+        EXPECT_EQ(message, c.message);
+    }
+    // At the limit the name is read as usual.
+    std::string message;
+    lexicon.ConvertName(alphas, message, false, false, false);
+    EXPECT_EQ(message.find("at most"), std::string::npos) << message;
 }
 
 TEST_F(FixtureConverter, Spellings) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/tests/LargestAllocation.h"
+#include "formats/FormatShared.h"
 #include "sketch/MDLSketchRecords.h"
 #include "sketch/tests/SketchTestBytes.h"
 
@@ -178,3 +180,37 @@ TEST(SketchRecords, ListsAndEntries)
 }
 
 } // namespace
+
+// Counted records whose count claims far more than the few bytes that follow
+// stop with the data: they read what is there or fail as data cut short, and
+// nothing is allocated for the claimed count (a text count of 2^31 - 1 and a
+// binary count of 32,767).
+TEST(SketchRecords, HugeCountsInTinyRecords)
+{
+    struct Case {
+        const char* what;
+        int32_t code;
+        std::string data;
+        SketchEncoding encoding;
+    } cases[] = {
+        {"text points", 17, "2147483647 1 2", SketchEncoding::Text},
+        {"binary points", 17, WordLE(32767) + WordLE(1) + WordLE(2), SketchEncoding::BinaryLittleEndian},
+        {"text words", 24, "2147483647 5", SketchEncoding::Text},
+        {"text point pairs", 242, "2147483647 1 2 3 4", SketchEncoding::Text},
+        {"text R-group atom type", 23, "275 2147483647 5", SketchEncoding::Text},
+        {"binary R-group atom type", 23, WordLE(275) + WordLE(32767) + WordLE(5),
+         SketchEncoding::BinaryLittleEndian},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const size_t largest = LargestAllocationDuring([&] {
+            try {
+                MakeSketchRecord(c.code, c.data, c.encoding);
+            } catch (const ffBinaryError& e) {
+                error = e.what();
+            }
+        });
+        EXPECT_TRUE(error.empty() || error == "Unexpected end of file.") << c.what << ": " << error;
+        EXPECT_LE(largest, size_t(1) << 16) << c.what;
+    }
+}

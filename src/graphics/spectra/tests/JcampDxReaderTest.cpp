@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/tests/LargestAllocation.h"
 #include "graphics/spectra/JcampDxReader.h"
 #include "graphics/spectra/Spectrum.h"
 
@@ -115,3 +116,24 @@ TEST(JcampDxReader, TextWithoutOuterEndCountsTheClosedBlocks) {
 }
 
 }  // namespace
+
+// A point count past what the reader holds (4,194,304 points) in a file of a
+// few lines finds no spectrum and allocates nothing for the count.
+TEST(JcampDxReader, HugePointCountsInTinyFiles) {
+    for (const char* count : {"2147483647", "4194305", "99999999999999999999", "-5"}) {
+        const std::string text = "##TITLE=huge\n##DATA TYPE=INFRARED SPECTRUM\n##XFACTOR=1\n##YFACTOR=1\n"
+                                 "##FIRSTX=0\n##LASTX=1\n##NPOINTS=" + std::string(count) +
+                                 "\n##XYDATA=(X++(Y..Y))\n0 1 2\n##END=\n";
+        bool found = true;
+        std::string error;
+        const size_t largest = LargestAllocationDuring([&] {
+            JcampDxReader reader;
+            ASSERT_TRUE(reader.Open(Bytes(text), text.size()));
+            found = reader.GetSpectrum(0) != nullptr;
+            error = reader.GetErrorText();
+        });
+        EXPECT_FALSE(found) << count;
+        EXPECT_EQ(error, "Can't find spectrum 0") << count;
+        EXPECT_LE(largest, size_t(1) << 16) << count;
+    }
+}
