@@ -38,6 +38,8 @@
 #include "text/TextNavigation.h"
 #include "text/TextStyleCommands.h"
 #include "text/SVTextLayout.h"
+#include "text/portable/LabelParserCore.h"
+#include "text/portable/NicknameGroups.h"
 #include "text/portable/TextLayoutCore.h"
 #include "text/portable/TextMeasurer.h"
 #include "drawing/portable/TextSizes.h"
@@ -1010,6 +1012,32 @@ void Drawing_TextEditCommand(SVDrawing* drawing, int32_t command) {
 
 // --- Commit ----------------------------------------------------------------------------------
 
+namespace {
+
+// A label typed on the left of its atom reads towards the atom (HO2C, MeO, NC): it is kept with
+// its units in reading order from the atom (CO2H, OMe, CN), which the layout turns round again
+// for display, so that the parser binds the bond to the atom the chemist meant.
+void KeepReadingFromAtom(SVText* text, SVAtom* atom) {
+    // (The editing holds the layout flag down until it ends, just after this.)
+    if (atom->nodeType != 15 || atom->bonds.empty()) return;
+    if (Text_JustificationOf(atom->ChooseLabelAlignment()) != -1) return;
+    std::vector<int32_t> orders;
+    for (SVBond* bond : atom->bonds)
+        if (bond) orders.push_back(bond->order);
+    const LabelUnitNames names{Labels_NicknameTable(), &Labels_GenericNicknames(),
+                               [](uint8_t c) { return IsDBCSLeadByte(c) != 0; }};
+    std::string stored;
+    std::vector<TextStyleRun> runs;
+    if (!Label_StoredFromLeftHand(text->Characters(), text->StyleRuns(), orders, names, stored, runs)) return;
+    SVUndoSuspender quiet(text->GetDocument());
+    const std::vector<int16_t> starts = text->LineStarts();
+    text->SetText(stored);
+    text->SetStyleRuns(runs);
+    text->SetLineStarts(starts);
+}
+
+} // namespace
+
 void Drawing_CommitTextEdit(SVDrawing* drawing) {
     Document* document = drawing ? drawing->GetDocument() : nullptr;
     if (!document || !document->ActiveText() || document->ActiveText()->GetDrawing() != drawing) return;
@@ -1062,6 +1090,7 @@ void Drawing_CommitTextEdit(SVDrawing* drawing) {
             if (parser->GetStatus() != 0) text->SetParser(nullptr);
         text->SetText(characters);
         text->SetLineStarts(starts);
+        if (edit && characters != edit->initial && atom && !text->Parser()) KeepReadingFromAtom(text, atom);
         if (edit && characters == edit->initial && edit->heldParser) {
             SVUndoSuspender quiet(document);
             text->SetParser(std::move(edit->heldParser)); // the parser it had, unchanged

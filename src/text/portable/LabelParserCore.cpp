@@ -977,3 +977,112 @@ int32_t LabelParserCore::HydrogenFixPosition(LabelAtom& token, int32_t& hydrogen
         smallest = std::min(smallest, keys_[size_t(k)]);
     return smallest;
 }
+
+// --- Left-hand labels -------------------------------------------------------------------------------
+
+namespace {
+
+// A label and its atom's bonds, every bond ending at one character.
+class TypedLabelSource : public LabelSource {
+public:
+    TypedLabelSource(const std::string& text, const std::vector<TextStyleRun>& runs,
+                     const std::vector<int32_t>& orders, int32_t key, const LabelUnitNames& names)
+        : text_(text), runs_(runs), orders_(orders), key_(key), names_(names) {}
+    std::string Characters() const override { return text_; }
+    std::vector<TextStyleRun> Runs() const override { return runs_; }
+    bool HasAtom() const override { return true; }
+    std::vector<LabelBondInfo> Bonds() const override {
+        std::vector<LabelBondInfo> out;
+        for (int32_t order : orders_) {
+            LabelBondInfo info;
+            info.order = order;
+            info.key = key_;
+            out.push_back(info);
+        }
+        return out;
+    }
+    const NicknameTable* Nicknames() const override { return names_.nicknames; }
+    const GenericNicknameList* GenericNicknames() const override { return names_.generics; }
+
+private:
+    const std::string& text_;
+    const std::vector<TextStyleRun>& runs_;
+    const std::vector<int32_t>& orders_;
+    int32_t key_;
+    LabelUnitNames names_;
+};
+
+// The label read with its bonds at the character key is one group, every bond bound, without
+// an atom left loose.
+bool ReadsAsOneGroup(const std::string& text, const std::vector<TextStyleRun>& runs,
+                     const std::vector<int32_t>& orders, int32_t key, const LabelUnitNames& names) {
+    TypedLabelSource source(text, runs, orders, key, names);
+    LabelParserCore parser(source);
+    if (parser.GetStatus() != 0) return false;
+    const LabelFragment& fragment = parser.Fragment();
+    if (fragment.atoms.empty()) return false;
+    const size_t n = fragment.atoms.size();
+    std::vector<char> reached(n, 0);
+    std::vector<size_t> todo;
+    size_t outside = 0;
+    for (const LabelBond& bond : fragment.bonds)
+        if (bond.first < 0 && bond.second >= 0 && size_t(bond.second) < n) {
+            ++outside;
+            const size_t a = size_t(bond.second);
+            if (!reached[a]) reached[a] = 1, todo.push_back(a);
+        }
+    if (outside != orders.size()) return false;
+    while (!todo.empty()) {
+        const size_t a = todo.back();
+        todo.pop_back();
+        for (const LabelBond& bond : fragment.bonds) {
+            if (bond.first < 0 || bond.second < 0) continue;
+            const size_t x = size_t(bond.first), y = size_t(bond.second);
+            const size_t other = x == a ? y : y == a ? x : n;
+            if (other < n && !reached[other]) reached[other] = 1, todo.push_back(other);
+        }
+    }
+    return std::all_of(reached.begin(), reached.end(), [](char r) { return r != 0; });
+}
+
+// A label that the layout leaves as typed on the left: hydrogens first (HO, H2N).
+bool HydrogenFirst(const std::string& text) {
+    return text.size() > 1 && text[0] == 'H' && !(text[1] >= 'a' && text[1] <= 'z');
+}
+
+} // namespace
+
+bool Label_StoredFromLeftHand(const std::string& typed, const std::vector<TextStyleRun>& runs,
+                              const std::vector<int32_t>& orders, const LabelUnitNames& names,
+                              std::string& stored, std::vector<TextStyleRun>& storedRuns) {
+    const int32_t length = static_cast<int32_t>(typed.size());
+    if (orders.empty() || length < 2 || length > kTextMaxLength) return false;
+    if (NextUnitLength(typed, 0, length, runs, false, names) >= length) return false;
+    // Where the display puts the bond of the typed label: at its last unit when the layout
+    // leaves it as typed, else (turned round) at its first.
+    // A label the layout leaves as typed (HO, H2N) already reads towards its atom, its bond at its
+    // last unit, unless it reads as no single group so (HO2C). Any other is drawn turned round,
+    // and is read towards its atom (NC a nitrile) before it is read as typed (OMe).
+    if (HydrogenFirst(typed)) {
+        int32_t key = 0;
+        for (int32_t p = 0, u = 0; p < length; p += u) {
+            u = NextUnitLength(typed, p, length - p, runs, false, names);
+            if (u <= 0) return false;
+            key = p;
+        }
+        if (ReadsAsOneGroup(typed, runs, orders, key, names)) return false;
+    }
+    std::string candidate = typed;
+    std::vector<TextStyleRun> candidateRuns = runs;
+    if (!ReverseLabel(candidate, length, candidateRuns, nullptr, false, names)) return false;
+    if (candidate == typed || HydrogenFirst(candidate) || (candidate[0] >= '0' && candidate[0] <= '9'))
+        return false;
+    // The layout must show it as typed again.
+    std::string shown = candidate;
+    std::vector<TextStyleRun> shownRuns = candidateRuns;
+    if (!ReverseLabel(shown, length, shownRuns, nullptr, false, names) || shown != typed) return false;
+    if (!ReadsAsOneGroup(candidate, candidateRuns, orders, 0, names)) return false;
+    stored = std::move(candidate);
+    storedRuns = std::move(candidateRuns);
+    return true;
+}

@@ -187,3 +187,14 @@ private:
 // The length of the atom list at the start of a text (Cl,Br or NOT [N,O]); negated receives
 // whether it is negated and elements its atomic numbers; 0 when the text is no atom list.
 int32_t AtomListLength(const std::string& text, bool* negated, std::vector<int32_t>* elements);
+
+// A label typed on the left of its atom, the way a chemist writes it there: reading towards the
+// atom (HO2C, MeO, F3C, NC). The layout turns a left-hand label's units round for display, so
+// such a label is kept with its units in reading order from the atom (CO2H, OMe, CF3, CN). True,
+// with that text and its runs in stored and storedRuns, when the typed text, read with its bonds
+// (orders) where the display puts them, gives no single group, while its units turned round give
+// one bonded at its first atom and are shown as typed again. A label that already reads right as
+// typed (OMe, CO2H, HO, H2N) answers false.
+bool Label_StoredFromLeftHand(const std::string& typed, const std::vector<TextStyleRun>& runs,
+                              const std::vector<int32_t>& orders, const LabelUnitNames& names,
+                              std::string& stored, std::vector<TextStyleRun>& storedRuns);

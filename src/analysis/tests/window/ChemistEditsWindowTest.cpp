@@ -19,9 +19,11 @@
 #include "drawing/DrawPreferences.h"
 #include "editing/commands/FlipCommands.h"
 #include "palettes/hotkeys/HotKeys.h"
+#include "settings/Nicknames.h"
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
 #include "text/SVText.h"
+#include "text/portable/NicknameGroups.h"
 
 #include <windows.h>
 
@@ -343,5 +345,73 @@ TEST_F(ChemistEditsWindowTest, ALabelTypedHydrogenFirstOnTheLeftIsShownAsTyped) 
     EXPECT_LT(centreX(h), centreX(o)) << "HO as typed: the H outside";
     EXPECT_LT(std::fabs(centreX(o) - hydroxyl->position.x), (o.right - o.left)) << "the O sits on its atom";
 }
+
+// Labels typed on the left of a ring as a chemist writes them there, reading towards the atom
+// (HO2C, MeO, Me2N, F3C, NC), mean the group bonded at the letter next to the ring; before, they
+// were read from their first letter (HO2C came out as methane and carbon dioxide, MeO as ethane
+// and a loose O, NC as an isocyanide). The right-hand forms typed there (CO2H, OMe, NH2) and HO
+// keep meaning what they did.
+struct LeftHandLabel {
+    const char* typed;
+    const char* formula; // of the ring and the group
+    bool chain = false;  // the group on the end of a two-carbon chain, not on the ring
+};
+
+class LeftHandLabelWindowTest : public ChemistEditsWindowTest,
+                                public ::testing::WithParamInterface<LeftHandLabel> {
+protected:
+    // The program's nicknames (Me, Et) from the shipped items folder.
+    void SetUp() override {
+        ChemistEditsWindowTest::SetUp();
+        savedNicknameItems = Prefs_App().itemsPath;
+        Prefs_App().itemsPath = std::string(SKELVANE_TAVLEX_STAGE) + "\\Skelvane Items\\";
+        Nicknames_ResetForTest();
+        Nicknames_Install();
+    }
+    void TearDown() override {
+        Labels_NicknameTable() = nullptr;
+        Nicknames_Table().Clear();
+        Nicknames_ResetForTest();
+        Prefs_App().itemsPath = savedNicknameItems;
+        ChemistEditsWindowTest::TearDown();
+    }
+    std::string savedNicknameItems;
+};
+
+TEST_P(LeftHandLabelWindowTest, ALabelTypedOnTheLeftReadsTowardsItsAtom) {
+    const LeftHandLabel& c = GetParam();
+    Benzene(250, 200);
+    SVAtom* site = BondFrom(Extreme(-1), -60, 0);
+    if (c.chain) site = BondFrom(site, -52, -30); // on the end of a chain, its bond slanting
+    TypeOver(site, '\r'); // Return over the atom opens its label
+    for (const char* k = c.typed; *k; ++k)
+        SendMessageA(window, WM_CHAR, WPARAM(*k), 1);
+    SendMessageA(window, WM_CHAR, WPARAM(27), 1); // Escape ends the editing
+    document->CommitPendingUndo();
+    Settle();
+    ASSERT_TRUE(SVAtom::HasLabelText(site)) << c.typed;
+    SvSelection* all = Drawing_AllObjects(document->CurrentDrawing(), true);
+    all->ForgetCaches();
+    const std::string smiles = all->SmilesText().c_str();
+    EXPECT_EQ(Formula(), c.formula) << c.typed << " reads " << smiles;
+    EXPECT_FALSE(smiles.empty()) << c.typed;
+    EXPECT_EQ(smiles.find_first_of(".+-"), std::string::npos) << c.typed << " reads " << smiles;
+    const std::string name = std::string("typed-left-") + c.typed + (c.chain ? "-chain" : "");
+    EXPECT_EQ(ShownAgainstFresh(name), 0) << c.typed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, LeftHandLabelWindowTest,
+    ::testing::Values(LeftHandLabel{"HO2C", "C7H6O2"}, LeftHandLabel{"MeO", "C7H8O"},
+                      LeftHandLabel{"EtO", "C8H10O"}, LeftHandLabel{"Me2N", "C8H11N"},
+                      LeftHandLabel{"F3C", "C7H5F3"}, LeftHandLabel{"NC", "C7H5N"},
+                      LeftHandLabel{"CO2H", "C7H6O2"}, LeftHandLabel{"OMe", "C7H8O"},
+                      LeftHandLabel{"NH2", "C6H7N"}, LeftHandLabel{"HO", "C6H6O"},
+                      LeftHandLabel{"HO2C", "C8H8O2", true}, LeftHandLabel{"MeO", "C8H10O", true},
+                      LeftHandLabel{"F3C", "C8H7F3", true}, LeftHandLabel{"NC", "C8H7N", true},
+                      LeftHandLabel{"CO2H", "C8H8O2", true}, LeftHandLabel{"HO", "C7H8O", true}),
+    [](const ::testing::TestParamInfo<LeftHandLabel>& info) {
+        return std::string(info.param.typed) + (info.param.chain ? "OnAChain" : "");
+    });
 
 } // namespace

@@ -615,3 +615,43 @@ TEST(LabelReversal, SuperscriptLettersAfterASymbolEndTheUnit) {
     EXPECT_EQ(NextUnitLength(text, 0, 5, runs, false, {}), 5);
     EXPECT_TRUE(ReverseLabel(text, 5, runs, nullptr, false, {}));
 }
+
+namespace {
+
+std::vector<TextStyleRun> FormulaRun() {
+    TextStyleRun run;
+    run.face = TextFace::Formula;
+    return {run};
+}
+
+} // namespace
+
+// A label typed on the left of its atom reads towards the atom: it is kept with its units in
+// reading order from the atom, which the layout turns round again. One that cannot be read so,
+// or is already stored as it reads, stays as typed.
+TEST_F(LabelParse, LabelTypedOnTheLeftIsKeptReadingFromItsAtom) {
+    Nicknames nicknames;
+    nicknames.entries = {Chain("Me", 1), Chain("Et", 2)};
+    const LabelUnitNames names{&nicknames, nullptr, nullptr};
+    const struct {
+        const char* typed;
+        const char* stored; // "" stays as typed
+    } cases[] = {
+        {"HO2C", "CO2H"}, {"MeO", "OMe"}, {"EtO", "OEt"}, {"Me2N", "NMe2"}, {"F3C", "CF3"}, {"NC", "CN"},
+        {"CO2H", ""},     {"OMe", ""},    {"NMe2", ""},   {"NH2", ""},      {"HO", ""},    {"H2N", ""},
+        {"OH", ""},       {"Cl", ""},     {"CF3", ""},    {"CO2Me", ""},
+    };
+    for (const auto& c : cases) {
+        std::string stored;
+        std::vector<TextStyleRun> runs;
+        const bool changed = Label_StoredFromLeftHand(c.typed, FormulaRun(), {1}, names, stored, runs);
+        EXPECT_EQ(changed ? stored : std::string(), c.stored) << c.typed;
+        if (!changed) continue;
+        Source source(stored);
+        source.runs = runs;
+        source.Bonds({1}, {0});
+        source.nicknames = &nicknames;
+        LabelParserCore parser(source);
+        EXPECT_EQ(parser.GetStatus(), 0) << c.typed;
+    }
+}
