@@ -1056,7 +1056,8 @@ bool Label_StoredFromLeftHand(const std::string& typed, const std::vector<TextSt
                               const std::vector<int32_t>& orders, const LabelUnitNames& names,
                               std::string& stored, std::vector<TextStyleRun>& storedRuns) {
     const int32_t length = static_cast<int32_t>(typed.size());
-    if (orders.empty() || length < 2 || length > kTextMaxLength) return false;
+    if (orders.empty() || length < 2 || length > kTextMaxLength || typed.find('\r') != std::string::npos)
+        return false; // a label of several lines is laid out by lines, not turned round
     if (NextUnitLength(typed, 0, length, runs, false, names) >= length) return false;
     // Where the display puts the bond of the typed label: at its last unit when the layout
     // leaves it as typed, else (turned round) at its first.
