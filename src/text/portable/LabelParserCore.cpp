@@ -1015,12 +1015,16 @@ private:
 // The label read with its bonds at the character key is one group, every bond bound, without
 // an atom left loose.
 bool ReadsAsOneGroup(const std::string& text, const std::vector<TextStyleRun>& runs,
-                     const std::vector<int32_t>& orders, int32_t key, const LabelUnitNames& names) {
+                     const std::vector<int32_t>& orders, int32_t key, const LabelUnitNames& names,
+                     bool uncharged = false) {
     TypedLabelSource source(text, runs, orders, key, names);
     LabelParserCore parser(source);
     if (parser.GetStatus() != 0) return false;
     const LabelFragment& fragment = parser.Fragment();
     if (fragment.atoms.empty()) return false;
+    if (uncharged && std::any_of(fragment.atoms.begin(), fragment.atoms.end(),
+                                 [](const LabelAtom& atom) { return atom.charge != 0; }))
+        return false;
     const size_t n = fragment.atoms.size();
     std::vector<char> reached(n, 0);
     std::vector<size_t> todo;
@@ -1073,6 +1077,12 @@ bool Label_StoredFromLeftHand(const std::string& typed, const std::vector<TextSt
         }
         if (ReadsAsOneGroup(typed, runs, orders, key, names)) return false;
     }
+    // A label that reads as one group bonded at its first unit with no charge it does not write
+    // (CN, a nitrile, as often typed on either side; OMe) keeps its text; NC read so would be
+    // an isocyanide, and is read towards its atom.
+    else if (typed.find_first_of("+-") == std::string::npos &&
+             ReadsAsOneGroup(typed, runs, orders, 0, names, true))
+        return false;
     std::string candidate = typed;
     std::vector<TextStyleRun> candidateRuns = runs;
     if (!ReverseLabel(candidate, length, candidateRuns, nullptr, false, names)) return false;

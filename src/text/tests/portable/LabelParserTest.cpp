@@ -639,7 +639,7 @@ TEST_F(LabelParse, LabelTypedOnTheLeftIsKeptReadingFromItsAtom) {
     } cases[] = {
         {"HO2C", "CO2H"}, {"MeO", "OMe"}, {"EtO", "OEt"}, {"Me2N", "NMe2"}, {"F3C", "CF3"}, {"NC", "CN"},
         {"CO2H", ""},     {"OMe", ""},    {"NMe2", ""},   {"NH2", ""},      {"HO", ""},    {"H2N", ""},
-        {"OH", ""},       {"Cl", ""},     {"CF3", ""},    {"CO2Me", ""},
+        {"OH", ""},       {"Cl", ""},     {"CF3", ""},    {"CO2Me", ""},    {"CN", ""},
     };
     for (const auto& c : cases) {
         std::string stored;
