@@ -91,7 +91,10 @@ std::string ffTextStructure_WriteSMD(const ffTextStructure& table, const DateRec
     text += std::to_string(atoms) + " " + std::to_string(bonds) + " (A2,5I2) (2I4,4I2)" + eol;
     for (const ffTextAtom& a : table.atoms) {
         text += a.symbol + (a.symbol.size() == 1 ? " " : "");
-        text += Right(a.hydrogens < 0 ? 0 : a.hydrogens, 2) + Right(0, 2) + Right(a.charge, 2) +
+        // The file states every atom's hydrogens: an element atom without a stated count carries
+        // those its valence leaves (written as 0, a reader took alanine's carbons for bare ones).
+        const int32_t hydrogens = a.hydrogens >= 0 ? a.hydrogens : a.element ? a.impliedHydrogens : 0;
+        text += Right(hydrogens, 2) + Right(0, 2) + Right(a.charge, 2) +
                 Right(a.radical != 0 ? 1 : 0, 2) + Right(IsotopeDifference(a), 2) + eol;
     }
     for (const ffTextBond& b : table.bonds) {

@@ -67,6 +67,23 @@ TEST_F(TextWriterTest, EmptySmd) {
     EXPECT_EQ(Lines(ffTextStructure_WriteSMD(m_table, m_date)), expected);
 }
 
+// An element atom without a stated hydrogen count is written with the hydrogens its valence
+// leaves: the file's column states every atom's, and 0 read back as a bare carbon.
+TEST_F(TextWriterTest, SmdStatesTheImpliedHydrogensOfElementAtoms) {
+    ffTextAtom& methyl = Atom("C", 0.0, 0.0);
+    methyl.element = true;
+    methyl.impliedHydrogens = 3;
+    ffTextAtom& oxygen = Atom("O", 1.5, 0.0);
+    oxygen.element = true;
+    oxygen.hydrogens = 1;
+    oxygen.impliedHydrogens = 1;
+    Bond(1, 2, 1);
+    const std::vector<std::string> lines = Lines(ffTextStructure_WriteSMD(m_table, m_date));
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[4], "C  3 0 0 0 0");
+    EXPECT_EQ(lines[5], "O  1 0 0 0 0");
+}
+
 TEST_F(TextWriterTest, SmdAtomsBondsAndLabels) {
     Atom("C", 0.0, 0.0).isotope = 13;
     ffTextAtom& n = Atom("N", 1.5, -0.75);
