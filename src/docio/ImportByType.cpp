@@ -242,8 +242,10 @@ OSErr Document_ImportStream(SVDrawing* drawing, const std::string& given, const 
             }
         }
     } catch (const ffTextError& error) {
-        return StoreMessage(kMsgTextLineError, error.what(), error.LineText(), name,
-                            std::to_string(error.LineNumber()));
+        // A line without text (the file ended there) is shown as an empty line, not as the
+        // message's unfilled marker.
+        const std::string line = error.LineText().empty() ? std::string(" ") : error.LineText();
+        return StoreMessage(kMsgTextLineError, error.what(), line, name, std::to_string(error.LineNumber()));
     } catch (const ffSMILESError& error) {
         return StoreMessage(kMsgSmilesError, error.what());
     } catch (const ffBinaryError& error) {

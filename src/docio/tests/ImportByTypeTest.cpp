@@ -244,6 +244,12 @@ TEST_F(ImportByType, ReaderErrorsComeBackWithTheirMessages) {
                                       "atoms; at most 1,000,000 can be read.");
     EXPECT_EQ(Atoms(), 0u);
 
+    // A file that ends where a line was wanted has no line to show: the message shows none, not
+    // its unfilled marker.
+    EXPECT_EQ(Import("empty\n\n", "mMOL"), kMsgStored);
+    EXPECT_EQ(Err_GetStoredMessage().find('^'), std::string::npos) << Err_GetStoredMessage();
+    EXPECT_NE(Err_GetStoredMessage().find("Unexpected end of file"), std::string::npos) << Err_GetStoredMessage();
+
     // A metafile file of 32 bytes or less is not opened.
     const std::string path = (std::filesystem::temp_directory_path() / "short.wmf").string();
     std::ofstream(path, std::ios::binary) << std::string(32, '\x01');
