@@ -54,6 +54,19 @@ void PrintShare(const char* what, const Share& s) {
                 s.names ? 100.0 * s.agree / s.names : 0.0);
 }
 
+// Each name of the first column gives the structure of the name beside it.
+template <size_t N>
+void ExpectEachGivesTheStructureOfTheOther(const std::pair<const char*, const char*> (&pairs)[N]) {
+    for (const auto& [name, other] : pairs) {
+        std::string message, otherMessage;
+        auto ours = ShippedLexicon().ConvertName(name, message, true, true, true);
+        auto reference = ShippedLexicon().ConvertName(other, otherMessage, true, true, true);
+        ASSERT_TRUE(reference) << other << ": " << otherMessage;
+        ASSERT_TRUE(ours) << name << ": " << message;
+        EXPECT_TRUE(SameStructure(GraphOfMolecule(*ours), GraphOfMolecule(*reference))) << name;
+    }
+}
+
 } // namespace
 
 TEST(PastedNames, NamesThatAgreedKeepGivingTheReferenceStructure) {
@@ -206,14 +219,7 @@ TEST(NameFaults, NamesGiveTheStructureTheyMean) {
         {"benzocyclobuten-1-one", "bicyclo[4.2.0]octa-1,3,5-trien-7-one"},
         {"1-bromobenzocyclobutene", "7-bromobicyclo[4.2.0]octa-1,3,5-triene"},
     };
-    for (const auto& [name, plain] : same) {
-        std::string message, plainMessage;
-        auto ours = ShippedLexicon().ConvertName(name, message, true, true, true);
-        auto reference = ShippedLexicon().ConvertName(plain, plainMessage, true, true, true);
-        ASSERT_TRUE(reference) << plain << ": " << plainMessage;
-        ASSERT_TRUE(ours) << name << ": " << message;
-        EXPECT_TRUE(SameStructure(GraphOfMolecule(*ours), GraphOfMolecule(*reference))) << name;
-    }
+    ExpectEachGivesTheStructureOfTheOther(same);
     std::string message;
     auto dimethoxy = ShippedLexicon().ConvertName("1,2-dimethoxybenzene", message, true, true, true);
     auto acetal = ShippedLexicon().ConvertName("methoxymethoxybenzene", message, true, true, true);
@@ -343,14 +349,7 @@ TEST(EsterNames, RunTogetherOrHyphenatedGroupAndAnionAreTheEster) {
         {"dimethylmalonate", "dimethyl malonate"},
         {"triethylphosphate", "triethyl phosphate"},
     };
-    for (const auto& [name, spaced] : same) {
-        std::string message, spacedMessage;
-        auto ours = ShippedLexicon().ConvertName(name, message, true, true, true);
-        auto reference = ShippedLexicon().ConvertName(spaced, spacedMessage, true, true, true);
-        ASSERT_TRUE(reference) << spaced << ": " << spacedMessage;
-        ASSERT_TRUE(ours) << name << ": " << message;
-        EXPECT_TRUE(SameStructure(GraphOfMolecule(*ours), GraphOfMolecule(*reference))) << name;
-    }
+    ExpectEachGivesTheStructureOfTheOther(same);
     // The anion of an alkylated diacid keeps its reading: methylmalonate is not an ester.
     std::string message;
     auto anion = ShippedLexicon().ConvertName("methylmalonate", message, true, true, true);
@@ -369,12 +368,5 @@ TEST(EsterNames, AcidHalidesOfPolyacidsTakeEveryAcidGroup) {
         {"adipic acid bromide", "hexanedioyl dibromide"},
         {"benzoic acid chloride", "benzoyl chloride"},
     };
-    for (const auto& [name, plain] : same) {
-        std::string message, plainMessage;
-        auto ours = ShippedLexicon().ConvertName(name, message, true, true, true);
-        auto reference = ShippedLexicon().ConvertName(plain, plainMessage, true, true, true);
-        ASSERT_TRUE(reference) << plain << ": " << plainMessage;
-        ASSERT_TRUE(ours) << name << ": " << message;
-        EXPECT_TRUE(SameStructure(GraphOfMolecule(*ours), GraphOfMolecule(*reference))) << name;
-    }
+    ExpectEachGivesTheStructureOfTheOther(same);
 }

@@ -43,6 +43,9 @@
 #include "shell/TextStyleMenus.h"
 #include "text/SVText.h"
 #include "editing/commands/LabelCommands.h"
+#include "settings/Nicknames.h"
+#include "settings/Preferences.h"
+#include "text/portable/NicknameGroups.h"
 
 #include <fstream>
 #include <sstream>
@@ -80,6 +83,22 @@ inline void PutMolfileOnClipboard(const std::string& molfile) {
     SetClipboardData(RegisterClipboardFormatA("MDLCT"), block);
     CloseClipboard();
 }
+// The program's nicknames (Me, Et, Ph, OMe) read from the shipped items folder, for a fixture's
+// SetUp; the answer is the items path to give back to ForgetShippedNicknames in its TearDown.
+inline std::string LoadShippedNicknames() {
+    std::string saved = Prefs_App().itemsPath;
+    Prefs_App().itemsPath = std::string(SKELVANE_TAVLEX_STAGE) + "\\Skelvane Items\\";
+    Nicknames_ResetForTest();
+    Nicknames_Install();
+    return saved;
+}
+inline void ForgetShippedNicknames(const std::string& savedItemsPath) {
+    Labels_NicknameTable() = nullptr;
+    Nicknames_Table().Clear();
+    Nicknames_ResetForTest();
+    Prefs_App().itemsPath = savedItemsPath;
+}
+
 inline void InstallStartupServices() {
     kvCore_Init();
     Analysis_Install();

@@ -363,16 +363,10 @@ protected:
     // The program's nicknames (Me, Et) from the shipped items folder.
     void SetUp() override {
         ChemistEditsWindowTest::SetUp();
-        savedNicknameItems = Prefs_App().itemsPath;
-        Prefs_App().itemsPath = std::string(SKELVANE_TAVLEX_STAGE) + "\\Skelvane Items\\";
-        Nicknames_ResetForTest();
-        Nicknames_Install();
+        savedNicknameItems = analysiswin::LoadShippedNicknames();
     }
     void TearDown() override {
-        Labels_NicknameTable() = nullptr;
-        Nicknames_Table().Clear();
-        Nicknames_ResetForTest();
-        Prefs_App().itemsPath = savedNicknameItems;
+        analysiswin::ForgetShippedNicknames(savedNicknameItems);
         ChemistEditsWindowTest::TearDown();
     }
     std::string savedNicknameItems;

@@ -392,16 +392,10 @@ protected:
     // The program's nicknames (Me, Ph, OMe) from the shipped items folder.
     void SetUp() override {
         LabelExpansionWindowTest::SetUp();
-        savedItems = Prefs_App().itemsPath;
-        Prefs_App().itemsPath = std::string(SKELVANE_TAVLEX_STAGE) + "\\Skelvane Items\\";
-        Nicknames_ResetForTest();
-        Nicknames_Install();
+        savedItems = analysiswin::LoadShippedNicknames();
     }
     void TearDown() override {
-        Labels_NicknameTable() = nullptr;
-        Nicknames_Table().Clear();
-        Nicknames_ResetForTest();
-        Prefs_App().itemsPath = savedItems;
+        analysiswin::ForgetShippedNicknames(savedItems);
         LabelExpansionWindowTest::TearDown();
     }
     std::string savedItems;
