@@ -83,8 +83,10 @@ inline void PutMolfileOnClipboard(const std::string& molfile) {
     SetClipboardData(RegisterClipboardFormatA("MDLCT"), block);
     CloseClipboard();
 }
+#ifdef SKELVANE_TAVLEX_STAGE
 // The program's nicknames (Me, Et, Ph, OMe) read from the shipped items folder, for a fixture's
 // SetUp; the answer is the items path to give back to ForgetShippedNicknames in its TearDown.
+// (For the programs that know where the staged program is.)
 inline std::string LoadShippedNicknames() {
     std::string saved = Prefs_App().itemsPath;
     Prefs_App().itemsPath = std::string(SKELVANE_TAVLEX_STAGE) + "\\Skelvane Items\\";
@@ -98,6 +100,7 @@ inline void ForgetShippedNicknames(const std::string& savedItemsPath) {
     Nicknames_ResetForTest();
     Prefs_App().itemsPath = savedItemsPath;
 }
+#endif
 
 inline void InstallStartupServices() {
     kvCore_Init();
