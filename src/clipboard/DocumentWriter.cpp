@@ -14,6 +14,7 @@
 #include "framework/ResourceStrings.h"
 #include "framework/portable/FileDialogNames.h"
 #include "framework/portable/FileType.h"
+#include "framework/portable/FormatTable.h"
 #include "framework/Window.h"
 #include "app/ProgressWindow.h"
 #include "document/selection/DrawingSelections.h"
@@ -43,8 +44,7 @@ constexpr int kMaxTemporaryNumber = 10000;
 constexpr const char* kTemporaryPrefix = "SV_Temp.";
 
 bool IsEps(TypeCode type) {
-    return type == kEpsBinary || type == kEpsBinaryIfDrawn || type == TypeCode_Make("EPSI") ||
-           type == TypeCode_Make("EPST");
+    return Format_WriterOf(type) == FormatWriter::PostScript;
 }
 
 // The document window titled with the name of the file being written, for the time it is written.
@@ -185,7 +185,7 @@ bool CreateExclusively(const std::string& path, OSErr& status) {
 }
 
 bool IsNative(TypeCode type) {
-    return type == kNative || type == kStyleSheet || type == kTemplate || type == kTemplateStyleSheet;
+    return Format_WriterOf(type) == FormatWriter::Document;
 }
 
 // The type a native file is given: a template document's, or a plain one's.

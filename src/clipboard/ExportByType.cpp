@@ -5,7 +5,6 @@
 #include "clipboard/ExportRaster.h"
 #include "clipboard/ExportTIFF.h"
 #include "clipboard/OldFormatWriter.h"
-#include "clipboard/portable/ExportCodes.h"
 #include "clipboard/portable/ExportText.h"
 #include "clipboard/portable/SharedExportTree.h"
 #include "docio/DocumentWriting.h"
@@ -16,6 +15,7 @@
 #include "document/SVSettings.h"
 #include "drawing/DrawServices.h"
 #include "framework/AppFrame.h"
+#include "framework/portable/FormatTable.h"
 #include "framework/portable/Stream.h"
 #include "app/ProgressWindow.h"
 #include "document/selection/DrawingSelections.h"
@@ -24,15 +24,8 @@
 #include "settings/Preferences.h"
 
 #include <exception>
-#include <initializer_list>
 
 namespace {
-
-bool OneOf(TypeCode code, std::initializer_list<const char*> codes) {
-    for (const char* text : codes)
-        if (TypeCode_FromText(text) == code) return true;
-    return false;
-}
 
 OSErr WriteText(VwStream* stream, const std::string& text) {
     if (text.empty()) return noErr;
@@ -128,19 +121,28 @@ OSErr Document_ExportByType(TypeCode code, SvSelection* selection, VwStream& out
     ScaleKeeper keeper(selection->GetDrawing());
     VwStream* stream = &out;
     try {
-        if (OneOf(code, {"BMP ", "GIFf", "PNGf"}))
+        switch (Format_WriterOf(code)) {
+        case FormatWriter::Bitmap:
             return ExportBitmapFile(code, *selection, fittedResolution, resolution, out);
-        if (code == TypeCode_FromText("TIFF")) {
+        case FormatWriter::Tiff: {
             TiffResolutionScope tiff(resolution);
             return Export_WriteTIFF(*selection, out);
         }
-        if (OneOf(code, {"EPSF", "EPSI", "EPSP", "EPST"})) return Export_WriteEPS(code, *selection, resolution, *stream);
-        if (OneOf(code, {"WMFL", "EMFL"})) return ExportMetafileFile(code, *selection, fittedResolution, resolution, out);
-        if (code == TypeCode_FromText("SK35"))
+        case FormatWriter::PostScript:
+            return Export_WriteEPS(code, *selection, resolution, *stream);
+        case FormatWriter::Metafile:
+            return ExportMetafileFile(code, *selection, fittedResolution, resolution, out);
+        case FormatWriter::OlderDocument:
             return OldFormat_WriteDocument(selection->GetDrawing(), stream, kOldFormatVersion);
-        if (OneOf(code, {"SKLS", "sKLS", "SKLT", "sKLT"})) return Document_WriteSVXStream(selection, stream, nullptr);
-        if (code == TypeCode_FromText("nAme")) return ExportName(*selection, stream);
-        if (ExportCode_IsTreeFormat(code)) return ExportTree(code, *selection, stream);
+        case FormatWriter::Document:
+            return Document_WriteSVXStream(selection, stream, nullptr);
+        case FormatWriter::Name:
+            return ExportName(*selection, stream);
+        case FormatWriter::Tree:
+            return ExportTree(code, *selection, stream);
+        case FormatWriter::None:
+            break;
+        }
     } catch (const std::exception& error) {
         return Err_SetMessageText(error.what());
     }

@@ -26,6 +26,7 @@
 #include "formats/ffTextError.h"
 #include "formats/ffTextStructure.h"
 #include "framework/ResourceStrings.h"
+#include "framework/portable/FormatTable.h"
 #include "framework/portable/Stream.h"
 #include "interchange/SVXAtomTable.h"
 #include "interchange/SVXDataSink.h"
@@ -47,19 +48,9 @@ constexpr int16_t kMsgSmilesError = 529;
 constexpr int16_t kMsgTextLineError = 530;
 constexpr int16_t kVerbRead = 533;
 
-bool Is(TypeCode type, const char* code) {
-    return type == TypeCode_FromText(code);
-}
-
 bool StartsWith(const std::string& data, const char* prefix) {
     const size_t n = std::char_traits<char>::length(prefix);
     return data.size() >= n && data.compare(0, n, prefix) == 0;
-}
-
-bool IsTextFormat(TypeCode type) {
-    for (const char* code : {"msiM", "SvCt", "mMOL", "mRXN", "cSmd", "mTGF"})
-        if (Is(type, code)) return true;
-    return false;
 }
 
 // Text formats are read with line feeds alone. The first control byte other than a TAB decides:
@@ -91,20 +82,31 @@ bool NormaliseLineEnds(std::string& data) {
 std::unique_ptr<SVXDocument> ReadStructureFormat(TypeCode type, const std::string& data, bool& known) {
     known = true;
     std::istringstream in(data);
-    if (Is(type, "mMOL")) return Molfile_MakeSVXDocument(Molfile_Read(in));
-    if (Is(type, "mRXN")) return Rxnfile_MakeSVXDocument(Rxnfile_Read(in));
-    if (Is(type, "SMI~")) {
+    const FormatReader reader = Format_ReaderOf(type);
+    switch (reader) {
+    case FormatReader::Molfile:
+        return Molfile_MakeSVXDocument(Molfile_Read(in));
+    case FormatReader::Reaction:
+        return Rxnfile_MakeSVXDocument(Rxnfile_Read(in));
+    case FormatReader::Smiles: {
         LinearConnTab table;
         table.ReadSMILES(in);
         return table.MakeSVXDocument();
     }
-    if (Is(type, "msiM") || Is(type, "SvCt") || Is(type, "cSmd")) {
-        const int mode = Is(type, "msiM") ? 0 : Is(type, "SvCt") ? 1 : 2;
+    case FormatReader::ChemNote:
+    case FormatReader::ConnectionTable:
+    case FormatReader::Smd: {
+        const int mode = reader == FormatReader::ChemNote ? 0 : reader == FormatReader::ConnectionTable ? 1 : 2;
         ffTextStructure structure(in, mode);
         return SVXBuildFromAtomTable(structure.AtomTable());
     }
-    if (Is(type, "SKF1") || Is(type, "SKFQ")) return F1File(in).ToSVX();
-    if (Is(type, "mSKC") || Is(type, "mTGF")) return ConvertSketchToSVX(MDLSketchFile(data));
+    case FormatReader::DarcF1:
+        return F1File(in).ToSVX();
+    case FormatReader::Sketch:
+        return ConvertSketchToSVX(MDLSketchFile(data));
+    default:
+        break;
+    }
     known = false;
     return nullptr;
 }
@@ -132,8 +134,9 @@ SVObjectSet NewObjects(SVDrawing& drawing, const std::set<SVObject*>& before) {
 // is refused otherwise. Answers true when the type was decided here (status set).
 bool ImportOlderNative(SVDrawing* drawing, const std::string& data, const std::string& name, TypeCode& type,
                        bool select, int mode, OSErr& status) {
-    const bool older = Is(type, "SK20") || Is(type, "SK21") || Is(type, "SK35");
-    if (!older && !Is(type, "SvxM") && !Is(type, "SKLS")) return false;
+    const FormatReader reader = Format_ReaderOf(type);
+    const bool older = reader == FormatReader::OlderDocument;
+    if (!older && reader != FormatReader::Xml && reader != FormatReader::Document) return false;
     if (data.size() > 4) {
         // The signature in either byte order: this program's writer puts it reversed ("VLKS").
         if (StartsWith(data, "SKLV") || StartsWith(data, "VLKS")) {
@@ -194,10 +197,10 @@ OSErr Document_ImportStream(SVDrawing* drawing, const std::string& given, const 
                             bool select, int mode) {
     if (!drawing || !drawing->GetDocument()) return paramErr;
     std::string data = given;
-    if (IsTextFormat(type) && !NormaliseLineEnds(data))
+    if (Format_Has(type, kFormatLines) && !NormaliseLineEnds(data))
         return Err_FileOperationFailedForPath(name, kVerbRead, -1);
 
-    if (Is(type, "SPC ") || Is(type, "JDX ") || Is(type, "DX  ")) {
+    if (Format_ReaderOf(type) == FormatReader::Spectra) {
         const OSErr status = ImportSpectra(drawing, data);
         Selection_PlaceImported(drawing, 1.0, false);
         UnselectAllUnlessSelect(drawing, select);
@@ -207,24 +210,25 @@ OSErr Document_ImportStream(SVDrawing* drawing, const std::string& given, const 
     if (ImportOlderNative(drawing, data, name, type, select, mode, status)) return status;
 
     const std::set<SVObject*> before(drawing->Objects().begin(), drawing->Objects().end());
-    if (Is(type, "mMOL") && data.size() > 4 && StartsWith(data, "$RXN")) type = TypeCode_FromText("mRXN");
+    if (Format_ReaderOf(type) == FormatReader::Molfile && data.size() > 4 && StartsWith(data, "$RXN")) type = TypeCode_FromText("mRXN");
 
     std::string output;
-    bool cleanUp = !(Is(type, "mSKC") || Is(type, "mTGF"));
+    bool cleanUp = !Format_Has(type, kFormatKeepsBonds);
+    const FormatReader reader = Format_ReaderOf(type);
     try {
-        if (Is(type, "SvxM")) {
+        if (reader == FormatReader::Xml) {
             VwInStreamPtr stream(data.data(), static_cast<uint32_t>(data.size()));
             std::string binary;
             status = ConvertSVXMLToBinary(&stream, binary);
             if (status != noErr) return status;
             output = binary;
-        } else if (Is(type, "SKLS")) {
+        } else if (reader == FormatReader::Document) {
             if (data.size() > 100000 && !IsNativeStart(data)) {
                 std::string text;
                 return Err_SetMessageText(Rsrc_GetString(text, kNotAStructureDocument));
             }
             output = data;
-        } else if (Is(type, "nAme")) {
+        } else if (reader == FormatReader::Name) {
             // The callers (a paste, automation, DDE) report what the conversion did.
             auto convert = Docio_ReaderHost().nameToStructure;
             return convert ? convert(drawing, data, false) : kNotUnderstood;

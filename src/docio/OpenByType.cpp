@@ -15,6 +15,7 @@
 #include "framework/FileSpec.h"
 #include "framework/PortDraw.h"
 #include "framework/ResourceStrings.h"
+#include "framework/portable/FormatTable.h"
 #include "app/ProgressWindow.h"
 #include "app/FrameState.h"
 #include "app/MenuAccess.h"
@@ -25,25 +26,11 @@ namespace {
 constexpr TypeCode kTEXT = TypeCode_Make("TEXT");
 constexpr TypeCode kSKLS = TypeCode_Make("SKLS");
 constexpr TypeCode kSK35 = TypeCode_Make("SK35");
-constexpr TypeCode kWMFL = TypeCode_Make("WMFL");
 constexpr OSErr kOpenNotUnderstood = 536;
 constexpr int16_t kOpenVerbRead = 533;
 constexpr OSErr kNotAVersionCodedDocument = 526;
 constexpr int16_t kMsgOpening = 24; // "Opening "^0"..."
 constexpr uint32_t kHeaderRetry = 126; // with the 2 bytes the version-coded reader consumed: 128
-
-constexpr TypeCode kNativeTypes[] = {TypeCode_Make("SK20"), TypeCode_Make("SK21"), kSK35, TypeCode_Make("SvxM"),
-                                     kSKLS, TypeCode_Make("sKLS"), TypeCode_Make("SKLT"), TypeCode_Make("sKLT")};
-constexpr TypeCode kImportTypes[] = {TypeCode_Make("DX  "), TypeCode_Make("SPC "), TypeCode_Make("JDX "),
-                                     TypeCode_Make("SKF1"), TypeCode_Make("mSKC"), TypeCode_Make("mTGF"),
-                                     TypeCode_Make("mMOL"), TypeCode_Make("msiM"), TypeCode_Make("mRXN"),
-                                     TypeCode_Make("SKFQ"), TypeCode_Make("cSmd"), TypeCode_Make("SvCt")};
-
-template <size_t N> bool OneOf(TypeCode code, const TypeCode (&codes)[N]) {
-    for (TypeCode c : codes)
-        if (c == code) return true;
-    return false;
-}
 
 int32_t& LastVersionCode() {
     static int32_t code = 0;
@@ -92,7 +79,7 @@ OSErr ReadByFirstBytes(SVDrawing* drawing, VwStream* stream, int depth) {
 }
 
 OSErr Import(SVDrawing* drawing, const std::string& bytes, const std::string& path, TypeCode type) {
-    const bool whole = type == TypeCode_Make("mSKC") || type == TypeCode_Make("mTGF") || type == kSKLS;
+    const bool whole = Format_Has(type, kFormatWholeImport);
     if (auto import = Docio_ReaderHost().importStream) return import(*drawing, bytes, path, type, whole ? 3 : 0);
     return Document_ImportStream(drawing, bytes, path, type, false, whole ? 3 : 0);
 }
@@ -264,13 +251,14 @@ OSErr Document_OpenFile(Document* document, const VwFileSpec& given, bool keepTi
     OSErr status = noErr;
     bool fit = false;
     bool stationery = false;
-    if (OneOf(type, kImportTypes)) {
+    const FormatOpen reader = Format_OpenOf(type);
+    if (reader == FormatOpen::Import) {
         std::string bytes;
         status = File_ReadAll(spec, bytes);
         if (status == noErr) status = Import(drawing, bytes, spec.GetFullPath(), type);
         else document->ClearModified();
         fit = true;
-    } else if (OneOf(type, kNativeTypes)) {
+    } else if (reader == FormatOpen::Document) {
         std::string bytes;
         status = File_ReadAll(spec, bytes);
         if (status != noErr) return status;
@@ -291,7 +279,7 @@ OSErr Document_OpenFile(Document* document, const VwFileSpec& given, bool keepTi
             status = noErr;
         }
         status = Err_FileOperationFailed(spec, kOpenVerbRead, status);
-    } else if (type == kWMFL) {
+    } else if (reader == FormatOpen::Metafile) {
         auto openMetafile = Docio_ReaderHost().openMetafile;
         status = openMetafile ? openMetafile(*drawing, spec) : kOpenNotUnderstood;
         if (status == kOpenNotUnderstood) status = Err_FileOperationFailed(spec, kOpenVerbRead, kOpenNotUnderstood);

@@ -39,6 +39,7 @@
 #include "framework/FileSpec.h"
 #include "framework/Folders.h"
 #include "framework/FontManager.h"
+#include "framework/portable/FormatTable.h"
 #include "framework/portable/MacRoman.h"
 #include "framework/portable/SvStorage.h"
 #include "framework/ResourceStrings.h"
@@ -87,24 +88,6 @@ constexpr const char* kIsotopesTableName = "Isotopes Table.txt";
 constexpr const char* kGenericNicknamesName = "Generic Nicknames.txt";
 constexpr uint32_t kMaxDataFileSize = 16u << 20; // far beyond any real table
 constexpr uint32_t kDocumentNumberModulus = 16384;
-
-struct LaunchTypeRow {
-    const char* code;
-    LaunchAction action;
-};
-
-const LaunchTypeRow kLaunchTypes[] = {
-    {"PREF", LaunchAction::kSkip}, {"SKLP", LaunchAction::kSkip}, {"SK35", LaunchAction::kOpen},
-    {"mSKC", LaunchAction::kOpen}, {"mTGF", LaunchAction::kOpen}, {"WMFL", LaunchAction::kOpen},
-    {"mMOL", LaunchAction::kOpen}, {"sKLT", LaunchAction::kOpen}, {"SKLS", LaunchAction::kOpen},
-    {"sKLS", LaunchAction::kOpen}, {"SKLT", LaunchAction::kOpen}, {"TEXT", LaunchAction::kOpen},
-    {"STRU", LaunchAction::kOpen},
-    // Every other type the Open dialog reads opens from the command line too.
-    {"SvxM", LaunchAction::kOpen}, {"SvCt", LaunchAction::kOpen}, {"cSmd", LaunchAction::kOpen},
-    {"msiM", LaunchAction::kOpen}, {"mRXN", LaunchAction::kOpen}, {"SKF1", LaunchAction::kOpen},
-    {"SKFQ", LaunchAction::kOpen}, {"SPC ", LaunchAction::kOpen}, {"JDX ", LaunchAction::kOpen},
-    {"DX  ", LaunchAction::kOpen},
-};
 
 // A data file of the items folder, with the site codes of its reader's failing system calls
 // and the write time of its last read.
@@ -204,9 +187,17 @@ std::string App_FileNameOf(const std::string& path) {
 }
 
 LaunchAction App_LaunchActionForType(TypeCode code) {
-    if (code == 0) return LaunchAction::kOpenNative;
-    for (const LaunchTypeRow& row : kLaunchTypes)
-        if (TypeCode_FromText(row.code) == code) return row.action;
+    const FormatRow* row = Format_Find(code);
+    switch (row ? row->launch : FormatLaunch::Refuse) {
+    case FormatLaunch::Open:
+        return LaunchAction::kOpen;
+    case FormatLaunch::OpenNative:
+        return LaunchAction::kOpenNative;
+    case FormatLaunch::Skip:
+        return LaunchAction::kSkip;
+    case FormatLaunch::Refuse:
+        break;
+    }
     return LaunchAction::kNotAStructureFile;
 }
 

@@ -150,20 +150,6 @@ void SaveAs_ResetDefaultFolder() {
     DefaultFolder().reset();
 }
 
-bool FileType_IsLossless(TypeCode code) {
-    for (const char* lossless : {"SKLS", "sKLS", "SKLT", "sKLT", "SvxM", "PICT", "PIC4", "WMFL"})
-        if (code == TypeCode_FromText(lossless)) return true;
-    return false;
-}
-
-bool FileType_IsReadable(TypeCode code) {
-    // The types the Open command offers: the program's own formats and the structure formats.
-    for (const char* readable : {"SKLS", "sKLS", "SKLT", "sKLT", "SvxM", "SK35", "mMOL", "MDL~", "mTGF", "mSKC",
-                                 "mRXN", "SvCt", "SKF1", "SKFQ", "msiM", "cSmd", "TEXT", "STRU", "SMI~", "WMFL"})
-        if (code == TypeCode_FromText(readable)) return true;
-    return false;
-}
-
 OSErr SaveAs_WriteToFile(Document* document, TypeCode type, VwFileSpec& spec, bool checkStructure) {
     SvSelection* everything = Drawing_AllObjects(document->CurrentDrawing(), false);
     auto writer = SaveAs_Services().writeFile ? SaveAs_Services().writeFile : DocumentWriter;

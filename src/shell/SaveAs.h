@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/portable/FileType.h"
+#include "framework/portable/FormatTable.h"
 #include "framework/portable/Status.h"
 
 class Document;
@@ -33,9 +34,8 @@ struct SaveProposal {
     TypeCode type = 0;
 };
 SaveProposal SaveAs_Proposal(Document* document, bool asStyleSheet);
-// Types that keep the whole drawing, and types the program can open again.
-bool FileType_IsLossless(TypeCode code);
-bool FileType_IsReadable(TypeCode code);
+// Whether a type keeps the whole drawing and whether the program can open it again:
+// FileType_IsLossless and FileType_IsReadable of the format table.
 
 // What the program's open and save dialogs take from the preferences ("Use Save/Open Format",
 // "Use Documents Directory", the items folder) and the export options dialogs they open.

@@ -1,6 +1,6 @@
-// The type codes of the export: which codes name a format the program writes, which formats a
-// document saved in them is bound to, which keep everything (a save clears the modified flag),
-// and the file type code a written file is given.
+// The type codes of the export, read from the format table: which codes name a format the
+// program writes, which formats a document saved in them is bound to, which keep everything (a
+// save clears the modified flag), and the file type code a written file is given.
 #pragma once
 
 #include "framework/portable/FileType.h"
@@ -9,8 +9,6 @@
 bool ExportCode_IsDocumentFormat(TypeCode code);
 // A format that keeps the whole document: a successful save clears the modified flag.
 bool ExportCode_IsCompleteFormat(TypeCode code);
-// The structure and text formats, written from the interchange tree of the selection.
-bool ExportCode_IsTreeFormat(TypeCode code);
 // Every code the export dispatcher has a branch for (built or not).
 bool ExportCode_IsKnown(TypeCode code);
 // A code whose writer exists in this program: Save may offer to write the original format

@@ -3,59 +3,47 @@
 #include <algorithm>
 #include <cctype>
 
+#include "framework/portable/FormatTable.h"
+
 namespace {
 
-// When an entry is listed, in which mode, and when it starts selected.
-enum class Listed { Never, Always, UnlessTemplates, ForTemplates };
-enum class Selected { Never, ByFormat, ByType };
+using Listed = FilterListing;
+using Selected = FilterSelection;
 
-struct FilterRow {
-    const char* name;
-    const char* extensions;
-    const char* type;
-    int32_t format;
-    Listed open, save;
-    Selected selected;
-    bool options;
-};
+// The rows of the format table that have a dialog filter, in list order.
+const std::vector<const FormatRow*>& FilterRows() {
+    static const auto rows = [] {
+        std::vector<const FormatRow*> list;
+        for (const FormatRow& row : Format_Rows())
+            if (row.filter) list.push_back(&row);
+        std::stable_sort(list.begin(), list.end(),
+                         [](const FormatRow* a, const FormatRow* b) { return a->filterPosition < b->filterPosition; });
+        return list;
+    }();
+    return rows;
+}
 
-constexpr FilterRow kRows[] = {
-    {"Skelvane (*.svx,*.skm,*.svxml)", "svx;*.skm;*.svxml", "SKLS", 1, Listed::Always, Listed::Never, Selected::Never, false},
-    {"Skelvane (*.svx)", "svx", "SKLS", 1, Listed::Never, Listed::Always, Selected::Never, false},
-    {"Skelvane XML (*.svxml)", "svxml", "SvxM", 2, Listed::Never, Listed::Always, Selected::Never, true},
-    {"Skelvane 3.x (*.skm)", "skm", "SK35", 3, Listed::Never, Listed::Always, Selected::Never, false},
-    {"SV Style Sheet (*.svs)", "svs", "sKLS", 1, Listed::UnlessTemplates, Listed::UnlessTemplates, Selected::ByType, false},
-    {"Connection Table (*.ct)", "ct", "SvCt", 9, Listed::Always, Listed::Always, Selected::ByFormat, true},
-    {"DARC-F1 (*.f1d)", "f1d", "SKF1", 17, Listed::Always, Listed::Always, Selected::ByFormat, false},
-    {"DARC-F1 Query (*.f1q)", "f1q", "SKFQ", 18, Listed::Always, Listed::Always, Selected::ByFormat, false},
-    {"GIF Image (*.gif)", "gif", "GIFf", 21, Listed::Never, Listed::Always, Selected::ByFormat, false},
-    {"BMP Image (*.bmp)", "bmp", "BMP ", 22, Listed::Never, Listed::Always, Selected::ByFormat, false},
-    {"ISIS Reaction (*.rxn)", "rxn", "mRXN", 23, Listed::Always, Listed::Always, Selected::ByFormat, true},
-    {"ISIS Sketch (*.skc)", "skc", "mSKC", 16, Listed::Always, Listed::Always, Selected::ByFormat, false},
-    {"ISIS Transp Graph (*.tgf)", "tgf", "mTGF", 15, Listed::Always, Listed::Always, Selected::ByFormat, true},
-    {"Galactic spectra (*.spc)", "spc", "SPC ", 26, Listed::Always, Listed::Never, Selected::Never, false},
-    {"Jcamp spectra (*.jdx, *.dx)", "jdx;*.dx", "JDX ", 27, Listed::Always, Listed::Never, Selected::Never, true},
-    {"MDL Molfile (*.mol)", "mol", "mMOL", 10, Listed::Always, Listed::Always, Selected::ByFormat, true},
-    {"MSI ChemNote (*.msm)", "msm", "msiM", 11, Listed::Always, Listed::Always, Selected::ByFormat, true},
-    {"PNG Image (*.png)", "png", "PNGf", 24, Listed::Never, Listed::Always, Selected::ByFormat, false},
-    {"PostScript (*.eps)", "eps", "EPST", 7, Listed::Never, Listed::Always, Selected::ByFormat, false},
-    {"PostScript with preview (*.eps)", "eps", "EPSP", 14, Listed::Never, Listed::Always, Selected::ByFormat, false},
-    {"SMD 4.2 (*.smd)", "smd", "cSmd", 12, Listed::Always, Listed::Always, Selected::ByFormat, true},
-    {"TIFF Image (*.tif)", "tif", "TIFF", 25, Listed::Never, Listed::Always, Selected::ByFormat, false},
-    {"Windows Metafile (*.wmf)", "wmf", "WMFL", 4, Listed::Always, Listed::Always, Selected::ByFormat, false},
-    {"SV Template (*.skp)", "skp", "SKLT", 1, Listed::UnlessTemplates, Listed::ForTemplates, Selected::ByType, false},
-    {"Template Style Sheet (*.sks)", "sks", "sKLT", 1, Listed::UnlessTemplates, Listed::ForTemplates, Selected::ByType, false},
-    {"All Files (*.*)", "*", nullptr, 0, Listed::Always, Listed::Always, Selected::Never, false},
-};
+// The pattern of a filter text: what its last parentheses hold, ";" between the patterns
+// ("Jcamp spectra (*.jdx, *.dx)" gives "*.jdx;*.dx").
+std::string PatternOf(const std::string& text) {
+    const size_t open = text.rfind('('), close = text.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) return "*.*";
+    std::string pattern;
+    for (char c : text.substr(open + 1, close - open - 1)) {
+        if (c == ' ') continue;
+        pattern += c == ',' ? ';' : c;
+    }
+    return pattern;
+}
 
 bool IsTemplateType(TypeCode type) {
     return type == TypeCode_Make("SKLT") || type == TypeCode_Make("sKLT");
 }
 
-bool IsListed(const FilterRow& row, bool save, bool templates, TypeCode type) {
+bool IsListed(const FormatRow& row, bool save, bool templates, TypeCode type) {
     const bool templateSave = save && IsTemplateType(type);
-    if (templateSave) return row.save == Listed::ForTemplates || row.type == nullptr;
-    switch (save ? row.save : row.open) {
+    if (templateSave) return row.saveListing == Listed::ForTemplates || row.code == 0;
+    switch (save ? row.saveListing : row.openListing) {
     case Listed::Always:
         return true;
     case Listed::UnlessTemplates:
@@ -68,9 +56,7 @@ bool IsListed(const FilterRow& row, bool save, bool templates, TypeCode type) {
 }
 
 bool IsPostScript(TypeCode code) {
-    for (const char* text : {"EPSF", "EPSI", "EPSP", "EPST"})
-        if (code == TypeCode_FromText(text)) return true;
-    return false;
+    return Format_WriterOf(code) == FormatWriter::PostScript;
 }
 
 std::string Lower(std::string text) {
@@ -83,27 +69,26 @@ std::string Lower(std::string text) {
 
 FileFilterList FileDialog_BuildFilter(bool save, bool templates, TypeCode type, int32_t format) {
     FileFilterList list;
-    for (const FilterRow& row : kRows) {
-        if (!IsListed(row, save, templates, type)) continue;
+    for (const FormatRow* row : FilterRows()) {
+        if (!IsListed(*row, save, templates, type)) continue;
         FileFilterEntry entry;
-        entry.name = row.name;
-        entry.pattern = std::string("*.") + row.extensions;
-        entry.type = row.type ? TypeCode_FromText(row.type) : 0;
-        entry.format = row.format;
+        entry.name = !save && row->openFilter ? row->openFilter : row->filter;
+        entry.pattern = PatternOf(entry.name);
+        entry.type = row->code;
+        entry.format = row->filterFormat ? row->filterFormat : row->formatNumber;
         entry.index = static_cast<int32_t>(list.entries.size()) + 1;
-        entry.options = row.options && (save ? row.save : row.open) == Listed::Always;
-        list.text += row.name;
+        entry.options = row->Has(kFormatFilterOptions) && (save ? row->saveListing : row->openListing) == Listed::Always;
+        list.text += entry.name;
         list.text += '\0';
         list.text += entry.pattern;
         list.text += '\0';
-        if ((row.selected == Selected::ByFormat && format == row.format) ||
-            (row.selected == Selected::ByType && type == entry.type))
+        if ((row->selected == Selected::ByFormat && format == entry.format) ||
+            (row->selected == Selected::ByType && type == entry.type))
             list.initial = entry.index;
-        const std::string code = row.type ? row.type : "";
-        if (code == "GIFf") list.gif = entry.index;
-        if (code == "TIFF") list.tiff = entry.index;
-        if (code == "EPST") list.postScript = entry.index;
-        if (code == "EPSP") list.postScriptPreview = entry.index;
+        if (row->code == TypeCode_Make("GIFf")) list.gif = entry.index;
+        if (row->code == TypeCode_Make("TIFF")) list.tiff = entry.index;
+        if (row->code == TypeCode_Make("EPST")) list.postScript = entry.index;
+        if (row->code == TypeCode_Make("EPSP")) list.postScriptPreview = entry.index;
         list.entries.push_back(entry);
     }
     list.text += '\0';

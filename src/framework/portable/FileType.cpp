@@ -1,113 +1,22 @@
-// The file-type table and its lookups.
+// The file-type lookups over the extensions of the format table.
 #include "framework/portable/FileType.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <map>
+#include <vector>
+
+#include "framework/portable/FormatTable.h"
 
 namespace {
 
+constexpr TypeCode kNone = 0;
+
+// One extension of a row of the format table, with the code its files are given.
 struct FileTypeEntry {
-    const char* extension;
+    std::string extension;
     TypeCode typeCode;
     int32_t formatNumber;
     TypeCode canonicalCode;
-};
-
-constexpr TypeCode kNone = 0;
-
-// In this order: where an extension repeats, the lookup by extension answers with the
-// last entry; where a code or format number repeats, the other lookups answer with the first.
-constexpr FileTypeEntry kFileTypes[] = {
-    {"svx", TypeCode_Make("SKLS"), 1, TypeCode_Make("SKLS")},
-    {"svxml", TypeCode_Make("SvxM"), 2, TypeCode_Make("SvxM")},
-    {"skm", TypeCode_Make("SK35"), 3, TypeCode_Make("SK35")},
-    {"svs", TypeCode_Make("sKLS"), 1, TypeCode_Make("sKLS")},
-    {"pct", TypeCode_Make("PICT"), 5, TypeCode_Make("PICT")},
-    {"pct", TypeCode_Make("PIC4"), 6, TypeCode_Make("PIC4")},
-    {"eps", TypeCode_Make("EPSF"), 7, TypeCode_Make("EPSF")},
-    {"eps", TypeCode_Make("EPST"), 7, TypeCode_Make("EPSF")},
-    {"eps", TypeCode_Make("EPSP"), 13, TypeCode_Make("EPSP")},
-    {"epi", TypeCode_Make("EPSI"), 8, TypeCode_Make("EPSI")},
-    {"epsf", TypeCode_Make("EPSF"), 7, TypeCode_Make("EPSF")},
-    {"epsi", TypeCode_Make("EPSI"), 8, TypeCode_Make("EPSI")},
-    {"skp", TypeCode_Make("SKLT"), 1, TypeCode_Make("SKLT")},
-    {"skr", TypeCode_Make("SKLR"), 0, TypeCode_Make("SKLR")},
-    {"sks", TypeCode_Make("sKLT"), 1, TypeCode_Make("sKLT")},
-    {"mol", TypeCode_Make("TEXT"), 10, TypeCode_Make("mMOL")},
-    {"mdl", TypeCode_Make("TEXT"), 10, TypeCode_Make("mMOL")},
-    {"mol", TypeCode_Make("MDL~"), 10, TypeCode_Make("mMOL")},
-    {"mol", TypeCode_Make("mMOL"), 10, TypeCode_Make("mMOL")},
-    {"smd", TypeCode_Make("TEXT"), 12, TypeCode_Make("cSmd")},
-    {"msm", TypeCode_Make("TEXT"), 11, TypeCode_Make("msiM")},
-    {"ct", TypeCode_Make("TEXT"), 9, TypeCode_Make("SvCt")},
-    {"wmf", TypeCode_Make("WMFL"), 4, TypeCode_Make("WMFL")},
-    {"emf", TypeCode_Make("EMFL"), 28, TypeCode_Make("EMFL")},
-    {"gif", TypeCode_Make("GIFf"), 21, TypeCode_Make("GIFf")},
-    {"bmp", TypeCode_Make("BMP "), 22, TypeCode_Make("BMP ")},
-    {"png", TypeCode_Make("PNGf"), 24, TypeCode_Make("PNGf")},
-    {"tif", TypeCode_Make("TIFF"), 25, TypeCode_Make("TIFF")},
-    {"tiff", TypeCode_Make("TIFF"), 25, TypeCode_Make("TIFF")},
-    {"t3d", TypeCode_Make("ST3D"), 0, TypeCode_Make("ST3D")},
-    {"tgf", TypeCode_Make("mTGF"), 15, TypeCode_Make("mTGF")},
-    {"skc", TypeCode_Make("mSKC"), 16, TypeCode_Make("mSKC")},
-    {"rxn", TypeCode_Make("mRXN"), 23, TypeCode_Make("mRXN")},
-    {"f1d", TypeCode_Make("SKF1"), 17, TypeCode_Make("SKF1")},
-    {"f1q", TypeCode_Make("SKFQ"), 18, TypeCode_Make("SKFQ")},
-    {"spc", TypeCode_Make("SPC "), 26, TypeCode_Make("SPC ")},
-    {"jdx", TypeCode_Make("JDX "), 27, TypeCode_Make("JDX ")},
-    {"dx", TypeCode_Make("DX  "), 27, TypeCode_Make("DX  ")},
-    {"hlp", TypeCode_Make("SKLH"), 0, TypeCode_Make("SKLH")},
-    {"*", kNone, 0, kNone},
-    {"dll", TypeCode_Make("WDLL"), 0, TypeCode_Make("WDLL")},
-};
-
-struct MimeEntry {
-    const char* mimeType;
-    TypeCode typeCode;
-};
-
-// First match decides.
-constexpr MimeEntry kMimeTypes[] = {
-    {"chemical/x-svx", TypeCode_Make("SKLS")},
-    {"chemical/svx", TypeCode_Make("SKLS")},
-    {"chemical/x-skelvane", TypeCode_Make("SKLS")},
-    {"text/xml", TypeCode_Make("SvxM")},
-    {"chemical/x-mdl-molfile", TypeCode_Make("mMOL")},
-    {"chemical/mdl-molfile", TypeCode_Make("mMOL")},
-    {"chemical/x-mdl-tgf", TypeCode_Make("mTGF")},
-    {"chemical/mdl-tgf", TypeCode_Make("mTGF")},
-    {"chemical/x-mdl-rxn", TypeCode_Make("mRXN")},
-    {"chemical/mdl-rxn", TypeCode_Make("mRXN")},
-    {"chemical/x-daylight-smiles", TypeCode_Make("SMI~")},
-    {"chemical/daylight-smiles", TypeCode_Make("SMI~")},
-    {"chemical/x-smiles", TypeCode_Make("SMI~")},
-    {"chemical/smiles", TypeCode_Make("SMI~")},
-    {"chemical/x-mdl-isis", TypeCode_Make("mSKC")},
-    {"chemical/mdl-isis", TypeCode_Make("mSKC")},
-    {"chemical/x-jcamp-dx", TypeCode_Make("JDX ")},
-    {"chemical/jcamp-dx", TypeCode_Make("JDX ")},
-    {"chemical/x-questel-f1", TypeCode_Make("SKF1")},
-    {"chemical/x-questel-f1-query", TypeCode_Make("SKFQ")},
-    {"chemical/x-spectra", TypeCode_Make("SPC ")},
-    {"chemical/x-msi-molfile", TypeCode_Make("msiM")},
-    {"chemical/msi-molfile", TypeCode_Make("msiM")},
-    {"chemical/x-smd", TypeCode_Make("cSmd")},
-    {"chemical/smd", TypeCode_Make("cSmd")},
-    {"chemical/x-ct", TypeCode_Make("SvCt")},
-    {"chemical/ct", TypeCode_Make("SvCt")},
-    {"image/x-wmf", TypeCode_Make("WMFL")},
-    {"image/wmf", TypeCode_Make("WMFL")},
-    {"image/x-wmfs", TypeCode_Make("WMFL")},
-    {"image/x-emf", TypeCode_Make("EMFL")},
-    {"image/emf", TypeCode_Make("EMFL")},
-    {"image/gif", TypeCode_Make("GIFf")},
-    {"image/bmp", TypeCode_Make("BMP ")},
-    {"image/tiff", TypeCode_Make("TIFF")},
-    {"image/x-png", TypeCode_Make("PNGf")},
-    {"image/png", TypeCode_Make("PNGf")},
-    {"application/postscript", TypeCode_Make("EPST")},
-    {"chemical/x-name", TypeCode_Make("nAme")},
 };
 
 FileTypeInfo ToInfo(const FileTypeEntry& entry) {
@@ -121,11 +30,40 @@ std::string LowerAscii(std::string_view text) {
     return lower;
 }
 
+// The parts of a ";"-separated list.
+std::vector<std::string_view> Split(std::string_view list) {
+    std::vector<std::string_view> parts;
+    while (!list.empty()) {
+        const size_t end = list.find(';');
+        parts.push_back(list.substr(0, end));
+        list = end == std::string_view::npos ? std::string_view() : list.substr(end + 1);
+    }
+    return parts;
+}
+
+// Every extension of the format table in row order: "mol=TEXT" gives files of that extension
+// the code TEXT.
+const std::vector<FileTypeEntry>& Entries() {
+    static const auto entries = [] {
+        std::vector<FileTypeEntry> list;
+        for (const FormatRow& row : Format_Rows())
+            for (std::string_view part : Split(row.extensions)) {
+                const size_t equals = part.find('=');
+                const TypeCode code = equals == std::string_view::npos ? row.code
+                                                                       : TypeCode_FromText(part.substr(equals + 1));
+                list.push_back({std::string(part.substr(0, equals)), code, row.formatNumber,
+                                row.handledAs ? row.handledAs : row.code});
+            }
+        return list;
+    }();
+    return entries;
+}
+
 // Each index is built on first use and lives until exit.
 const std::map<std::string, const FileTypeEntry*>& IndexByExtension() {
     static const auto index = [] {
         std::map<std::string, const FileTypeEntry*> map;
-        for (const FileTypeEntry& entry : kFileTypes)
+        for (const FileTypeEntry& entry : Entries())
             map[entry.extension] = &entry;
         return map;
     }();
@@ -135,7 +73,7 @@ const std::map<std::string, const FileTypeEntry*>& IndexByExtension() {
 const std::map<TypeCode, const FileTypeEntry*>& IndexByTypeCode() {
     static const auto index = [] {
         std::map<TypeCode, const FileTypeEntry*> map;
-        for (const FileTypeEntry& entry : kFileTypes) {
+        for (const FileTypeEntry& entry : Entries()) {
             map.emplace(entry.typeCode, &entry);
             map.emplace(entry.canonicalCode, &entry);
         }
@@ -147,11 +85,17 @@ const std::map<TypeCode, const FileTypeEntry*>& IndexByTypeCode() {
 const std::map<int32_t, const FileTypeEntry*>& IndexByFormatNumber() {
     static const auto index = [] {
         std::map<int32_t, const FileTypeEntry*> map;
-        for (const FileTypeEntry& entry : kFileTypes)
+        for (const FileTypeEntry& entry : Entries())
             map.emplace(entry.formatNumber, &entry);
         return map;
     }();
     return index;
+}
+
+bool HasMimeType(const FormatRow& row, std::string_view mimeType) {
+    for (std::string_view one : Split(row.mimeTypes))
+        if (one == mimeType) return true;
+    return false;
 }
 
 } // namespace
@@ -202,17 +146,14 @@ TypeCode FileType_FromMimeType(std::string_view mimeType) {
     // internal codes such as libraries, help files or the older native documents.
     if (mimeType.size() == 4) {
         const TypeCode code = TypeCode_FromText(mimeType);
-        const bool allowed = std::any_of(std::begin(kMimeTypes), std::end(kMimeTypes),
-                                         [code](const MimeEntry& entry) { return entry.typeCode == code; });
-        return allowed ? code : kNone;
+        const FormatRow* row = Format_Find(code);
+        return row && *row->mimeTypes ? code : kNone;
     }
-    for (const MimeEntry& entry : kMimeTypes)
-        if (mimeType == entry.mimeType) return entry.typeCode;
+    for (const FormatRow& row : Format_Rows())
+        if (!mimeType.empty() && HasMimeType(row, mimeType)) return row.code;
     return kNone;
 }
 
 bool FileType_IsText(TypeCode code) {
-    for (const char* text : {"mMOL", "mRXN", "SMI~", "SvxM", "nAme", "cSmd", "mTGF", "msiM", "SvCt", "TEXT", "EPST"})
-        if (code == TypeCode_FromText(text)) return true;
-    return false;
+    return Format_Has(code, kFormatText);
 }

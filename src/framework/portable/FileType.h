@@ -1,5 +1,5 @@
-// The file-type table: file-name extensions tied to four-character type codes and
-// format numbers, with lookups by extension, type code, format number and MIME type.
+// Four-character type codes and the file-type lookups over the format table (FormatTable.h):
+// by file-name extension, type code, format number and MIME type.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +23,7 @@ TypeCode TypeCode_FromText(std::string_view text);
 // The four characters of a code (empty for 0), for messages and tests.
 std::string TypeCode_ToText(TypeCode code);
 
-// One entry of the table, and the answer of every lookup.
+// One extension of the format table, and the answer of every lookup.
 struct FileTypeInfo {
     std::string extension;  // lower case, without the dot
     TypeCode typeCode;      // the code a file of that extension is given when read

@@ -1,0 +1,111 @@
+// The format table holds together: one row a code, every extension Open lists is read, every
+// format Save As lists is written, and the dialogs and lookups show what the rows say.
+#include "framework/portable/FormatTable.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/portable/FileDialogFilters.h"
+
+namespace {
+
+// The extensions of a filter pattern ("*.jdx;*.dx") or of a row ("mol=TEXT;mdl=TEXT").
+std::vector<std::string> PatternExtensions(const std::string& pattern) {
+    std::vector<std::string> extensions;
+    for (size_t start = 0; start <= pattern.size();) {
+        size_t end = pattern.find(';', start);
+        if (end == std::string::npos) end = pattern.size();
+        std::string one = pattern.substr(start, end - start); // "*.mol", or "mdl" of a row
+        if (one.rfind("*.", 0) == 0) one = one.substr(2);
+        if (!one.empty()) extensions.push_back(one);
+        start = end + 1;
+    }
+    return extensions;
+}
+
+TEST(FormatTable, NoCodeTwiceAndNoFilterPlaceTwice) {
+    std::set<TypeCode> codes;
+    std::set<int> places;
+    for (const FormatRow& row : Format_Rows()) {
+        EXPECT_TRUE(codes.insert(row.code).second) << "code \"" << TypeCode_ToText(row.code) << "\" twice";
+        if (row.filter) {
+            EXPECT_TRUE(places.insert(row.filterPosition).second) << row.filter;
+        }
+        EXPECT_EQ(Format_Find(row.code), &row);
+    }
+    EXPECT_EQ(Format_Find(TypeCode_Make("ABCD")), nullptr);
+}
+
+// Every file the Open dialog lists is typed by its name as a format that Open has a reader for,
+// and every row that Open reads names itself by its own extensions.
+TEST(FormatTable, EveryExtensionOpenListsOpensWithItsReader) {
+    for (const FileFilterEntry& entry : FileDialog_BuildFilter(false, false, 0, 0).entries) {
+        if (entry.type == 0) continue; // All Files
+        for (const std::string& extension : PatternExtensions(entry.pattern)) {
+            const TypeCode code = FileType_FromFileName("file." + extension).canonicalCode;
+            EXPECT_NE(Format_OpenOf(code), FormatOpen::None) << entry.name << " *." << extension;
+        }
+    }
+    for (const FormatRow& row : Format_Rows()) {
+        if (row.open == FormatOpen::None) continue;
+        if (row.open == FormatOpen::Import) {
+            EXPECT_NE(row.reader, FormatReader::None) << TypeCode_ToText(row.code) << " is imported without a reader";
+        }
+        for (std::string name : PatternExtensions(row.extensions)) {
+            name = name.substr(0, name.find('='));
+            EXPECT_EQ(FileType_FromFileName("file." + name).canonicalCode, row.handledAs ? row.handledAs : row.code)
+                << TypeCode_ToText(row.code) << " ." << name;
+        }
+    }
+}
+
+// Every format the Save dialog lists is written, also through the file type its extension gives.
+TEST(FormatTable, EveryFormatSaveAsListsIsWritten) {
+    for (const bool templates : {false, true}) {
+        const TypeCode type = templates ? TypeCode_Make("SKLT") : 0;
+        for (const FileFilterEntry& entry : FileDialog_BuildFilter(true, false, type, 0).entries) {
+            if (entry.type == 0) continue;
+            EXPECT_TRUE(Format_CanSave(entry.type)) << entry.name;
+            for (const std::string& extension : PatternExtensions(entry.pattern))
+                EXPECT_TRUE(Format_CanSave(FileType_FromFileName("file." + extension).canonicalCode))
+                    << entry.name << " *." << extension;
+        }
+    }
+    for (const FormatRow& row : Format_Rows()) {
+        if (row.savedAs) {
+            EXPECT_NE(Format_Find(row.savedAs), nullptr) << TypeCode_ToText(row.code);
+        }
+        if (row.Has(kFormatLines)) {
+            EXPECT_NE(row.reader, FormatReader::None) << TypeCode_ToText(row.code);
+        }
+    }
+}
+
+// A row's filter is in each dialog its listing names, with the row's code, and nowhere else.
+TEST(FormatTable, EveryFilterRowAppearsWhereItsListingSays) {
+    const FileFilterList open = FileDialog_BuildFilter(false, false, 0, 0);
+    const FileFilterList save = FileDialog_BuildFilter(true, false, 0, 0);
+    const auto listed = [](const FileFilterList& list, const FormatRow& row) {
+        int count = 0;
+        for (const FileFilterEntry& entry : list.entries)
+            if (entry.type == row.code) ++count;
+        return count;
+    };
+    for (const FormatRow& row : Format_Rows()) {
+        if (!row.filter) continue;
+        const bool inSave = row.saveListing == FilterListing::Always || row.saveListing == FilterListing::UnlessTemplates;
+        EXPECT_EQ(listed(open, row), row.openListing == FilterListing::Never ? 0 : 1) << row.filter;
+        EXPECT_EQ(listed(save, row), inSave ? 1 : 0) << row.filter;
+    }
+    for (const FileFilterList* list : {&open, &save})
+        for (const FileFilterEntry& entry : list->entries) {
+            const FormatRow* row = Format_Find(entry.type);
+            ASSERT_NE(row, nullptr) << entry.name;
+            EXPECT_TRUE(entry.name == row->filter || (row->openFilter && entry.name == row->openFilter)) << entry.name;
+        }
+}
+
+} // namespace
