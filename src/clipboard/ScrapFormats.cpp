@@ -24,6 +24,7 @@
 #include "document/SVDrawing.h"
 #include "framework/Port.h"
 #include "framework/ResourceStrings.h"
+#include "framework/portable/FormatTable.h"
 #include "framework/portable/Stream.h"
 #include "interchange/SVXTags.h"
 #include "app/ProgressWindow.h"
@@ -51,9 +52,9 @@ std::string SourceDocumentText() {
 
 // Exports the selection as the type, appending to out; the output stream before is current
 // again afterwards, also when the export throws.
-OSErr ExportAs(SvSelection& selection, const char* type, std::string& out) {
+OSErr ExportAs(SvSelection& selection, TypeCode type, std::string& out) {
     VwOutStreamString stream(out);
-    return Document_ExportByType(TypeCode_FromText(type), &selection, stream, 0, 0);
+    return Document_ExportByType(type, &selection, stream, 0, 0);
 }
 
 OSErr ReadStream(VwStream* stream, std::string& out) {
@@ -177,8 +178,8 @@ void DisplaceNewObjects(SVDrawing& drawing, const SVObjectSet& added) {
     MoveOffCopies(drawing, added);
 }
 
-bool ImportData(SVDrawing* drawing, const std::string& data, const char* type, int mode) {
-    return Document_ImportStream(drawing, data, kClipboardName, TypeCode_FromText(type), true, mode) == noErr;
+bool ImportData(SVDrawing* drawing, const std::string& data, TypeCode type, int mode) {
+    return Document_ImportStream(drawing, data, kClipboardName, type, true, mode) == noErr;
 }
 
 } // namespace
@@ -330,7 +331,7 @@ bool SvSketchScrapData::IsEnabled() {
 
 OSErr SvSketchScrapData::Produce(SvSelection& selection) {
     if (HasData()) return noErr;
-    return ExportAs(selection, "mSKC", data_);
+    return ExportAs(selection, Format_CarriedBy(TypeCode()), data_);
 }
 
 bool SvSketchScrapData::Insert(SVDrawing* drawing, int16_t) {
@@ -340,19 +341,19 @@ bool SvSketchScrapData::Insert(SVDrawing* drawing, int16_t) {
         if (auto ask = Docio_ChangeSettingsDialog())
             adopt = ask(drawing->GetDocument()->GetTitle(), SourceDocumentText());
     }
-    return ImportData(drawing, data_, "mSKC", adopt ? kImportWholeDocument : 0);
+    return ImportData(drawing, data_, Format_CarriedBy(TypeCode()), adopt ? kImportWholeDocument : 0);
 }
 
 OSErr SvSketchScrapData::InsertFromStream(SVDrawing* drawing, VwStream* stream, int16_t) {
     std::string bytes;
     if (const OSErr status = ReadStream(stream, bytes)) return status;
-    return Document_ImportStream(drawing, bytes, kClipboardName, TypeCode_Make("mSKC"), false,
+    return Document_ImportStream(drawing, bytes, kClipboardName, Format_CarriedBy(TypeCode()), false,
                                  drawing->CountObjects() == 0 ? kImportWholeDocument : 0);
 }
 
 OSErr SvSketchScrapData::WriteToStream(VwStream* stream, SvSelection& selection) {
     std::string bytes;
-    const OSErr status = ExportAs(selection, "mSKC", bytes);
+    const OSErr status = ExportAs(selection, Format_CarriedBy(TypeCode()), bytes);
     return status ? status : WriteStream(stream, bytes);
 }
 
@@ -361,10 +362,11 @@ OSErr SvSketchScrapData::WriteToStream(VwStream* stream, SvSelection& selection)
 OSErr SvMolFileScrapData::Produce(SvSelection& selection) {
     if (HasData()) return noErr;
     std::string text;
-    OSErr status = ExportAs(selection, "mRXN", text);
+    // A reaction goes as a reaction file; anything else as the molfile the format carries.
+    OSErr status = ExportAs(selection, TypeCode_Make("mRXN"), text);
     if (status != noErr) {
         text.clear();
-        status = ExportAs(selection, "mMOL", text);
+        status = ExportAs(selection, Format_CarriedBy(TypeCode()), text);
     }
     if (!text.empty()) data_ = Molfile_ToClipboardLayout(text, ExportOptions_EOL());
     return status;
@@ -372,13 +374,13 @@ OSErr SvMolFileScrapData::Produce(SvSelection& selection) {
 
 bool SvMolFileScrapData::Insert(SVDrawing* drawing, int16_t) {
     if (!drawing || !HasData()) return false;
-    return ImportData(drawing, Molfile_FromClipboardLayout(data_), "mMOL", 0);
+    return ImportData(drawing, Molfile_FromClipboardLayout(data_), Format_CarriedBy(TypeCode()), 0);
 }
 
 OSErr SvMolFileScrapData::InsertFromStream(SVDrawing* drawing, VwStream* stream, int16_t) {
     std::string bytes;
     if (const OSErr status = ReadStream(stream, bytes)) return status;
-    return Document_ImportStream(drawing, Molfile_FromClipboardLayout(bytes), kClipboardName, TypeCode_Make("mMOL"),
+    return Document_ImportStream(drawing, Molfile_FromClipboardLayout(bytes), kClipboardName, Format_CarriedBy(TypeCode()),
                                  false, 0);
 }
 
@@ -392,25 +394,25 @@ OSErr SvMolFileScrapData::WriteToStream(VwStream* stream, SvSelection& selection
 
 OSErr SvF1ScrapData::Produce(SvSelection& selection) {
     if (HasData()) return noErr;
-    return ExportAs(selection, "SKF1", data_);
+    return ExportAs(selection, Format_CarriedBy(TypeCode()), data_);
 }
 
 bool SvF1ScrapData::Insert(SVDrawing* drawing, int16_t) {
     // Read as the sketch and molfile formats are; when it does not insert, the paste goes on with
     // the next format of the list.
     if (!drawing || !HasData()) return false;
-    return ImportData(drawing, data_, "SKF1", 0);
+    return ImportData(drawing, data_, Format_CarriedBy(TypeCode()), 0);
 }
 
 OSErr SvF1ScrapData::InsertFromStream(SVDrawing* drawing, VwStream* stream, int16_t) {
     std::string bytes;
     if (const OSErr status = ReadStream(stream, bytes)) return status;
-    return Document_ImportStream(drawing, bytes, kClipboardName, TypeCode_Make("SKF1"), false, 0);
+    return Document_ImportStream(drawing, bytes, kClipboardName, Format_CarriedBy(TypeCode()), false, 0);
 }
 
 OSErr SvF1ScrapData::WriteToStream(VwStream* stream, SvSelection& selection) {
     std::string bytes;
-    const OSErr status = ExportAs(selection, "SKF1", bytes);
+    const OSErr status = ExportAs(selection, Format_CarriedBy(TypeCode()), bytes);
     return status ? status : WriteStream(stream, bytes);
 }
 
@@ -594,8 +596,8 @@ std::unique_ptr<ScrapList> ScrapList_DataObject(bool text) {
     list->Append(new SvSketchScrapData);
     list->Append(new SvF1ScrapData);
     list->Append(new SvMolFileScrapData);
-    list->Append(new SvNotationScrapData("SMI~", "SMIL"));
-    list->Append(new SvNotationScrapData("SLN~", "SLN "));
+    list->Append(new SvNotationScrapData(TypeCode_Make("SMI~")));
+    list->Append(new SvNotationScrapData(TypeCode_Make("SLN~")));
     return list;
 }
 

@@ -1,12 +1,14 @@
 // The clipboard formats of the program: its interchange data, the molfile, sketch and DARC-F1
 // structure formats, the line notations that are only copied, and plain text; and the fixed
-// lists of them whose order is the preference order of copy and paste.
+// lists of them whose order is the preference order of copy and paste. The file format a
+// structure format carries, and so its reader and writer, is the one the format table ties to it.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "clipboard/portable/ScrapData.h"
+#include "framework/portable/FormatTable.h"
 
 class SVText;
 
@@ -95,18 +97,17 @@ public:
 };
 
 // A line notation, offered and never taken: the notation text and, as the data, the text and one
-// zero byte.
+// zero byte, under the clipboard format the format table gives the notation's format.
 class SvNotationScrapData : public SvStringScrapData {
 public:
-    SvNotationScrapData(const char* format, const char* type) : format_(format), type_(type) {}
+    explicit SvNotationScrapData(::TypeCode format) : format_(format) {}
     bool HasData() override { return !notation_.empty(); }
     OSErr Produce(SvSelection& selection) override;
     OSErr WriteToStream(VwStream* stream, SvSelection& selection) override;
-    ::TypeCode TypeCode() const override { return TypeCode_FromText(type_); }
+    ::TypeCode TypeCode() const override { return Format_ClipboardOf(format_); }
 
 private:
-    const char* format_;
-    const char* type_;
+    ::TypeCode format_;
     std::string notation_;
 };
 

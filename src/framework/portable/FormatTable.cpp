@@ -73,7 +73,7 @@ constexpr FormatRow kRows[] = {
      .filter = "MDL Molfile (*.mol)", .openListing = L::Always, .saveListing = L::Always,
      .selected = S::ByFormat, .filterPosition = 15,
      .open = O::Import, .reader = R::Molfile, .writer = W::Tree, .launch = Launch::Open,
-     .flags = kStructureFlags | kFormatText | kFormatLines | kFormatFilterOptions},
+     .clipboard = C("swsC"), .flags = kStructureFlags | kFormatText | kFormatLines | kFormatFilterOptions},
     {.code = C("cSmd"), .formatNumber = 12, .extensions = "smd=TEXT", .mimeTypes = "chemical/x-smd;chemical/smd",
      .filter = "SMD 4.2 (*.smd)", .openListing = L::Always, .saveListing = L::Always,
      .selected = S::ByFormat, .filterPosition = 20,
@@ -119,7 +119,7 @@ constexpr FormatRow kRows[] = {
      .filter = "ISIS Sketch (*.skc)", .openListing = L::Always, .saveListing = L::Always,
      .selected = S::ByFormat, .filterPosition = 11,
      .open = O::Import, .reader = R::Sketch, .writer = W::Tree, .launch = Launch::Open,
-     .flags = kStructureFlags | kFormatWholeImport | kFormatKeepsBonds},
+     .clipboard = C("swsD"), .flags = kStructureFlags | kFormatWholeImport | kFormatKeepsBonds},
     {.code = C("mRXN"), .formatNumber = 23, .extensions = "rxn", .mimeTypes = "chemical/x-mdl-rxn;chemical/mdl-rxn",
      .filter = "ISIS Reaction (*.rxn)", .openListing = L::Always, .saveListing = L::Always,
      .selected = S::ByFormat, .filterPosition = 10,
@@ -128,7 +128,8 @@ constexpr FormatRow kRows[] = {
     {.code = C("SKF1"), .formatNumber = 17, .extensions = "f1d", .mimeTypes = "chemical/x-questel-f1",
      .filter = "DARC-F1 (*.f1d)", .openListing = L::Always, .saveListing = L::Always,
      .selected = S::ByFormat, .filterPosition = 6,
-     .open = O::Import, .reader = R::DarcF1, .writer = W::Tree, .launch = Launch::Open, .flags = kStructureFlags},
+     .open = O::Import, .reader = R::DarcF1, .writer = W::Tree, .launch = Launch::Open, .clipboard = C("F1GD"),
+     .flags = kStructureFlags},
     {.code = C("SKFQ"), .formatNumber = 18, .extensions = "f1q", .mimeTypes = "chemical/x-questel-f1-query",
      .filter = "DARC-F1 Query (*.f1q)", .openListing = L::Always, .saveListing = L::Always,
      .selected = S::ByFormat, .filterPosition = 7,
@@ -157,8 +158,9 @@ constexpr FormatRow kRows[] = {
     {.code = C("STRU"), .launch = Launch::Open, .flags = kStructureFlags},
     {.code = C("SMI~"),
      .mimeTypes = "chemical/x-daylight-smiles;chemical/daylight-smiles;chemical/x-smiles;chemical/smiles",
-     .reader = R::Smiles, .writer = W::Tree, .savedAs = kText, .flags = kStructureFlags | kFormatText},
-    {.code = C("SLN~"), .writer = W::Tree, .savedAs = kText},
+     .reader = R::Smiles, .writer = W::Tree, .savedAs = kText, .clipboard = C("SMIL"),
+     .flags = kStructureFlags | kFormatText},
+    {.code = C("SLN~"), .writer = W::Tree, .savedAs = kText, .clipboard = C("SLN ")},
     {.code = C("nAme"), .mimeTypes = "chemical/x-name", .reader = R::Name, .writer = W::Name, .flags = kFormatText},
     {.code = C("clpp"), .flags = kFormatBindsDocument},
     // The preferences file and the palette files: left alone when start-up is handed one.
@@ -206,6 +208,18 @@ FormatReader Format_ReaderOf(TypeCode code) {
 FormatWriter Format_WriterOf(TypeCode code) {
     const FormatRow* row = Format_Find(code);
     return row ? row->writer : FormatWriter::None;
+}
+
+TypeCode Format_CarriedBy(TypeCode clipboardCode) {
+    if (clipboardCode == 0) return 0;
+    for (const FormatRow& row : kRows)
+        if (row.clipboard == clipboardCode) return row.code;
+    return 0;
+}
+
+TypeCode Format_ClipboardOf(TypeCode code) {
+    const FormatRow* row = Format_Find(code);
+    return row ? row->clipboard : 0;
 }
 
 bool Format_CanSave(TypeCode code) {

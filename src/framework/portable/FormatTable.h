@@ -1,6 +1,6 @@
 // The format table: one row for every file and clipboard format the program names by a
-// four-character type code, with the extensions its files carry, its MIME types, its line in
-// the open and save dialogs, how Open reads it, which reader the import by type code and paste
+// four-character type code, with the extensions its files carry, its MIME types, the clipboard
+// format that carries it, its line in the open and save dialogs, how Open reads it, which reader the import by type code and paste
 // hand it to, which writer the export by type code uses, what a save in it keeps and what
 // start-up does with a launch document of it. The file-type lookups (FileType.h), the dialogs'
 // filter lists (FileDialogFilters.h), Save As, the document writer, the launch list, Open, the
@@ -92,6 +92,9 @@ struct FormatRow {
     FormatWriter writer = FormatWriter::None;
     FormatLaunch launch = FormatLaunch::Refuse;
     TypeCode savedAs = 0; // the type code a written file is given (0: the row's code)
+    // The clipboard format that carries it in copy, paste and drag and drop; the name it is
+    // registered under is the CLIPBOARDNAMES resource of that code.
+    TypeCode clipboard = 0;
     uint16_t flags = 0;
 
     bool Has(FormatFlag flag) const { return (flags & flag) != 0; }
@@ -110,6 +113,10 @@ bool Format_Has(TypeCode code, FormatFlag flag);
 FormatOpen Format_OpenOf(TypeCode code);
 FormatReader Format_ReaderOf(TypeCode code);
 FormatWriter Format_WriterOf(TypeCode code);
+
+// The format a clipboard format carries (0 for none), and the clipboard format of a format.
+TypeCode Format_CarriedBy(TypeCode clipboardCode);
+TypeCode Format_ClipboardOf(TypeCode code);
 
 // A format whose writer makes a file (every writer except the name's).
 bool Format_CanSave(TypeCode code);

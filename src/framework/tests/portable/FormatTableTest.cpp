@@ -84,6 +84,20 @@ TEST(FormatTable, EveryFormatSaveAsListsIsWritten) {
     }
 }
 
+// A clipboard format carries one format, which copy can write.
+TEST(FormatTable, EveryClipboardFormatCarriesOneWrittenFormat) {
+    std::set<TypeCode> clipboards;
+    for (const FormatRow& row : Format_Rows()) {
+        if (!row.clipboard) continue;
+        EXPECT_TRUE(clipboards.insert(row.clipboard).second) << TypeCode_ToText(row.clipboard) << " carries two formats";
+        EXPECT_EQ(Format_CarriedBy(row.clipboard), row.code);
+        EXPECT_EQ(Format_ClipboardOf(row.code), row.clipboard);
+        EXPECT_NE(row.writer, FormatWriter::None) << TypeCode_ToText(row.code);
+    }
+    EXPECT_EQ(Format_CarriedBy(0), 0u);
+    EXPECT_EQ(Format_CarriedBy(TypeCode_Make("TEXT")), 0u);
+}
+
 // A row's filter is in each dialog its listing names, with the row's code, and nowhere else.
 TEST(FormatTable, EveryFilterRowAppearsWhereItsListingSays) {
     const FileFilterList open = FileDialog_BuildFilter(false, false, 0, 0);
