@@ -380,8 +380,8 @@ bool SvMolFileScrapData::Insert(SVDrawing* drawing, int16_t) {
 OSErr SvMolFileScrapData::InsertFromStream(SVDrawing* drawing, VwStream* stream, int16_t) {
     std::string bytes;
     if (const OSErr status = ReadStream(stream, bytes)) return status;
-    return Document_ImportStream(drawing, Molfile_FromClipboardLayout(bytes), kClipboardName, Format_CarriedBy(TypeCode()),
-                                 false, 0);
+    return Document_ImportStream(drawing, Molfile_FromClipboardLayout(bytes), kClipboardName,
+                                 Format_CarriedBy(TypeCode()), false, 0);
 }
 
 OSErr SvMolFileScrapData::WriteToStream(VwStream* stream, SvSelection& selection) {

@@ -96,7 +96,9 @@ std::unique_ptr<SVXDocument> ReadStructureFormat(TypeCode type, const std::strin
     case FormatReader::ChemNote:
     case FormatReader::ConnectionTable:
     case FormatReader::Smd: {
-        const int mode = reader == FormatReader::ChemNote ? 0 : reader == FormatReader::ConnectionTable ? 1 : 2;
+        const int mode = reader == FormatReader::ChemNote          ? 0
+                         : reader == FormatReader::ConnectionTable ? 1
+                                                                   : 2;
         ffTextStructure structure(in, mode);
         return SVXBuildFromAtomTable(structure.AtomTable());
     }
@@ -210,7 +212,8 @@ OSErr Document_ImportStream(SVDrawing* drawing, const std::string& given, const 
     if (ImportOlderNative(drawing, data, name, type, select, mode, status)) return status;
 
     const std::set<SVObject*> before(drawing->Objects().begin(), drawing->Objects().end());
-    if (Format_ReaderOf(type) == FormatReader::Molfile && data.size() > 4 && StartsWith(data, "$RXN")) type = TypeCode_FromText("mRXN");
+    if (Format_ReaderOf(type) == FormatReader::Molfile && data.size() > 4 && StartsWith(data, "$RXN"))
+        type = TypeCode_FromText("mRXN");
 
     std::string output;
     bool cleanUp = !Format_Has(type, kFormatKeepsBonds);

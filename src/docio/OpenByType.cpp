@@ -251,14 +251,14 @@ OSErr Document_OpenFile(Document* document, const VwFileSpec& given, bool keepTi
     OSErr status = noErr;
     bool fit = false;
     bool stationery = false;
-    const FormatOpen reader = Format_OpenOf(type);
-    if (reader == FormatOpen::Import) {
+    const FormatOpen how = Format_OpenOf(type);
+    if (how == FormatOpen::Import) {
         std::string bytes;
         status = File_ReadAll(spec, bytes);
         if (status == noErr) status = Import(drawing, bytes, spec.GetFullPath(), type);
         else document->ClearModified();
         fit = true;
-    } else if (reader == FormatOpen::Document) {
+    } else if (how == FormatOpen::Document) {
         std::string bytes;
         status = File_ReadAll(spec, bytes);
         if (status != noErr) return status;
@@ -279,7 +279,7 @@ OSErr Document_OpenFile(Document* document, const VwFileSpec& given, bool keepTi
             status = noErr;
         }
         status = Err_FileOperationFailed(spec, kOpenVerbRead, status);
-    } else if (reader == FormatOpen::Metafile) {
+    } else if (how == FormatOpen::Metafile) {
         auto openMetafile = Docio_ReaderHost().openMetafile;
         status = openMetafile ? openMetafile(*drawing, spec) : kOpenNotUnderstood;
         if (status == kOpenNotUnderstood) status = Err_FileOperationFailed(spec, kOpenVerbRead, kOpenNotUnderstood);

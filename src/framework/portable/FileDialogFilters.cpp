@@ -16,8 +16,9 @@ const std::vector<const FormatRow*>& FilterRows() {
         std::vector<const FormatRow*> list;
         for (const FormatRow& row : Format_Rows())
             if (row.filter) list.push_back(&row);
-        std::stable_sort(list.begin(), list.end(),
-                         [](const FormatRow* a, const FormatRow* b) { return a->filterPosition < b->filterPosition; });
+        std::stable_sort(list.begin(), list.end(), [](const FormatRow* a, const FormatRow* b) {
+            return a->filterPosition < b->filterPosition;
+        });
         return list;
     }();
     return rows;
@@ -77,7 +78,8 @@ FileFilterList FileDialog_BuildFilter(bool save, bool templates, TypeCode type, 
         entry.type = row->code;
         entry.format = row->filterFormat ? row->filterFormat : row->formatNumber;
         entry.index = static_cast<int32_t>(list.entries.size()) + 1;
-        entry.options = row->Has(kFormatFilterOptions) && (save ? row->saveListing : row->openListing) == Listed::Always;
+        const Listed listing = save ? row->saveListing : row->openListing;
+        entry.options = row->Has(kFormatFilterOptions) && listing == Listed::Always;
         list.text += entry.name;
         list.text += '\0';
         list.text += entry.pattern;

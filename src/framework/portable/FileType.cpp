@@ -49,8 +49,8 @@ const std::vector<FileTypeEntry>& Entries() {
         for (const FormatRow& row : Format_Rows())
             for (std::string_view part : Split(row.extensions)) {
                 const size_t equals = part.find('=');
-                const TypeCode code = equals == std::string_view::npos ? row.code
-                                                                       : TypeCode_FromText(part.substr(equals + 1));
+                const TypeCode code =
+                    equals == std::string_view::npos ? row.code : TypeCode_FromText(part.substr(equals + 1));
                 list.push_back({std::string(part.substr(0, equals)), code, row.formatNumber,
                                 row.handledAs ? row.handledAs : row.code});
             }

@@ -25,6 +25,7 @@ constexpr uint16_t kStructureFlags = kFormatReopens | kFormatBindsDocument;
 
 // Where an extension repeats, the lookup by extension answers with the last row's; where a code
 // or format number repeats among the extensions, the other lookups answer with the first.
+// clang-format off
 constexpr FormatRow kRows[] = {
     {.code = C("SKLS"), .formatNumber = 1, .extensions = "svx",
      .mimeTypes = "chemical/x-svx;chemical/svx;chemical/x-skelvane",
@@ -63,7 +64,8 @@ constexpr FormatRow kRows[] = {
      .open = O::Document, .writer = W::Document, .launch = Launch::Open, .flags = kNativeFlags},
     {.code = C("SKLR"), .extensions = "skr"},
     {.code = C("sKLT"), .formatNumber = 1, .extensions = "sks",
-     .filter = "Template Style Sheet (*.sks)", .openListing = L::UnlessTemplates, .saveListing = L::ForTemplates,
+     .filter = "Template Style Sheet (*.sks)", .openListing = L::UnlessTemplates,
+     .saveListing = L::ForTemplates,
      .selected = S::ByType, .filterPosition = 24,
      .open = O::Document, .writer = W::Document, .launch = Launch::Open, .flags = kNativeFlags},
     // A file named .mdl, and the first molfile entry that TEXT and mMOL answer with, is typed
@@ -74,7 +76,8 @@ constexpr FormatRow kRows[] = {
      .selected = S::ByFormat, .filterPosition = 15,
      .open = O::Import, .reader = R::Molfile, .writer = W::Tree, .launch = Launch::Open,
      .clipboard = C("swsC"), .flags = kStructureFlags | kFormatText | kFormatLines | kFormatFilterOptions},
-    {.code = C("cSmd"), .formatNumber = 12, .extensions = "smd=TEXT", .mimeTypes = "chemical/x-smd;chemical/smd",
+    {.code = C("cSmd"), .formatNumber = 12, .extensions = "smd=TEXT",
+     .mimeTypes = "chemical/x-smd;chemical/smd",
      .filter = "SMD 4.2 (*.smd)", .openListing = L::Always, .saveListing = L::Always,
      .selected = S::ByFormat, .filterPosition = 20,
      .open = O::Import, .reader = R::Smd, .writer = W::Tree, .launch = Launch::Open, .savedAs = kText,
@@ -90,7 +93,8 @@ constexpr FormatRow kRows[] = {
      .selected = S::ByFormat, .filterPosition = 5,
      .open = O::Import, .reader = R::ConnectionTable, .writer = W::Tree, .launch = Launch::Open,
      .savedAs = kText, .flags = kStructureFlags | kFormatText | kFormatLines | kFormatFilterOptions},
-    {.code = C("WMFL"), .formatNumber = 4, .extensions = "wmf", .mimeTypes = "image/x-wmf;image/wmf;image/x-wmfs",
+    {.code = C("WMFL"), .formatNumber = 4, .extensions = "wmf",
+     .mimeTypes = "image/x-wmf;image/wmf;image/x-wmfs",
      .filter = "Windows Metafile (*.wmf)", .openListing = L::Always, .saveListing = L::Always,
      .selected = S::ByFormat, .filterPosition = 22,
      .open = O::Metafile, .writer = W::Metafile, .launch = Launch::Open, .flags = kNativeFlags},
@@ -109,18 +113,21 @@ constexpr FormatRow kRows[] = {
      .filter = "TIFF Image (*.tif)", .saveListing = L::Always, .selected = S::ByFormat, .filterPosition = 21,
      .writer = W::Tiff},
     {.code = C("ST3D"), .extensions = "t3d"},
-    {.code = C("mTGF"), .formatNumber = 15, .extensions = "tgf", .mimeTypes = "chemical/x-mdl-tgf;chemical/mdl-tgf",
+    {.code = C("mTGF"), .formatNumber = 15, .extensions = "tgf",
+     .mimeTypes = "chemical/x-mdl-tgf;chemical/mdl-tgf",
      .filter = "ISIS Transp Graph (*.tgf)", .openListing = L::Always, .saveListing = L::Always,
      .selected = S::ByFormat, .filterPosition = 12,
      .open = O::Import, .reader = R::Sketch, .writer = W::Tree, .launch = Launch::Open,
      .flags = kStructureFlags | kFormatText | kFormatLines | kFormatWholeImport | kFormatKeepsBonds |
               kFormatFilterOptions},
-    {.code = C("mSKC"), .formatNumber = 16, .extensions = "skc", .mimeTypes = "chemical/x-mdl-isis;chemical/mdl-isis",
+    {.code = C("mSKC"), .formatNumber = 16, .extensions = "skc",
+     .mimeTypes = "chemical/x-mdl-isis;chemical/mdl-isis",
      .filter = "ISIS Sketch (*.skc)", .openListing = L::Always, .saveListing = L::Always,
      .selected = S::ByFormat, .filterPosition = 11,
      .open = O::Import, .reader = R::Sketch, .writer = W::Tree, .launch = Launch::Open,
      .clipboard = C("swsD"), .flags = kStructureFlags | kFormatWholeImport | kFormatKeepsBonds},
-    {.code = C("mRXN"), .formatNumber = 23, .extensions = "rxn", .mimeTypes = "chemical/x-mdl-rxn;chemical/mdl-rxn",
+    {.code = C("mRXN"), .formatNumber = 23, .extensions = "rxn",
+     .mimeTypes = "chemical/x-mdl-rxn;chemical/mdl-rxn",
      .filter = "ISIS Reaction (*.rxn)", .openListing = L::Always, .saveListing = L::Always,
      .selected = S::ByFormat, .filterPosition = 10,
      .open = O::Import, .reader = R::Reaction, .writer = W::Tree, .launch = Launch::Open,
@@ -128,16 +135,19 @@ constexpr FormatRow kRows[] = {
     {.code = C("SKF1"), .formatNumber = 17, .extensions = "f1d", .mimeTypes = "chemical/x-questel-f1",
      .filter = "DARC-F1 (*.f1d)", .openListing = L::Always, .saveListing = L::Always,
      .selected = S::ByFormat, .filterPosition = 6,
-     .open = O::Import, .reader = R::DarcF1, .writer = W::Tree, .launch = Launch::Open, .clipboard = C("F1GD"),
+     .open = O::Import, .reader = R::DarcF1, .writer = W::Tree, .launch = Launch::Open,
+     .clipboard = C("F1GD"),
      .flags = kStructureFlags},
     {.code = C("SKFQ"), .formatNumber = 18, .extensions = "f1q", .mimeTypes = "chemical/x-questel-f1-query",
      .filter = "DARC-F1 Query (*.f1q)", .openListing = L::Always, .saveListing = L::Always,
      .selected = S::ByFormat, .filterPosition = 7,
-     .open = O::Import, .reader = R::DarcF1, .writer = W::Tree, .launch = Launch::Open, .flags = kStructureFlags},
+     .open = O::Import, .reader = R::DarcF1, .writer = W::Tree, .launch = Launch::Open,
+     .flags = kStructureFlags},
     {.code = C("SPC "), .formatNumber = 26, .extensions = "spc", .mimeTypes = "chemical/x-spectra",
      .filter = "Galactic spectra (*.spc)", .openListing = L::Always, .filterPosition = 13,
      .open = O::Import, .reader = R::Spectra, .launch = Launch::Open, .flags = kFormatBindsDocument},
-    {.code = C("JDX "), .formatNumber = 27, .extensions = "jdx", .mimeTypes = "chemical/x-jcamp-dx;chemical/jcamp-dx",
+    {.code = C("JDX "), .formatNumber = 27, .extensions = "jdx",
+     .mimeTypes = "chemical/x-jcamp-dx;chemical/jcamp-dx",
      .filter = "Jcamp spectra (*.jdx, *.dx)", .openListing = L::Always, .filterPosition = 14,
      .open = O::Import, .reader = R::Spectra, .launch = Launch::Open,
      .flags = kFormatBindsDocument | kFormatFilterOptions},
@@ -161,12 +171,14 @@ constexpr FormatRow kRows[] = {
      .reader = R::Smiles, .writer = W::Tree, .savedAs = kText, .clipboard = C("SMIL"),
      .flags = kStructureFlags | kFormatText},
     {.code = C("SLN~"), .writer = W::Tree, .savedAs = kText, .clipboard = C("SLN ")},
-    {.code = C("nAme"), .mimeTypes = "chemical/x-name", .reader = R::Name, .writer = W::Name, .flags = kFormatText},
+    {.code = C("nAme"), .mimeTypes = "chemical/x-name", .reader = R::Name, .writer = W::Name,
+     .flags = kFormatText},
     {.code = C("clpp"), .flags = kFormatBindsDocument},
     // The preferences file and the palette files: left alone when start-up is handed one.
     {.code = C("PREF"), .launch = Launch::Skip},
     {.code = C("SKLP"), .launch = Launch::Skip},
 };
+// clang-format on
 
 const std::map<TypeCode, const FormatRow*>& IndexByCode() {
     static const auto index = [] {

@@ -1,11 +1,11 @@
 // The format table: one row for every file and clipboard format the program names by a
 // four-character type code, with the extensions its files carry, its MIME types, the clipboard
-// format that carries it, its line in the open and save dialogs, how Open reads it, which reader the import by type code and paste
-// hand it to, which writer the export by type code uses, what a save in it keeps and what
-// start-up does with a launch document of it. The file-type lookups (FileType.h), the dialogs'
-// filter lists (FileDialogFilters.h), Save As, the document writer, the launch list, Open, the
-// import and the export all read their facts here; the readers and writers themselves live in
-// the layers above and are picked by the row's reader and writer columns.
+// format that carries it, its line in the open and save dialogs, how Open reads it, which reader the import
+// by type code and paste hand it to, which writer the export by type code uses, what a save in it keeps and
+// what start-up does with a launch document of it. The file-type lookups (FileType.h), the dialogs' filter
+// lists (FileDialogFilters.h), Save As, the document writer, the launch list, Open, the import and the export
+// all read their facts here; the readers and writers themselves live in the layers above and are picked by
+// the row's reader and writer columns.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +42,7 @@ enum class FormatReader : uint8_t {
 // The writer of the export by type code.
 enum class FormatWriter : uint8_t {
     None,
-    Bitmap,        // BMP, GIF, PNG
+    Bitmap, // BMP, GIF, PNG
     Tiff,
     PostScript,
     Metafile,      // Windows and enhanced metafiles
@@ -60,8 +60,9 @@ enum class FilterListing : uint8_t { Never, Always, UnlessTemplates, ForTemplate
 enum class FilterSelection : uint8_t { Never, ByFormat, ByType };
 
 enum FormatFlag : uint16_t {
-    kFormatLossless = 1 << 0,      // keeps the whole drawing: no data-loss warning, a save clears the modified flag
-    kFormatReopens = 1 << 1,       // the program opens the files it writes again (the data-loss warning's text)
+    kFormatLossless =
+        1 << 0,              // keeps the whole drawing: no data-loss warning, a save clears the modified flag
+    kFormatReopens = 1 << 1, // the program opens the files it writes again (the data-loss warning's text)
     kFormatBindsDocument = 1 << 2, // a document saved in it is bound to the file written
     kFormatText = 1 << 3,          // a text format (automation hands it out as a string)
     kFormatLines = 1 << 4,         // read as lines: CR LF and lone CR become LF first
@@ -85,7 +86,7 @@ struct FormatRow {
     FilterListing openListing = FilterListing::Never;
     FilterListing saveListing = FilterListing::Never;
     FilterSelection selected = FilterSelection::Never;
-    int32_t filterFormat = 0; // the format number of its filter when not the row's
+    int32_t filterFormat = 0;   // the format number of its filter when not the row's
     int16_t filterPosition = 0; // its place in the dialogs' lists, 1 first
     FormatOpen open = FormatOpen::None;
     FormatReader reader = FormatReader::None;

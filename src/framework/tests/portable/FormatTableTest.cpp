@@ -52,11 +52,13 @@ TEST(FormatTable, EveryExtensionOpenListsOpensWithItsReader) {
     for (const FormatRow& row : Format_Rows()) {
         if (row.open == FormatOpen::None) continue;
         if (row.open == FormatOpen::Import) {
-            EXPECT_NE(row.reader, FormatReader::None) << TypeCode_ToText(row.code) << " is imported without a reader";
+            EXPECT_NE(row.reader, FormatReader::None)
+                << TypeCode_ToText(row.code) << " is imported without a reader";
         }
         for (std::string name : PatternExtensions(row.extensions)) {
             name = name.substr(0, name.find('='));
-            EXPECT_EQ(FileType_FromFileName("file." + name).canonicalCode, row.handledAs ? row.handledAs : row.code)
+            EXPECT_EQ(FileType_FromFileName("file." + name).canonicalCode,
+                      row.handledAs ? row.handledAs : row.code)
                 << TypeCode_ToText(row.code) << " ." << name;
         }
     }
@@ -89,7 +91,8 @@ TEST(FormatTable, EveryClipboardFormatCarriesOneWrittenFormat) {
     std::set<TypeCode> clipboards;
     for (const FormatRow& row : Format_Rows()) {
         if (!row.clipboard) continue;
-        EXPECT_TRUE(clipboards.insert(row.clipboard).second) << TypeCode_ToText(row.clipboard) << " carries two formats";
+        EXPECT_TRUE(clipboards.insert(row.clipboard).second)
+            << TypeCode_ToText(row.clipboard) << " carries two formats";
         EXPECT_EQ(Format_CarriedBy(row.clipboard), row.code);
         EXPECT_EQ(Format_ClipboardOf(row.code), row.clipboard);
         EXPECT_NE(row.writer, FormatWriter::None) << TypeCode_ToText(row.code);
@@ -110,7 +113,8 @@ TEST(FormatTable, EveryFilterRowAppearsWhereItsListingSays) {
     };
     for (const FormatRow& row : Format_Rows()) {
         if (!row.filter) continue;
-        const bool inSave = row.saveListing == FilterListing::Always || row.saveListing == FilterListing::UnlessTemplates;
+        const bool inSave =
+            row.saveListing == FilterListing::Always || row.saveListing == FilterListing::UnlessTemplates;
         EXPECT_EQ(listed(open, row), row.openListing == FilterListing::Never ? 0 : 1) << row.filter;
         EXPECT_EQ(listed(save, row), inSave ? 1 : 0) << row.filter;
     }
@@ -118,7 +122,8 @@ TEST(FormatTable, EveryFilterRowAppearsWhereItsListingSays) {
         for (const FileFilterEntry& entry : list->entries) {
             const FormatRow* row = Format_Find(entry.type);
             ASSERT_NE(row, nullptr) << entry.name;
-            EXPECT_TRUE(entry.name == row->filter || (row->openFilter && entry.name == row->openFilter)) << entry.name;
+            EXPECT_TRUE(entry.name == row->filter || (row->openFilter && entry.name == row->openFilter))
+                << entry.name;
         }
 }
 
