@@ -86,6 +86,57 @@ TEST(FormatTable, EveryFormatSaveAsListsIsWritten) {
     }
 }
 
+// The places of the rows give the dialogs their order: the program's own formats first, the
+// others by name, the templates and "All Files" last.
+TEST(FormatTable, TheDialogsListTheFiltersInTheirOrder) {
+    const auto names = [](const FileFilterList& list) {
+        std::vector<std::string> out;
+        for (const FileFilterEntry& entry : list.entries)
+            out.push_back(entry.name);
+        return out;
+    };
+    const std::vector<std::string> open = {"Skelvane (*.svx,*.skm,*.svxml)",
+                                           "SV Style Sheet (*.svs)",
+                                           "Connection Table (*.ct)",
+                                           "DARC-F1 (*.f1d)",
+                                           "DARC-F1 Query (*.f1q)",
+                                           "ISIS Reaction (*.rxn)",
+                                           "ISIS Sketch (*.skc)",
+                                           "ISIS Transp Graph (*.tgf)",
+                                           "Galactic spectra (*.spc)",
+                                           "Jcamp spectra (*.jdx, *.dx)",
+                                           "MDL Molfile (*.mol)",
+                                           "MSI ChemNote (*.msm)",
+                                           "SMD 4.2 (*.smd)",
+                                           "Windows Metafile (*.wmf)",
+                                           "SV Template (*.skp)",
+                                           "Template Style Sheet (*.sks)",
+                                           "All Files (*.*)"};
+    const std::vector<std::string> save = {"Skelvane (*.svx)",
+                                           "Skelvane XML (*.svxml)",
+                                           "Skelvane 3.x (*.skm)",
+                                           "SV Style Sheet (*.svs)",
+                                           "Connection Table (*.ct)",
+                                           "DARC-F1 (*.f1d)",
+                                           "DARC-F1 Query (*.f1q)",
+                                           "GIF Image (*.gif)",
+                                           "BMP Image (*.bmp)",
+                                           "ISIS Reaction (*.rxn)",
+                                           "ISIS Sketch (*.skc)",
+                                           "ISIS Transp Graph (*.tgf)",
+                                           "MDL Molfile (*.mol)",
+                                           "MSI ChemNote (*.msm)",
+                                           "PNG Image (*.png)",
+                                           "PostScript (*.eps)",
+                                           "PostScript with preview (*.eps)",
+                                           "SMD 4.2 (*.smd)",
+                                           "TIFF Image (*.tif)",
+                                           "Windows Metafile (*.wmf)",
+                                           "All Files (*.*)"};
+    EXPECT_EQ(names(FileDialog_BuildFilter(false, false, 0, 0)), open);
+    EXPECT_EQ(names(FileDialog_BuildFilter(true, false, 0, 0)), save);
+}
+
 // A clipboard format carries one format, which copy can write.
 TEST(FormatTable, EveryClipboardFormatCarriesOneWrittenFormat) {
     std::set<TypeCode> clipboards;
