@@ -1,11 +1,11 @@
 // The format table: one row for every file and clipboard format the program names by a
 // four-character type code, with the extensions its files carry, its MIME types, the clipboard
-// format that carries it, its line in the open and save dialogs, how Open reads it, which reader the import
-// by type code and paste hand it to, which writer the export by type code uses, what a save in it keeps and
-// what start-up does with a launch document of it. The file-type lookups (FileType.h), the dialogs' filter
-// lists (FileDialogFilters.h), Save As, the document writer, the launch list, Open, the import and the export
-// all read their facts here; the readers and writers themselves live in the layers above and are picked by
-// the row's reader and writer columns.
+// format that carries it, its line in the open and save dialogs, how Open reads it, which reader
+// the import by type code and paste hand it to, which writer the export by type code uses, what a
+// save in it keeps and what start-up does with a launch document of it. The file-type lookups
+// (FileType.h), the dialogs' filter lists (FileDialogFilters.h), Save As, the document writer, the
+// launch list, Open, the import and the export all read their facts here; the readers and writers
+// themselves live in the layers above and are picked by the row's reader and writer columns.
 #pragma once
 
 #include <cstdint>
