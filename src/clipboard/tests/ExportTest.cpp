@@ -32,6 +32,7 @@
 #include "framework/AppFrame.h"
 #include "framework/FileSpec.h"
 #include "framework/TestSeams.h"
+#include "framework/portable/FormatTable.h"
 #include "framework/portable/Stream.h"
 #include "drawing/portable/PostScriptSink.h"
 #include "document/selection/DrawingSelections.h"
@@ -191,6 +192,38 @@ TEST_F(ExportTest, DispatchWritesEachFormatAndKeepsTheViewScale) {
     std::string molfile;
     ASSERT_EQ(Export("mMOL", molfile), noErr);
     EXPECT_NE(molfile.find("  3  2  0  0  0  0  0  0  0  0999 V2000\r\n"), std::string::npos) << molfile;
+    Prefs_App() = saved;
+}
+
+// Every row of the format table that names a writer writes the selection; a row without one
+// writes nothing and fails.
+TEST_F(ExportTest, EveryFormatTableRowWithAWriterWritesTheSelection) {
+    const AppPreferences saved = Prefs_App();
+    Prefs_App().tiffResolution = 300;
+    size_t written = 0;
+    for (const FormatRow& row : Format_Rows()) {
+        // A metafile is recorded through the document's window, which this fixture has not:
+        // PictureExportWindowTest writes them.
+        if (row.writer == FormatWriter::Metafile) continue;
+        const std::string code = TypeCode_ToText(row.code);
+        SCOPED_TRACE(code);
+        std::string out;
+        VwOutStreamString stream(out);
+        const OSErr status = Document_ExportByType(row.code, All(), stream, 0, 0);
+        if (!Format_CanSave(row.code)) {
+            if (row.writer == FormatWriter::None) EXPECT_EQ(status, paramErr);
+            EXPECT_TRUE(out.empty());
+            continue;
+        }
+        if (code == "mRXN") {
+            EXPECT_EQ(status, 561) << "a drawing without an arrow has no reaction";
+            continue;
+        }
+        EXPECT_EQ(status, noErr);
+        EXPECT_FALSE(out.empty());
+        ++written;
+    }
+    EXPECT_GE(written, 20u);
     Prefs_App() = saved;
 }
 
