@@ -295,7 +295,8 @@ void Port_FrameArc(VwPort* port, const Rect& r, int16_t start, int16_t arc) {
     Rect_Inflate(inset, -static_cast<int32_t>(port->penRecord.elpWidth >> 1));
     CallTools tools(dc);
     tools.NullBrush();
-    if (PortCairo_Arc(dc, RECT{inset.left, inset.top, inset.right, inset.bottom}, POINT{p.h, p.v}, POINT{q.h, q.v}))
+    if (PortCairo_Arc(dc, RECT{inset.left, inset.top, inset.right, inset.bottom}, POINT{p.h, p.v},
+                      POINT{q.h, q.v}))
         return;
     if (!Arc(dc, inset.left, inset.top, inset.right, inset.bottom, p.h, p.v, q.h, q.v))
         OSErr_NoteFailedCall(228);

@@ -212,7 +212,8 @@ void DrawSmoothCharacters(SVText* text, VwPort* port) {
 // The pixels to clear when the text is erased from a port that draws text smoothly: those of
 // its hit mask and every pixel its smooth characters touch, whose grey edges reach past the
 // mask's one-bit pixels. The record's bytes are held by the vector.
-bool SmoothEraseMask(SVText* text, VwPort* port, const VwBitMap& hit, VwBitMap& out, std::vector<uint8_t>& bytes) {
+bool SmoothEraseMask(SVText* text, VwPort* port, const VwBitMap& hit, VwBitMap& out,
+                     std::vector<uint8_t>& bytes) {
     const Rect grown{hit.bounds.top - 2, hit.bounds.left - 2, hit.bounds.bottom + 2, hit.bounds.right + 2};
     VwPort* ink = BitMap_NewPort(port, 0, grown);
     if (!ink) return false;

@@ -100,14 +100,30 @@ struct CurvedShape {
 };
 
 const CurvedShape kCurvedShapes[] = {
-    {"framed rounded rectangle", [](VwPort* p) { Port_FrameRoundRect(p, Rect{10, 10, 50, 50}, 24, 24); },
+    {"framed rounded rectangle",
+     [](VwPort* p) {
+         Port_FrameRoundRect(p, Rect{10, 10, 50, 50}, 24, 24);
+     },
      Rect{10, 10, 50, 50}},
-    {"painted rounded rectangle", [](VwPort* p) { Port_PaintRoundRect(p, Rect{10, 10, 50, 50}, 24, 24); },
+    {"painted rounded rectangle",
+     [](VwPort* p) {
+         Port_PaintRoundRect(p, Rect{10, 10, 50, 50}, 24, 24);
+     },
      Rect{10, 10, 50, 50}},
-    {"framed oval", [](VwPort* p) { Port_FrameOval(p, Rect{10, 10, 50, 50}); }, Rect{10, 10, 50, 50}},
-    {"framed arc, twelve to three o'clock", [](VwPort* p) { Port_FrameArc(p, Rect{10, 10, 50, 50}, 0, 90); },
+    {"framed oval",
+     [](VwPort* p) {
+         Port_FrameOval(p, Rect{10, 10, 50, 50});
+     },
+     Rect{10, 10, 50, 50}},
+    {"framed arc, twelve to three o'clock",
+     [](VwPort* p) {
+         Port_FrameArc(p, Rect{10, 10, 50, 50}, 0, 90);
+     },
      Rect{10, 29, 31, 50}},
-    {"painted pie, three to six o'clock", [](VwPort* p) { Port_PaintArc(p, Rect{10, 10, 50, 50}, 90, 90); },
+    {"painted pie, three to six o'clock",
+     [](VwPort* p) {
+         Port_PaintArc(p, Rect{10, 10, 50, 50}, 90, 90);
+     },
      Rect{29, 29, 50, 50}},
     {"framed arc, six to nine o'clock, thick pen",
      [](VwPort* p) {
@@ -135,7 +151,8 @@ TEST_F(PortCairoTest, CurvedShapesHaveGreyEdgesWithinTheirBoxOnlyWhileSmooth) {
             }
             EXPECT_EQ(within, inked) << shape.name << ": only where it belongs";
             for (const Rect& r : kOutside)
-                EXPECT_EQ(CountPixels(port.get(), r, kSmoothWhite), Area(r)) << shape.name << ": nothing outside its box";
+                EXPECT_EQ(CountPixels(port.get(), r, kSmoothWhite), Area(r))
+                    << shape.name << ": nothing outside its box";
             EXPECT_GT(Grey(kBounds), 8) << shape.name << ": grey along its curved edges";
         }
     }

@@ -1,6 +1,6 @@
 // Quarter arcs, plain and dashed, in a document window: their ink (black or the grey of a smooth
-// edge) follows the circle they belong to all along, the middle of the sweep as well as its ends, and a fresh redraw paints the same. The window's
-// pixels go under the build folder (graphics-shots).
+// edge) follows the circle they belong to all along, the middle of the sweep as well as its ends, and a fresh
+// redraw paints the same. The window's pixels go under the build folder (graphics-shots).
 #include <gtest/gtest.h>
 
 #include <windows.h>

@@ -56,7 +56,8 @@ public:
         HGDIOBJ oldPen = SelectObject(dc_, pen);
         HGDIOBJ oldBrush = SelectObject(dc_, filled ? static_cast<HGDIOBJ>(brush) : GetStockObject(NULL_BRUSH));
         if (closed) {
-            if (!PortCairo_Polygon(dc_, p.data(), p.size())) Polygon(dc_, p.data(), static_cast<int>(p.size()));
+            if (!PortCairo_Polygon(dc_, p.data(), p.size()))
+                Polygon(dc_, p.data(), static_cast<int>(p.size()));
         } else if (!PortCairo_Polyline(dc_, p.data(), p.size())) {
             Polyline(dc_, p.data(), static_cast<int>(p.size()));
         }
@@ -76,7 +77,8 @@ public:
         if (ellipse) {
             if (!PortCairo_Ellipse(dc_, RECT{l, t, r, b})) Ellipse(dc_, l, t, r, b);
         } else if (round) {
-            if (!PortCairo_RoundRect(dc_, RECT{l, t, r, b}, round, round)) RoundRect(dc_, l, t, r, b, round, round);
+            if (!PortCairo_RoundRect(dc_, RECT{l, t, r, b}, round, round))
+                RoundRect(dc_, l, t, r, b, round, round);
         } else {
             Rectangle(dc_, l, t, r, b);
         }
