@@ -44,12 +44,17 @@ int32_t ViewStart(int32_t extent, int32_t objectLow, int32_t objectHigh, int32_t
 
 bool IsEmpty(const Rect& r) { return r.bottom <= r.top || r.right <= r.left; }
 
-// Erases the rectangle and draws the drawing's objects in it.
+// Erases the rectangle and draws the drawing's objects in it, clipped to it: an object that
+// reaches past it would be drawn a second time over what lies beside it, which darkens the grey
+// of a smooth edge.
 void DrawDirectly(SVDrawing* drawing, VwPort* port, const Rect& r) {
     if (IsEmpty(r)) return;
+    VwSavedClip saved(port);
+    Port_ClipRect(port, r);
     Port_EraseRect(port, r);
     const DRect area = drawing->View()->PixelRectToDoc(r);
     Drawing_DrawAll(drawing, port, nullptr, &area, nullptr, 0);
+    saved.Restore();
 }
 
 // The part of the document's offscreen image that is valid and within the window's drawing area,
@@ -160,8 +165,24 @@ void DisplayAreaDialog::DrawItem(int32_t item, VwPort* port) {
     Port_SetOrigin(port, view.left - area.left, view.top - area.top);
     Port_ClipRect(port, view);
     Port_SetBackColorIndex(port, kEraseColorIndex);
-    Port_EraseRect(port, view);
-    DrawView(drawing, port, view);
+    // The view is put together in an image of its own, as the document window's is, so that what
+    // is drawn there is drawn as in the window's image (smoothly) and the copied part matches it;
+    // the highlight and the frame go on the dialog itself.
+    if (VwPort* image = BitMap_NewPort(port, 0, view)) {
+        Port_SetBackColorIndex(image, kEraseColorIndex);
+        Port_EraseRect(image, view);
+        DrawView(drawing, image, view);
+        const ColorRef fore = port->foreColor;
+        port->SetForeIndex(0);
+        Port_SetBackColorIndex(port, 1);
+        BitMap_CopyBits(image, port, view, view, 0);
+        Port_SetForeColor(port, fore);
+        Port_SetBackColorIndex(port, kEraseColorIndex);
+        BitMap_DisposePort(image);
+    } else {
+        Port_EraseRect(port, view);
+        DrawView(drawing, port, view);
+    }
     Port_HiliteRect(port, Intersection(Grown(bounds, kMargin), view));
     Port_FrameRect(port, view);
     Port_SetClip(port, nullptr);

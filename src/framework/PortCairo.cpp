@@ -213,19 +213,23 @@ void SmoothThinOpenPath(cairo_t* cr, const POINT* points, size_t count) {
 
 } // namespace
 
+namespace {
+
+// A switch that is on unless the environment sets it to 0.
+bool SwitchOn(const char* name) {
+    const char* value = std::getenv(name);
+    return !value || *value != '0';
+}
+
+} // namespace
+
 bool& Port_SmoothDrawing() {
-    static bool on = [] {
-        const char* value = std::getenv("SKELVANE_SMOOTH_DRAWING");
-        return value && *value && *value != '0';
-    }();
+    static bool on = SwitchOn("SKELVANE_SMOOTH_DRAWING");
     return on;
 }
 
 bool& Port_SmoothText() {
-    static bool on = [] {
-        const char* value = std::getenv("SKELVANE_SMOOTH_TEXT");
-        return value && *value && *value != '0';
-    }();
+    static bool on = SwitchOn("SKELVANE_SMOOTH_TEXT");
     return on;
 }
 
@@ -328,6 +332,146 @@ bool PortCairo_Ellipse(HDC dc, const RECT& box) {
     canvas.UsePen(pen);
     const double half = pen.width / 2.0;
     oval(rx - half, ry - half);
+    cairo_stroke(cr);
+    return true;
+}
+
+namespace {
+
+// Fills the shape with the brush and strokes it with the pen: path(cr, box, inset) adds the
+// shape's outline within the box, its edges moved in by inset pixels, to the path. With no pen
+// the fill covers what GDI's does, the box less its right column and bottom row; the pen's
+// outline runs through the centres of the box's outer pixels, as GDI's pen lights them.
+template <typename Path> bool SmoothShape(HDC dc, const RECT& box, Path path) {
+    SmoothCanvas canvas(dc);
+    SmoothPen pen;
+    SmoothBrush brush;
+    if (!canvas || box.right <= box.left || box.bottom <= box.top || !canvas.ReadBrush(brush) ||
+        !canvas.ReadPen(pen))
+        return false;
+    cairo_t* cr = canvas.get();
+    if (!brush.none) {
+        canvas.UseBrush(brush);
+        if (pen.none)
+            path(cr, RECT{box.left, box.top, box.right - 1, box.bottom - 1}, 0.0);
+        else
+            path(cr, box, 0.0);
+        cairo_fill(cr);
+    }
+    if (pen.none) return true;
+    canvas.UsePen(pen);
+    path(cr, box, pen.width / 2.0);
+    cairo_stroke(cr);
+    return true;
+}
+
+// An oval arc inside the box from the angle a to b (radians, y down, on the unit circle the oval
+// is scaled from), its radii shrunk by inset.
+void SmoothEllipticArc(cairo_t* cr, const RECT& box, double inset, double a, double b, bool clockwise) {
+    const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+    const double rx = (box.right - box.left) / 2.0 - inset, ry = (box.bottom - box.top) / 2.0 - inset;
+    if (rx <= 0 || ry <= 0) return;
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    if (clockwise)
+        cairo_arc(cr, 0, 0, 1, a, b);
+    else
+        cairo_arc_negative(cr, 0, 0, 1, a, b);
+    cairo_restore(cr);
+}
+
+// The angle of the radial through p in the box's oval, as the unit circle counts it.
+double RadialAngle(const RECT& box, POINT p) {
+    const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+    const double rx = std::max(0.5, (box.right - box.left) / 2.0);
+    const double ry = std::max(0.5, (box.bottom - box.top) / 2.0);
+    return std::atan2((p.y - cy) / ry, (p.x - cx) / rx);
+}
+
+// An arc of the box's oval from the radial through start to that through end, in the context's
+// arc direction (counter-clockwise on the screen unless set otherwise); equal radials give the
+// whole oval.
+struct SmoothArc {
+    double from = 0, to = 0;
+    bool clockwise = false;
+};
+
+SmoothArc ArcBetween(HDC dc, const RECT& box, POINT start, POINT end) {
+    SmoothArc arc{RadialAngle(box, start), RadialAngle(box, end), GetArcDirection(dc) == AD_CLOCKWISE};
+    if (std::fabs(arc.from - arc.to) < 1e-9) arc.to = arc.clockwise ? arc.from + 2 * kPi : arc.from - 2 * kPi;
+    return arc;
+}
+
+} // namespace
+
+bool PortCairo_RoundRect(HDC dc, const RECT& box, int cornerWidth, int cornerHeight) {
+    // An upright rectangle lies on whole pixels: GDI draws it exactly, with nothing to smooth.
+    if (cornerWidth <= 0 || cornerHeight <= 0) return false;
+    return SmoothShape(dc, box, [cornerWidth, cornerHeight](cairo_t* cr, const RECT& r, double inset) {
+        const double l = r.left + inset, t = r.top + inset, w = r.right - r.left - 2 * inset,
+                     h = r.bottom - r.top - 2 * inset;
+        if (w <= 0 || h <= 0) return;
+        const double rx = std::min(w / 2, std::max(0.0, cornerWidth / 2.0 - inset));
+        const double ry = std::min(h / 2, std::max(0.0, cornerHeight / 2.0 - inset));
+        cairo_new_sub_path(cr);
+        if (rx <= 0 || ry <= 0) {
+            cairo_rectangle(cr, l, t, w, h); // the pen's inner edge past a small corner
+            return;
+        }
+        // Four quarter ovals joined by the straight edges, clockwise on the screen from the top.
+        const auto corner = [cr, rx, ry](double cx, double cy, double from) {
+            cairo_save(cr);
+            cairo_translate(cr, cx, cy);
+            cairo_scale(cr, rx, ry);
+            cairo_arc(cr, 0, 0, 1, from, from + kPi / 2);
+            cairo_restore(cr);
+        };
+        corner(l + w - rx, t + ry, -kPi / 2);
+        corner(l + w - rx, t + h - ry, 0);
+        corner(l + rx, t + h - ry, kPi / 2);
+        corner(l + rx, t + ry, kPi);
+        cairo_close_path(cr);
+    });
+}
+
+bool PortCairo_Arc(HDC dc, const RECT& box, POINT start, POINT end) {
+    SmoothCanvas canvas(dc);
+    SmoothPen pen;
+    if (!canvas || box.right <= box.left || box.bottom <= box.top || !canvas.ReadPen(pen)) return false;
+    if (pen.none) return true;
+    canvas.UsePen(pen);
+    const SmoothArc arc = ArcBetween(dc, box, start, end);
+    cairo_new_sub_path(canvas.get());
+    // The port insets the box by half the pen's width in whole pixels; the rest of the half here,
+    // so that the pen stays within the port's box (a thin one on the box's outer pixels).
+    const double inset = pen.width / 2.0 - static_cast<double>(pen.width / 2);
+    SmoothEllipticArc(canvas.get(), box, inset, arc.from, arc.to, arc.clockwise);
+    cairo_stroke(canvas.get());
+    return true;
+}
+
+bool PortCairo_Pie(HDC dc, const RECT& box, POINT start, POINT end) {
+    const SmoothArc arc = ArcBetween(dc, box, start, end);
+    return SmoothShape(dc, box, [&arc](cairo_t* cr, const RECT& r, double inset) {
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, (r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0);
+        SmoothEllipticArc(cr, r, inset, arc.from, arc.to, arc.clockwise);
+        cairo_close_path(cr);
+    });
+}
+
+bool PortCairo_PolyBezier(HDC dc, const POINT* points, size_t count) {
+    SmoothCanvas canvas(dc);
+    SmoothPen pen;
+    if (!canvas || count < 4 || (count - 1) % 3 != 0 || !canvas.ReadPen(pen)) return false;
+    if (pen.none) return true;
+    canvas.UsePen(pen);
+    cairo_t* cr = canvas.get();
+    cairo_move_to(cr, points[0].x + 0.5, points[0].y + 0.5);
+    for (size_t i = 1; i + 2 < count; i += 3)
+        cairo_curve_to(cr, points[i].x + 0.5, points[i].y + 0.5, points[i + 1].x + 0.5, points[i + 1].y + 0.5,
+                       points[i + 2].x + 0.5, points[i + 2].y + 0.5);
     cairo_stroke(cr);
     return true;
 }

@@ -223,6 +223,7 @@ void Port_FrameRoundRect(VwPort* port, const Rect& r, int32_t ow, int32_t oh) {
     if (!dc) return;
     CallTools tools(dc);
     tools.NullBrush();
+    if (PortCairo_RoundRect(dc, RECT{r.left, r.top, r.right, r.bottom}, ow, oh)) return;
     if (!RoundRect(dc, r.left, r.top, r.right, r.bottom, ow, oh)) OSErr_NoteFailedCall(220);
 }
 
@@ -231,6 +232,7 @@ void Port_PaintRoundRect(VwPort* port, const Rect& r, int32_t ow, int32_t oh) {
     if (!dc) return;
     CallTools tools(dc);
     tools.NullPen();
+    if (PortCairo_RoundRect(dc, RECT{r.left, r.top, r.right, r.bottom}, ow, oh)) return;
     if (!RoundRect(dc, r.left, r.top, r.right, r.bottom, ow, oh)) OSErr_NoteFailedCall(221);
 }
 
@@ -240,6 +242,7 @@ void Port_FillRoundRect(VwPort* port, const Rect& r, int32_t ow, int32_t oh, VwP
     CallTools tools(dc);
     tools.NullPen();
     if (!tools.Brush(PatternBrush(port, pattern))) return OSErr_NoteFailedCall(222);
+    if (PortCairo_RoundRect(dc, RECT{r.left, r.top, r.right, r.bottom}, ow, oh)) return;
     if (!RoundRect(dc, r.left, r.top, r.right, r.bottom, ow, oh)) OSErr_NoteFailedCall(223);
 }
 
@@ -292,6 +295,9 @@ void Port_FrameArc(VwPort* port, const Rect& r, int16_t start, int16_t arc) {
     Rect_Inflate(inset, -static_cast<int32_t>(port->penRecord.elpWidth >> 1));
     CallTools tools(dc);
     tools.NullBrush();
+    if (PortCairo_Arc(dc, RECT{inset.left, inset.top, inset.right, inset.bottom}, POINT{p.h, p.v},
+                      POINT{q.h, q.v}))
+        return;
     if (!Arc(dc, inset.left, inset.top, inset.right, inset.bottom, p.h, p.v, q.h, q.v))
         OSErr_NoteFailedCall(228);
 }
@@ -303,6 +309,8 @@ void Port_PaintArc(VwPort* port, const Rect& r, int16_t start, int16_t arc) {
     const Point to = Port_ArcPoint(start, r);
     CallTools tools(dc);
     tools.NullPen();
+    if (PortCairo_Pie(dc, RECT{r.left, r.top, r.right, r.bottom}, POINT{from.h, from.v}, POINT{to.h, to.v}))
+        return;
     if (!Pie(dc, r.left, r.top, r.right, r.bottom, from.h, from.v, to.h, to.v)) OSErr_NoteFailedCall(229);
 }
 

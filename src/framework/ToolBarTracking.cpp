@@ -4,6 +4,7 @@
 
 #include "framework/AppFrame.h"
 #include "framework/Port.h"
+#include "framework/PortCairo.h"
 #include "framework/ToolBar.h"
 
 namespace {
@@ -39,7 +40,9 @@ ItemImage PaintPicture(ItemPicturePainter painter, int32_t item, int32_t w, int3
     ItemImage image;
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    // A 32-bit image of the port's own, where the painter's shapes are drawn smoothly.
+    HBITMAP smooth = PortCairo_NewImage(screen, w, h);
+    HBITMAP bitmap = smooth ? smooth : CreateCompatibleBitmap(screen, w, h);
     HGDIOBJ old = SelectObject(dc, bitmap);
     const COLORREF face = Palette_FaceColor();
     const RECT r{0, 0, w, h};
@@ -47,6 +50,7 @@ ItemImage PaintPicture(ItemPicturePainter painter, int32_t item, int32_t w, int3
     painter(item, dc, r);
     SelectObject(dc, old);
     const ItemImage painted = ItemImage_FromBitmap(screen, bitmap, w, h);
+    if (smooth) PortCairo_ForgetImage(smooth);
     DeleteObject(bitmap);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);

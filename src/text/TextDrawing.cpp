@@ -198,9 +198,56 @@ void Text_BlitHitMask(SVText* text, VwPort* port, const VwBitMap& bitmap) {
     Port_SetBackColorIndex(port, 2);
 }
 
+namespace {
+
+// The text's characters drawn as the smooth renderer draws them, in the drawing's pixels.
+void DrawSmoothCharacters(SVText* text, VwPort* port) {
+    SVTextLayout layout(text);
+    layout.SetAngle(text->IsBeingEdited() ? 0 : text->Rotation());
+    layout.Compute();
+    layout.ComputeBoxes();
+    TextLayout_DrawLines(layout, port, true);
+}
+
+// The pixels to clear when the text is erased from a port that draws text smoothly: those of
+// its hit mask and every pixel its smooth characters touch, whose grey edges reach past the
+// mask's one-bit pixels. The record's bytes are held by the vector.
+bool SmoothEraseMask(SVText* text, VwPort* port, const VwBitMap& hit, VwBitMap& out,
+                     std::vector<uint8_t>& bytes) {
+    const Rect grown{hit.bounds.top - 2, hit.bounds.left - 2, hit.bounds.bottom + 2, hit.bounds.right + 2};
+    VwPort* ink = BitMap_NewPort(port, 0, grown);
+    if (!ink) return false;
+    Port_EraseRect(ink, grown);
+    const DRect frame = text->FrameBox();
+    DrawSmoothCharacters(text, ink);
+    if (frame.left != frame.right) text->FrameBox() = frame;
+    BitMap_SetBounds(out, grown);
+    bytes.assign(static_cast<size_t>(BitMap_ComputeRowBytes(out)), 0);
+    out.baseAddress = bytes.data();
+    const COLORREF back = GetPixel(ink->dc, grown.left, grown.top) & 0xFFFFFF;
+    for (int32_t y = grown.top; y < grown.bottom; ++y)
+        for (int32_t x = grown.left; x < grown.right; ++x) {
+            const int32_t hy = y - hit.bounds.top, hx = x - hit.bounds.left;
+            const bool masked = hy >= 0 && hx >= 0 && y < hit.bounds.bottom && x < hit.bounds.right &&
+                                (hit.baseAddress[hy * hit.rowBytes + hx / 8] & (0x80 >> (hx % 8)));
+            const bool inked = (GetPixel(ink->dc, x, y) & 0xFFFFFF) != back;
+            if (!masked && !inked) continue;
+            const int32_t dy = y - grown.top, dx = x - grown.left;
+            bytes[static_cast<size_t>(dy * out.rowBytes + dx / 8)] |= static_cast<uint8_t>(0x80 >> (dx % 8));
+        }
+    BitMap_DisposePort(ink);
+    return true;
+}
+
+} // namespace
+
 void Text_EraseWithHitMask(SVText* text, VwPort* port) {
     VwBitMap bitmap;
     if (!port || text->HitMask().empty() || !Text_PrepareHitMask(text, bitmap, true)) return;
+    VwBitMap smooth;
+    std::vector<uint8_t> smoothBytes;
+    if (port->dc && PortCairo_DrawsText(port->dc) && SmoothEraseMask(text, port, bitmap, smooth, smoothBytes))
+        bitmap = smooth;
     VwPort* offscreen = BitMap_NewPort(port, 1, bitmap.bounds);
     if (!offscreen) return;
     BitMap_CopyToPort(offscreen, bitmap);
@@ -273,17 +320,13 @@ void Text_DrawingPass(SVText* text, VwPort* port, bool forced) {
         if (forced || !port) return;
         if (!smooth) return Text_BlitHitMask(text, port, bitmap);
         const DRect frame = text->FrameBox();
-        SVTextLayout layout(text);
-        layout.SetAngle(text->IsBeingEdited() ? 0 : text->Rotation());
-        layout.Compute();
-        layout.ComputeBoxes();
         // Where the mask would go: a table cell's drawing lies at an offset in the window. Only
         // the context's origin moves, so that the clip stays where it is on the image.
         const Point shift = text->GetDrawing() ? text->GetDrawing()->GetPixelOffset() : Point{};
         POINT origin{};
         GetWindowOrgEx(port->dc, &origin);
         SetWindowOrgEx(port->dc, origin.x - shift.h, origin.y - shift.v, nullptr);
-        TextLayout_DrawLines(layout, port, true);
+        DrawSmoothCharacters(text, port);
         SetWindowOrgEx(port->dc, origin.x, origin.y, nullptr);
         if (frame.left != frame.right) text->FrameBox() = frame;
     };

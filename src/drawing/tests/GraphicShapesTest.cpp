@@ -110,8 +110,17 @@ TEST_F(GraphicShapesTest, DashedShapesAndTheBraceAreCurvesOfTheGraphic) {
         Clear();
         g->put_Highlighted(VARIANT_TRUE);
         Graphic_DrawToPort(*g, port());
-        EXPECT_GT(CountPixels(port(), all, RGB(255, 0, 0)), 20) << c.name << ": red while highlighted";
-        EXPECT_EQ(CountPixels(port(), all, kColorRefBlack), 0) << c.name << ": nothing in its own colour";
+        // Red, or red blended with the white page along a smooth edge; no grey of black ink.
+        int32_t red = 0, other = 0;
+        for (int32_t v = all.top; v < all.bottom; ++v)
+            for (int32_t h = all.left; h < all.right; ++h) {
+                const ColorRef p = PixelAt(port(), h, v);
+                if (p == kColorRefWhite) continue;
+                const int r = GetRValue(p), g = GetGValue(p), b = GetBValue(p);
+                (r == 255 && g == b ? red : other) += 1;
+            }
+        EXPECT_GT(red, 20) << c.name << ": red while highlighted";
+        EXPECT_EQ(other, 0) << c.name << ": nothing in its own colour";
     }
 }
 

@@ -59,13 +59,15 @@ protected:
     static void TearDownTestSuite() { docwin::DestroyFrame(); }
     void SetUp() override {
         wasSmooth = Port_SmoothDrawing();
+        wasSmoothText = Port_SmoothText();
         Port_SmoothDrawing() = true;
+        Port_SmoothText() = true;
         docwin::StartDrawingTest(recorder);
         Text_InstallServices(); // atoms get their labels from the text layer
     }
     void TearDown() override {
         Port_SmoothDrawing() = wasSmooth;
-        Port_SmoothText() = false;
+        Port_SmoothText() = wasSmoothText;
         docwin::EndDrawingTest();
     }
 
@@ -98,7 +100,7 @@ protected:
     }
 
     UiRecorder recorder;
-    bool wasSmooth = false;
+    bool wasSmooth = false, wasSmoothText = false;
 };
 
 TEST_F(SmoothDrawingWindowTest, AThirtyDegreeBondAtOneHundredPercentHasGreyLevelsAlongItsEdges) {
@@ -140,7 +142,6 @@ TEST_F(SmoothDrawingWindowTest, TheWindowEqualsAFreshRedrawAfterASecondBondIsDra
 }
 
 TEST_F(SmoothDrawingWindowTest, ALabelsGlyphsHaveGreyLevelsWithSmoothText) {
-    Port_SmoothText() = true;
     Document* document = docwin::NewWindow();
     ASSERT_NE(document, nullptr);
     SVDrawing* drawing = document->CurrentDrawing();
@@ -154,26 +155,37 @@ TEST_F(SmoothDrawingWindowTest, ALabelsGlyphsHaveGreyLevelsWithSmoothText) {
     atom->nodeType = NodeType::LabelAuto;
     SVAtom::ReparseLabel(atom, nullptr);
     document->CommitPendingUndo();
-    docwin::Show(document);
-    const WindowPixels shot = Window_CapturePixels(document->Port()->window);
-    ASSERT_TRUE(Window_SavePng(shot, SKELVANE_EDITING_SHOTS, "smooth-label"));
-    const Point origin = Port_GetOrigin(document->Port());
-    const SVViewTransform& view = *document->CurrentDrawing()->View();
+    // The grey and the dark pixels in the label's character boxes, freshly drawn.
+    const auto count = [&](int& grey, int& dark, const char* shotName) {
+        docwin::Show(document);
+        const WindowPixels shot = Window_CapturePixels(document->Port()->window);
+        if (shotName) {
+            EXPECT_TRUE(Window_SavePng(shot, SKELVANE_EDITING_SHOTS, shotName));
+        }
+        const Point origin = Port_GetOrigin(document->Port());
+        const SVViewTransform& view = *document->CurrentDrawing()->View();
+        grey = dark = 0;
+        for (size_t i = 0; i < 2; ++i) {
+            const DRect box = atom->Label()->CharBox(i);
+            for (int y = View_DocToPixelY(view, box.top) - origin.v;
+                 y < View_DocToPixelY(view, box.bottom) - origin.v; ++y)
+                for (int x = View_DocToPixelX(view, box.left) - origin.h;
+                     x < View_DocToPixelX(view, box.right) - origin.h; ++x) {
+                    if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+                    const int level = Level(shot, x, y);
+                    grey += level > 40 && level < 215;
+                    dark += level <= 40;
+                }
+        }
+    };
     int grey = 0, dark = 0;
-    for (size_t i = 0; i < 2; ++i) {
-        const DRect box = atom->Label()->CharBox(i);
-        for (int y = View_DocToPixelY(view, box.top) - origin.v;
-             y < View_DocToPixelY(view, box.bottom) - origin.v; ++y)
-            for (int x = View_DocToPixelX(view, box.left) - origin.h;
-                 x < View_DocToPixelX(view, box.right) - origin.h; ++x) {
-                if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
-                const int level = Level(shot, x, y);
-                grey += level > 40 && level < 215;
-                dark += level <= 40;
-            }
-    }
+    count(grey, dark, "smooth-label");
     EXPECT_GT(dark, 0) << "the label is drawn";
     EXPECT_GE(grey, 10) << "its glyphs' edges are grey, not black and white";
+    Port_SmoothText() = false;
+    count(grey, dark, nullptr);
+    EXPECT_GT(dark, 0);
+    EXPECT_EQ(grey, 0) << "with smooth text off the glyphs are the one-bit mask's";
 }
 
 } // namespace smoothtest

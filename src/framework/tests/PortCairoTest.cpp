@@ -1,11 +1,14 @@
-// The port's smooth renderer on offscreen images: grey edges on slanted lines and polygon
-// edges, GDI's pixel rules kept for straight lines, and GDI itself wherever a raster operation
-// other than a plain copy is in force; the clip and the origin of the port honoured.
+// The port's smooth renderer on offscreen images: grey edges on slanted lines, polygon edges and
+// every curved shape, GDI's pixel rules kept for straight lines and rectangles, and GDI itself
+// wherever a raster operation other than a plain copy is in force; the clip and the origin of
+// the port honoured.
 #include "PortTestSupport.h"
 
 #include "framework/PortCairo.h"
 #include "framework/PortDraw.h"
 #include "framework/portable/TransferModes.h"
+
+#include <vector>
 
 namespace {
 
@@ -85,6 +88,102 @@ TEST_F(PortCairoTest, APaintedPolygonIsSolidInsideWithGreyAlongItsSlantedEdges) 
     EXPECT_EQ(PixelAt(port.get(), 15, 20), kSmoothBlack) << "inside";
     EXPECT_EQ(PixelAt(port.get(), 70, 50), kSmoothWhite) << "outside";
     EXPECT_GT(Grey(kBounds), 20) << "its slanted edge";
+}
+
+// Each curved shape: drawn with grey along its edges while smooth drawing is on, inked only
+// within the box or the part of the oval it names, the pen inside the box; in black and white
+// alone while it is off.
+struct CurvedShape {
+    const char* name;
+    void (*draw)(VwPort*);
+    Rect inked; // {top, left, bottom, right}
+};
+
+const CurvedShape kCurvedShapes[] = {
+    {"framed rounded rectangle",
+     [](VwPort* p) {
+         Port_FrameRoundRect(p, Rect{10, 10, 50, 50}, 24, 24);
+     },
+     Rect{10, 10, 50, 50}},
+    {"painted rounded rectangle",
+     [](VwPort* p) {
+         Port_PaintRoundRect(p, Rect{10, 10, 50, 50}, 24, 24);
+     },
+     Rect{10, 10, 50, 50}},
+    {"framed oval",
+     [](VwPort* p) {
+         Port_FrameOval(p, Rect{10, 10, 50, 50});
+     },
+     Rect{10, 10, 50, 50}},
+    {"framed arc, twelve to three o'clock",
+     [](VwPort* p) {
+         Port_FrameArc(p, Rect{10, 10, 50, 50}, 0, 90);
+     },
+     Rect{10, 29, 31, 50}},
+    {"painted pie, three to six o'clock",
+     [](VwPort* p) {
+         Port_PaintArc(p, Rect{10, 10, 50, 50}, 90, 90);
+     },
+     Rect{29, 29, 50, 50}},
+    {"framed arc, six to nine o'clock, thick pen",
+     [](VwPort* p) {
+         p->PenSize(2);
+         Port_FrameArc(p, Rect{10, 10, 50, 50}, 180, 90);
+     },
+     Rect{29, 10, 50, 31}},
+};
+
+TEST_F(PortCairoTest, CurvedShapesHaveGreyEdgesWithinTheirBoxOnlyWhileSmooth) {
+    const Rect kOutside[] = {{0, 0, 10, 80}, {50, 0, 60, 80}, {0, 0, 60, 10}, {0, 50, 60, 80}};
+    for (const CurvedShape& shape : kCurvedShapes) {
+        for (const bool smooth : {true, false}) {
+            Port_SmoothDrawing() = smooth;
+            port = MakeOffscreen(kBounds);
+            ASSERT_TRUE(port);
+            shape.draw(port.get());
+            const int32_t inked = Area(kBounds) - CountPixels(port.get(), kBounds, kSmoothWhite);
+            const int32_t within = Area(shape.inked) - CountPixels(port.get(), shape.inked, kSmoothWhite);
+            EXPECT_GT(inked, 20) << shape.name << (smooth ? ", smooth" : ", GDI") << ": drawn";
+            if (!smooth) {
+                // (GDI's own wide pen reaches a pixel or two past the box.)
+                EXPECT_EQ(Grey(kBounds), 0) << shape.name << ": GDI's shape is black and white";
+                continue;
+            }
+            EXPECT_EQ(within, inked) << shape.name << ": only where it belongs";
+            for (const Rect& r : kOutside)
+                EXPECT_EQ(CountPixels(port.get(), r, kSmoothWhite), Area(r))
+                    << shape.name << ": nothing outside its box";
+            EXPECT_GT(Grey(kBounds), 8) << shape.name << ": grey along its curved edges";
+        }
+    }
+}
+
+TEST_F(PortCairoTest, RectanglesKeepGdisPixels) {
+    // An upright frame lies on whole pixels: the same pixels smooth or not, thin or thick.
+    std::vector<ColorRef> pixels[2];
+    for (const bool smooth : {true, false}) {
+        Port_SmoothDrawing() = smooth;
+        port = MakeOffscreen(kBounds);
+        ASSERT_TRUE(port);
+        Port_FrameRect(port.get(), Rect{10, 10, 30, 40});
+        port->PenSize(3);
+        Port_FrameRect(port.get(), Rect{35, 45, 55, 75});
+        for (int32_t v = 0; v < 60; ++v)
+            for (int32_t h = 0; h < 80; ++h)
+                pixels[smooth].push_back(PixelAt(port.get(), h, v));
+    }
+    EXPECT_EQ(pixels[1], pixels[0]);
+    EXPECT_EQ(Grey(kBounds), 0);
+}
+
+TEST_F(PortCairoTest, ABezierCurveIsSmoothOnlyWithAPlainCopy) {
+    const POINT curve[] = {{5, 55}, {10, 0}, {50, 0}, {55, 55}};
+    EXPECT_TRUE(PortCairo_PolyBezier(port->dc, curve, 4));
+    EXPECT_GT(Grey(kBounds), 40) << "grey along the curve";
+    EXPECT_EQ(PixelAt(port.get(), 30, 10), kSmoothWhite) << "below its control points, not on them";
+    EXPECT_FALSE(PortCairo_PolyBezier(port->dc, curve, 3)) << "three points make no segment";
+    Port_PenMode(port.get(), kPenXor);
+    EXPECT_FALSE(PortCairo_PolyBezier(port->dc, curve, 4)) << "XOR feedback is left to GDI";
 }
 
 } // namespace

@@ -88,10 +88,12 @@ TEST_F(DrawTest, ArcsAndRegions) {
 }
 
 TEST_F(DrawTest, FrameArcDrawsTheClockwiseSweep) {
+    // Ink is any pixel that is not white: a smooth arc is black and grey.
+    const auto ink = [this](const Rect& r) { return Area(r) - CountPixels(port.get(), r, kWhite); };
     Port_FrameArc(port.get(), Rect{0, 0, 40, 40}, 0, 90); // twelve to three o'clock
-    EXPECT_GT(CountPixels(port.get(), {0, 20, 20, 40}, kBlack), 10) << "upper right quarter";
-    EXPECT_EQ(CountPixels(port.get(), {21, 0, 40, 19}, kBlack), 0) << "lower left quarter";
-    EXPECT_EQ(CountPixels(port.get(), {0, 0, 19, 19}, kBlack), 0) << "upper left quarter";
+    EXPECT_GT(ink({0, 20, 20, 40}), 10) << "upper right quarter";
+    EXPECT_EQ(ink({21, 0, 40, 19}), 0) << "lower left quarter";
+    EXPECT_EQ(ink({0, 0, 19, 19}), 0) << "upper left quarter";
 }
 
 TEST_F(DrawTest, PolygonsNeedTwoPoints) {

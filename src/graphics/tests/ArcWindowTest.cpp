@@ -1,6 +1,6 @@
-// Quarter arcs, plain and dashed, in a document window: their pixels follow the circle they belong
-// to all along, the middle of the sweep as well as its ends, and a fresh redraw paints the same. The window's
-// pixels go under the build folder (graphics-shots).
+// Quarter arcs, plain and dashed, in a document window: their ink (black or the grey of a smooth
+// edge) follows the circle they belong to all along, the middle of the sweep as well as its ends, and a fresh
+// redraw paints the same. The window's pixels go under the build folder (graphics-shots).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -36,21 +36,30 @@ protected:
     HWND window = nullptr;
 };
 
-// The radial distance in pixels of the dark pixels along the ray from the centre at the angle
-// (degrees, counter-clockwise from straight right), between the two radii: their mean, or -1.
+// The ink of a pixel: how much darker than white it is (0 to 255), ignoring the faintest grey of
+// a smooth edge.
+int InkAt(const WindowPixels& shot, int x, int y) {
+    if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) return 0;
+    const uint32_t c = shot.pixels[static_cast<size_t>(y) * shot.width + x];
+    const int ink = 255 - static_cast<int>(((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)) / 3;
+    return ink > 32 ? ink : 0;
+}
+
+// The radial distance in pixels of the ink along the ray from the centre at the angle (degrees,
+// counter-clockwise from straight right), between the two radii: its mean weighted by the ink
+// of each pixel (a smooth line spreads over two pixels in grey), or -1 where there is none.
 double DarkRadius(Document* document, const WindowPixels& shot, const DPoint& centre, double degrees,
                   double from, double to) {
     const double a = degrees * 3.14159265358979323846 / 180;
-    double sum = 0;
-    int count = 0;
+    double sum = 0, weight = 0;
     const double pixel = document->CurrentDrawing()->View()->scale;
     for (double r = from; r <= to; r += pixel / 4) {
         const POINT p = docwin::ClientPoint(document, DPoint{centre.y - r * std::sin(a), centre.x + r * std::cos(a)});
-        if (!docwin::IsDark(shot, p.x, p.y, 0)) continue;
-        sum += r / pixel;
-        ++count;
+        const int ink = InkAt(shot, p.x, p.y);
+        sum += ink * r / pixel;
+        weight += ink;
     }
-    return count ? sum / count : -1;
+    return weight > 0 ? sum / weight : -1;
 }
 
 TEST_F(ArcWindowTest, QuarterArcsLieOnTheirCircleAndRedrawTheSame) {

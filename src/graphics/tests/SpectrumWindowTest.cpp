@@ -72,6 +72,23 @@ OSErr AnswerOpenDialog(const std::string&, bool, VwFileSpec& chosen, bool& readO
     return chosen.SetTypeFromExtension();
 }
 
+// The pixel (0xRRGGBB) is the colour, or the colour laid at least half over the white page (the
+// inner part of a smooth line): each channel the same share of the way from white.
+bool MostlyColour(uint32_t pixel, uint32_t rgb) {
+    double share = -1;
+    for (int shift : {16, 8, 0}) {
+        const int p = int(pixel >> shift & 0xFF), c = int(rgb >> shift & 0xFF);
+        if (c == 255) {
+            if (p < 248) return false;
+            continue;
+        }
+        const double s = (255.0 - p) / (255 - c);
+        if (share >= 0 && std::fabs(s - share) > 0.08) return false;
+        share = s;
+    }
+    return share >= 0.5;
+}
+
 struct Shot {
     WindowPixels pixels;
     uint32_t At(int x, int y) const { return pixels.pixels[static_cast<size_t>(y) * pixels.width + x]; }
@@ -80,7 +97,7 @@ struct Shot {
             for (int dx = -radius; dx <= radius; ++dx) {
                 const int px = x + dx, py = y + dy;
                 if (px < 0 || py < 0 || px >= pixels.width || py >= pixels.height) continue;
-                if ((At(px, py) & 0xFFFFFF) == rgb) return true;
+                if (MostlyColour(At(px, py) & 0xFFFFFF, rgb)) return true;
             }
         return false;
     }

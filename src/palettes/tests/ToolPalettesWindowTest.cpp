@@ -5,6 +5,7 @@
 // the palettes' pixels are checked and saved under the build folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -641,6 +642,27 @@ TEST_F(ToolPalettesWindowTest, ADoubleClickOnThePaletteBackgroundDocksOrFloatsIt
     SetCursorPos(screen.x, screen.y);
     SendMessageA(main->Window(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(c.x, c.y));
     EXPECT_TRUE(main->IsFloating());
+}
+
+} // namespace
+
+namespace {
+
+// The pictures of the main palette's items are painted smoothly: a slanted bond, a ring and the
+// curve show grey levels between their ink and the face of the button, where aliased pictures
+// hold their ink and the face alone.
+TEST_F(ToolPalettesWindowTest, ItemPicturesAreSmooth) {
+    const WindowPixels shot = Shot(*main, "main-palette-smooth");
+    for (int32_t item : {1068, 1073, 1099}) {
+        const RECT r = ItemRectIn(*main, item);
+        std::vector<bool> levels(256, false);
+        for (int y = r.top + 3; y < r.bottom - 3; ++y)
+            for (int x = r.left + 3; x < r.right - 3; ++x) {
+                const uint32_t c = PixelAt(shot, x, y);
+                levels[((c >> 16) + ((c >> 8) & 0xFF) + (c & 0xFF)) / 3] = true;
+            }
+        EXPECT_GE(std::count(levels.begin(), levels.end(), true), 5) << "item " << item << ": grey edges";
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "framework/PortCairo.h"
 #include "palettes/toolbars/ColorBar.h"
 #include "palettes/toolbars/StyleToolBar.h"
 
@@ -22,7 +23,7 @@ public:
         HPEN pen = CreatePen(PS_SOLID, 1, c);
         HGDIOBJ old = SelectObject(dc_, pen);
         MoveToEx(dc_, x0, y0, nullptr);
-        LineTo(dc_, x1, y1);
+        if (!PortCairo_LineTo(dc_, POINT{x0, y0}, POINT{x1, y1})) LineTo(dc_, x1, y1);
         SelectObject(dc_, old);
         DeleteObject(pen);
     }
@@ -81,7 +82,7 @@ public:
         HPEN pen = CreatePen(PS_SOLID, 1, kInk);
         HGDIOBJ oldPen = SelectObject(dc_, pen);
         HGDIOBJ oldBrush = SelectObject(dc_, GetStockObject(NULL_BRUSH));
-        Ellipse(dc_, l, t, r_ - 4, b - 4);
+        if (!PortCairo_Ellipse(dc_, RECT{l, t, r_ - 4, b - 4})) Ellipse(dc_, l, t, r_ - 4, b - 4);
         SelectObject(dc_, oldBrush);
         SelectObject(dc_, oldPen);
         DeleteObject(pen);

@@ -1,8 +1,12 @@
 // Item pictures drawn by code. Every picture is laid out on a box inset 3 pixels from the item's
-// rectangle and drawn in black, with grey for shading and white for the hollow of shapes.
+// rectangle and drawn in black, with grey for shading and white for the hollow of shapes; on an
+// image of the port's smooth renderer its lines, shapes, curves and letters are smooth.
 #include "palettes/toolbars/ToolPictures.h"
 
+#include "framework/PortCairo.h"
+
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -33,7 +37,7 @@ public:
         HPEN pen = CreatePen(PS_SOLID, width, c);
         HGDIOBJ old = SelectObject(dc_, pen);
         MoveToEx(dc_, x0, y0, nullptr);
-        LineTo(dc_, x1, y1);
+        if (!PortCairo_LineTo(dc_, POINT{x0, y0}, POINT{x1, y1})) LineTo(dc_, x1, y1);
         SelectObject(dc_, old);
         DeleteObject(pen);
     }
@@ -51,10 +55,12 @@ public:
         HBRUSH brush = CreateSolidBrush(fill);
         HGDIOBJ oldPen = SelectObject(dc_, pen);
         HGDIOBJ oldBrush = SelectObject(dc_, filled ? static_cast<HGDIOBJ>(brush) : GetStockObject(NULL_BRUSH));
-        if (closed)
-            Polygon(dc_, p.data(), static_cast<int>(p.size()));
-        else
+        if (closed) {
+            if (!PortCairo_Polygon(dc_, p.data(), p.size()))
+                Polygon(dc_, p.data(), static_cast<int>(p.size()));
+        } else if (!PortCairo_Polyline(dc_, p.data(), p.size())) {
             Polyline(dc_, p.data(), static_cast<int>(p.size()));
+        }
         SelectObject(dc_, oldBrush);
         SelectObject(dc_, oldPen);
         DeleteObject(brush);
@@ -68,12 +74,14 @@ public:
         HGDIOBJ oldPen = SelectObject(dc_, pen);
         const bool filled = fill != Fill::None && fill != Fill::Dashed;
         HGDIOBJ oldBrush = SelectObject(dc_, filled ? static_cast<HGDIOBJ>(brush) : GetStockObject(NULL_BRUSH));
-        if (ellipse)
-            Ellipse(dc_, l, t, r, b);
-        else if (round)
-            RoundRect(dc_, l, t, r, b, round, round);
-        else
+        if (ellipse) {
+            if (!PortCairo_Ellipse(dc_, RECT{l, t, r, b})) Ellipse(dc_, l, t, r, b);
+        } else if (round) {
+            if (!PortCairo_RoundRect(dc_, RECT{l, t, r, b}, round, round))
+                RoundRect(dc_, l, t, r, b, round, round);
+        } else {
             Rectangle(dc_, l, t, r, b);
+        }
         SelectObject(dc_, oldBrush);
         SelectObject(dc_, oldPen);
         DeleteObject(brush);
@@ -87,7 +95,15 @@ public:
         SetBkMode(dc_, TRANSPARENT);
         SetTextColor(dc_, kPictureInk);
         RECT r{box_.left - 2, box_.top - 2, box_.right + 3, box_.bottom + 3};
-        DrawTextA(dc_, text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        // Centred in the box as DrawText centres one line: the text's extent, from its top.
+        SIZE size{};
+        const int length = static_cast<int>(std::strlen(text));
+        const UINT align = SetTextAlign(dc_, TA_LEFT | TA_TOP);
+        const bool smooth = GetTextExtentPoint32A(dc_, text, length, &size) &&
+                            PortCairo_TextOut(dc_, (r.left + r.right - size.cx) / 2,
+                                              (r.top + r.bottom - size.cy) / 2, text, length);
+        SetTextAlign(dc_, align);
+        if (!smooth) DrawTextA(dc_, text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         SelectObject(dc_, old);
         DeleteObject(font);
     }
@@ -122,6 +138,20 @@ public:
         const int cx = (l + r) / 2, cy = (t + b) / 2;
         const double rx = (r - l) / 2.0, ry = (b - t) / 2.0;
         const int steps = 24;
+        if (!dashed) {
+            // One line through the steps' ends, so that no joint is inked twice.
+            std::vector<POINT> p;
+            for (int k = 0; k <= steps; ++k) {
+                const double a = from + (to - from) * k / steps;
+                p.push_back({int(cx + rx * std::cos(a)), int(cy - ry * std::sin(a))});
+            }
+            HPEN pen = CreatePen(PS_SOLID, 1, kPictureInk);
+            HGDIOBJ old = SelectObject(dc_, pen);
+            const bool smooth = PortCairo_Polyline(dc_, p.data(), p.size());
+            SelectObject(dc_, old);
+            DeleteObject(pen);
+            if (smooth) return;
+        }
         for (int k = 0; k < steps; ++k) {
             if (dashed && (k % 2)) continue;
             const double a0 = from + (to - from) * k / steps, a1 = from + (to - from) * (k + 1) / steps;
@@ -235,7 +265,7 @@ void MainPicture(Ink& k, int item) {
     case 1072: Bond(k, 2); return;
     case 1073: {
         const POINT p[] = {{k.L(), k.B()}, {k.L() + 2, k.T() - 2}, {k.R() - 2, k.B() + 2}, {k.R(), k.T()}};
-        PolyBezier(k.Dc(), p, 4);
+        if (!PortCairo_PolyBezier(k.Dc(), p, 4)) PolyBezier(k.Dc(), p, 4);
         return;
     }
     case 1074: Bond(k, 3); return;

@@ -264,7 +264,8 @@ protected:
             for (int dx = -2; dx <= 2; ++dx) {
                 const int x = p.x + dx, y = p.y + dy;
                 if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
-                dark += (shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)] & 0xFF) < 0x60;
+                // A smooth line a pixel wide lays at least half its ink on one pixel of each column.
+                dark += (shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)] & 0xFF) < 0x90;
             }
         return dark;
     }

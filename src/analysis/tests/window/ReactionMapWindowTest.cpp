@@ -131,6 +131,16 @@ protected:
         return n;
     }
 
+    static int BlackPixels(const WindowPixels& shot, const Rect& r) {
+        int n = 0;
+        for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, shot.height); ++y)
+            for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, shot.width); ++x) {
+                const uint32_t p = shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)];
+                n += int(p >> 16 & 0xFF) < 0x40 && int(p >> 8 & 0xFF) < 0x40 && int(p & 0xFF) < 0x40;
+            }
+        return n;
+    }
+
     // What the atom writes to a PostScript sink.
     std::string PostScriptOf(SVAtom* atom) {
         std::string text;
@@ -719,8 +729,10 @@ TEST_F(ReactionMapWindowTest, WithAutomaticMappingOneDrawnPairCompletesTheMap) {
     EXPECT_TRUE(Window_SaveShot(window, SKELVANE_ANALYSIS_SHOTS, "reaction-map-tool"));
     const WindowPixels shot = Window_CapturePixels(window);
     EXPECT_GT(GreyPixels(shot, BoxPixels(propane[2])), 0) << "an automatic number is drawn in grey";
-    EXPECT_LT(4 * GreyPixels(shot, BoxPixels(propane[0])), GreyPixels(shot, BoxPixels(propane[2])))
-        << "the manual one in the atom's colour (grey at most from the digit's smoothing)";
+    // Smooth edges blend either colour with the white page: black shows as black only in the
+    // manual number, and grey never gets darker than itself.
+    EXPECT_EQ(BlackPixels(shot, BoxPixels(propane[2])), 0) << "nothing of the automatic number in black";
+    EXPECT_GT(BlackPixels(shot, BoxPixels(propane[0])), 0) << "the manual one in the atom's colour";
     EXPECT_GT(InkIn(shot, BoxPixels(propane[0])), 0);
 
     // In PostScript both kinds of pair take the atom's colour: the two numbers are written alike.

@@ -133,16 +133,18 @@ inline WindowPixels RedrawnPixels(Document& document) {
     return Window_CapturePixels(window);
 }
 
-// Black pixels of the shot inside the document rectangle.
+// Dark pixels of the shot inside the document rectangle: black, or grey darker than half way to
+// white (the inner part of a smooth line or glyph).
 inline int InkIn(const WindowPixels& shot, Document& document, const DRect& area) {
     const Rect r = document.CurrentDrawing()->View()->DocRectToPixels(area);
     const Point origin = Port_GetOrigin(document.Port());
     int ink = 0;
     for (int y = r.top - origin.v; y < r.bottom - origin.v; ++y)
-        for (int x = r.left - origin.h; x < r.right - origin.h; ++x)
-            if (x >= 0 && y >= 0 && x < shot.width && y < shot.height &&
-                (shot.pixels[static_cast<size_t>(y) * shot.width + x] & 0xFFFFFF) == 0)
-                ++ink;
+        for (int x = r.left - origin.h; x < r.right - origin.h; ++x) {
+            if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+            const uint32_t c = shot.pixels[static_cast<size_t>(y) * shot.width + x];
+            ink += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 0x80;
+        }
     return ink;
 }
 

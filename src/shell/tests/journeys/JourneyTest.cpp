@@ -728,13 +728,13 @@ protected:
         EXPECT_GT(InkNear(Settle(), c, 12), unlabelled + 10) << "the label is drawn";
         area_ = RECT{a.x - 30, c.y - 30, std::max(c.x, d.x) + 40, d.y + 30};
         screen_ = Settle();
-        screenInk_ = InkBounds(screen_, area_);
+        screenInk_ = InkBounds(screen_, area_, kEdgeInk);
         ASSERT_GT(screenInk_.right, screenInk_.left);
     }
     // The picture shows the drawing of the screen.
     void ExpectPictureOfTheScreen(const WindowPixels& picture, const std::string& what) const {
         ASSERT_FALSE(picture.pixels.empty()) << what << " could not be read";
-        const RECT ink = InkBounds(picture);
+        const RECT ink = InkBounds(picture, RECT{}, kEdgeInk);
         ASSERT_GT(ink.right, ink.left) << what << " holds no ink";
         EXPECT_NEAR(Aspect(ink), Aspect(screenInk_), Aspect(screenInk_) * 0.12) << what << ": proportions";
         WindowPixels crop;
@@ -753,6 +753,9 @@ protected:
                              << " on the screen";
     }
 
+    // The proportions take in the grey of smooth edges: at the screen's size a pixel more or less
+    // at one side changes them by some 2 %.
+    static constexpr uint32_t kEdgeInk = 0xC0;
     RECT area_{};
     WindowPixels screen_;
     RECT screenInk_{};

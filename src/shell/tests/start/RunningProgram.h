@@ -318,8 +318,10 @@ inline WindowPixels SettledPixels(HWND window, DWORD timeoutMs = kStepTimeoutMs,
     return last;
 }
 
-inline bool IsInk(uint32_t pixel) {
-    return ((pixel >> 16) & 0xFF) < 0x80 && ((pixel >> 8) & 0xFF) < 0x80 && (pixel & 0xFF) < 0x80;
+// A dark pixel: each channel below the level (half way to white by default; a higher level takes
+// in the lighter grey of smooth edges too).
+inline bool IsInk(uint32_t pixel, uint32_t level = 0x80) {
+    return ((pixel >> 16) & 0xFF) < level && ((pixel >> 8) & 0xFF) < level && (pixel & 0xFF) < level;
 }
 
 // Dark pixels of the shot within radius pixels of the point.
@@ -333,12 +335,12 @@ inline int InkNear(const WindowPixels& shot, POINT p, int radius) {
 
 // The rectangle around the dark pixels inside the area (all of the shot when the area is empty);
 // empty when there are none.
-inline RECT InkBounds(const WindowPixels& shot, RECT area = RECT{}) {
+inline RECT InkBounds(const WindowPixels& shot, RECT area = RECT{}, uint32_t level = 0x80) {
     if (area.right <= area.left || area.bottom <= area.top) area = RECT{0, 0, shot.width, shot.height};
     RECT box{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
     for (int y = std::max(0L, area.top); y < std::min<long>(shot.height, area.bottom); ++y)
         for (int x = std::max(0L, area.left); x < std::min<long>(shot.width, area.right); ++x)
-            if (IsInk(shot.pixels[static_cast<size_t>(y) * shot.width + x])) {
+            if (IsInk(shot.pixels[static_cast<size_t>(y) * shot.width + x], level)) {
                 box.left = std::min<LONG>(box.left, x);
                 box.top = std::min<LONG>(box.top, y);
                 box.right = std::max<LONG>(box.right, x + 1);
