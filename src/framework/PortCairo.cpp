@@ -462,8 +462,9 @@ bool PortCairo_TextOut(HDC dc, int x, int y, const char* text, int length) {
     std::vector<std::pair<size_t, DWORD>> glyphs;
     {
         UprightFont upright(dc, font);
-        int fit = 0;
-        if (!GetTextExtentExPointA(dc, text, length, 0, &fit, ends.data(), &extent) ||
+        // No count of fitting characters asked: with one, only the characters within the
+        // maximum extent (none at 0) get their positions.
+        if (!GetTextExtentExPointA(dc, text, length, 0, nullptr, ends.data(), &extent) ||
             !GetTextMetricsA(dc, &metrics))
             return false;
         const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
