@@ -223,16 +223,32 @@ int32_t ExportBitmap_SmoothPalette(const ExportColourCounts& counts, uint32_t gr
 
 void ExportBitmap_FromSmoothColours(const std::vector<uint32_t>& colours, int32_t width, int32_t height, uint32_t ground,
                                     ExportBitmap& out) {
-    ExportBitmap_FromColours(colours, width, height, out);
-    if (out.pixels.empty()) return;
+    out = ExportBitmap{};
+    if (width <= 0 || height <= 0 || colours.size() < size_t(width) * size_t(height)) return;
     const size_t pixels = size_t(width) * size_t(height);
+    // Counted a run of one colour at a time: most of a picture is runs of its ground.
     ExportColourCounts counts;
-    for (size_t i = 0; i < pixels; ++i) ++counts[colours[i]];
-    if (counts.size() <= 256) return;
+    for (size_t i = 0; i < pixels;) {
+        size_t end = i + 1;
+        while (end < pixels && colours[end] == colours[i]) ++end;
+        counts[colours[i]] += static_cast<uint32_t>(end - i);
+        i = end;
+    }
+    if (counts.size() <= 256) return ExportBitmap_FromColours(colours, width, height, out);
+    out.width = width;
+    out.height = height;
+    out.rowBytes = (width + 3) / 4 * 4;
+    out.pixels.assign(size_t(out.rowBytes) * size_t(height), 0);
     const int32_t count = ExportBitmap_SmoothPalette(counts, ground, out.palette);
     ExportNearestColour nearest(out.palette, count);
+    uint32_t last = colours[0];
+    uint8_t index = nearest(last);
     for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x)
-            out.pixels[size_t(y) * size_t(out.rowBytes) + size_t(x)] = nearest(colours[size_t(y) * size_t(width) + size_t(x)]);
+        for (int32_t x = 0; x < width; ++x) {
+            const uint32_t colour = colours[size_t(y) * size_t(width) + size_t(x)];
+            if (colour != last) last = colour, index = nearest(colour);
+            out.pixels[size_t(y) * size_t(out.rowBytes) + size_t(x)] = index;
+        }
+    out.colourCount = count;
     ExportBitmap_CompactPalette(out);
 }
