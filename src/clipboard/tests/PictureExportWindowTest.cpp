@@ -145,9 +145,20 @@ int CountPixels(const ReadPicture& picture, uint32_t colour) {
     return n;
 }
 
+// The grey levels of a picture: how many pixels have each grey (red, green and blue alike).
+std::vector<int> GreyLevels(const ReadPicture& picture) {
+    std::vector<int> levels(256, 0);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const uint32_t c = picture.At(x, y);
+            if ((c >> 16) == (c & 0xFF) && (c >> 8 & 0xFF) == (c & 0xFF)) ++levels[c & 0xFF];
+        }
+    return levels;
+}
+
 // Saved as PNG, GIF (anti-aliased asked), BMP and TIFF (RGB Indexed) at 300 pixels per inch, each
-// picture reads in another program as the drawing at that resolution in its colours: the same
-// size and the same pixels in all four (the GIF's and BMP's glyphs as whole as the PNG's), red
+// picture reads in another program as the drawing at that resolution in its colours, drawn
+// smoothly: the same size and the same pixels in all four (the GIF's and BMP's glyphs as whole as the PNG's), red
 // where the label is and blue where the caption is, and the resolution stated in the file.
 TEST_F(PictureExportWindowTest, EveryBitmapTypeIsTheColourDrawingAtTheChosenResolution) {
     if (!HostTool(kConvert) || !HostTool("/usr/bin/pngcheck") || !HostTool("/usr/bin/tiffinfo"))
@@ -193,6 +204,9 @@ TEST_F(PictureExportWindowTest, EveryBitmapTypeIsTheColourDrawingAtTheChosenReso
         read.push_back(picture);
     }
     ASSERT_EQ(read.size(), 4u);
+    const std::vector<int> greys = GreyLevels(read[0]);
+    EXPECT_GE(std::count_if(greys.begin() + 1, greys.end() - 1, [](int n) { return n > 0; }), 32)
+        << "drawn smoothly: grey levels on the bonds' edges";
     for (size_t i = 1; i < read.size(); ++i) {
         SCOPED_TRACE(i);
         ASSERT_EQ(read[i].width, read[0].width);
@@ -217,17 +231,6 @@ TEST_F(PictureExportWindowTest, EveryBitmapTypeIsTheColourDrawingAtTheChosenReso
         EXPECT_NE(giftext.find("Screen Size - Width = " + std::to_string(read[0].width)), std::string::npos) << giftext;
         EXPECT_NE(giftext.find("GIF file terminated normally."), std::string::npos) << giftext;
     }
-}
-
-// The grey levels of a picture: how many pixels have each grey (red, green and blue alike).
-std::vector<int> GreyLevels(const ReadPicture& picture) {
-    std::vector<int> levels(256, 0);
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) {
-            const uint32_t c = picture.At(x, y);
-            if ((c >> 16) == (c & 0xFF) && (c >> 8 & 0xFF) == (c & 0xFF)) ++levels[c & 0xFF];
-        }
-    return levels;
 }
 
 // The GIF option "Anti-aliased": on, the GIF's edges have grey levels between the black bonds and
