@@ -59,14 +59,6 @@ OSErr ReadInto(VwPort* port, const RGBColor& ground, bool smooth, ExportBitmap& 
 
 } // namespace
 
-std::array<ExportRGB, 256> Export_Palette(const std::vector<RGBColor>& colours) {
-    std::array<ExportRGB, 256> palette{};
-    for (size_t i = 0; i < colours.size() && i < palette.size(); ++i)
-        palette[i] = ExportRGB{static_cast<uint8_t>(colours[i].red >> 8), static_cast<uint8_t>(colours[i].green >> 8),
-                               static_cast<uint8_t>(colours[i].blue >> 8)};
-    return palette;
-}
-
 double Export_BitmapScale(double resolution) {
     if (!(resolution > 0)) resolution = Prefs_App().bitmapResolution > 0 ? Prefs_App().bitmapResolution : 300;
     return 1440.0 / std::clamp(resolution, 72.0, 1440.0);

@@ -18,9 +18,6 @@ class SvSelection;
 // that strokes on its edge are whole, and at least one pixel each way.
 Rect Export_PictureBounds(SvSelection& selection, SVDrawing& drawing);
 
-// A colour table read from a bitmap (16 bits a channel) as a picture palette (8 bits a channel).
-std::array<ExportRGB, 256> Export_Palette(const std::vector<RGBColor>& colours);
-
 // The view scale of a bitmap export at a resolution in pixels per inch: 1440 / resolution, the
 // resolution kept within 72 to 1440 (0 takes the bitmap resolution preference).
 double Export_BitmapScale(double resolution);
