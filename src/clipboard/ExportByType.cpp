@@ -55,20 +55,21 @@ OSErr ExportName(SvSelection& selection, VwStream* stream) {
 }
 
 // A Windows bitmap, GIF or PNG of the selection: at the resolution asked, else the bitmap
-// resolution preference; with a requested size, finer in proportion to the fitted resolution. The
-// "Antialiased GIFs" preference is kept for the smooth renderer, which will honour it: until
-// then every bitmap is drawn straight at its resolution (reducing a four times finer drawing
-// with the system's halftone stretch dropped pixels of the glyphs' strokes). The ground is
-// transparent in a GIF as the preference asks, in a PNG always.
+// resolution preference; with a requested size, finer in proportion to the fitted resolution.
+// Drawn smoothly, a GIF only when the "Antialiased GIFs" preference asks (else crisp, in the
+// drawing's own colours). The ground is transparent in a GIF as the preference asks, in a PNG
+// always.
 OSErr ExportBitmapFile(TypeCode code, SvSelection& selection, double fittedResolution, double resolution,
                        VwStream& stream) {
     const double scale = fittedResolution == 0 ? Export_BitmapScale(resolution)
                                                : Export_ScreenScale() * fittedResolution / 72;
     if (code == TypeCode_FromText("PNGf")) return Export_WritePNG(selection, stream, scale);
+    const bool gif = code == TypeCode_FromText("GIFf");
     ExportBitmap bitmap;
-    if (const OSErr status = Export_RenderBitmap(selection, bitmap, scale)) return status;
+    const ExportDrawing drawing = !gif || Prefs_App().antialiasedGifs ? ExportDrawing::Smooth : ExportDrawing::Crisp;
+    if (const OSErr status = Export_RenderBitmap(selection, bitmap, scale, drawing)) return status;
     if (Prefs_App().transparentGifs == 0) bitmap.transparentIndex = -1;
-    return code == TypeCode_FromText("GIFf") ? Export_WriteGIF(bitmap, stream) : Export_WriteBMP(bitmap, stream);
+    return gif ? Export_WriteGIF(bitmap, stream) : Export_WriteBMP(bitmap, stream);
 }
 
 // A metafile of the selection, with the placeable header: two document units a pixel, or with a

@@ -13,6 +13,7 @@
 #include "drawing/SelectionDrawing.h"
 #include "drawing/ViewTransform.h"
 #include "framework/BitMap.h"
+#include "framework/PortCairo.h"
 #include "framework/PortDraw.h"
 #include "framework/ResourceStrings.h"
 #include "app/ProgressWindow.h"
@@ -39,27 +40,24 @@ void DrawMembers(SvSelection& selection, SVDrawing& drawing, VwPort* port, const
 // The colours of the port as drawn, as a bitmap with a palette of them. The transparent index is
 // the ground's: the top-left pixel may lie on a stroke, and making its colour see-through would
 // take that colour out of every bond drawn in it.
-OSErr ReadInto(VwPort* port, const RGBColor& ground, ExportBitmap& bitmap) {
+OSErr ReadInto(VwPort* port, const RGBColor& ground, bool smooth, ExportBitmap& bitmap) {
     std::vector<uint32_t> colours;
     int32_t width = 0, height = 0;
     const OSErr status = BitMap_ReadColours(port, colours, width, height);
     if (status != noErr || colours.empty()) return status != noErr ? status : static_cast<OSErr>(paramErr);
-    ExportBitmap_FromColours(colours, width, height, bitmap);
-    bitmap.transparentIndex = ExportBitmap_IndexOfColour(
-        bitmap, ExportRGB{static_cast<uint8_t>(ground.red >> 8), static_cast<uint8_t>(ground.green >> 8),
-                          static_cast<uint8_t>(ground.blue >> 8)});
+    const ExportRGB groundColour{static_cast<uint8_t>(ground.red >> 8), static_cast<uint8_t>(ground.green >> 8),
+                                 static_cast<uint8_t>(ground.blue >> 8)};
+    if (smooth)
+        ExportBitmap_FromSmoothColours(colours, width, height,
+                                       uint32_t(groundColour.red) << 16 | uint32_t(groundColour.green) << 8 | groundColour.blue,
+                                       bitmap);
+    else
+        ExportBitmap_FromColours(colours, width, height, bitmap);
+    bitmap.transparentIndex = ExportBitmap_IndexOfColour(bitmap, groundColour);
     return noErr;
 }
 
 } // namespace
-
-std::array<ExportRGB, 256> Export_Palette(const std::vector<RGBColor>& colours) {
-    std::array<ExportRGB, 256> palette{};
-    for (size_t i = 0; i < colours.size() && i < palette.size(); ++i)
-        palette[i] = ExportRGB{static_cast<uint8_t>(colours[i].red >> 8), static_cast<uint8_t>(colours[i].green >> 8),
-                               static_cast<uint8_t>(colours[i].blue >> 8)};
-    return palette;
-}
 
 double Export_BitmapScale(double resolution) {
     if (!(resolution > 0)) resolution = Prefs_App().bitmapResolution > 0 ? Prefs_App().bitmapResolution : 300;
@@ -73,7 +71,7 @@ Rect Export_PictureBounds(SvSelection& selection, SVDrawing& drawing) {
     return rect;
 }
 
-OSErr Export_RenderBitmap(SvSelection& selection, ExportBitmap& bitmap, double scale) {
+OSErr Export_RenderBitmap(SvSelection& selection, ExportBitmap& bitmap, double scale, ExportDrawing drawn) {
     bitmap = ExportBitmap{};
     SVDrawing* drawing = selection.GetDrawing();
     if (!drawing || !drawing->View() || !(scale > 0)) return paramErr;
@@ -84,13 +82,16 @@ OSErr Export_RenderBitmap(SvSelection& selection, ExportBitmap& bitmap, double s
     drawing->SetScale(scale);
     selection.RecomputeMembers();
     const Rect bounds = Export_PictureBounds(selection, *drawing);
-    OffscreenPort source(BitMap_NewPort(port, 8, bounds));
+    OffscreenPort source(drawn == ExportDrawing::AsScreen
+                             ? BitMap_NewPort(port, 8, bounds)
+                             : BitMap_NewImagePort(port, bounds, drawn == ExportDrawing::Smooth));
     if (!source) return memFullErr;
     DrawMembers(selection, *drawing, source.get(), bounds);
     keeper.Restore();
     RGBColor ground;
     Port_GetIndexedColor(source.get(), ground, 2);
-    const OSErr status = ReadInto(source.get(), ground, bitmap);
+    const bool smooth = drawn == ExportDrawing::Smooth || (drawn == ExportDrawing::AsScreen && Port_SmoothDrawing());
+    const OSErr status = ReadInto(source.get(), ground, smooth, bitmap);
     if (status == noErr) bitmap.resolution = 1440.0 / scale;
     return status;
 }
@@ -99,7 +100,7 @@ OSErr Export_WritePNG(SvSelection& selection, VwStream& stream, double scale) {
     std::string saving;
     Progress_Begin(Rsrc_GetString(saving, kMsgSaving), static_cast<int32_t>(selection.Members().size()), 0);
     ExportBitmap bitmap;
-    OSErr status = Export_RenderBitmap(selection, bitmap, scale);
+    OSErr status = Export_RenderBitmap(selection, bitmap, scale, ExportDrawing::Smooth);
     // Every PNG shows its ground transparent.
     if (status == noErr) status = Export_WritePNGBitmap(bitmap, stream);
     Progress_End(noErr);

@@ -49,7 +49,7 @@ TiffBandRenderer::TiffBandRenderer(VwPort* port, int32_t resolution, int32_t mem
         rowBytes_ = colour_ ? (width_ + 3) / 4 * 4 : (width_ + 31) / 32 * 4;
         bandHeight_ = Tiff_BandHeight(rowBytes_, height_, memoryBudget);
         const Rect first{bounds_.top, bounds_.left, bounds_.top + bandHeight_, bounds_.right};
-        band_ = BitMap_NewPort(port, colour_ ? 8 : 1, first);
+        band_ = colour_ ? BitMap_NewImagePort(port, first, true) : BitMap_NewPort(port, 1, first);
         if (!band_) throw MacError(memFullErr);
         if (!colour_) pixels_.assign(size_t(rowBytes_) * size_t(bandHeight_), 0);
         // Every band draws every selected object once.
@@ -57,6 +57,7 @@ TiffBandRenderer::TiffBandRenderer(VwPort* port, int32_t resolution, int32_t mem
         std::string saving;
         Progress_Begin(Rsrc_GetString(saving, kMsgSaving), selection_.CountMembers() * bands + height_, 0);
         progress = true;
+        if (colour_) CountColours();
         Row(0);
         progress = false;
         Progress_End(noErr);
@@ -71,6 +72,33 @@ TiffBandRenderer::TiffBandRenderer(VwPort* port, int32_t resolution, int32_t mem
 TiffBandRenderer::~TiffBandRenderer() {
     BitMap_DisposePort(band_);
     if (drawing_->View()->scale != savedScale_) drawing_->SetScale(savedScale_);
+}
+
+void TiffBandRenderer::CountColours() {
+    RGBColor ground;
+    Port_GetIndexedColor(band_, ground, 2);
+    ground_ = uint32_t(ground.red >> 8) << 16 | uint32_t(ground.green >> 8) << 8 | uint32_t(ground.blue >> 8);
+    ExportColourCounts counts;
+    const int32_t bands = (height_ + bandHeight_ - 1) / bandHeight_;
+    for (int32_t band = bands - 1; band >= 0; --band) {
+        DrawBand(band * bandHeight_);
+        const size_t drawn = std::min(colours_.size(), size_t(end_ - first_) * size_t(width_));
+        for (size_t i = 0; i < drawn; ++i) ++counts[colours_[i]];
+    }
+    palette_ = {};
+    const int32_t entries = ExportBitmap_SmoothPalette(counts, ground_, palette_);
+    nearest_ = std::make_unique<ExportNearestColour>(palette_, entries);
+    colourCount_ = 256;
+    rowBytes_ = (width_ + 3) / 4 * 4;
+    MapColours(width_); // the first band, drawn last
+}
+
+void TiffBandRenderer::MapColours(int32_t drawnWidth) {
+    pixels_.assign(size_t(rowBytes_) * size_t(end_ - first_), 0);
+    const size_t rows = std::min(size_t(end_ - first_), colours_.size() / size_t(std::max(drawnWidth, 1)));
+    for (size_t y = 0; y < rows; ++y)
+        for (int32_t x = 0; x < width_ && x < drawnWidth; ++x)
+            pixels_[y * size_t(rowBytes_) + size_t(x)] = (*nearest_)(colours_[y * size_t(drawnWidth) + size_t(x)]);
 }
 
 void TiffBandRenderer::DrawBand(int32_t first) {
@@ -91,14 +119,10 @@ void TiffBandRenderer::DrawBand(int32_t first) {
         throw MacError(status);
     ++bandsDrawn_;
     if (colour_) {
-        VwPixels read;
-        std::vector<RGBColor> colours;
-        const OSErr status = BitMap_ReadPixels(band_, read, colours);
-        if (status != noErr || read.bytes.empty()) throw MacError(status != noErr ? status : static_cast<OSErr>(ioErr));
-        pixels_ = std::move(read.bytes);
-        rowBytes_ = read.rowBytes;
-        palette_ = Export_Palette(colours);
-        colourCount_ = static_cast<int32_t>(colours.size());
+        int32_t width = 0, height = 0;
+        const OSErr status = BitMap_ReadColours(band_, colours_, width, height);
+        if (status != noErr || colours_.empty()) throw MacError(status != noErr ? status : static_cast<OSErr>(ioErr));
+        if (nearest_) MapColours(width); // else the colours are still being counted
     } else {
         VwBitMap record;
         record.baseAddress = pixels_.data();

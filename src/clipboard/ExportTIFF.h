@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "clipboard/portable/TiffWriter.h"
@@ -30,8 +31,10 @@ private:
 };
 
 // The picture of a selection in bands of at most the memory budget, drawn in bitmaps like the
-// port's (none: the frame's): 8-bit palette rows in colour,
-// 1-bit rows (set bits black) otherwise. The drawing's view scale is 1440 / resolution (1 to 40)
+// port's (none: the frame's): in colour drawn smoothly and given as 8-bit palette rows, the
+// palette (256 entries) the picture's own colours while there are at most 256 of them, else its
+// ground, inks and their blends (every band is drawn once more beforehand to count the colours,
+// the first last so that it is kept); 1-bit rows (set bits black) otherwise. The drawing's view scale is 1440 / resolution (1 to 40)
 // while the renderer lives. The constructor and Row throw a MacError: -108 when a band cannot be
 // made, the status of a failed drawing or read.
 class TiffBandRenderer : public TiffRowSource {
@@ -54,6 +57,8 @@ public:
 
 private:
     void DrawBand(int32_t first);
+    void CountColours();
+    void MapColours(int32_t drawnWidth);
 
     SvSelection& selection_;
     SVDrawing* drawing_;
@@ -65,6 +70,9 @@ private:
     int32_t first_ = -1, end_ = -1, bandsDrawn_ = 0;
     VwPort* band_ = nullptr;
     std::vector<uint8_t> pixels_;
+    std::vector<uint32_t> colours_; // a colour band's pixels as drawn
+    std::unique_ptr<ExportNearestColour> nearest_;
+    uint32_t ground_ = 0xFFFFFF;
     std::array<ExportRGB, 256> palette_{};
     int32_t colourCount_ = 2;
 };

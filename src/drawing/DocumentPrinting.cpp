@@ -16,6 +16,7 @@
 #include "drawing/WindowUpdate.h"
 #include "drawing/DrawPipeline.h"
 #include "drawing/portable/PrintLayout.h"
+#include "framework/BitMap.h"
 #include "framework/FontManager.h"
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
@@ -149,7 +150,7 @@ void DrawHeaderFooterLine(Document& document, VwPort* port, const std::string& t
 }
 
 void DrawHeaderFooter(Document& document, VwPort* port, const PagePlacementInput& in,
-                      const PagePlacement& placed, int32_t column, int32_t row) {
+                      const PagePlacement& placed, int32_t column, int32_t row, Point shift) {
     const Document::PageLayout& page = document.Page();
     const bool showFooter = Prefs_App().showFooter != 0;
     if (!showFooter && page.header.empty() && page.footer.empty()) return;
@@ -158,7 +159,7 @@ void DrawHeaderFooter(Document& document, VwPort* port, const PagePlacementInput
     port->SetForeIndex(3);
     const int32_t number = in.across * row + column + 1;
     const HeaderFooterBox box = PrintLayout_HeaderFooterBox(in, placed, column, row);
-    Port_SetOrigin(port, box.portOrigin.h, box.portOrigin.v);
+    Port_SetOrigin(port, box.portOrigin.h + shift.h, box.portOrigin.v + shift.v);
     const std::string footer = !page.footer.empty() ? page.footer : showFooter ? kDefaultFooter : "";
     if (!footer.empty())
         DrawHeaderFooterLine(document, port, footer, number, box.left, box.right,
@@ -201,7 +202,7 @@ OSErr DrawInCell(SVDrawing& drawing, VwPort* port, int32_t index, const Document
 
 // A template document's page: the grid lines, then every cell's drawing in its cell, the cells
 // reduced together so that the grid fits the page.
-OSErr DrawTemplateGrid(Document& document, TPPrPortRec* port, const PagePlacementInput& in, const Rect& pageClip) {
+OSErr DrawTemplateGrid(Document& document, VwPort* port, const PagePlacementInput& in, const Rect& pageClip) {
     Document::TemplateGrid& grid = document.Template();
     const Document::TemplateGrid kept = grid;
     const int32_t columns = std::max<int32_t>(grid.columns, 1), rows = std::max<int32_t>(grid.rows, 1);
@@ -288,10 +289,14 @@ bool Document_PrinterPage(const Document& document, PageExtentInput& in) {
     return true;
 }
 
-OSErr Document_DrawPage(Document& document, TPPrPortRec* port, int32_t column, int32_t row) {
+namespace {
+
+// One page drawn on the port, whose origin is the page's shifted by the shift (a band of the page
+// drawn into a bitmap has its top row's offset there).
+OSErr DrawPageOn(Document& document, VwPort* port, const PrintRecord& record, int32_t column, int32_t row,
+                 Point shift) {
     SVDrawing* drawing = document.CurrentDrawing();
-    if (!drawing || !port || !port->record) return paramErr;
-    const PagePlacementInput in = LayoutOf(document, *port->record);
+    const PagePlacementInput in = LayoutOf(document, record);
     ViewScaleScope scale(drawing);
     PageStateScope kept(document, *drawing, port);
     drawing->SetScale(in.unitsPerPixel);
@@ -300,7 +305,7 @@ OSErr Document_DrawPage(Document& document, TPPrPortRec* port, int32_t column, i
 
     const PagePlacement placed = PrintLayout_PlacePage(in, column, row);
     SVViewTransform& view = *drawing->View();
-    Port_SetOrigin(port, placed.portOrigin.h, placed.portOrigin.v);
+    Port_SetOrigin(port, placed.portOrigin.h + shift.h, placed.portOrigin.v + shift.v);
     view.originX = placed.viewOriginX;
     view.originY = placed.viewOriginY;
     Port_PenNormal(port);
@@ -314,9 +319,54 @@ OSErr Document_DrawPage(Document& document, TPPrPortRec* port, int32_t column, i
     Port_ClearClip(port);
     if (status == noErr) {
         DrawMarks(document, *drawing, port, in, column, row);
-        DrawHeaderFooter(document, port, in, placed, column, row);
+        DrawHeaderFooter(document, port, in, placed, column, row, shift);
     }
     return status;
+}
+
+constexpr int64_t kBandBudget = 0x200000; // bytes of pixels a band of a printed page holds
+
+// A page for a printer that takes pixels: drawn smoothly into 32-bit bands of the page (the
+// record's pixels, white paper) one after another, each copied onto the page where it belongs.
+OSErr DrawPageInBands(Document& document, TPPrPortRec* port, int32_t column, int32_t row) {
+    const PrintSetupValues& values = port->record->Values();
+    const int32_t width = std::max(values.horizontalSize, 1), height = std::max(values.verticalSize, 1);
+    const int32_t bandHeight = static_cast<int32_t>(std::clamp<int64_t>(kBandBudget / (4 * int64_t(width)), 1, height));
+    OSErr status = noErr;
+    for (int32_t top = 0; top < height && status == noErr; top += bandHeight) {
+        const int32_t rows = std::min(bandHeight, height - top);
+        VwPort* band = BitMap_NewImagePort(port, Rect{0, 0, rows, width}, true);
+        if (!band) return memFullErr;
+        status = DrawPageOn(document, band, *port->record, column, row, Point{top, 0});
+        std::vector<uint32_t> pixels;
+        int32_t w = 0, h = 0;
+        if (status == noErr) status = BitMap_ReadColours(band, pixels, w, h);
+        BitMap_DisposePort(band);
+        if (status != noErr) break;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = w;
+        info.bmiHeader.biHeight = -h;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        PortOriginScope origin(port);
+        Port_SetOrigin(port, 0, 0);
+        Port_ClearClip(port);
+        if (StretchDIBits(port->dc, 0, top, w, rows, 0, 0, w, rows, pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY) <= 0)
+            status = OSErr_FromFailedCall(1182);
+    }
+    if (status != noErr && PrMgr_GetError() == noErr) PrMgr_SetError(status);
+    return status;
+}
+
+} // namespace
+
+OSErr Document_DrawPage(Document& document, TPPrPortRec* port, int32_t column, int32_t row) {
+    SVDrawing* drawing = document.CurrentDrawing();
+    if (!drawing || !port || !port->record) return paramErr;
+    if (port->dc && PrMgr_TakesPixels(port->dc)) return DrawPageInBands(document, port, column, row);
+    return DrawPageOn(document, port, *port->record, column, row, Point{});
 }
 
 OSErr Document_Print(Document& document) {

@@ -147,6 +147,13 @@ TPPrPortRec::TPPrPortRec(PrintRecord* printRecord) : record(printRecord) {
     dc = printRecord ? printRecord->PrinterDC() : nullptr;
 }
 
+bool PrMgr_TakesPixels(HDC dc) {
+    if (!dc || PrMgr_System().deviceCaps(dc, TECHNOLOGY) != DT_RASPRINTER) return false;
+    for (int escape : {POSTSCRIPT_PASSTHROUGH, POSTSCRIPT_DATA, POSTSCRIPT_IGNORE, ENCAPSULATED_POSTSCRIPT})
+        if (Escape(dc, QUERYESCSUPPORT, sizeof escape, reinterpret_cast<LPCSTR>(&escape), nullptr) > 0) return false;
+    return true;
+}
+
 namespace {
 std::string& OutputFile() {
     static std::string path;

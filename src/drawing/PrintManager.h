@@ -62,6 +62,12 @@ public:
     PrintRecord* record;
 };
 
+// True for a printer that takes pixels rather than PostScript (a raster printer, by its
+// technology, that answers none of the PostScript escapes): its pages are drawn smoothly in bands
+// and sent to it as images. A PostScript printer, and so every file of PostScript, gets the
+// drawing itself.
+bool PrMgr_TakesPixels(HDC dc);
+
 // The file the next print documents are written to instead of the printer ("Print to file"):
 // empty for the printer itself. The caller that sets it clears it again.
 void PrMgr_SetOutputFile(const std::string& path);

@@ -101,7 +101,10 @@ bool BitmapSize(HBITMAP bitmap, int32_t& width, int32_t& height) {
 
 // --- Offscreen ports -------------------------------------------------------------------------------
 
-VwPort* BitMap_NewPort(VwPort* given, int32_t depth, const Rect& bounds) {
+namespace {
+
+// 0: the image BitMap_NewPort makes; 1: a 32-bit image drawn smoothly; 2: one drawn crisp.
+VwPort* NewPort(VwPort* given, int32_t depth, const Rect& bounds, int drawn) {
     VwPort* source = CompatibleSource(given);
     VwPortDC scope(source);
     HDC screen = nullptr;
@@ -121,8 +124,11 @@ VwPort* BitMap_NewPort(VwPort* given, int32_t depth, const Rect& bounds) {
     if (depth == 0) depth = 8;
     // On a 32-bit display the image is a 32-bit top-down image in memory, which the smooth
     // renderer draws on as GDI does.
-    HBITMAP bitmap = depth == 1 ? CreateBitmap(w, h, 1, 1, nullptr) : PortCairo_NewImage(bitmapContext, w, h);
-    if (!bitmap && depth != 1) bitmap = CreateCompatibleBitmap(bitmapContext, w, h);
+    HBITMAP bitmap = drawn         ? PortCairo_NewDrawnImage(bitmapContext, w, h,
+                                                             drawn == 1 ? PortCairoDrawing::Smooth : PortCairoDrawing::Crisp)
+                     : depth == 1 ? CreateBitmap(w, h, 1, 1, nullptr)
+                                  : PortCairo_NewImage(bitmapContext, w, h);
+    if (!bitmap && depth != 1 && !drawn) bitmap = CreateCompatibleBitmap(bitmapContext, w, h);
     if (screen) ReleaseDC(nullptr, screen);
     if (!bitmap) {
         OSErr_NoteFailedCall(313);
@@ -150,6 +156,16 @@ VwPort* BitMap_NewPort(VwPort* given, int32_t depth, const Rect& bounds) {
         Port_RealizePalette(port);
     }
     return port;
+}
+
+} // namespace
+
+VwPort* BitMap_NewPort(VwPort* given, int32_t depth, const Rect& bounds) {
+    return NewPort(given, depth, bounds, 0);
+}
+
+VwPort* BitMap_NewImagePort(VwPort* given, const Rect& bounds, bool smooth) {
+    return NewPort(given, 32, bounds, smooth ? 1 : 2);
 }
 
 void BitMap_DisposePort(VwPort* port) {

@@ -14,6 +14,9 @@
 // bounds' top-left; compatible with the port (none: the main port, or the screen without one).
 // Depth 0 means 8; depth 1 makes a monochrome bitmap. None when it cannot be made.
 VwPort* BitMap_NewPort(VwPort* port, int32_t depth, const Rect& bounds);
+// A new offscreen port like BitMap_NewPort's over a 32-bit image drawn smoothly (lines, shapes and
+// text anti-aliased) or crisp as asked, whatever the process-wide smooth drawing switch says.
+VwPort* BitMap_NewImagePort(VwPort* port, const Rect& bounds, bool smooth);
 void BitMap_DisposePort(VwPort* port);
 // Copies, stretching when the sizes differ; failures are recorded.
 void BitMap_CopyBits(VwPort* source, VwPort* destination, const Rect& s, const Rect& d, int32_t mode);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <tuple>
 #include <utility>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -21,6 +22,21 @@ constexpr double kPi = 3.14159265358979323846;
 std::unordered_set<HBITMAP>& OwnImages() {
     static std::unordered_set<HBITMAP> images;
     return images;
+}
+
+// The images drawn as their maker asked (true: smoothly) whatever the switches say.
+std::unordered_map<HBITMAP, bool>& ChosenImages() {
+    static std::unordered_map<HBITMAP, bool> images;
+    return images;
+}
+
+// Whether the context's image is to be drawn smoothly, and its text with it.
+bool SmoothWanted(HDC dc, bool text) {
+    if (!dc) return false;
+    const auto& chosen = ChosenImages();
+    const auto it = chosen.find(static_cast<HBITMAP>(GetCurrentObject(dc, OBJ_BITMAP)));
+    if (it != chosen.end()) return it->second;
+    return Port_SmoothDrawing() && (!text || Port_SmoothText());
 }
 
 struct SmoothImage {
@@ -70,7 +86,7 @@ class SmoothCanvas {
 public:
     explicit SmoothCanvas(HDC dc) : dc_(dc) {
         SmoothImage image;
-        if (!Port_SmoothDrawing() || !dc || !SmoothPlainCopy(dc) || !SmoothImageOf(dc, image)) return;
+        if (!SmoothWanted(dc, false) || !SmoothPlainCopy(dc) || !SmoothImageOf(dc, image)) return;
         GdiFlush();
         surface_.reset(cairo_image_surface_create_for_data(static_cast<unsigned char*>(image.bits),
                                                            CAIRO_FORMAT_RGB24, image.width, image.height,
@@ -249,17 +265,34 @@ HBITMAP PortCairo_NewImage(HDC like, int width, int height) {
     return image;
 }
 
+HBITMAP PortCairo_NewDrawnImage(HDC like, int width, int height, PortCairoDrawing drawing) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP image = CreateDIBSection(like, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!image) return nullptr;
+    OwnImages().insert(image);
+    ChosenImages()[image] = drawing == PortCairoDrawing::Smooth;
+    return image;
+}
+
 void PortCairo_ForgetImage(HBITMAP image) {
     OwnImages().erase(image);
+    ChosenImages().erase(image);
 }
 
 bool PortCairo_Draws(HDC dc) {
     SmoothImage image;
-    return Port_SmoothDrawing() && dc && SmoothPlainCopy(dc) && SmoothImageOf(dc, image);
+    return SmoothWanted(dc, false) && SmoothPlainCopy(dc) && SmoothImageOf(dc, image);
 }
 
 bool PortCairo_DrawsText(HDC dc) {
-    return Port_SmoothText() && PortCairo_Draws(dc);
+    return SmoothWanted(dc, true) && PortCairo_Draws(dc);
 }
 
 bool PortCairo_LineTo(HDC dc, POINT from, POINT to) {
@@ -555,7 +588,7 @@ private:
 } // namespace
 
 bool PortCairo_TextOut(HDC dc, int x, int y, const char* text, int length) {
-    if (!Port_SmoothText() || !text || length <= 0 || GetBkMode(dc) != TRANSPARENT) return false;
+    if (!SmoothWanted(dc, true) || !text || length <= 0 || GetBkMode(dc) != TRANSPARENT) return false;
     SmoothCanvas canvas(dc);
     if (!canvas) return false;
     LOGFONTA font{};
@@ -573,8 +606,9 @@ bool PortCairo_TextOut(HDC dc, int x, int y, const char* text, int length) {
     std::vector<std::pair<size_t, DWORD>> glyphs;
     {
         UprightFont upright(dc, font);
-        int fit = 0;
-        if (!GetTextExtentExPointA(dc, text, length, 0, &fit, ends.data(), &extent) ||
+        // No count of fitting characters asked: with one, only the characters within the
+        // maximum extent (none at 0) get their positions.
+        if (!GetTextExtentExPointA(dc, text, length, 0, nullptr, ends.data(), &extent) ||
             !GetTextMetricsA(dc, &metrics))
             return false;
         const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};

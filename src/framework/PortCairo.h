@@ -23,8 +23,14 @@ bool PortCairo_DrawsText(HDC dc);
 // A top-down 32-bit image compatible with the display context, or none when smooth drawing is off
 // or the context is not a 32-bit display (the caller then makes a compatible bitmap).
 HBITMAP PortCairo_NewImage(HDC like, int width, int height);
-// Called before such an image is deleted.
+// Called before such an image (or one PortCairo_NewDrawnImage made) is deleted.
 void PortCairo_ForgetImage(HBITMAP image);
+
+// A top-down 32-bit image like PortCairo_NewImage's, on any context (a display, a printer, none),
+// drawn as asked whatever the process-wide switches say: smoothly, text included, or crisp by
+// GDI alone. For pictures whose smoothing is the user's choice (bitmap exports, printed bands).
+enum class PortCairoDrawing { Smooth, Crisp };
+HBITMAP PortCairo_NewDrawnImage(HDC like, int width, int height, PortCairoDrawing drawing);
 
 // True when the context's pixels are drawn smoothly (the switch on, a 32-bit top-down image
 // selected, plain copy, no world transform).

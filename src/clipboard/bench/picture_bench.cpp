@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "BenchReport.h"
 #include "clipboard/portable/ExportBitmap.h"
@@ -73,5 +74,22 @@ int main(int argc, char** argv) {
         Time(("clipboard.picture.tiff." + kind).c_str(), pixels,
              [&](VwStream& s) { return Tiff_WriteRows(rows, TiffOptions{2, 2, 300}, s, nullptr); });
     }
+    // A smoothly drawn picture's colours (lines with every blend of black, red and blue into the
+    // white ground) quantised to the palette of the ground, the inks and their blends.
+    std::vector<uint32_t> smooth(size_t(pixels), 0xFFFFFF);
+    for (int32_t y = 0; y < side; ++y)
+        for (int32_t x = 0; x < side; ++x) {
+            const int d = (x + 2 * y) % 97, e = (x - y + side) % 131;
+            const uint32_t level = uint32_t(d < 6 ? d * 51 : e < 6 ? e * 51 : 0), ink = d < 6 ? 0xFF0000u : 0x0000FFu;
+            if (level == 0) continue;
+            uint32_t c = 0;
+            for (int shift : {16, 8, 0})
+                c |= uint32_t(255 - (255 - int(ink >> shift & 0xFF)) * int(level) / 255) << shift;
+            smooth[size_t(y) * size_t(side) + size_t(x)] = c ^ (uint32_t(x * 7 + y) & 0x030303);
+        }
+    ExportBitmap quantised;
+    const double ms = Bench_Millis([&] { ExportBitmap_FromSmoothColours(smooth, side, side, 0xFFFFFF, quantised); });
+    std::fprintf(stderr, "clipboard.picture.smooth-palette: %.3f ms, %d colours\n", ms, quantised.colourCount);
+    Bench_Line("clipboard.picture.smooth-palette", pixels, ms);
     return 0;
 }

@@ -88,6 +88,7 @@ protected:
         Elements_Clear();
         ASSERT_EQ(Elements_Load(), 0);
         Selections_Install();
+        Analysis_Install(); // the structure checks and names of the exports, as the program starts
         BondGeometry_Install();
         Export_InstallServices();
         ExportOptions_SetEOL(2);
@@ -294,7 +295,7 @@ TEST_F(ExportTest, PicturesHaveTheSelectionsFrameAtTheirScale) {
         {"GIF fitted at 72", "GIFf", 72, 0, false, false, SizeAt(screen), "GIF87a"},
         {"GIF fitted at 144: half as many pixels", "GIFf", 144, 0, false, false, SizeAt(2 * screen), "GIF87a"},
         {"transparent GIF", "GIFf", 0, 0, true, false, SizeAt(4.8), "GIF89a"},
-        // Smoothing waits for the smooth renderer: the picture is drawn straight at its resolution.
+        // Drawn smoothly, at the same size.
         {"anti-aliased GIF", "GIFf", 0, 0, false, true, SizeAt(4.8), "GIF87a"},
         {"BMP: the picture's own width", "BMP ", 0, 0, false, false, SizeAt(4.8), "BM"},
         {"BMP at a requested 1200", "BMP ", 0, 1200, false, false, SizeAt(1.2), "BM"},
@@ -444,7 +445,10 @@ TEST_F(ExportTest, TiffBandsGiveTheRowsOfTheWholePicture) {
         ASSERT_EQ(bands.BandHeight(), 3);
         for (int32_t row = 0; row < bands.Height(); ++row)
             ASSERT_EQ(std::string(reinterpret_cast<const char*>(bands.Row(row)), used), whole[size_t(row)]) << row;
-        EXPECT_EQ(bands.BandsDrawn(), (bands.Height() + 2) / 3);
+        // A colour picture's bands are each drawn once more beforehand to count its colours, the
+        // first band last so that it is kept.
+        const int32_t bandCount = (bands.Height() + 2) / 3;
+        EXPECT_EQ(bands.BandsDrawn(), colour ? 2 * bandCount - 1 : bandCount);
     }
 }
 

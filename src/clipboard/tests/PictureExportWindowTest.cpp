@@ -49,6 +49,7 @@ protected:
         Prefs_App().checkStructure = 0;
         Prefs_App().warnAboutDataLoss = 0;
         dialogs_ = std::make_unique<docio_window::AnsweredFileDialogs>();
+        CreateDirectoryA(SKELVANE_CLIPBOARD_SHOTS, nullptr); // where the host programs read the files
     }
     void TearDown() override {
         dialogs_.reset();
@@ -144,9 +145,20 @@ int CountPixels(const ReadPicture& picture, uint32_t colour) {
     return n;
 }
 
+// The grey levels of a picture: how many pixels have each grey (red, green and blue alike).
+std::vector<int> GreyLevels(const ReadPicture& picture) {
+    std::vector<int> levels(256, 0);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const uint32_t c = picture.At(x, y);
+            if ((c >> 16) == (c & 0xFF) && (c >> 8 & 0xFF) == (c & 0xFF)) ++levels[c & 0xFF];
+        }
+    return levels;
+}
+
 // Saved as PNG, GIF (anti-aliased asked), BMP and TIFF (RGB Indexed) at 300 pixels per inch, each
-// picture reads in another program as the drawing at that resolution in its colours: the same
-// size and the same pixels in all four (the GIF's and BMP's glyphs as whole as the PNG's), red
+// picture reads in another program as the drawing at that resolution in its colours, drawn
+// smoothly: the same size and the same pixels in all four (the GIF's and BMP's glyphs as whole as the PNG's), red
 // where the label is and blue where the caption is, and the resolution stated in the file.
 TEST_F(PictureExportWindowTest, EveryBitmapTypeIsTheColourDrawingAtTheChosenResolution) {
     if (!HostTool(kConvert) || !HostTool("/usr/bin/pngcheck") || !HostTool("/usr/bin/tiffinfo"))
@@ -192,6 +204,9 @@ TEST_F(PictureExportWindowTest, EveryBitmapTypeIsTheColourDrawingAtTheChosenReso
         read.push_back(picture);
     }
     ASSERT_EQ(read.size(), 4u);
+    const std::vector<int> greys = GreyLevels(read[0]);
+    EXPECT_GE(std::count_if(greys.begin() + 1, greys.end() - 1, [](int n) { return n > 0; }), 32)
+        << "drawn smoothly: grey levels on the bonds' edges";
     for (size_t i = 1; i < read.size(); ++i) {
         SCOPED_TRACE(i);
         ASSERT_EQ(read[i].width, read[0].width);
@@ -216,6 +231,55 @@ TEST_F(PictureExportWindowTest, EveryBitmapTypeIsTheColourDrawingAtTheChosenReso
         EXPECT_NE(giftext.find("Screen Size - Width = " + std::to_string(read[0].width)), std::string::npos) << giftext;
         EXPECT_NE(giftext.find("GIF file terminated normally."), std::string::npos) << giftext;
     }
+}
+
+// The GIF option "Anti-aliased": on, the GIF's edges have grey levels between the black bonds and
+// the white ground, and tints of the label's red and the caption's blue, the inks themselves kept;
+// off, it holds only the drawing's own colours, as crisp as the drawing by GDI. Either way the
+// picture reads in ImageMagick at the same size.
+TEST_F(PictureExportWindowTest, TheGifOptionAntiAliasedSmoothsTheEdges) {
+    if (!HostTool(kConvert)) GTEST_SKIP() << "ImageMagick is missing on the host system";
+    ASSERT_NE(DrawEthanol(), nullptr);
+    Prefs_App().bitmapResolution = 300;
+    Prefs_App().transparentGifs = 1;
+    const std::string shots = SKELVANE_CLIPBOARD_SHOTS;
+    ReadPicture smooth, crisp;
+    for (const bool antialiased : {true, false}) {
+        SCOPED_TRACE(antialiased ? "anti-aliased" : "crisp");
+        Prefs_App().antialiasedGifs = antialiased;
+        const std::string name = std::string("picture-ethanol-") + (antialiased ? "smooth" : "crisp") + ".gif";
+        ASSERT_FALSE(SaveAs(name).empty()) << "Save As wrote the file";
+        const std::string file = HostPath(shots + "/" + name);
+        RunHostScript(std::string(kConvert) + " '" + file + "' -depth 8 ppm:'" + file + ".ppm'", shots + "/" + name + ".status");
+        ReadPicture& picture = antialiased ? smooth : crisp;
+        ASSERT_TRUE(ReadPpm(FileText(shots + "/" + name + ".ppm"), picture)) << "ImageMagick read the file";
+        EXPECT_GT(CountPixels(picture, 0x000000), 40) << "the black bonds";
+        EXPECT_GT(CountPixels(picture, 0xFF0000), 40) << "the red label";
+        EXPECT_GT(CountPixels(picture, 0x0000FF), 40) << "the blue caption";
+    }
+    ASSERT_EQ(smooth.width, crisp.width);
+    ASSERT_EQ(smooth.height, crisp.height);
+    const std::vector<int> greys = GreyLevels(smooth);
+    int levels = 0, edge = 0;
+    for (int level = 1; level < 255; ++level) {
+        levels += greys[size_t(level)] > 0 ? 1 : 0;
+        edge += greys[size_t(level)];
+    }
+    EXPECT_GE(levels, 32) << "grey levels on the bonds' edges";
+    EXPECT_GT(edge, 200);
+    int pinks = 0;
+    for (int y = 0; y < smooth.height; ++y)
+        for (int x = 0; x < smooth.width; ++x) {
+            const uint32_t c = smooth.At(x, y);
+            pinks += (c >> 16) == 0xFF && (c >> 8 & 0xFF) == (c & 0xFF) && (c & 0xFF) > 0 && (c & 0xFF) < 0xFF ? 1 : 0;
+        }
+    EXPECT_GT(pinks, 20) << "tints of the label's red on its edges";
+    std::vector<uint32_t> colours;
+    for (int y = 0; y < crisp.height; ++y)
+        for (int x = 0; x < crisp.width; ++x)
+            if (std::find(colours.begin(), colours.end(), crisp.At(x, y)) == colours.end()) colours.push_back(crisp.At(x, y));
+    std::sort(colours.begin(), colours.end());
+    EXPECT_EQ(colours, (std::vector<uint32_t>{0x000000, 0x0000FF, 0xFF0000, 0xFFFFFF})) << "the drawing's own colours";
 }
 
 // The characters of a Windows metafile's text records (TEXTOUT and EXTTEXTOUT), in order, and the

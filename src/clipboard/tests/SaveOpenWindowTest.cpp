@@ -944,7 +944,8 @@ bool DecodePng(const std::string& file, DecodedPng& out) {
 
 // Two bonds dragged in the window and File > Save with a name ending in ".png": the file is an
 // interlaced palette PNG of the drawing's frame at the bitmap resolution (here the screen's);
-// read back, its pixels are dark along both bonds and transparent on the ground between them.
+// read back, its pixels are dark along both bonds (grey on their smooth edges) and transparent
+// on the ground between them.
 TEST_F(SaveOpenWindowTest, ADrawnStructureSavedAsPngShowsItsBondsOnATransparentGround) {
     ExportSession session("png-export-window.png");
     Document* document = session.document;
@@ -998,15 +999,21 @@ TEST_F(SaveOpenWindowTest, ADrawnStructureSavedAsPngShowsItsBondsOnATransparentG
     EXPECT_TRUE(png.Clear(0, 0)) << "the top-left colour is transparent";
     const POINT between = Image(POINT{b.x, c.y});
     EXPECT_TRUE(png.Clear(between.x, between.y - 2)) << "the ground under the peak";
-    size_t dark = 0, clear = 0;
+    // The picture is drawn smoothly: the ink of a pixel is how dark its grey is.
+    double ink = 0;
+    size_t clear = 0, greys = 0;
     for (uint32_t y = 0; y < png.height; ++y)
         for (uint32_t x = 0; x < png.width; ++x) {
-            dark += png.Dark(int(x), int(y)) ? 1 : 0;
+            const uint8_t* p = png.At(int(x), int(y));
             clear += png.Clear(int(x), int(y)) ? 1 : 0;
+            if (p[3] != 255) continue;
+            greys += p[0] == p[1] && p[1] == p[2] ? 1 : 0;
+            ink += (255 - p[0]) / 255.0;
         }
-    EXPECT_GE(dark, 200u) << "lines a pixel wide over the 200 columns of the two bonds";
+    EXPECT_GE(ink, 200) << "lines a pixel wide over the 200 columns of the two bonds";
     EXPECT_GT(clear, size_t(png.width) * png.height / 2);
-    EXPECT_EQ(dark + clear, size_t(png.width) * png.height) << "black on a transparent ground, nothing else";
+    EXPECT_EQ(greys + clear, size_t(png.width) * png.height)
+        << "black and its grey edges on a transparent ground, nothing else";
     EXPECT_EQ(GetFileAttributesA((ChosenPath().substr(0, ChosenPath().rfind('\\') + 1) + "SV_Temp.0").c_str()),
               INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(document->IsModified()) << "a picture export keeps the document modified";

@@ -170,6 +170,65 @@ TEST_F(PrintingWindowTest, PrintPutsTheDrawingAndItsHeaderAndFooterOnThePage) {
     EXPECT_EQ(AlertText(), "");
 }
 
+// A printer that takes pixels gets each page drawn smoothly in bands of the page: the same
+// drawing, header and registration marks where the crisp drawing puts them, with grey levels on
+// the bonds' edges that the drawing straight onto the context (crisp, by GDI) does not have.
+TEST_F(PrintingWindowTest, APrinterThatTakesPixelsGetsThePageDrawnSmoothly) {
+    StandInPrinter printer;
+    Document* document = RingDocument();
+    ASSERT_NE(document, nullptr);
+    document->Page().header = "&cPage &p";
+    printer.answers = {DialogAnswer{}, DialogAnswer{}};
+    Command(kCmdPrint);
+    ASSERT_EQ(printer.sheets.size(), 1u);
+    printer.takesPixels = true;
+    printer.answers = {DialogAnswer{}};
+    Command(kCmdPrint);
+    EXPECT_EQ(AlertText(), "");
+    ASSERT_EQ(printer.sheets.size(), 2u);
+    const Sheet& crisp = printer.sheets[0];
+    const Sheet& smooth = printer.sheets[1];
+    Save(smooth, "printed-page-smooth");
+    ASSERT_EQ(smooth.width, crisp.width);
+    ASSERT_EQ(smooth.height, crisp.height);
+    // Ink (darker than the middle grey) in 10-pixel cells: every cell inked in one sheet is inked
+    // in the other or beside it.
+    const auto inked = [](const Sheet& sheet, int cx, int cy) {
+        for (int y = cy * 10; y < cy * 10 + 10 && y < sheet.height; ++y)
+            for (int x = cx * 10; x < cx * 10 + 10 && x < sheet.width; ++x)
+                if ((sheet.pixels[size_t(y) * size_t(sheet.width) + size_t(x)] & 0xFF) < 0x80) return true;
+        return false;
+    };
+    const int columns = (crisp.width + 9) / 10, rows = (crisp.height + 9) / 10;
+    int cells = 0;
+    for (int cy = 0; cy < rows; ++cy)
+        for (int cx = 0; cx < columns; ++cx)
+            for (const auto& [one, other] : {std::pair{&crisp, &smooth}, std::pair{&smooth, &crisp}}) {
+                if (!inked(*one, cx, cy)) continue;
+                ++cells;
+                bool beside = false;
+                for (int dy = -1; dy <= 1 && !beside; ++dy)
+                    for (int dx = -1; dx <= 1 && !beside; ++dx) beside = inked(*other, cx + dx, cy + dy);
+                EXPECT_TRUE(beside) << "cell " << cx << "," << cy;
+            }
+    EXPECT_GT(cells, 40) << "the ring, the header and the marks";
+    // Grey pixels about the ring (its centre two inches into the document area).
+    const int centre = 75 + 1 - kOffset + 200;
+    const auto greys = [centre](const Sheet& sheet) {
+        int n = 0;
+        for (int y = centre - 45; y < centre + 45; ++y)
+            for (int x = centre - 45; x < centre + 45; ++x) {
+                const uint32_t p = sheet.pixels[size_t(y) * size_t(sheet.width) + size_t(x)], b = p & 0xFF;
+                n += b > 0x20 && b < 0xE0 && (p >> 8 & 0xFF) == b && (p >> 16 & 0xFF) == b ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_GT(greys(smooth), 100) << "grey levels on the bonds' edges";
+    EXPECT_EQ(greys(crisp), 0) << "the drawing straight onto the context is crisp";
+    EXPECT_EQ(printer.LiveContexts(), 0u);
+    EXPECT_EQ(PrMgr_NestingCount(), 0);
+}
+
 TEST_F(PrintingWindowTest, PageSetupTurnsThePageAndIsUndoneAndStored) {
     StandInPrinter printer;
     Document* document = RingDocument();

@@ -61,6 +61,7 @@ public:
     RECT marginsGiven{};          // the margins the last Page Setup dialog was handed
     bool namesHandedOver = false; // the last dialog was handed printer names
     std::vector<DWORD> flagsGiven; // the flags each dialog (or default query) was handed
+    bool takesPixels = false;      // a raster printer by its technology (else a display's memory)
 
     StandInPrinter() {
         active = this;
@@ -170,6 +171,8 @@ private:
             return Width(l);
         case VERTRES:
             return Height(l);
+        case TECHNOLOGY:
+            return takesPixels ? DT_RASPRINTER : GetDeviceCaps(dc, index);
         case PHYSICALWIDTH:
             return l ? kSheetH : kSheetW;
         case PHYSICALHEIGHT:

@@ -4,6 +4,7 @@
 // the port honoured.
 #include "PortTestSupport.h"
 
+#include "framework/BitMap.h"
 #include "framework/PortCairo.h"
 #include "framework/PortDraw.h"
 #include "framework/portable/TransferModes.h"
@@ -184,6 +185,60 @@ TEST_F(PortCairoTest, ABezierCurveIsSmoothOnlyWithAPlainCopy) {
     EXPECT_FALSE(PortCairo_PolyBezier(port->dc, curve, 3)) << "three points make no segment";
     Port_PenMode(port.get(), kPenXor);
     EXPECT_FALSE(PortCairo_PolyBezier(port->dc, curve, 4)) << "XOR feedback is left to GDI";
+}
+
+// An image whose maker asked for it is drawn as asked whatever the switch says: smoothly, a line
+// and a run of text with grey edges, the text's glyphs side by side as wide as GDI sets them;
+// crisp, the same line and text by GDI alone.
+TEST_F(PortCairoTest, AnImageDrawnAsItsMakerAskedIgnoresTheSwitch) {
+    Port_SmoothDrawing() = false;
+    const Rect bounds{0, 0, 60, 160};
+    HFONT font = CreateFontA(-28, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_TT_ONLY_PRECIS, CLIP_DEFAULT_PRECIS,
+                             NONANTIALIASED_QUALITY, DEFAULT_PITCH, "Arial");
+    ASSERT_NE(font, nullptr);
+    // The columns holding ink and the pixels neither black nor white, for the text and the line.
+    struct Drawn {
+        int32_t left = -1, right = -1, grey = 0;
+    };
+    const auto draw = [&](bool smooth, bool text) {
+        OffscreenPort image(BitMap_NewImagePort(nullptr, bounds, smooth));
+        EXPECT_TRUE(image);
+        Drawn out;
+        if (!image) return out;
+        HDC dc = image->dc;
+        if (text) {
+            HGDIOBJ old = SelectObject(dc, font);
+            SetBkMode(dc, TRANSPARENT);
+            SetTextAlign(dc, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
+            SetTextColor(dc, RGB(0, 0, 0));
+            SIZE extent{};
+            GetTextExtentPoint32A(dc, "HHHH", 4, &extent);
+            EXPECT_GT(extent.cx, 60);
+            if (!PortCairo_TextOut(dc, 10, 40, "HHHH", 4)) TextOutA(dc, 10, 40, "HHHH", 4);
+            SelectObject(dc, old);
+        } else {
+            image->MoveTo(5, 10);
+            image->LineTo(150, 50);
+        }
+        for (int32_t h = 0; h < bounds.right; ++h)
+            for (int32_t v = 0; v < bounds.bottom; ++v) {
+                const ColorRef c = PixelAt(image.get(), h, v);
+                if (c == kSmoothWhite) continue;
+                if (out.left < 0) out.left = h;
+                out.right = h;
+                out.grey += c != kSmoothBlack ? 1 : 0;
+            }
+        return out;
+    };
+    for (bool text : {false, true}) {
+        SCOPED_TRACE(text ? "text" : "line");
+        const Drawn smooth = draw(true, text), crisp = draw(false, text);
+        EXPECT_GT(smooth.grey, 40);
+        EXPECT_EQ(crisp.grey, 0);
+        EXPECT_LE(std::abs(smooth.left - crisp.left), 1);
+        EXPECT_LE(std::abs(smooth.right - crisp.right), 2) << "as wide as GDI's";
+    }
+    DeleteObject(font);
 }
 
 } // namespace

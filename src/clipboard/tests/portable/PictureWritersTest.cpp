@@ -262,6 +262,80 @@ TEST(ExportBitmapTest, ColoursDrawnBecomeThePalette) {
     EXPECT_TRUE(bitmap.pixels.empty()) << "fewer colours than pixels";
 }
 
+// A smoothly drawn picture of more than 256 colours keeps its ground and inks exactly and its
+// edges as blends of the ground and each ink: the grey levels of a black edge stay grey and many,
+// a red edge's tints stay pink (a fixed cube of colours would give six levels and tinted greys).
+TEST(ExportBitmapTest, ASmoothPictureKeepsItsInksAndTheirBlends) {
+    const uint32_t ground = 0xFFFFFF;
+    const auto blend = [&](uint32_t ink, int level) { // level 0 the ground, 255 the ink
+        uint32_t out = 0;
+        for (int shift : {16, 8, 0}) {
+            const int g = int(ground >> shift & 0xFF), k = int(ink >> shift & 0xFF);
+            out |= uint32_t(g + (k - g) * level / 255) << shift;
+        }
+        return out;
+    };
+    // Rows of 256: the ground, then every blend towards black, red and blue, then solid inks.
+    std::vector<uint32_t> drawn;
+    for (int i = 0; i < 256; ++i) drawn.push_back(ground);
+    for (uint32_t ink : {0x000000u, 0xFF0000u, 0x0000FFu})
+        for (int level = 0; level < 256; ++level) drawn.push_back(blend(ink, level));
+    for (uint32_t ink : {0x000000u, 0xFF0000u, 0x0000FFu})
+        for (int i = 0; i < 256; ++i) drawn.push_back(ink);
+    ExportBitmap bitmap;
+    ExportBitmap_FromSmoothColours(drawn, 256, 7, ground, bitmap);
+    ASSERT_EQ(bitmap.width, 256);
+    ASSERT_LE(bitmap.colourCount, 256);
+    const auto shown = [&](int x, int y) { return bitmap.palette[At(bitmap, x, y)]; };
+    for (int y : {0, 4, 5, 6}) {
+        const uint32_t want = drawn[size_t(y) * 256];
+        const ExportRGB c = shown(10, y);
+        EXPECT_EQ(uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue, want) << "row " << y << " exact";
+    }
+    std::map<int, int> greys;
+    for (int x = 0; x < 256; ++x) {
+        SCOPED_TRACE(x);
+        const ExportRGB grey = shown(x, 1), red = shown(x, 2), blue = shown(x, 3);
+        EXPECT_EQ(grey.red, grey.green);
+        EXPECT_EQ(grey.green, grey.blue);
+        EXPECT_LE(std::abs(int(grey.red) - (255 - x)), 2);
+        ++greys[grey.red];
+        EXPECT_EQ(red.red, 255);
+        EXPECT_EQ(red.green, red.blue);
+        EXPECT_LE(std::abs(int(red.green) - (255 - x)), 2);
+        EXPECT_EQ(blue.blue, 255);
+        EXPECT_EQ(blue.red, blue.green);
+    }
+    EXPECT_GE(greys.size(), 64u) << "the edge's grey levels";
+
+    // A picture of at most 256 colours keeps each of them, as the crisp picture does.
+    const std::vector<uint32_t> few = {0xFFFFFF, 0x808080, 0x000000, 0xFFFFFF};
+    ExportBitmap exact, crisp;
+    ExportBitmap_FromSmoothColours(few, 2, 2, ground, exact);
+    ExportBitmap_FromColours(few, 2, 2, crisp);
+    EXPECT_EQ(exact.pixels, crisp.pixels);
+    EXPECT_EQ(exact.colourCount, 3);
+}
+
+// The inks of a smooth picture are its drawn colours, not its blends, however many pixels a blend
+// has; colours near the ground and single pixels are none.
+TEST(ExportBitmapTest, InksAreTheColoursBlendsLeadTo) {
+    const struct {
+        const char* what;
+        ExportColourCounts counts;
+        std::vector<uint32_t> inks;
+    } cases[] = {
+        {"a grey commoner than its black", {{0x808080, 900}, {0x000000, 40}, {0xFF0000, 500}}, {0x000000, 0xFF0000}},
+        {"a pink commoner than its red", {{0xFF8080, 900}, {0xFF0000, 40}}, {0xFF0000}},
+        {"near the ground or one pixel", {{0xF4F4F4, 900}, {0x00FF00, 1}, {0x0000FF, 3}}, {0x0000FF}},
+        {"red and blue beside black", {{0x000000, 90}, {0xFF0000, 80}, {0x0000FF, 70}}, {0x000000, 0xFF0000, 0x0000FF}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ExportBitmap_Inks(c.counts, 0xFFFFFF), c.inks);
+    }
+}
+
 // The resolution a picture was drawn at, in pixels per metre as the two files state it.
 TEST(ExportBitmapTest, BitmapAndPngFilesStateTheResolution) {
     EXPECT_EQ(ExportBitmap_PixelsPerMetre(0), 0u);
