@@ -26,10 +26,11 @@ public:
     static constexpr int kMaxDepth = 256;
     // Tag of the object-link property of the converters; never taken from a stream.
     static constexpr uint16_t kObjectLinkTag = 0x4000;
-    // The memory one read may spend on the tree, and what each object read is counted at: an
-    // atom or bond record with its place among its parent's children and its few properties
-    // takes 256 bytes. A stream of more objects is refused (CSVXObjectLimitError) as soon as the
-    // count passes, before the rest of it is read.
+    // The memory one read may spend on the tree, and what each object read is counted at (the
+    // count the interchange library reads too): an atom or bond record with its place among its
+    // parent's children and its few properties takes about 122 bytes here, and the document
+    // objects it becomes more. A stream of more objects is refused (CSVXObjectLimitError) as soon
+    // as the count passes, before the rest of it is read.
     static constexpr size_t kReadMemoryBudget = size_t(1) << 30;
     static constexpr size_t kBytesPerReadObject = 320;
     static constexpr size_t kMaxReadObjects = kReadMemoryBudget / kBytesPerReadObject;
