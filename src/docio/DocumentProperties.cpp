@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 
 #include "document/Document.h"
 #include "document/SVDrawing.h"
@@ -244,7 +245,7 @@ OSErr ReadSettingsStream(VwStream* stream, DocumentSettingsFields& record) {
     } catch (const std::bad_alloc&) {
         status = memFullErr;
     } catch (const CSVXObjectLimitError& limit) {
-        status = Err_SetMessageText(limit.what());
+        status = Err_SetMessageText(std::string(limit.what()) + ".");
     }
     CurrentReadFontMap() = savedMap;
     storage.SetStream(saved);

@@ -369,7 +369,7 @@ OSErr Document_ReadSVXStream(SVDrawing* drawing, VwStream* stream, int mode, int
         } catch (const std::bad_alloc&) {
             status = memFullErr;
         } catch (const CSVXObjectLimitError& limit) {
-            status = Err_SetMessageText(limit.what());
+            status = Err_SetMessageText(std::string(limit.what()) + ".");
         } catch (...) {
             status = paramErr;
         }

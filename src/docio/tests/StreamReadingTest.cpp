@@ -175,7 +175,7 @@ TEST_F(StreamReading, StreamPastTheObjectLimitSaysWhichLimit) {
     Err_SetMessageText("");
     for (int mode : {kReadInsert, kReadWholeDocument}) {
         EXPECT_EQ(Read(six, mode), kMsgStored) << mode;
-        EXPECT_EQ(Err_GetStoredMessage(), "The SVX data has more than 6 objects; at most 6 can be read") << mode;
+        EXPECT_EQ(Err_GetStoredMessage(), "The SVX data has more than 6 objects; at most 6 can be read.") << mode;
         EXPECT_EQ(Drawing().CountObjects(), objects) << mode;
     }
 }
