@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "document/SVObject.h"
 #include "framework/Port.h"
 #include "app/BusyCursor.h"
+#include "app/Messages.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ void ReadFontStyle(const CSVXObject& node, uint16_t tag, const int32_t (&ids)[3]
                    const SVObject* object) {
     const auto* style = node.FindPropertyAs<CSVXFontStyle>(tag);
     if (!style || style->Values().size() < 3) return;
-    const std::vector<int16_t>& v = style->Values();
+    const CSVXValues<int16_t> v = style->Values();
     const auto font = static_cast<uint16_t>(v[0]), face = static_cast<uint16_t>(v[1]),
                size = static_cast<uint16_t>(v[2]);
     if (font != kStyleNotSet && Takes(object, ids[0]))
@@ -194,7 +196,7 @@ void ReadDocumentProperties(Document* document, const CSVXObject& root, Document
     ReadDrawingSettings(root, record.settings, nullptr);
     ReadPrintMargins(root, record);
     if (const CSVXProperty* print = root.FindProperty(SVXProp::MacPrintInfo)) {
-        record.printRecord = print->Bytes();
+        record.printRecord = print->Bytes().ToVector();
         record.hasPrintRecord = true;
     }
     if (colors.table) {
@@ -242,6 +244,8 @@ OSErr ReadSettingsStream(VwStream* stream, DocumentSettingsFields& record) {
         status = raised;
     } catch (const std::bad_alloc&) {
         status = memFullErr;
+    } catch (const CSVXObjectLimitError& limit) {
+        status = Err_SetMessageText(std::string(limit.what()) + ".");
     }
     CurrentReadFontMap() = savedMap;
     storage.SetStream(saved);

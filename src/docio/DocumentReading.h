@@ -2,6 +2,7 @@
 // insertion), and opening files by their type code or by their content.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -99,6 +100,8 @@ struct SVXReaderHost {
     // Converts a name (pasted or imported as "nAme") into its structure in the drawing, as a
     // caption too when asked (the analysis layer installs it); without one a name gives 536.
     OSErr (*nameToStructure)(SVDrawing* drawing, const std::string& name, bool caption) = nullptr;
+    // The most objects one read of a stream takes; 0 for the reader's own limit (tests set less).
+    size_t maxObjects = 0;
 };
 SVXReaderHost& Docio_ReaderHost();
 

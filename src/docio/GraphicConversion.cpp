@@ -40,7 +40,7 @@ SVXGraphicProperties PropertiesOf(const CSVXObject& record) {
 void SVXReadContext::ReadGraphicPoints(const CSVXObject& record, SVArrow& graphic, const SVDrawing& drawing) {
     const auto* box = record.FindPropertyAs<CSVXRect>(SVXProp::BoundingBox);
     if (!box || box->Values().size() != 4) return;
-    const std::vector<int32_t>& v = box->Values();
+    const CSVXValues<int32_t> v = box->Values();
     DPoint first = MapFixedPoint(v[0], v[1], positionTransform, positionIsIdentity);
     DPoint second = MapFixedPoint(v[2], v[3], positionTransform, positionIsIdentity);
     if (graphic.Flags() & GraphicFlag::ChargeOrElectron) {
@@ -88,7 +88,7 @@ void SVXReadContext::ConvertCurve(const CSVXObject& record, SVDrawing& drawing) 
     if (!curve) throw static_cast<OSErr>(memFullErr);
     curve->style = CurveType_FromInterchange(static_cast<int32_t>(record.GetPropertyValue(SVXProp::CurveType)));
     JoinTopContainer(curve);
-    const std::vector<int32_t>& v = stored->Values();
+    const CSVXValues<int32_t> v = stored->Values();
     std::vector<DPoint> points;
     for (size_t i = 0; i + 1 < v.size(); i += 2)
         points.push_back(MapFixedPoint(v[i], v[i + 1], positionTransform, positionIsIdentity));

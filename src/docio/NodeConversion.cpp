@@ -116,7 +116,7 @@ void SVXReadContext::ConvertNode(const CSVXObject& record, SVDrawing& drawing) {
     Link(&record, atom);
     if (record.HasProperty(SVXProp::color)) atom->SetColor(MapColor(record.GetPropertyValue(SVXProp::color)));
     if (record.GetPropertyValue(SVXProp::Geometry) == kTetrahedral && record.HasProperty(SVXProp::BondOrdering)) {
-        const std::vector<int32_t>& ids = record.FindPropertyAs<CSVXINT32Array>(SVXProp::BondOrdering)->Values();
+        const CSVXValues<int32_t> ids = record.FindPropertyAs<CSVXINT32Array>(SVXProp::BondOrdering)->Values();
         std::vector<int32_t>& ordering = tetrahedralOrderings[atom];
         ordering.insert(ordering.end(), ids.begin(), ids.end());
     }
@@ -234,7 +234,7 @@ void SVXReadContext::ConvertChildTexts(const CSVXObject& record, SVAtom* atom, S
 void SVXReadContext::ConvertContractedLabel(const CSVXObject& record, SVAtom* atom, SVDrawing& drawing) {
     if (!ContractedStructureIsComplete(record)) return;
     const std::vector<int32_t> bondOrdering =
-        record.HasProperty(SVXProp::BondOrdering) ? record.FindPropertyAs<CSVXINT32Array>(SVXProp::BondOrdering)->Values()
+        record.HasProperty(SVXProp::BondOrdering) ? record.FindPropertyAs<CSVXINT32Array>(SVXProp::BondOrdering)->Values().ToVector()
                                                   : std::vector<int32_t>{};
     const int32_t before = drawing.CountObjects();
     const bool savedChemistry = hasChemistry;

@@ -15,6 +15,7 @@
 #include "docio/portable/PropertyText.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
+#include "app/Messages.h"
 #include "framework/Alert.h"
 #include "framework/AppFrame.h"
 #include "interchange/SVXTags.h"
@@ -126,7 +127,7 @@ Rect PlaceInsertedObjects(SVXReadContext& context, SVDrawing& drawing, const CSV
     DRect placed{0.0, 0.0, drawing.Extent().bottom - drawing.Extent().top, drawing.Extent().right - drawing.Extent().left};
     Rect pixels;
     if (box && box->Values().size() == 4) {
-        const auto& v = box->Values();
+        const auto v = box->Values();
         const DRect stored{v[0] * kStreamFixedToTwips, v[1] * kStreamFixedToTwips, v[2] * kStreamFixedToTwips, v[3] * kStreamFixedToTwips};
         Transform_MapRect(context.positionTransform, placed, stored);
         pixels = view.DocRectToPixels(placed);
@@ -138,7 +139,7 @@ Rect PlaceInsertedObjects(SVXReadContext& context, SVDrawing& drawing, const CSV
         TranslateBoth(context, point.left, point.top);
     }
     if (box && box->Values().size() == 4) {
-        const auto& v = box->Values();
+        const auto v = box->Values();
         const DRect stored{v[0] * kStreamFixedToTwips, v[1] * kStreamFixedToTwips, v[2] * kStreamFixedToTwips, v[3] * kStreamFixedToTwips};
         Transform_MapRect(context.positionTransform, placed, stored);
     }
@@ -244,7 +245,9 @@ OSErr ReadStream(SVDrawing* drawing, int mode, int flags) {
     const bool keepPosition = (flags & kReadKeepPositions) != 0;
     flags &= ~kReadKeepPositions;
 
-    const std::unique_ptr<CSVXObject> root = ReadInterchangeTree(ReadStorage());
+    const size_t maxObjects = Docio_ReaderHost().maxObjects;
+    const std::unique_ptr<CSVXObject> root =
+        ReadInterchangeTree(ReadStorage(), maxObjects ? maxObjects : CSVXObject::kMaxReadObjects);
     PayloadStorage().SetSwap(ReadStorage().Swap());
     result.window.isZoomed = root->HasProperty(SVXProp::WindowIsZoomed);
     result.window.hasPosition = root->HasProperty(SVXProp::WindowPosition);
@@ -365,6 +368,8 @@ OSErr Document_ReadSVXStream(SVDrawing* drawing, VwStream* stream, int mode, int
             status = raised;
         } catch (const std::bad_alloc&) {
             status = memFullErr;
+        } catch (const CSVXObjectLimitError& limit) {
+            status = Err_SetMessageText(std::string(limit.what()) + ".");
         } catch (...) {
             status = paramErr;
         }

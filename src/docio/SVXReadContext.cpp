@@ -38,7 +38,7 @@ private:
 
 std::vector<int32_t> IdsOf(const CSVXObject& record, uint16_t tag) {
     const auto* list = record.FindPropertyAs<CSVXINT32Array>(tag);
-    return list ? list->Values() : std::vector<int32_t>{};
+    return list ? list->Values().ToVector() : std::vector<int32_t>{};
 }
 
 // The arrow and the plus signs of a reaction step laid out in a row, when no layer makes its own:
@@ -174,7 +174,7 @@ DPoint SVXReadContext::MapPosition(const CSVXPoint& point) const {
 }
 
 DRect SVXReadContext::MapRect(const CSVXRect& rect) const {
-    const std::vector<int32_t>& v = rect.Values();
+    const CSVXValues<int32_t> v = rect.Values();
     const DRect raw{v[0] * kContextFixedToTwips, v[1] * kContextFixedToTwips, v[2] * kContextFixedToTwips, v[3] * kContextFixedToTwips};
     if (positionIsIdentity) return raw;
     DRect mapped;

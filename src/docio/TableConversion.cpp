@@ -52,7 +52,7 @@ void SVXReadContext::ConvertTable(const CSVXObject& record, SVDrawing& drawing) 
         SVDrawing* cell = table->AppendCell();
         const auto* box = page->FindPropertyAs<CSVXRect>(SVXProp::BoundsInParent);
         if (box && box->Values().size() == 4) {
-            const std::vector<int32_t>& v = box->Values();
+            const CSVXValues<int32_t> v = box->Values();
             cell->SetExtent(DRect{v[0] * kTableFixedToTwips, v[1] * kTableFixedToTwips, v[2] * kTableFixedToTwips, v[3] * kTableFixedToTwips});
         }
         // The writer keeps a cell's fill colour; it is read back so that a save and an open keep it.

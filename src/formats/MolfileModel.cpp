@@ -89,6 +89,8 @@ std::string MDLPropertyLine::Text(const std::string& eol) const
 std::string MDL_Field(int32_t value, int width)
 {
     std::string digits = std::to_string(value);
+    if (int(digits.size()) > width)
+        throw std::runtime_error("The structure holds the number " + digits + ", too wide for the columns of a molfile.");
     if (int(digits.size()) < width) digits.insert(0, size_t(width) - digits.size(), ' ');
     return digits;
 }

@@ -203,7 +203,9 @@ private:
     std::vector<int32_t> m_values; // atom, value pairs
 };
 
-// A number right-aligned in width columns (wider numbers are not cut).
+// A number right-aligned in width columns. A number wider than its columns would move every field
+// after it (and the reader would take it and them for other values): it raises std::runtime_error
+// with the message of the export that fails.
 std::string MDL_Field(int32_t value, int width = 3);
 // A real with four decimals, right-aligned in 10 columns.
 std::string MDL_Real(double value);

@@ -1,7 +1,9 @@
 // Times reading a large interchange stream into the document-side property tree, beside the
 // interchange library's own reader on the same bytes, and reports the heap each read holds per
-// object and against the size of the stream (glibc's mallinfo2, while the read tree is alive).
-// Usage: tree_bench [nodes, default 50000]
+// object and against the size of the stream (glibc's mallinfo2, while the read tree is alive);
+// then the time and peak memory of the tree read alone at 10^3 to 10^6 nodes, each in a child
+// process of its own (BenchPeak.h).
+// Usage: tree_bench [nodes, default 50000] [largest growth case, default 1000000]
 #include <malloc.h>
 
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchPeak.h"
 #include "BenchReport.h"
 #include "docio/portable/CSVXObject.h"
 #include "interchange/SVXBinaryStream.h"
@@ -92,5 +95,15 @@ int main(int argc, char** argv) {
     ReportHeap("docio.tree.library-memory", libraryHeap, objects, bytes.size());
     Bench_Line("docio.tree.read", static_cast<long long>(bytes.size()), ours);
     Bench_Line("docio.tree.library-read", static_cast<long long>(bytes.size()), library);
+    const long long largest = argc > 2 ? std::atoll(argv[2]) : 1000000;
+    for (long long n = 1000; n <= largest; n *= 10)
+        Bench_LineWithPeak("docio.tree.read.nodes", n, Bench_InChild([&] { return BigStream(static_cast<int>(n)); },
+                                                                      [](const std::string& stream) {
+                                                                          std::unique_ptr<CSVXObject> read;
+                                                                          return ReadInterchangeTreeFromBytes(
+                                                                                     stream.data(),
+                                                                                     static_cast<uint32_t>(stream.size()),
+                                                                                     read) == 0;
+                                                                      }));
     return 0;
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <new>
 
+#include "core/ReadLimit.h"
+#include "docio/portable/TreeSlab.h"
 #include "interchange/SVXTags.h"
 
 namespace {
@@ -17,14 +19,46 @@ constexpr uint32_t kMarkBigEndian = 0x04030201;
 
 } // namespace
 
-CSVXObject::~CSVXObject() = default;
+CSVXObjectLimitError::CSVXObjectLimitError(size_t limit)
+    : std::runtime_error(ReadLimit_MoreMessage("The SVX data", "objects", limit)) {}
 
-void CSVXObject::Read(SvStorage& storage, int depth) {
-    size_t objectsLeft = kMaxReadObjects;
-    ReadRecords(storage, depth, objectsLeft);
+CSVXObject::~CSVXObject() {
+    for (CSVXProperty* property = properties_; property;) {
+        CSVXProperty* next = property->next_;
+        delete property;
+        property = next;
+    }
 }
 
-void CSVXObject::ReadRecords(SvStorage& storage, int depth, size_t& objectsLeft) {
+void* CSVXObject::operator new(size_t size) {
+    return TreeSlab_Allocate(size);
+}
+
+void CSVXObject::operator delete(void* block) {
+    TreeSlab_Free(block);
+}
+
+CSVXObject::Properties::Entry CSVXObject::Properties::iterator::operator*() const {
+    return Entry{at_->tag_, at_};
+}
+
+CSVXObject::Properties::iterator& CSVXObject::Properties::iterator::operator++() {
+    at_ = at_->next_;
+    return *this;
+}
+
+size_t CSVXObject::Properties::size() const {
+    size_t n = 0;
+    for (const CSVXProperty* at = first_; at; at = at->next_) ++n;
+    return n;
+}
+
+void CSVXObject::Read(SvStorage& storage, int depth) {
+    ReadBudget budget{kMaxReadObjects, kMaxReadObjects};
+    ReadRecords(storage, depth, budget);
+}
+
+void CSVXObject::ReadRecords(SvStorage& storage, int depth, ReadBudget& budget) {
     if (depth > kMaxDepth) throw paramErr;
     for (;;) {
         const uint32_t left = storage.Remaining();
@@ -39,7 +73,7 @@ void CSVXObject::ReadRecords(SvStorage& storage, int depth, size_t& objectsLeft)
         const uint16_t tag = static_cast<uint16_t>(rawTag);
         if (tag == 0) break;
         if (tag & 0x8000)
-            ReadObject(storage, tag, depth, objectsLeft);
+            ReadObject(storage, tag, depth, budget);
         else
             ReadProperty(storage, tag);
     }
@@ -47,18 +81,18 @@ void CSVXObject::ReadRecords(SvStorage& storage, int depth, size_t& objectsLeft)
     SortProperties();
 }
 
-void CSVXObject::ReadObject(SvStorage& storage, uint16_t tag, int depth, size_t& objectsLeft) {
+void CSVXObject::ReadObject(SvStorage& storage, uint16_t tag, int depth, ReadBudget& budget) {
     int32_t id = 0;
     Check(storage.ReadLong(id));
     if (tag == SVXObj::Document && tag_ == SVXObj::Document) {
-        ReadRecords(storage, depth + 1, objectsLeft); // a document record inside the document adds to it
+        ReadRecords(storage, depth + 1, budget); // a document record inside the document adds to it
         return;
     }
-    if (objectsLeft == 0) throw memFullErr;
-    --objectsLeft;
+    if (budget.left == 0) throw CSVXObjectLimitError(budget.limit);
+    --budget.left;
     auto child = std::make_unique<CSVXObject>(tag, id, this);
     CSVXObject* raw = AddChild(std::move(child));
-    raw->ReadRecords(storage, depth + 1, objectsLeft);
+    raw->ReadRecords(storage, depth + 1, budget);
 }
 
 void CSVXObject::ReadProperty(SvStorage& storage, uint16_t tag) {
@@ -76,30 +110,46 @@ void CSVXObject::ReadProperty(SvStorage& storage, uint16_t tag) {
         Check(storage.Skip(length));
         return;
     }
-    std::unique_ptr<CSVXProperty> property = CSVXProperty_ForTag(tag, static_cast<int32_t>(length));
-    CSVXProperty* raw = property.get();
-    // Appended, and put in tag order when the object's records end or a lookup comes: an
-    // earlier property of the tag is replaced then.
-    if (!properties_.empty() && properties_.back().first >= tag) propertiesUnsorted_ = true;
-    properties_.emplace_back(tag, std::move(property));
-    raw->SetLength(storage, static_cast<int32_t>(length));
+    CSVXProperty* property = CSVXProperty_ForTag(tag, static_cast<int32_t>(length)).release();
+    property->tag_ = tag;
+    // Put first (the object owns it from here), and in tag order when the object's records end or
+    // a lookup comes: an earlier property of the tag is replaced then.
+    property->next_ = properties_;
+    properties_ = property;
+    propertiesUnsorted_ = true;
+    property->SetLength(storage, static_cast<int32_t>(length));
 }
 
 void CSVXObject::SortProperties() const {
     if (!propertiesUnsorted_) return;
-    std::stable_sort(properties_.begin(), properties_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    // Of several properties of one tag the one read last stays.
-    Properties kept;
-    kept.reserve(properties_.size());
-    for (auto& entry : properties_) {
-        if (!kept.empty() && kept.back().first == entry.first)
-            kept.back() = std::move(entry);
-        else
-            kept.push_back(std::move(entry));
-    }
-    properties_ = std::move(kept);
     propertiesUnsorted_ = false;
+    // Newest first back into reading order.
+    CSVXProperty* ordered = nullptr;
+    for (CSVXProperty* property = properties_; property;) {
+        CSVXProperty* next = property->next_;
+        property->next_ = ordered;
+        ordered = property;
+        property = next;
+    }
+    properties_ = ordered;
+    bool ascending = true;
+    for (const CSVXProperty* at = ordered; at && at->next_ && ascending; at = at->next_)
+        ascending = at->tag_ < at->next_->tag_;
+    if (ascending) return;
+    std::vector<CSVXProperty*> all;
+    for (CSVXProperty* at = ordered; at; at = at->next_) all.push_back(at);
+    std::stable_sort(all.begin(), all.end(), [](const CSVXProperty* a, const CSVXProperty* b) { return a->tag_ < b->tag_; });
+    // Of several properties of one tag the one read last stays.
+    CSVXProperty** link = &properties_;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (i + 1 < all.size() && all[i + 1]->tag_ == all[i]->tag_) {
+            delete all[i];
+            continue;
+        }
+        *link = all[i];
+        link = &all[i]->next_;
+    }
+    *link = nullptr;
 }
 
 void CSVXObject::SortChildren() const {
@@ -109,9 +159,9 @@ void CSVXObject::SortChildren() const {
     childrenUnsorted_ = false;
 }
 
-const CSVXObject::Properties& CSVXObject::GetProperties() const {
+CSVXObject::Properties CSVXObject::GetProperties() const {
     SortProperties();
-    return properties_;
+    return Properties(properties_);
 }
 
 const CSVXObject::Children& CSVXObject::GetChildren() const {
@@ -122,10 +172,10 @@ const CSVXObject::Children& CSVXObject::GetChildren() const {
 }
 
 const CSVXProperty* CSVXObject::FindProperty(uint16_t tag) const {
-    const Properties& properties = GetProperties();
-    const auto it = std::lower_bound(properties.begin(), properties.end(), tag,
-                                     [](const auto& entry, uint16_t wanted) { return entry.first < wanted; });
-    return it == properties.end() || it->first != tag ? nullptr : it->second.get();
+    SortProperties();
+    for (const CSVXProperty* at = properties_; at && at->tag_ <= tag; at = at->next_)
+        if (at->tag_ == tag) return at;
+    return nullptr;
 }
 
 uint32_t CSVXObject::GetPropertyValue(uint16_t tag) const {
@@ -189,8 +239,20 @@ CSVXObject* CSVXObject::AddChild(std::unique_ptr<CSVXObject> child) {
 }
 
 void CSVXObject::SetProperty(uint16_t tag, std::unique_ptr<CSVXProperty> property) {
-    if (!properties_.empty() && properties_.back().first >= tag) propertiesUnsorted_ = true;
-    properties_.emplace_back(tag, std::move(property));
+    CSVXProperty* raw = property.release();
+    raw->tag_ = tag;
+    // Newest first, as a read leaves them; the sort keeps it over an earlier one of its tag.
+    SortProperties();
+    CSVXProperty* reversed = nullptr;
+    for (CSVXProperty* at = properties_; at;) {
+        CSVXProperty* next = at->next_;
+        at->next_ = reversed;
+        reversed = at;
+        at = next;
+    }
+    raw->next_ = reversed;
+    properties_ = raw;
+    propertiesUnsorted_ = true;
     SortProperties();
 }
 
@@ -202,8 +264,8 @@ std::unique_ptr<CSVXObject> ReadInterchangeTree(SvStorage& storage, size_t maxOb
     storage.SetSwap(value == kMarkBigEndian);
     Check(storage.Skip(16));
     auto root = std::make_unique<CSVXObject>(SVXObj::Document, 0, nullptr);
-    size_t objectsLeft = maxObjects;
-    root->ReadRecords(storage, 0, objectsLeft);
+    CSVXObject::ReadBudget budget{maxObjects, maxObjects};
+    root->ReadRecords(storage, 0, budget);
     return root;
 }
 
@@ -219,6 +281,8 @@ OSErr ReadInterchangeTreeFromBytes(const void* data, uint32_t length, std::uniqu
     } catch (OSErr raised) {
         status = raised;
     } catch (const std::bad_alloc&) {
+        status = memFullErr;
+    } catch (const CSVXObjectLimitError&) {
         status = memFullErr;
     }
     storage.SetStream(saved);

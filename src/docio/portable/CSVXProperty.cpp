@@ -1,6 +1,9 @@
 // Payload readers of the property classes and the class chosen for each tag.
 #include "docio/portable/CSVXProperty.h"
 
+#include <cstring>
+
+#include "docio/portable/TreeSlab.h"
 #include "interchange/SVXTags.h"
 
 namespace {
@@ -17,50 +20,75 @@ uint32_t PayloadLength(int32_t length) {
 
 CSVXProperty::~CSVXProperty() = default;
 
+void* CSVXProperty::operator new(size_t size, size_t payload) {
+    void* block = TreeSlab_Allocate(size + payload);
+    std::memset(static_cast<char*>(block) + size, 0, payload);
+    return block;
+}
+
+void CSVXProperty::operator delete(void* block) {
+    TreeSlab_Free(block);
+}
+
+void CSVXProperty::operator delete(void* block, size_t) {
+    TreeSlab_Free(block);
+}
+
+size_t CSVXProperty::PayloadRoom(int32_t length) {
+    return PayloadLength(length);
+}
+
 void CSVXProperty::SetLength(SvStorage& storage, int32_t length) {
-    length_ = length;
+    // The payload's room was made for the length the property was made with.
+    if (length != length_) throw paramErr;
     // The stream length is known: a length beyond what is left is refused before any allocation.
     if (PayloadLength(length) > storage.Remaining()) throw eofErr;
     ReadPayload(storage);
 }
 
 void CSVXProperty::ReadPayload(SvStorage& storage) {
-    ReadRaw(storage, PayloadLength(length_));
+    ReadRaw(storage, StreamLength());
 }
 
-const std::vector<uint8_t>& CSVXProperty::Bytes() const {
-    static const std::vector<uint8_t> kNone;
-    return bytes_ ? *bytes_ : kNone;
+CSVXValues<uint8_t> CSVXProperty::Bytes() const {
+    return {Payload(), StreamLength()};
 }
 
 void CSVXProperty::ReadRaw(SvStorage& storage, uint32_t count) {
-    bytes_.reset();
     if (count == 0) return;
-    bytes_ = std::make_unique<std::vector<uint8_t>>(count, 0);
-    CheckProperty(storage.ReadBytes(bytes_->data(), count));
+    CheckProperty(storage.ReadBytes(Payload(), count));
+}
+
+size_t CSVXSmallProperty::PayloadRoom(int32_t length) {
+    return length == 0 || length == 1 || length == 2 || length == 4 ? sizeof(uint32_t) : PayloadLength(length);
+}
+
+CSVXValues<uint8_t> CSVXSmallProperty::Bytes() const {
+    return IsInline() ? CSVXValues<uint8_t>{} : CSVXProperty::Bytes();
 }
 
 void CSVXSmallProperty::ReadPayload(SvStorage& storage) {
-    switch (length_) {
+    uint32_t& value = *PayloadAs<uint32_t>();
+    switch (Length()) {
     case 0:
-        value_ = 0;
+        value = 0;
         break;
     case 1: {
         uint8_t byte = 0;
         CheckProperty(storage.ReadBytes(&byte, 1));
-        value_ = byte;
+        value = byte;
         break;
     }
     case 2: {
         int16_t v = 0;
         CheckProperty(storage.ReadShort(v));
-        value_ = static_cast<uint16_t>(v);
+        value = static_cast<uint16_t>(v);
         break;
     }
     case 4: {
         int32_t v = 0;
         CheckProperty(storage.ReadLong(v));
-        value_ = static_cast<uint32_t>(v);
+        value = static_cast<uint32_t>(v);
         break;
     }
     default:
@@ -69,45 +97,46 @@ void CSVXSmallProperty::ReadPayload(SvStorage& storage) {
     }
 }
 
-void CSVXINT32Array::ReadValues(SvStorage& storage, uint32_t count) {
-    values_.assign(count, 0);
-    CheckProperty(storage.ReadLongs(values_.data(), count));
-}
-
 void CSVXINT32Array::ReadPayload(SvStorage& storage) {
-    const uint32_t n = PayloadLength(length_);
-    ReadValues(storage, n / 4);
+    const uint32_t n = StreamLength();
+    CheckProperty(storage.ReadLongs(PayloadAs<int32_t>(), n / 4));
     CheckProperty(storage.Skip(n % 4));
 }
 
 void CSVXPoint::ReadPayload(SvStorage& storage) {
-    if (length_ != 8) throw paramErr;
-    ReadValues(storage, 2);
+    if (Length() != 8) throw paramErr;
+    CheckProperty(storage.ReadLongs(PayloadAs<int32_t>(), 2));
 }
 
 void CSVXRect::ReadPayload(SvStorage& storage) {
-    if (length_ != 16) throw paramErr;
-    ReadValues(storage, 4);
+    if (Length() != 16) throw paramErr;
+    CheckProperty(storage.ReadLongs(PayloadAs<int32_t>(), 4));
 }
 
 void CSVXTextLineStarts::ReadPayload(SvStorage& storage) {
-    const uint32_t n = PayloadLength(length_);
-    values_.assign(n / 2, 0);
-    CheckProperty(storage.ReadShorts(values_.data(), n / 2));
+    const uint32_t n = StreamLength();
+    CheckProperty(storage.ReadShorts(PayloadAs<int16_t>(), n / 2));
     CheckProperty(storage.Skip(n % 2));
 }
 
+size_t CSVXListWithCounts::PayloadRoom(int32_t length) {
+    const uint32_t n = PayloadLength(length);
+    return sizeof(uint32_t) + (n < 2 ? 0 : (n - 2) / 4 * 4);
+}
+
 void CSVXListWithCounts::ReadCounted(SvStorage& storage, uint32_t valuesPerItem) {
-    const uint32_t n = PayloadLength(length_);
+    const uint32_t n = StreamLength();
     if (n < 2) throw paramErr;
     int16_t rawCount = 0;
     CheckProperty(storage.ReadShort(rawCount));
     const uint64_t count = static_cast<uint16_t>(rawCount);
     const uint64_t needed = 2 + 4 * valuesPerItem * count;
-    // The count comes from the file: it must fit the payload it sits in.
+    // The count comes from the file: it must fit the payload it sits in (and so the room made
+    // for it).
     if (needed > n) throw paramErr;
-    values_.assign(static_cast<size_t>(count * valuesPerItem), 0);
-    CheckProperty(storage.ReadLongs(values_.data(), static_cast<uint32_t>(values_.size())));
+    const uint32_t values = static_cast<uint32_t>(count * valuesPerItem);
+    CheckProperty(storage.ReadLongs(PayloadAs<int32_t>() + 1, values));
+    *PayloadAs<uint32_t>() = values;
     CheckProperty(storage.Skip(static_cast<uint32_t>(n - needed)));
 }
 
@@ -139,21 +168,32 @@ SvReadFontMapFactory& ReadFontMap_Factory() {
     return factory;
 }
 
+namespace {
+
+// A property of class P with room for the payload of length.
+template <class P>
+std::unique_ptr<CSVXProperty> Make(int32_t length) {
+    static_assert(sizeof(P) == sizeof(CSVXProperty), "the payload follows the property");
+    return std::unique_ptr<CSVXProperty>(new (P::PayloadRoom(length)) P(length));
+}
+
+} // namespace
+
 std::unique_ptr<CSVXProperty> CSVXProperty_ForTag(uint16_t tag, int32_t length) {
     switch (tag) {
     case SVXProp::FontTable:
-        return std::make_unique<CSVXFontTable>();
+        return Make<CSVXFontTable>(length);
     case SVXProp::p:
     case SVXProp::extent:
     case SVXProp::WindowPosition:
     case SVXProp::WindowSize:
-        return std::make_unique<CSVXPoint>();
+        return Make<CSVXPoint>(length);
     case SVXProp::BoundingBox:
     case SVXProp::BoundsInParent:
     case SVXProp::PrintMargins:
     case SVXProp::TextFrame:
     case SVXProp::GroupFrame:
-        return std::make_unique<CSVXRect>();
+        return Make<CSVXRect>(length);
     case SVXProp::BondOrdering:
     case SVXProp::ConnectionOrder:
     case SVXProp::BondCircularOrdering:
@@ -163,16 +203,16 @@ std::unique_ptr<CSVXProperty> CSVXProperty_ForTag(uint16_t tag, int32_t length) 
     case SVXProp::ReactionStepPlusses:
     case SVXProp::ReactionStepArrows:
     case SVXProp::SplitterPositions:
-        return std::make_unique<CSVXINT32Array>();
+        return Make<CSVXINT32Array>(length);
     case SVXProp::Attachments:
-        return std::make_unique<CSVXListWithCounts>();
+        return Make<CSVXListWithCounts>(length);
     case SVXProp::LineStarts:
-        return std::make_unique<CSVXTextLineStarts>();
+        return Make<CSVXTextLineStarts>(length);
     case SVXProp::LabelStyle:
     case SVXProp::CaptionStyle:
-        return std::make_unique<CSVXFontStyle>();
+        return Make<CSVXFontStyle>(length);
     case SVXProp::CurvePoints:
-        return std::make_unique<CSVXSplinePoints>();
+        return Make<CSVXSplinePoints>(length);
     case SVXProp::CreationUserName:
     case SVXProp::CreationProgram:
     case SVXProp::ModificationUserName:
@@ -198,9 +238,9 @@ std::unique_ptr<CSVXProperty> CSVXProperty_ForTag(uint16_t tag, int32_t length) 
     case SVXProp::XAxisLabel:
     case SVXProp::YAxisLabel:
     case SVXProp::SpectrumData:
-        return std::make_unique<CSVXProperty>();
+        return Make<CSVXProperty>(length);
     default:
-        if (length <= 4 && length != 3) return std::make_unique<CSVXSmallProperty>();
-        return std::make_unique<CSVXProperty>();
+        if (length <= 4 && length != 3) return Make<CSVXSmallProperty>(length);
+        return Make<CSVXProperty>(length);
     }
 }

@@ -12,7 +12,7 @@ namespace {
 constexpr double kAngleUnit = 2.663161090079238e-7;
 constexpr double kFixedToTwips = 20.0 / 65536.0;
 
-uint64_t LittleEndian(const std::vector<uint8_t>& bytes, size_t count) {
+uint64_t LittleEndian(CSVXValues<uint8_t> bytes, size_t count) {
     uint64_t value = 0;
     for (size_t i = count; i-- > 0;) value = (value << 8) | bytes[i];
     return value;
@@ -21,7 +21,7 @@ uint64_t LittleEndian(const std::vector<uint8_t>& bytes, size_t count) {
 void ReadValue(const CSVXObject& record, bool swap, SVXTagFields& fields) {
     const CSVXProperty* value = record.FindProperty(SVXProp::Value);
     if (!value) return;
-    const std::vector<uint8_t>& bytes = value->Bytes();
+    const CSVXValues<uint8_t> bytes = value->Bytes();
     switch (fields.valueType) {
     case SVXTagValueType::Double:
         if (bytes.size() < 8) return;
@@ -52,7 +52,7 @@ bool PointProperty(const CSVXObject& record, uint16_t tag, bool swap, int32_t& y
         y = point->Values()[0], x = point->Values()[1];
         return true;
     }
-    const std::vector<uint8_t>& b = property->Bytes();
+    const CSVXValues<uint8_t> b = property->Bytes();
     if (b.size() < 8) return false;
     auto word = [&](size_t at) {
         return swap ? (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) | b[at + 3]

@@ -30,6 +30,6 @@ OleBlock OleRecord_Block(const CSVXObject& record, std::vector<uint8_t>& bytes) 
     bytes.clear();
     const CSVXProperty* block = record.FindProperty(SVXProp::OLEObject);
     if (!block) return OleBlock::None;
-    bytes = block->Bytes();
+    bytes = block->Bytes().ToVector();
     return OleStorage_HeaderIsSound(bytes.data(), bytes.size()) ? OleBlock::Sound : OleBlock::Damaged;
 }

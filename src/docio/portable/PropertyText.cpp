@@ -19,7 +19,7 @@ constexpr uint32_t kRunSize = 10;
 std::string ReadStringProperty(const CSVXObject& object, uint16_t tag, bool swap) {
     const CSVXProperty* property = object.FindProperty(tag);
     if (!property) return {};
-    const std::vector<uint8_t>& bytes = property->Bytes();
+    const CSVXValues<uint8_t> bytes = property->Bytes();
     if (bytes.size() < 2) throw eofErr;
     const uint16_t count = Count16(bytes.data(), swap);
     if (count & 0xE000) return std::string(bytes.begin(), bytes.end());

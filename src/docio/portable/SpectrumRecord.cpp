@@ -13,7 +13,7 @@ namespace {
 constexpr int16_t kDefaultColor = 3;
 constexpr size_t kDoubleSize = 8;
 
-double DoubleAt(const std::vector<uint8_t>& bytes, size_t at, bool swap) {
+double DoubleAt(CSVXValues<uint8_t> bytes, size_t at, bool swap) {
     uint64_t bits = 0;
     for (size_t i = 0; i < kDoubleSize; ++i) {
         const uint64_t byte = bytes[at + (swap ? kDoubleSize - 1 - i : i)];
@@ -50,7 +50,7 @@ bool ReadPoints(const CSVXObject& record, bool swap, std::vector<double>& points
         problem = "the spectrum has no y values";
         return false;
     }
-    const std::vector<uint8_t>& bytes = property->Bytes();
+    const CSVXValues<uint8_t> bytes = property->Bytes();
     const size_t count = bytes.size() / kDoubleSize; // bytes beyond the last whole double are ignored
     if (count > static_cast<size_t>(kSpectrumMaxPoints)) {
         problem = "the spectrum has more y values than a spectrum may hold";

@@ -14,7 +14,7 @@ constexpr double kSizeUnit = 0.05; // the payload's sizes are in 1/20 point
 
 class PayloadReader {
 public:
-    PayloadReader(const std::vector<uint8_t>& bytes, bool swap) : bytes_(bytes), swap_(swap) {}
+    PayloadReader(CSVXValues<uint8_t> bytes, bool swap) : bytes_(bytes), swap_(swap) {}
     uint16_t U16() {
         if (at_ + 2 > bytes_.size()) throw static_cast<OSErr>(eofErr);
         const uint16_t a = bytes_[at_], b = bytes_[at_ + 1];
@@ -25,7 +25,7 @@ public:
     size_t Left() const { return bytes_.size() - at_; }
 
 private:
-    const std::vector<uint8_t>& bytes_;
+    CSVXValues<uint8_t> bytes_;
     bool swap_;
     size_t at_ = 0;
 };
@@ -120,7 +120,7 @@ SVXTextFields TextRecord_Read(const CSVXObject& record, const SVXTextDefaults& d
     if (record.HasProperty(SVXProp::LabelAlignment))
         fields.alignment = TextRecord_AlignmentCode(Signed(record, SVXProp::LabelAlignment));
     if (const auto* starts = record.FindPropertyAs<CSVXTextLineStarts>(SVXProp::LineStarts)) {
-        const std::vector<int16_t>& values = starts->Values();
+        const CSVXValues<int16_t> values = starts->Values();
         if (!values.empty()) {
             const size_t count = std::min<size_t>(values[0] < 0 ? 0 : static_cast<size_t>(values[0]), values.size() - 1);
             fields.lineStarts.assign(values.begin() + 1, values.begin() + 1 + static_cast<std::ptrdiff_t>(count));

@@ -1674,7 +1674,7 @@ std::string StepList(const std::string& bytes, uint16_t tag) {
         for (const auto& step : page.second->ChildrenOfTag(SVXObj::ReactionStep)) {
             const auto* list = step.second->FindPropertyAs<CSVXINT32Array>(tag);
             std::string ids;
-            for (int32_t id : list ? list->Values() : std::vector<int32_t>{}) ids += std::to_string(id) + ' ';
+            for (int32_t id : list ? list->Values().ToVector() : std::vector<int32_t>{}) ids += std::to_string(id) + ' ';
             return ids;
         }
     return "none";
@@ -1892,7 +1892,7 @@ TEST_F(DrawnDocumentRoundTrip, ChargeSymbolsNameTheAtomsTheyStandFor) {
             continue;
         }
         ASSERT_TRUE(represents) << k;
-        const std::vector<uint8_t>& b = represents->Bytes();
+        const CSVXValues<uint8_t> b = represents->Bytes();
         ASSERT_EQ(b.size(), 6u) << k;
         const int32_t id = b[0] | b[1] << 8 | b[2] << 16 | b[3] << 24;
         const uint16_t tag = static_cast<uint16_t>(b[4] | b[5] << 8);

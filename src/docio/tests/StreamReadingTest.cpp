@@ -161,6 +161,25 @@ TEST_F(StreamReading, TruncatedStreamFailsAndRestoresTheReadState) {
     ReadStorage().SetStream(nullptr);
 }
 
+// A stream of more objects than one read takes is refused with the limit's own message, and an
+// insert of it leaves the drawing as it was.
+TEST_F(StreamReading, StreamPastTheObjectLimitSaysWhichLimit) {
+    Bytes b;
+    b.header().object(SVXObj::Document, 0).object(SVXObj::Page, 1);
+    for (uint32_t id = 2; id < 8; ++id) Node(b, id, 10, int32_t(10 * id));
+    const std::string six = b.end().end().str();
+    Docio_ReaderHost().maxObjects = 7;
+    ASSERT_EQ(Read(six), noErr) << "the page and six nodes";
+    const int32_t objects = Drawing().CountObjects();
+    Docio_ReaderHost().maxObjects = 6;
+    Err_SetMessageText("");
+    for (int mode : {kReadInsert, kReadWholeDocument}) {
+        EXPECT_EQ(Read(six, mode), kMsgStored) << mode;
+        EXPECT_EQ(Err_GetStoredMessage(), "The SVX data has more than 6 objects; at most 6 can be read.") << mode;
+        EXPECT_EQ(Drawing().CountObjects(), objects) << mode;
+    }
+}
+
 TEST_F(StreamReading, ReadSuspendsUndoOnlyWhileReading) {
     ASSERT_EQ(Read(OneNode(false, 10, 10)), 0);
     Bytes b;

@@ -70,6 +70,46 @@ TEST_F(MolfileTest, ChargeCodesOutsideTheAtomBlockRange)
     EXPECT_EQ(lines[4], "M  RAD  1   2   2");
 }
 
+// A charge or mass number that its three columns cannot hold is refused, not written wide: a wide
+// value moved every entry after it, and the reader took the shifted columns for other atoms.
+TEST_F(MolfileTest, ValuesWiderThanTheirColumnsAreRefused)
+{
+    struct Case {
+        int32_t charge;
+        int32_t massNumber;
+        const char* line;  // the property line written, or "" when refused
+    };
+    const Case cases[] = {
+        {-99, 0, "M  CHG  2   1 -99   2   1"},
+        {0, 999, "M  ISO  2   1 999   2  13"},
+        {-128, 0, ""},
+        {0, 1000, ""},
+        {0, 32767, ""},
+    };
+    for (const Case& c : cases) {
+        MDLConnTab t;
+        t.atoms = {MakeAtom(1, "C"), MakeAtom(2, "C")};
+        t.atoms[0].charge = c.charge;
+        t.atoms[0].massNumber = c.massNumber;
+        if (c.charge) t.atoms[1].charge = 1;
+        if (c.massNumber) t.atoms[1].massNumber = 13;
+        std::string text, error;
+        try {
+            text = Molfile_ConnTabText(t, kMolfileOptions);
+        } catch (const std::runtime_error& e) {
+            error = e.what();
+        }
+        if (*c.line) {
+            EXPECT_EQ(error, "") << c.charge << " " << c.massNumber;
+            EXPECT_EQ(Lines(text).at(3), c.line);
+        } else {
+            EXPECT_EQ(text, "") << c.charge << " " << c.massNumber;
+            EXPECT_EQ(error, "The structure holds the number " + std::to_string(c.charge ? c.charge : c.massNumber) +
+                                 ", too wide for the columns of a molfile.");
+        }
+    }
+}
+
 TEST_F(MolfileTest, NineChargesGiveTwoLines)
 {
     MDLConnTab t;

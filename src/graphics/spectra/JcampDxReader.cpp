@@ -31,6 +31,9 @@ bool SetAxis(Spectrum& spectrum, double first, double last, int64_t n) {
 bool DecodeInto(Spectrum& spectrum, const JcampLabelTable& block, int64_t n, bool pageMode, int32_t page) {
     std::vector<double> values;
     if (!DecodeOrdinates(block, values, static_cast<int32_t>(n), pageMode, page)) return false;
+    // A table that ends before its count gives the points it holds, each at the x the header's
+    // axis puts it; fewer than two are no spectrum.
+    if (values.size() < 2) return false;
     spectrum.SetPoints(std::move(values));
     spectrum.MakeAscending();
     return true;

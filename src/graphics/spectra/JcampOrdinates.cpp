@@ -1,6 +1,7 @@
 // Decoding the ordinates of JCAMP-DX data lines.
 #include "graphics/spectra/JcampOrdinates.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -76,7 +77,8 @@ public:
             return;
         }
         previous_ = y;
-        values_[static_cast<size_t>(stored_++)] = static_cast<double>(y);
+        values_.push_back(static_cast<double>(y));
+        ++stored_;
     }
 
     // Decodes one data line.
@@ -151,7 +153,11 @@ bool DecodeOrdinates(const JcampLabelTable& block, std::vector<double>& values, 
     if (!pageMode && !JcampText_EqualsNoCase(header, "(X++(Y..Y))")) return false;
     const double factor = pageMode ? PageFactor(block, header) : JcampText_Decimal(block.Find("YFACTOR"));
 
-    values.assign(static_cast<size_t>(count), 0.0);
+    // The array grows with the ordinates the table holds, so that a count the data does not bear
+    // out costs nothing. Every ordinate but a duplicate's copies takes at least one character,
+    // so a table as long as the count (or longer) is read without a second allocation.
+    values.clear();
+    values.reserve(std::min(static_cast<size_t>(count), text.size()));
     OrdinateSink sink(values, count);
     const std::string_view all(text);
     while (at < all.size() && !sink.Full()) {

@@ -8,8 +8,9 @@
 
 class JcampLabelTable;
 
-// Fills values with count y values, from the block's "XYDATA" table or, in page mode, from its
-// page pageIndex + 1. Ordinates that the table lacks stay 0. False for a missing table, a wrong
-// table header, or numbers beyond the 64-bit range.
+// Fills values with at most count y values, from the block's "XYDATA" table or, in page mode, from
+// its page pageIndex + 1. A table that holds fewer ordinates gives only those (none are made up
+// for the rest). False for a missing table, a wrong table header, or numbers beyond the 64-bit
+// range.
 bool DecodeOrdinates(const JcampLabelTable& block, std::vector<double>& values, int32_t count, bool pageMode,
                      int32_t pageIndex);

@@ -216,18 +216,24 @@ TEST(PropertyTree, StreamOfMoreObjectsThanTheBudgetIsRefusedBeforeTheRest) {
         SvStorage storage;
         storage.SetStream(&stream);
         OSErr status = noErr;
+        std::string message;
         std::unique_ptr<CSVXObject> tree;
         try {
             tree = ReadInterchangeTree(storage, 10);
         } catch (OSErr raised) {
             status = raised;
+        } catch (const CSVXObjectLimitError& limit) {
+            message = limit.what();
         }
         if (nodes == 9) {
             EXPECT_EQ(status, noErr) << "ten objects";
+            EXPECT_EQ(message, "");
             ASSERT_TRUE(tree);
             EXPECT_EQ(tree->FindChild(SVXObj::Page, 1)->CountChildren(SVXObj::Node), 9);
         } else {
-            EXPECT_EQ(status, memFullErr) << nodes << " nodes";
+            EXPECT_EQ(status, noErr) << nodes << " nodes";
+            // The limit says what it is, as every reader's limit does, not that memory ran out.
+            EXPECT_EQ(message, "The SVX data has more than 10 objects; at most 10 can be read") << nodes << " nodes";
             EXPECT_EQ(storage.Remaining(), bytes.size() - (28 + 6 + 6 + 9 * 16 + 6)) << "read no further";
         }
     }

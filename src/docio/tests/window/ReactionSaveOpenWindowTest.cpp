@@ -286,7 +286,7 @@ TEST_F(DocumentSaveOpenWindowTest, BracketedGroupIsSavedWithWhatItEncloses) {
     const CSVXProperty* enclosed = group.FindProperty(SVXProp::BracketedObjectIDs);
     ASSERT_TRUE(enclosed);
     EXPECT_EQ(enclosed->Length(), 4) << "one atom enclosed";
-    const std::vector<uint8_t>& b = enclosed->Bytes();
+    const CSVXValues<uint8_t> b = enclosed->Bytes();
     const uint32_t id = b.size() == 4 ? b[0] | b[1] << 8 | b[2] << 16 | uint32_t(b[3]) << 24 : enclosed->PayloadWord();
     EXPECT_EQ(id, static_cast<uint32_t>(methyl->ID()));
     EXPECT_EQ(group.GetPropertyValue(SVXProp::BracketUsage), 16u);

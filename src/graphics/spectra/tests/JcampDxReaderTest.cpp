@@ -1,7 +1,9 @@
 // The JCAMP-DX reader: records, blocks, the spectrum count, XYDATA and NTUPLES spectra, and failures.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/tests/LargestAllocation.h"
 #include "graphics/spectra/JcampDxReader.h"
@@ -136,4 +138,50 @@ TEST(JcampDxReader, HugePointCountsInTinyFiles) {
         EXPECT_EQ(error, "Can't find spectrum 0") << count;
         EXPECT_LE(largest, size_t(1) << 16) << count;
     }
+}
+
+// A count within what the reader holds, in a file whose table holds only a few
+// ordinates: the spectrum is those points, each at the x the header gives it,
+// and the read asks for nothing in proportion to the count. A table that holds
+// its count reads as ever.
+TEST(JcampDxReader, ClaimedPointsTheTableDoesNotHold) {
+    struct Case {
+        const char* firstX;
+        const char* lastX;
+        const char* count;
+        const char* data;
+        std::vector<double> points;
+        double xLow;
+        double spacing;
+    };
+    const Case cases[] = {
+        {"0", "4194303", "4194304", "0 1 2 3", {1, 2, 3}, 0, 1},
+        // Descending: the held points are the highest x; made ascending they end at FIRSTX.
+        {"4000", "3000", "5", "4000 10 20 30", {30, 20, 10}, 3500, 250},
+        {"4000", "3000", "5", "4000 10 20 30 40 50", {50, 40, 30, 20, 10}, 3000, 250},
+        {"0", "1", "2", "0 ASU", {1, 1}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("##TITLE=short\n##DATA TYPE=INFRARED SPECTRUM\n##XFACTOR=1\n##YFACTOR=1\n") +
+                                 "##FIRSTX=" + c.firstX + "\n##LASTX=" + c.lastX + "\n##NPOINTS=" + c.count +
+                                 "\n##XYDATA=(X++(Y..Y))\n" + c.data + "\n##END=\n";
+        std::unique_ptr<Spectrum> spectrum;
+        const size_t largest = LargestAllocationDuring([&] {
+            JcampDxReader reader;
+            ASSERT_TRUE(reader.Open(Bytes(text), text.size()));
+            spectrum = reader.GetSpectrum(0);
+        });
+        ASSERT_TRUE(spectrum) << c.data;
+        EXPECT_EQ(spectrum->Points(), c.points) << c.data;
+        EXPECT_DOUBLE_EQ(spectrum->XLow(), c.xLow) << c.data;
+        EXPECT_DOUBLE_EQ(spectrum->XSpacing(), c.spacing) << c.data;
+        EXPECT_LE(largest, size_t(1) << 16) << c.data;
+    }
+    // One ordinate makes no axis.
+    const std::string one = "##TITLE=one\n##DATA TYPE=INFRARED SPECTRUM\n##XFACTOR=1\n##YFACTOR=1\n##FIRSTX=0\n"
+                            "##LASTX=1\n##NPOINTS=4194304\n##XYDATA=(X++(Y..Y))\n0 7\n##END=\n";
+    JcampDxReader reader;
+    ASSERT_TRUE(reader.Open(Bytes(one), one.size()));
+    EXPECT_FALSE(reader.GetSpectrum(0));
+    EXPECT_EQ(reader.GetErrorText(), "Can't find spectrum 0");
 }

@@ -58,7 +58,9 @@ TEST(JcampOrdinates, OneSeriesDecodesAlikeFromEveryForm) {
 
 TEST(JcampOrdinates, FactorScalesAndCountBoundsTheValues) {
     EXPECT_EQ(Decode("(X++(Y..Y))\n1 10 20 30 40", 3, "0.5"), (std::vector<double>{5, 10, 15}));
-    EXPECT_EQ(Decode("(X++(Y..Y))\n1 10 20\n3 30", 5), (std::vector<double>{10, 20, 30, 0, 0}));
+    // A table that ends early gives what it holds; nothing is made up for the rest.
+    EXPECT_EQ(Decode("(X++(Y..Y))\n1 10 20\n3 30", 5), (std::vector<double>{10, 20, 30}));
+    EXPECT_EQ(Decode("(X++(Y..Y))\n1 A0S9", 4194304), std::vector<double>(19, 10));
     EXPECT_EQ(Decode("(X++(Y..Y))\n1 As999999999", 3), (std::vector<double>{1, 1, 1}));
 }
 
