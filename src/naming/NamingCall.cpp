@@ -2315,6 +2315,61 @@ bool NameThroughTree(bool amineParents = false, std::string* multipliedAmideName
     return false;
 }
 
+// Several amines on a ring system whose numbering the multiplied suffix
+// cannot cite with nitrogen locants (a fused or heterocyclic ring, one amine
+// with groups on its nitrogen): the most substituted amine names the
+// component and the others are its ring's amino prefixes ("(7-amino-
+// naphthalen-2-yl)-dimethyl-amine", "(8-amino-quinolin-3-yl)-dimethyl-
+// amine"). False, with nothing changed, for any other component.
+bool AmineOfSeveralAsParent() {
+    EngineState& s = Engine();
+    if (s.ParentKind != kRingByGroups || !s.ParentRing || s.NameTreeRoot) return false;
+    std::vector<GroupRecord*> amines;
+    for (size_t k = 1; k < s.NameParts.size() && s.NameParts[k]; ++k)
+        amines.push_back(s.NameParts[k]);
+    if (amines.size() < 2) return false;
+    GroupRecord* chosen = nullptr;
+    int most = 0;
+    for (GroupRecord* g : amines) {
+        if (GroupName(*g) != "amine!amino" || g->attachmentCount != 0 || g->groupClass != amines[0]->groupClass)
+            return false;
+        const int own = int(std::count_if(g->atoms.begin(), g->atoms.begin() + std::min<int>(g->atomCount, 11),
+                                          [&](uint8_t a) { return a != g->parentAtom; }));
+        if (own > most) {
+            most = own;
+            chosen = g;
+        }
+    }
+    if (most < 2 || s.NameText.Size() % 3) return false;
+    // Each amine keeps its nitrogen alone: the tree names what the nitrogens
+    // carry.
+    for (GroupRecord* g : amines) {
+        g->multiplicity = 1;
+        g->marker = g == chosen ? 'Y' : 0;
+        int n = 0;
+        for (int k = 0; k < std::min<int>(g->atomCount, 11); ++k)
+            if (s.AtomElement[g->atoms[size_t(k)]] == 7) {
+                g->atoms[0] = g->atoms[size_t(k)];
+                n = 1;
+                break;
+            }
+        g->atomCount = uint8_t(n);
+    }
+    s.AssemblyFlags[2] = 1;
+    // The chain naming's moved bonds go back: the tree of an amine parent
+    // keeps no log of them.
+    for (int a = 1; a <= s.AtomCount; ++a)
+        for (int c = a + 1; c <= s.AtomCount; ++c)
+            if (Bond(a, c) == 5 || Bond(a, c) == 6) SetBond(a, c, 0);
+    for (size_t k = 0; k + 2 < s.NameText.Size(); k += 3)
+        SetBond(s.NameText[k], s.NameText[k + 1], s.NameText[k + 2]);
+    s.NameText.Clear();
+    s.NameParts.fill(nullptr);
+    s.NameParts[1] = chosen;
+    s.ParentKind = kGroupAsParent;
+    return true;
+}
+
 void NameComponent() {
     EngineState& s = Engine();
     if (!PerceiveComponentParent()) return;
@@ -2334,6 +2389,10 @@ void NameComponent() {
         // when no tree was built for the component yet.
         if (Failed() && s.ErrorCode == kNotAssignable && s.ParentKind == 18 && s.ChargeSign != 2 &&
             !s.NameTreeRoot) {
+            s.ErrorFlag = 0;
+            s.ErrorCode = 0;
+            if (!NameThroughTree(true)) Fail(kNotAssignable);
+        } else if (Failed() && s.ErrorCode == kNotAssignable && AmineOfSeveralAsParent()) {
             s.ErrorFlag = 0;
             s.ErrorCode = 0;
             if (!NameThroughTree(true)) Fail(kNotAssignable);

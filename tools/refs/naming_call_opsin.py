@@ -2588,6 +2588,16 @@ STRUCTURES = [
     ("ethoxyphenylethylenediamine", "amines", "CCOc1ccc(NCCN)cc1"),
     ("methoxybenzylethylenediamine", "amines", "NCCNCc1ccc(OC)cc1"),
     ("quinacrinepropyl", "amines", "CCN(CC)CCCNc1c2ccc(Cl)cc2nc2ccc(OC)cc12"),
+    # Several amines on a fused or heterocyclic ring, one with groups on its
+    # nitrogen: the most substituted names the structure, the others are
+    # amino prefixes of its ring.
+    ("dimethylnaphthalenediamine", "amines", "Nc1ccc2ccc(N(C)C)cc2c1"),
+    ("trimethylnaphthalenediamine", "amines", "CNc1ccc2ccc(N(C)C)cc2c1"),
+    ("dimethylquinolinediamine", "amines", "Nc1ccc2ncc(N(C)C)cc2c1"),
+    ("dimethylpyridinediamine", "amines", "Nc1ccc(N(C)C)nc1"),
+    ("diethylphenazinediamine", "amines", "CCN(CC)c1ccc2nc3ccc(N)cc3nc2c1"),
+    ("methylphenazinedimethyldiamine", "amines", "Cc1cc2nc3ccc(N(C)C)cc3nc2cc1N"),
+    ("dimethylnaphthalenetriamine", "amines", "CN(C)c1ccc2cc(N)c(N)cc2c1"),
     # Carbamates cited from their nitrogen whose alkoxy part carries locants: that part enclosed.
     ("chloroethylphenylcarbamate", "carbamates", "ClCCOC(=O)Nc1ccccc1"),
     ("chloroethylmethylphenylcarbamate", "carbamates", "ClCCOC(=O)N(C)c1ccccc1"),
