@@ -2194,7 +2194,29 @@ bool SilentLocantRoot(const GroupRecord& g) {
            (g.groupClass == kOniumClass && GroupName(g).starts_with("ammonium"));
 }
 
+// The groups on an ammonio prefix's nitrogen need no locants: the
+// placeholders before them go ("(trimethyl-ammonio)"). Only a bracket that
+// holds nothing but the prefix and its groups is changed.
+std::string WithoutAmmonioLocants(std::string name) {
+    constexpr std::string_view kAmmonio = "-ammonio)";
+    for (size_t at = name.find(kAmmonio); at != std::string::npos; at = name.find(kAmmonio, at + 1)) {
+        const size_t open = name.rfind('(', at);
+        if (open == std::string::npos || name.find_first_of("[{)", open + 1) < at) continue;
+        for (size_t k = open + 1; k < at;) {
+            const bool starts = name[k - 1] == '(' || name[k - 1] == ',';
+            if (starts && name[k] == '+' && (name[k + 1] == ',' || name[k + 1] == '-')) {
+                name.erase(k, 2);
+                at -= 2;
+            } else {
+                ++k;
+            }
+        }
+    }
+    return name;
+}
+
 std::string WithoutSilentLocants(std::string name) {
+    name = WithoutAmmonioLocants(std::move(name));
     const NameTreeNode* root = Engine().NameTreeRoot;
     if (!root || root->kind != kGroupNode || !SilentLocantRoot(*static_cast<const GroupRecord*>(root->record)))
         return name;
