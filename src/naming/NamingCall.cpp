@@ -1470,6 +1470,22 @@ bool SeveralPrimaryAmines(const std::vector<const GroupRecord*>& groups) {
     });
 }
 
+// Two or more imines, each =NH alone, on a heterocyclic ring parent: cited
+// as the suffix "diimine" ("1,3,5-triazinane-2,4-diimine"); on a carbocycle
+// the simpler assembly cites them after the ring's ylidene form.
+bool SeveralRingImines(const std::vector<const GroupRecord*>& groups) {
+    const EngineState& s = Engine();
+    if (groups.size() < 2 || !s.ParentRing || s.ParentKind != 1 || s.ParentRing->ringClass == kCarbocycle)
+        return false;
+    return std::all_of(groups.begin(), groups.end(), [&](const GroupRecord* g) {
+        const GroupEntry form = ReadGroupEntry(GroupName(*g));
+        const auto own = std::count_if(g->atoms.begin(), g->atoms.begin() + std::min<int>(g->atomCount, 11),
+                                       [&](uint8_t a) { return a != g->parentAtom; });
+        return form.suffix == "imine" && g->groupClass == kSeveralIminesClass && g->attachmentCount == 0 &&
+               own == 1 && (g->multiplicity <= 1 || g->multiplicity == groups.size());
+    });
+}
+
 constexpr int kAmidineClass = 148;
 
 // The class word of the groups whose attachments are named in a part of
@@ -1498,7 +1514,7 @@ std::vector<const GroupRecord*> SuffixGroups() {
     const GroupEntry form = ReadGroupEntry(entry);
     if (form.suffix.empty() ||
         (form.separator != '%' && form.separator != '#' && form.separator != '?' && form.separator != '@' &&
-         form.separator != ':' && !(form.separator == '!' && SeveralPrimaryAmines(groups))))
+         form.separator != ':' && !(form.separator == '!' && (SeveralPrimaryAmines(groups) || SeveralRingImines(groups)))))
         return {};
     for (char c : form.suffix)
         if (static_cast<unsigned char>(c) < 32) return {};

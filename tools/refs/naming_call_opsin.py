@@ -868,6 +868,14 @@ STRUCTURES = [
     ("methylisocyanate", "further characteristic groups", "CN=C=O"),
     ("methylisothiocyanate", "further characteristic groups", "CN=C=S"),
     ("phenylisocyanate", "further characteristic groups", "O=C=Nc1ccccc1"),
+    # Several imines on a heterocyclic ring take the suffix "diimine"; on a
+    # carbocycle they follow the ring's ylidene form.
+    ("triazinanediimine", "further characteristic groups", "N=C1NC(=N)NCN1"),
+    ("cycloguanilimine", "further characteristic groups", "CC1(C)NC(=N)NC(=N)N1c1ccc(Cl)cc1"),
+    ("pyrrolidinediimine", "further characteristic groups", "N=C1CC(=N)CN1"),
+    ("tetrahydroquinazolinediimine", "further characteristic groups", "N=C1NC(=N)c2ccccc2N1"),
+    ("thiadiazolidinediimine", "further characteristic groups", "CN1C(=N)SC(=N)N1C"),
+    ("cyclohexanediylidenediamine", "further characteristic groups", "N=C1CCCC(=N)C1"),
     ("methylhydroperoxide", "further characteristic groups", "COO"),
     ("tertbutylhydroperoxide", "further characteristic groups", "CC(C)(C)OO"),
     ("ditertbutylperoxide", "further characteristic groups", "CC(C)(C)OOC(C)(C)C"),
