@@ -2218,29 +2218,47 @@ bool SilentLocantRoot(const GroupRecord& g) {
            (g.groupClass == kOniumClass && GroupName(g).starts_with("ammonium"));
 }
 
-// The groups on an ammonio prefix's nitrogen need no locants: the
-// placeholders before them go ("(trimethyl-ammonio)"). Only a bracket that
-// holds nothing but the prefix and its groups is changed.
-std::string WithoutAmmonioLocants(std::string name) {
-    constexpr std::string_view kAmmonio = "-ammonio)";
-    for (size_t at = name.find(kAmmonio); at != std::string::npos; at = name.find(kAmmonio, at + 1)) {
-        const size_t open = name.rfind('(', at);
-        if (open == std::string::npos || name.find_first_of("[{)", open + 1) < at) continue;
-        for (size_t k = open + 1; k < at;) {
-            const bool starts = name[k - 1] == '(' || name[k - 1] == ',';
-            if (starts && name[k] == '+' && (name[k + 1] == ',' || name[k + 1] == '-')) {
-                name.erase(k, 2);
-                at -= 2;
-            } else {
-                ++k;
+// The groups on the central atom of an ammonio or a phosphorus acid prefix
+// need no locants: the placeholders before them go ("(trimethyl-ammonio)",
+// "(dimethoxy-phosphinoyloxy)", "(dimethoxy-thiophosphorylsulfanyl)"). Only
+// a run of placeholders that opens the bracket of such a prefix is changed.
+std::string WithoutCentralAtomLocants(std::string name) {
+    const auto opens = [](char c) { return c == '(' || c == '[' || c == '{'; };
+    const auto closes = [](char c) { return c == ')' || c == ']' || c == '}'; };
+    for (size_t open = 0; open + 2 < name.size(); ++open) {
+        if (!opens(name[open]) || name[open + 1] != '+') continue;
+        size_t run = open + 1;
+        while (run + 1 < name.size() && name[run] == '+' && name[run + 1] == ',')
+            run += 2;
+        if (run + 1 >= name.size() || name[run] != '+' || name[run + 1] != '-') continue;
+        int depth = 0;
+        size_t close = open, lastHyphen = std::string::npos;
+        for (size_t k = open; k < name.size(); ++k) {
+            if (opens(name[k])) ++depth;
+            if (closes(name[k]) && --depth == 0) {
+                close = k;
+                break;
             }
+            if (depth == 1 && name[k] == '-') lastHyphen = k;
         }
+        if (close == open || lastHyphen == std::string::npos) continue;
+        const std::string_view word = std::string_view(name).substr(lastHyphen + 1, close - lastHyphen - 1);
+        if (word.find("ammonio") == std::string_view::npos && word.find("phosph") == std::string_view::npos) continue;
+        name.erase(open + 1, run + 2 - (open + 1));
     }
     return name;
 }
 
+bool HoldsPlaceholderLocant(std::string_view name) {
+    for (size_t k = 0; k + 1 < name.size(); ++k) {
+        const bool starts = k == 0 || std::string_view("([{,-").find(name[k - 1]) != std::string_view::npos;
+        if (starts && name[k] == '+' && (name[k + 1] == ',' || name[k + 1] == '-')) return true;
+    }
+    return false;
+}
+
 std::string WithoutSilentLocants(std::string name) {
-    name = WithoutAmmonioLocants(std::move(name));
+    name = WithoutCentralAtomLocants(std::move(name));
     const NameTreeNode* root = Engine().NameTreeRoot;
     if (!root || root->kind != kGroupNode || !SilentLocantRoot(*static_cast<const GroupRecord*>(root->record)))
         return name;
@@ -2450,6 +2468,14 @@ void NameComponent() {
         }
     }
     if (Failed()) return;
+    // A placeholder locant the joins left would not read back: the name is
+    // given up rather than written with it.
+    s.NameText.Assign(WithoutCentralAtomLocants(s.NameText.Str()));
+    s.SecondName.Assign(WithoutCentralAtomLocants(s.SecondName.Str()));
+    if (HoldsPlaceholderLocant(s.NameText.Str())) {
+        Fail(kNotAssignable);
+        return;
+    }
     ConvertNameText(s.NameText);
     if (!Failed() && s.SecondNameWanted && !s.SecondName.Empty())
         ConvertNameText(s.SecondName);

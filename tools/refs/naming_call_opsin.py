@@ -1587,6 +1587,13 @@ STRUCTURES = [
     ("triethylphosphonoacetate", "esters", "CCOP(=O)(OCC)CC(=O)OCC"),
     ("diethoxyphosphorylaceticacid", "esters", "CCOP(=O)(OCC)CC(=O)O"),
     ("dimethoxyphosphorylbenzoicacid", "esters", "COP(=O)(OC)c1ccc(cc1)C(=O)O"),
+    # Phosphoric and thiophosphoric triesters as prefixes beside a senior
+    # group: the groups on the phosphorus take no locants.
+    ("dimethoxyphosphinoyloxybenzoicacid", "esters", "COP(=O)(OC)Oc1ccc(C(=O)O)cc1"),
+    ("diethoxythiophosphoryloxybenzoicacid", "esters", "CCOP(=S)(OCC)Oc1ccc(C(=O)O)cc1"),
+    ("malathion", "esters", "CCOC(=O)CC(SP(=S)(OC)OC)C(=O)OCC"),
+    ("trisbutoxycarbonylethylphosphate", "esters", "CCCCOC(=O)C(C)OP(=O)(OC(C)C(=O)OCCCC)OC(C)C(=O)OCCCC"),
+    ("acetoxyethyldimethylphosphate", "esters", "CC(=O)OCCOP(=O)(OC)OC"),
     # N,N-disubstituted carbamates on their ester oxygen's side.
     ("ethyldimethylcarbamate", "carbamates", "CCOC(=O)N(C)C"),
     ("phenyldimethylcarbamate", "carbamates", "CN(C)C(=O)Oc1ccccc1"),
