@@ -540,8 +540,10 @@ bool UreaLinkAllowed(const GroupRecord& g, int x, const GroupRecord* list) {
     const int y = SingleBondedAtom(g, x);
     if (!o || !y) return false;
     if (IsUreaClass(g.groupClass)) return ElementOf(y) == 7 && LinksToUrea(*o, x);
-    if (IsCarbamateFromNitrogen(g)) return ElementOf(y) == 7 && ElementOf(x) == 7 && IsNitroso(*o);
-    if (IsCarbamateFromNitrogen(*o)) return ElementOf(x) == 7 && ElementOf(y) == 7 && IsNitroso(g);
+    if (IsCarbamateFromNitrogen(g))
+        return ElementOf(y) == 7 && ElementOf(x) == 7 && (IsNitroso(*o) || IsAminoOrImino(*o));
+    if (IsCarbamateFromNitrogen(*o))
+        return ElementOf(x) == 7 && ElementOf(y) == 7 && (IsNitroso(g) || IsAminoOrImino(g));
     return IsUreaClass(o->groupClass) && ElementOf(x) == 7 && LinksToUrea(g, y);
 }
 

@@ -1600,6 +1600,14 @@ STRUCTURES = [
     ("phenylethylmethylcarbamate", "carbamates", "CCN(C)C(=O)Oc1ccccc1"),
     ("tertbutyldimethylcarbamate", "carbamates", "CC(C)(C)OC(=O)N(C)C"),
     ("dimethylcarbamoyloxypropionicacid", "carbamates", "OC(=O)CCOC(=O)N(C)C"),
+    # Carbazates whose second nitrogen carries groups, and their hydrazones:
+    # the carbamate cited from its nitrogen on that amino or imino nitrogen.
+    ("methylcarbazate", "carbamates", "CCOC(=O)NNC"),
+    ("phenylcarbazate", "carbamates", "CCOC(=O)NNc1ccccc1"),
+    ("dimethylcarbazate", "carbamates", "CCOC(=O)NN(C)C"),
+    ("acetonecarbazone", "carbamates", "CCOC(=O)NN=C(C)C"),
+    ("tetralonecarbazone", "carbamates", "CCOC(=O)NN=C1CCCc2ccccc21"),
+    ("carbazonebenzoicacid", "carbamates", "COC(=O)NN=Cc1ccc(C(=O)O)cc1"),
     # Partly saturated heteromonocycles with principal groups: hydro
     # prefixes and indicated hydrogen beside the suffix.
     ("pyridone", "heterocycles", "O=c1cccc[nH]1"),
