@@ -501,7 +501,8 @@ bool IsCarboxamide(const GroupRecord& g) {
 // What the urea's nitrogen may carry: an amino, imino, acylamino or nitroso
 // nitrogen, a sulfonyl sulfur.
 bool LinksToUrea(const GroupRecord& g, int atom) {
-    return (ElementOf(atom) == 7 && (IsAminoOrImino(g) || IsCarboxamide(g) || GroupName(g) == "%nitroso")) ||
+    return (ElementOf(atom) == 7 && (IsAminoOrImino(g) || IsCarboxamide(g) || GroupName(g) == "%nitroso" ||
+                                     IsUreaClass(g.groupClass))) ||
            (ElementOf(atom) == 16 && IsSulfonyl(g));
 }
 

@@ -337,6 +337,11 @@ STRUCTURES = [
     ("methylthiosemicarbazide", "ureas", "CNC(=S)NN"),
     ("diphenylthiosemicarbazide", "ureas", "S=C(NNc1ccccc1)Nc1ccccc1"),
     ("semicarbazonobenzoicacid", "ureas", "O=C(O)c1ccc(/C=N/NC(N)=O)cc1"),
+    # Two ureas joined through their nitrogens (hydrazine-dicarboxamides
+    # with groups): the second is a ureido group of the first.
+    ("dimethylbiurea", "ureas", "CNC(=O)NNC(=O)NC"),
+    ("phenylbiurea", "ureas", "NC(=O)NNC(=O)Nc1ccccc1"),
+    ("diacetylbiurea", "ureas", "CC(=O)NC(=O)NNC(=O)NC(C)=O"),
     # Sulfonylureas: the sulfonyl on a nitrogen of the urea.
     ("tolbutamide", "ureas", "CCCCNC(=O)NS(=O)(=O)c1ccc(C)cc1"),
     ("benzenesulfonylurea", "ureas", "NC(=O)NS(=O)(=O)c1ccccc1"),
