@@ -815,6 +815,66 @@ bool AminoAlkylSubstituent(int first, const AtomSet& taken, std::string& text, A
     return true;
 }
 
+// An unbranched alkyl of two to six carbons that starts at first, runs away
+// from taken and carries halogens, as "(2-chloro-ethyl)" or "(2,2,2-
+// trifluoro-ethyl)" on the nitrogen of a principal amine (the nitrogen
+// mustards: "N,N-bis-(2-chloro-ethyl)-propane-1,3-diamine"); its atoms
+// added to covered.
+bool HaloAlkylSubstituent(int first, const AtomSet& taken, std::string& text, AtomSet& covered) {
+    const EngineState& s = Engine();
+    static constexpr std::pair<uint8_t, const char*> kHalogens[] = {{35, "bromo"}, {17, "chloro"}, {9, "fluoro"},
+                                                                   {53, "iodo"}};
+    AtomSet path = taken, mine;
+    std::vector<std::pair<int, uint8_t>> halogens; // locant, element
+    int current = first, length = 0;
+    while (current) {
+        if (s.AtomElement[size_t(current)] != 6 || s.RingAtoms.Has(current) || path.Has(current) || length >= 6 ||
+            s.AtomChargeValence[size_t(current)] == kPlusOne || s.AtomChargeValence[size_t(current)] == kMinusOne ||
+            prefix::OneOf(s.CentreDescriptor[size_t(current)], {1, 2}))
+            return false;
+        path.Add(current);
+        mine.Add(current);
+        ++length;
+        int next = 0;
+        for (int b = 1; b <= s.AtomCount; ++b) {
+            if (!Bond(current, b) || path.Has(b)) continue;
+            if (Bond(current, b) != 1) return false;
+            const uint8_t e = s.AtomElement[size_t(b)];
+            if (e == 9 || e == 17 || e == 35 || e == 53) {
+                for (int c = 1; c <= s.AtomCount; ++c)
+                    if (c != current && Bond(b, c)) return false;
+                halogens.push_back({length, e});
+                mine.Add(b);
+                path.Add(b);
+            } else if (e == 6 && !next) {
+                next = b;
+            } else {
+                return false;
+            }
+        }
+        current = next;
+    }
+    if (length < 2 || halogens.empty()) return false;
+    std::string prefixes;
+    for (const auto& [element, name] : kHalogens) {
+        std::vector<int> at;
+        for (const auto& [locant, e] : halogens)
+            if (e == element) at.push_back(locant);
+        if (at.empty()) continue;
+        std::sort(at.begin(), at.end());
+        std::string locants;
+        for (int l : at)
+            locants += (locants.empty() ? "" : ",") + std::to_string(l);
+        prefixes += locants + "-" + (at.size() > 1 ? s.NumeralPrefix[at.size()].Str() : "") + name + "-";
+    }
+    std::string alkyl = length <= 4 ? s.AlkaneStem[size_t(length)].Str() : s.NumeralPrefix[size_t(length)].Str();
+    if (alkyl.ends_with('a')) alkyl.pop_back(); // "penta" to "pent"
+    text = "(" + prefixes + alkyl + "yl)";
+    for (int t = 1; t <= s.AtomCount; ++t)
+        if (mine.Has(t)) covered.Add(t);
+    return true;
+}
+
 // The amines of the parent's kind beyond its principal ones that such
 // prefixes may name.
 size_t AminesOnNitrogenPrefixes(const std::vector<const GroupRecord*>& groups, const AtomSet& parentAtoms) {
@@ -852,7 +912,8 @@ bool AmineNitrogenPrefixes(const GroupRecord& g, std::vector<SubstituentPrefix>&
             SetBond(n, first, 1);
         }
         const bool ring = RingMethyl(n, first, p.text, covered) || RingOnNitrogen(n, first, p.text, covered) ||
-                          AminoAlkylSubstituent(first, taken, p.text, covered);
+                          AminoAlkylSubstituent(first, taken, p.text, covered) ||
+                          HaloAlkylSubstituent(first, taken, p.text, covered);
         if (moved) {
             SetBond(n, first, 0);
             SetBond(g.parentAtom, first, kMovedSingleBond);

@@ -2629,6 +2629,13 @@ STRUCTURES = [
     ("ethoxyphenylethylenediamine", "amines", "CCOc1ccc(NCCN)cc1"),
     ("methoxybenzylethylenediamine", "amines", "NCCNCc1ccc(OC)cc1"),
     ("quinacrinepropyl", "amines", "CCN(CC)CCCNc1c2ccc(Cl)cc2nc2ccc(OC)cc12"),
+    # Diamines whose nitrogens carry halogenated alkyls (the nitrogen
+    # mustards).
+    ("bischloroethylpropanediamine", "amines", "ClCCN(CCCl)CCCN"),
+    ("chloroethylethylenediamine", "amines", "ClCCNCCN"),
+    ("trifluoroethylethylenediamine", "amines", "FC(F)(F)CNCCN"),
+    ("bromochloropropylethylenediamine", "amines", "BrCC(Cl)CNCCN"),
+    ("quinacrinemustard", "amines", "COc1ccc2nc3cc(Cl)ccc3c(NC(C)CCCN(CCCl)CCCl)c2c1"),
     # Several amines on a fused or heterocyclic ring, one with groups on its
     # nitrogen: the most substituted names the structure, the others are
     # amino prefixes of its ring.
