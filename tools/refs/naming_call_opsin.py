@@ -339,6 +339,17 @@ STRUCTURES = [
     ("semicarbazonobenzoicacid", "ureas", "O=C(O)c1ccc(/C=N/NC(N)=O)cc1"),
     # Two ureas joined through their nitrogens (hydrazine-dicarboxamides
     # with groups): the second is a ureido group of the first.
+    # Hydroxy groups on a nitrogen of a urea or a guanidine; amino, nitro
+    # and imino nitrogens on a guanidine's (the guanylhydrazones).
+    ("hydroxyurea", "ureas", "NC(=O)NO"),
+    ("hydroxyphenylurea", "ureas", "ONC(=O)Nc1ccccc1"),
+    ("hydroxythiourea", "ureas", "NC(=S)NO"),
+    ("hydroxyguanidine", "ureas", "NC(=N)NO"),
+    ("aminoguanidine", "ureas", "NC(=N)NN"),
+    ("nitroguanidine", "ureas", "NC(=N)N[N+](=O)[O-]"),
+    ("acetoneguanylhydrazone", "ureas", "NC(=N)NN=C(C)C"),
+    ("benzaldehydeguanylhydrazone", "ureas", "N=C(N)NN=Cc1ccccc1"),
+    ("methylbenzaldehydeguanylhydrazone", "ureas", "CNC(=N)NN=Cc1ccccc1"),
     ("dimethylbiurea", "ureas", "CNC(=O)NNC(=O)NC"),
     ("phenylbiurea", "ureas", "NC(=O)NNC(=O)Nc1ccccc1"),
     ("diacetylbiurea", "ureas", "CC(=O)NC(=O)NNC(=O)NC(C)=O"),
