@@ -492,7 +492,7 @@ bool IsGuanidine(const GroupRecord& g) {
 
 bool IsAminoOrImino(const GroupRecord& g) {
     const std::string_view n = GroupName(g);
-    return n == "amine!amino" || n == "imine!imino";
+    return n == "amine!amino" || n == "imine!imino" || n == "%dihydroxyamino";
 }
 
 bool IsSulfonyl(const GroupRecord& g) {

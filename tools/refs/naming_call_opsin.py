@@ -350,6 +350,12 @@ STRUCTURES = [
     ("acetoneguanylhydrazone", "ureas", "NC(=N)NN=C(C)C"),
     ("benzaldehydeguanylhydrazone", "ureas", "N=C(N)NN=Cc1ccccc1"),
     ("methylbenzaldehydeguanylhydrazone", "ureas", "CNC(=N)NN=Cc1ccccc1"),
+    # N,N-Dihydroxy amines as dihydroxyamino prefixes, also on a
+    # guanidine's nitrogen.
+    ("dihydroxyaminobenzene", "ureas", "ON(O)c1ccccc1"),
+    ("dihydroxyaminoaceticacid", "ureas", "ON(O)CC(=O)O"),
+    ("dihydroxyaminoguanylhydrazone", "ureas", "COc1ccc(C=NNC(=N)NN(O)O)cc1"),
+    ("dihydroxyaminoisatinguanylhydrazone", "ureas", "N=C(NN=C1C(=O)Nc2ccccc21)NN(O)O"),
     ("dimethylbiurea", "ureas", "CNC(=O)NNC(=O)NC"),
     ("phenylbiurea", "ureas", "NC(=O)NNC(=O)Nc1ccccc1"),
     ("diacetylbiurea", "ureas", "CC(=O)NC(=O)NNC(=O)NC(C)=O"),
