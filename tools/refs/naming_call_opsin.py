@@ -545,6 +545,11 @@ STRUCTURES = [
     ("dichloromethane", "halides", "ClCCl"),
     ("dichloroethane12", "halides", "ClCCCl"),
     ("dichloroethane11", "halides", "CC(Cl)Cl"),
+    # Organomercury halides as halomercurio prefixes.
+    ("chloromercuriophenol", "halides", "Oc1ccc([Hg]Cl)cc1"),
+    ("ethylmercurychloride", "halides", "CC[Hg]Cl"),
+    ("chloromercuriofuran", "halides", "Cl[Hg]c1ccco1"),
+    ("bromomercuriopropionate", "halides", "COC(c1ccccc1)C([Hg]Br)C(=O)OC"),
     ("bromochloropropane", "halides", "ClCCCBr"),
     ("bromochlorobenzene", "halides", "Clc1ccccc1Br"),
     ("chloromethylbenzene", "halides", "Cc1ccccc1Cl"),
