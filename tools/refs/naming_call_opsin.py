@@ -2161,6 +2161,10 @@ STRUCTURES = [
     ("triethylphosphite", "esters", "CCOP(OCC)OCC"),
     ("triphenylphosphite", "esters", "c1ccc(OP(Oc2ccccc2)Oc2ccccc2)cc1"),
     ("ethyldimethylphosphite", "esters", "CCOP(OC)OC"),
+    # Diesters of phosphorous acid with their free hydroxy group.
+    ("dipropylphosphite", "esters", "CCCOP(O)OCCC"),
+    ("bisethylhexylphosphite", "esters", "CCCCC(CC)COP(O)OCC(CC)CCCC"),
+    ("methylphenylphosphite", "esters", "COP(O)Oc1ccccc1"),
     # Selenocyanates and isoselenocyanates, as prefixes like the thiocyanates.
     ("phenylselenocyanate", "further characteristic groups", "N#C[Se]c1ccccc1"),
     ("benzylselenocyanate", "further characteristic groups", "N#C[Se]Cc1ccccc1"),
