@@ -550,9 +550,9 @@ bool UreaLinkAllowed(const GroupRecord& g, int x, const GroupRecord* list) {
     if (!o || !y) return false;
     if (IsUreaClass(g.groupClass) || IsGuanidine(g)) return ElementOf(y) == 7 && LinksToUrea(*o, x);
     if (IsCarbamateFromNitrogen(g))
-        return ElementOf(y) == 7 && ElementOf(x) == 7 && (IsNitroso(*o) || IsAminoOrImino(*o));
+        return ElementOf(y) == 7 && ElementOf(x) == 7 && (LinksToUrea(*o, x) || IsCarbamateFromNitrogen(*o));
     if (IsCarbamateFromNitrogen(*o))
-        return ElementOf(x) == 7 && ElementOf(y) == 7 && (IsNitroso(g) || IsAminoOrImino(g));
+        return ElementOf(x) == 7 && ElementOf(y) == 7 && (LinksToUrea(g, y) || IsCarbamateFromNitrogen(g));
     return (IsUreaClass(o->groupClass) || IsGuanidine(*o)) && ElementOf(x) == 7 && LinksToUrea(g, y);
 }
 

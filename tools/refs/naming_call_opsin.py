@@ -1635,6 +1635,9 @@ STRUCTURES = [
     ("acetonecarbazone", "carbamates", "CCOC(=O)NN=C(C)C"),
     ("tetralonecarbazone", "carbamates", "CCOC(=O)NN=C1CCCc2ccccc21"),
     ("carbazonebenzoicacid", "carbamates", "COC(=O)NN=Cc1ccc(C(=O)O)cc1"),
+    ("diethylhydrazinedicarboxylate", "carbamates", "CCOC(=O)NNC(=O)OCC"),
+    ("acetylcarbazate", "carbamates", "CCOC(=O)NNC(C)=O"),
+    ("benzoylcarbazate", "carbamates", "CCOC(=O)NNC(=O)c1ccccc1"),
     # Partly saturated heteromonocycles with principal groups: hydro
     # prefixes and indicated hydrogen beside the suffix.
     ("pyridone", "heterocycles", "O=c1cccc[nH]1"),
