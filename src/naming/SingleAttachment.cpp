@@ -466,6 +466,13 @@ struct Join {
         if (d.size() >= 2) {
             const bool hyphen = code == 39 || code == 40 || code == 148 || InRange(code, 156, 165) ||
                                 code == 197 || hyphenMark;
+            // A substituent with its own prefixes before a compound prefix
+            // stands in brackets ("(4-bromo-phenyl)disulfanyl"): bare, its
+            // locants would be read as the compound prefix's.
+            if (!hyphen && Starts(n, char(0xFC)) && Has(b, '-') && b.ends_with("yl") && !Starts(b, '(')) {
+                b = "(" + b + ")" + n;
+                return;
+            }
             b += hyphen ? "-" + n : n;
         } else {
             b += (hydroperoxide ? " " : "-") + n;

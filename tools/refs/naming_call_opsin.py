@@ -2095,6 +2095,10 @@ STRUCTURES = [
     ("propanediperoxol", "further characteristic groups", "OOCCCOO"),
     ("disulfanylmethane", "further characteristic groups", "CSS"),
     ("disulfanylaceticacid", "further characteristic groups", "SSCC(=O)O"),
+    # A substituted aryl before a compound prefix stands in brackets.
+    ("bisbromophenyldisulfide", "further characteristic groups", "Brc1ccc(SSc2ccc(Br)cc2)cc1"),
+    ("chlorophenylsulfanylbenzoicacid", "further characteristic groups", "Clc1ccc(Sc2ccc(C(=O)O)cc2)cc1"),
+    ("tertbutylphenyldisulfide", "further characteristic groups", "CC(C)(C)c1ccc(SSc2ccccc2)cc1"),
     ("benzonitrileoxide", "nitriles", "[O-][N+]#Cc1ccccc1"),
     ("propionitrileoxide", "nitriles", "CCC#[N+][O-]"),
     ("nitrileoxidebenzoicacid", "nitriles", "[O-][N+]#Cc1ccc(C(=O)O)cc1"),
