@@ -281,6 +281,21 @@ void ReadChargeLine(std::string_view line, ReadState& rs) {
     }
 }
 
+// A radical marked on a metal (a complex whose dative bonds were drawn as
+// plain ones leaves the metal with an odd valence) is refused for the metal,
+// which no name here covers; any other radical as a radical.
+int32_t RadicalLineStatus(std::string_view line) {
+    const EngineState& s = Engine();
+    long count = 0;
+    if (!IntField(line, 7, 3, count) || count < 0) return 215;
+    for (long e = 0; e < count; ++e) {
+        long atom = 0;
+        if (!IntField(line, size_t(11 + 8 * e), 3, atom)) break;
+        if (atom >= 1 && atom <= s.AtomCount && !InOrganicRange(s.AtomElement[size_t(atom)])) return 210;
+    }
+    return 215;
+}
+
 void ReadPropertyLines(LineReader& lines, ReadState& rs) {
     EngineState& s = Engine();
     std::string_view line;
@@ -295,7 +310,7 @@ void ReadPropertyLines(LineReader& lines, ReadState& rs) {
         } else if (StartsWith(line, "M  CHG")) {
             ReadChargeLine(line, rs);
         } else if (StartsWith(line, "M  RAD")) {
-            Fail(215);
+            Fail(RadicalLineStatus(line));
         } else if (StartsWith(line, "M  ISO")) {
             Fail(213);
         } else {

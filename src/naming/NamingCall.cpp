@@ -112,6 +112,18 @@ bool ReadStructure(const char* structure, const char* format) {
     return true;
 }
 
+bool InGroup(const GroupRecord& g, int atom) {
+    return std::find(g.atoms.begin(), g.atoms.begin() + g.atomCount, uint8_t(atom)) !=
+           g.atoms.begin() + g.atomCount;
+}
+
+// The nitrogen of an ammonio prefix carries its own charge in the name.
+bool AmmonioPrefixAtom(int atom) {
+    for (const GroupRecord* g = Engine().GroupList; g; g = g->next)
+        if (GroupName(*g) == "%ammonio" && InGroup(*g, atom)) return true;
+    return false;
+}
+
 // A charged structure whose groups left the charge unplaced: one positive
 // heteroatom at most, and no negative atom. The charge may sit on any atom of
 // the component in hand; each component is loaded as the whole working
@@ -124,7 +136,7 @@ bool CheckUnplacedCharges() {
     for (int a = 1; a <= s.AtomCount; ++a) {
         const uint8_t code = s.AtomChargeValence[size_t(a)];
         if (code == kMinusOne) violation = true;
-        if (code != kPlusOne) continue;
+        if (code != kPlusOne || AmmonioPrefixAtom(a)) continue;
         ++positives;
         if (s.AtomElement[size_t(a)] == 6) violation = true;
         s.ChargedAtom = uint8_t(a);
@@ -181,10 +193,6 @@ void StoreName(const std::string& name) {
         Engine().NameText.Assign(name);
 }
 
-bool InGroup(const GroupRecord& g, int atom) {
-    return std::find(g.atoms.begin(), g.atoms.begin() + g.atomCount, uint8_t(atom)) !=
-           g.atoms.begin() + g.atomCount;
-}
 
 // A group whose record holds the carbon it hangs on stands for that carbon
 // (acids: "hexanedioic acid" cites no locants). An amine's record may list
@@ -807,6 +815,66 @@ bool AminoAlkylSubstituent(int first, const AtomSet& taken, std::string& text, A
     return true;
 }
 
+// An unbranched alkyl of two to six carbons that starts at first, runs away
+// from taken and carries halogens, as "(2-chloro-ethyl)" or "(2,2,2-
+// trifluoro-ethyl)" on the nitrogen of a principal amine (the nitrogen
+// mustards: "N,N-bis-(2-chloro-ethyl)-propane-1,3-diamine"); its atoms
+// added to covered.
+bool HaloAlkylSubstituent(int first, const AtomSet& taken, std::string& text, AtomSet& covered) {
+    const EngineState& s = Engine();
+    static constexpr std::pair<uint8_t, const char*> kHalogens[] = {{35, "bromo"}, {17, "chloro"}, {9, "fluoro"},
+                                                                   {53, "iodo"}};
+    AtomSet path = taken, mine;
+    std::vector<std::pair<int, uint8_t>> halogens; // locant, element
+    int current = first, length = 0;
+    while (current) {
+        if (s.AtomElement[size_t(current)] != 6 || s.RingAtoms.Has(current) || path.Has(current) || length >= 6 ||
+            s.AtomChargeValence[size_t(current)] == kPlusOne || s.AtomChargeValence[size_t(current)] == kMinusOne ||
+            prefix::OneOf(s.CentreDescriptor[size_t(current)], {1, 2}))
+            return false;
+        path.Add(current);
+        mine.Add(current);
+        ++length;
+        int next = 0;
+        for (int b = 1; b <= s.AtomCount; ++b) {
+            if (!Bond(current, b) || path.Has(b)) continue;
+            if (Bond(current, b) != 1) return false;
+            const uint8_t e = s.AtomElement[size_t(b)];
+            if (e == 9 || e == 17 || e == 35 || e == 53) {
+                for (int c = 1; c <= s.AtomCount; ++c)
+                    if (c != current && Bond(b, c)) return false;
+                halogens.push_back({length, e});
+                mine.Add(b);
+                path.Add(b);
+            } else if (e == 6 && !next) {
+                next = b;
+            } else {
+                return false;
+            }
+        }
+        current = next;
+    }
+    if (length < 2 || halogens.empty()) return false;
+    std::string prefixes;
+    for (const auto& [element, name] : kHalogens) {
+        std::vector<int> at;
+        for (const auto& [locant, e] : halogens)
+            if (e == element) at.push_back(locant);
+        if (at.empty()) continue;
+        std::sort(at.begin(), at.end());
+        std::string locants;
+        for (int l : at)
+            locants += (locants.empty() ? "" : ",") + std::to_string(l);
+        prefixes += locants + "-" + (at.size() > 1 ? s.NumeralPrefix[at.size()].Str() : "") + name + "-";
+    }
+    std::string alkyl = length <= 4 ? s.AlkaneStem[size_t(length)].Str() : s.NumeralPrefix[size_t(length)].Str();
+    if (alkyl.ends_with('a')) alkyl.pop_back(); // "penta" to "pent"
+    text = "(" + prefixes + alkyl + "yl)";
+    for (int t = 1; t <= s.AtomCount; ++t)
+        if (mine.Has(t)) covered.Add(t);
+    return true;
+}
+
 // The amines of the parent's kind beyond its principal ones that such
 // prefixes may name.
 size_t AminesOnNitrogenPrefixes(const std::vector<const GroupRecord*>& groups, const AtomSet& parentAtoms) {
@@ -844,7 +912,8 @@ bool AmineNitrogenPrefixes(const GroupRecord& g, std::vector<SubstituentPrefix>&
             SetBond(n, first, 1);
         }
         const bool ring = RingMethyl(n, first, p.text, covered) || RingOnNitrogen(n, first, p.text, covered) ||
-                          AminoAlkylSubstituent(first, taken, p.text, covered);
+                          AminoAlkylSubstituent(first, taken, p.text, covered) ||
+                          HaloAlkylSubstituent(first, taken, p.text, covered);
         if (moved) {
             SetBond(n, first, 0);
             SetBond(g.parentAtom, first, kMovedSingleBond);
@@ -1462,6 +1531,22 @@ bool SeveralPrimaryAmines(const std::vector<const GroupRecord*>& groups) {
     });
 }
 
+// Two or more imines, each =NH alone, on a heterocyclic ring parent: cited
+// as the suffix "diimine" ("1,3,5-triazinane-2,4-diimine"); on a carbocycle
+// the simpler assembly cites them after the ring's ylidene form.
+bool SeveralRingImines(const std::vector<const GroupRecord*>& groups) {
+    const EngineState& s = Engine();
+    if (groups.size() < 2 || !s.ParentRing || s.ParentKind != 1 || s.ParentRing->ringClass == kCarbocycle)
+        return false;
+    return std::all_of(groups.begin(), groups.end(), [&](const GroupRecord* g) {
+        const GroupEntry form = ReadGroupEntry(GroupName(*g));
+        const auto own = std::count_if(g->atoms.begin(), g->atoms.begin() + std::min<int>(g->atomCount, 11),
+                                       [&](uint8_t a) { return a != g->parentAtom; });
+        return form.suffix == "imine" && g->groupClass == kSeveralIminesClass && g->attachmentCount == 0 &&
+               own == 1 && (g->multiplicity <= 1 || g->multiplicity == groups.size());
+    });
+}
+
 constexpr int kAmidineClass = 148;
 
 // The class word of the groups whose attachments are named in a part of
@@ -1490,7 +1575,7 @@ std::vector<const GroupRecord*> SuffixGroups() {
     const GroupEntry form = ReadGroupEntry(entry);
     if (form.suffix.empty() ||
         (form.separator != '%' && form.separator != '#' && form.separator != '?' && form.separator != '@' &&
-         form.separator != ':' && !(form.separator == '!' && SeveralPrimaryAmines(groups))))
+         form.separator != ':' && !(form.separator == '!' && (SeveralPrimaryAmines(groups) || SeveralRingImines(groups)))))
         return {};
     for (char c : form.suffix)
         if (static_cast<unsigned char>(c) < 32) return {};
@@ -2194,7 +2279,47 @@ bool SilentLocantRoot(const GroupRecord& g) {
            (g.groupClass == kOniumClass && GroupName(g).starts_with("ammonium"));
 }
 
+// The groups on the central atom of an ammonio or a phosphorus acid prefix
+// need no locants: the placeholders before them go ("(trimethyl-ammonio)",
+// "(dimethoxy-phosphinoyloxy)", "(dimethoxy-thiophosphorylsulfanyl)"). Only
+// a run of placeholders that opens the bracket of such a prefix is changed.
+std::string WithoutCentralAtomLocants(std::string name) {
+    const auto opens = [](char c) { return c == '(' || c == '[' || c == '{'; };
+    const auto closes = [](char c) { return c == ')' || c == ']' || c == '}'; };
+    for (size_t open = 0; open + 2 < name.size(); ++open) {
+        if (!opens(name[open]) || name[open + 1] != '+') continue;
+        size_t run = open + 1;
+        while (run + 1 < name.size() && name[run] == '+' && name[run + 1] == ',')
+            run += 2;
+        if (run + 1 >= name.size() || name[run] != '+' || name[run + 1] != '-') continue;
+        int depth = 0;
+        size_t close = open, lastHyphen = std::string::npos;
+        for (size_t k = open; k < name.size(); ++k) {
+            if (opens(name[k])) ++depth;
+            if (closes(name[k]) && --depth == 0) {
+                close = k;
+                break;
+            }
+            if (depth == 1 && name[k] == '-') lastHyphen = k;
+        }
+        if (close == open || lastHyphen == std::string::npos) continue;
+        const std::string_view word = std::string_view(name).substr(lastHyphen + 1, close - lastHyphen - 1);
+        if (word.find("ammonio") == std::string_view::npos && word.find("phosph") == std::string_view::npos) continue;
+        name.erase(open + 1, run + 2 - (open + 1));
+    }
+    return name;
+}
+
+bool HoldsPlaceholderLocant(std::string_view name) {
+    for (size_t k = 0; k + 1 < name.size(); ++k) {
+        const bool starts = k == 0 || std::string_view("([{,-").find(name[k - 1]) != std::string_view::npos;
+        if (starts && name[k] == '+' && (name[k + 1] == ',' || name[k + 1] == '-')) return true;
+    }
+    return false;
+}
+
 std::string WithoutSilentLocants(std::string name) {
+    name = WithoutCentralAtomLocants(std::move(name));
     const NameTreeNode* root = Engine().NameTreeRoot;
     if (!root || root->kind != kGroupNode || !SilentLocantRoot(*static_cast<const GroupRecord*>(root->record)))
         return name;
@@ -2315,6 +2440,61 @@ bool NameThroughTree(bool amineParents = false, std::string* multipliedAmideName
     return false;
 }
 
+// Several amines on a ring system whose numbering the multiplied suffix
+// cannot cite with nitrogen locants (a fused or heterocyclic ring, one amine
+// with groups on its nitrogen): the most substituted amine names the
+// component and the others are its ring's amino prefixes ("(7-amino-
+// naphthalen-2-yl)-dimethyl-amine", "(8-amino-quinolin-3-yl)-dimethyl-
+// amine"). False, with nothing changed, for any other component.
+bool AmineOfSeveralAsParent() {
+    EngineState& s = Engine();
+    if (s.ParentKind != kRingByGroups || !s.ParentRing || s.NameTreeRoot) return false;
+    std::vector<GroupRecord*> amines;
+    for (size_t k = 1; k < s.NameParts.size() && s.NameParts[k]; ++k)
+        amines.push_back(s.NameParts[k]);
+    if (amines.size() < 2) return false;
+    GroupRecord* chosen = nullptr;
+    int most = 0;
+    for (GroupRecord* g : amines) {
+        if (GroupName(*g) != "amine!amino" || g->attachmentCount != 0 || g->groupClass != amines[0]->groupClass)
+            return false;
+        const int own = int(std::count_if(g->atoms.begin(), g->atoms.begin() + std::min<int>(g->atomCount, 11),
+                                          [&](uint8_t a) { return a != g->parentAtom; }));
+        if (own > most) {
+            most = own;
+            chosen = g;
+        }
+    }
+    if (most < 2 || s.NameText.Size() % 3) return false;
+    // Each amine keeps its nitrogen alone: the tree names what the nitrogens
+    // carry.
+    for (GroupRecord* g : amines) {
+        g->multiplicity = 1;
+        g->marker = g == chosen ? 'Y' : 0;
+        int n = 0;
+        for (int k = 0; k < std::min<int>(g->atomCount, 11); ++k)
+            if (s.AtomElement[g->atoms[size_t(k)]] == 7) {
+                g->atoms[0] = g->atoms[size_t(k)];
+                n = 1;
+                break;
+            }
+        g->atomCount = uint8_t(n);
+    }
+    s.AssemblyFlags[2] = 1;
+    // The chain naming's moved bonds go back: the tree of an amine parent
+    // keeps no log of them.
+    for (int a = 1; a <= s.AtomCount; ++a)
+        for (int c = a + 1; c <= s.AtomCount; ++c)
+            if (Bond(a, c) == 5 || Bond(a, c) == 6) SetBond(a, c, 0);
+    for (size_t k = 0; k + 2 < s.NameText.Size(); k += 3)
+        SetBond(s.NameText[k], s.NameText[k + 1], s.NameText[k + 2]);
+    s.NameText.Clear();
+    s.NameParts.fill(nullptr);
+    s.NameParts[1] = chosen;
+    s.ParentKind = kGroupAsParent;
+    return true;
+}
+
 void NameComponent() {
     EngineState& s = Engine();
     if (!PerceiveComponentParent()) return;
@@ -2337,6 +2517,10 @@ void NameComponent() {
             s.ErrorFlag = 0;
             s.ErrorCode = 0;
             if (!NameThroughTree(true)) Fail(kNotAssignable);
+        } else if (Failed() && s.ErrorCode == kNotAssignable && AmineOfSeveralAsParent()) {
+            s.ErrorFlag = 0;
+            s.ErrorCode = 0;
+            if (!NameThroughTree(true)) Fail(kNotAssignable);
         } else if (Failed() && s.ErrorCode == kNotAssignable && !multipliedAmides.empty()) {
             s.ErrorFlag = 0;
             s.ErrorCode = 0;
@@ -2345,6 +2529,14 @@ void NameComponent() {
         }
     }
     if (Failed()) return;
+    // A placeholder locant the joins left would not read back: the name is
+    // given up rather than written with it.
+    s.NameText.Assign(WithoutCentralAtomLocants(s.NameText.Str()));
+    s.SecondName.Assign(WithoutCentralAtomLocants(s.SecondName.Str()));
+    if (HoldsPlaceholderLocant(s.NameText.Str())) {
+        Fail(kNotAssignable);
+        return;
+    }
     ConvertNameText(s.NameText);
     if (!Failed() && s.SecondNameWanted && !s.SecondName.Empty())
         ConvertNameText(s.SecondName);

@@ -483,9 +483,16 @@ bool IsUreaClass(int c) {
     return c >= 161 && c <= 164;
 }
 
+// A guanidine, whose nitrogens may carry a second nitrogen as the urea's do
+// ("N-amino-guanidine", "N-benzylideneamino-guanidine", the guanylhydrazones,
+// "N-nitro-guanidine").
+bool IsGuanidine(const GroupRecord& g) {
+    return g.groupClass == 165 && GroupName(g) == "guanidine%guanidino";
+}
+
 bool IsAminoOrImino(const GroupRecord& g) {
     const std::string_view n = GroupName(g);
-    return n == "amine!amino" || n == "imine!imino";
+    return n == "amine!amino" || n == "imine!imino" || n == "%dihydroxyamino";
 }
 
 bool IsSulfonyl(const GroupRecord& g) {
@@ -498,10 +505,12 @@ bool IsCarboxamide(const GroupRecord& g) {
     return g.groupClass == kCarboxamide || g.groupClass == kThioamide;
 }
 
-// What the urea's nitrogen may carry: an amino, imino, acylamino or nitroso
-// nitrogen, a sulfonyl sulfur.
+// What the urea's nitrogen may carry: an amino, imino, acylamino, nitroso
+// or nitro nitrogen, a second urea, a hydroxy oxygen, a sulfonyl sulfur.
 bool LinksToUrea(const GroupRecord& g, int atom) {
-    return (ElementOf(atom) == 7 && (IsAminoOrImino(g) || IsCarboxamide(g) || GroupName(g) == "%nitroso")) ||
+    return (ElementOf(atom) == 7 && (IsAminoOrImino(g) || IsCarboxamide(g) || GroupName(g) == "%nitroso" ||
+                                     GroupName(g) == "%nitro" || IsUreaClass(g.groupClass))) ||
+           (ElementOf(atom) == 8 && GroupName(g) == "ol%hydroxy") ||
            (ElementOf(atom) == 16 && IsSulfonyl(g));
 }
 
@@ -539,10 +548,12 @@ bool UreaLinkAllowed(const GroupRecord& g, int x, const GroupRecord* list) {
     const GroupRecord* o = OwnerOf(x, g, list);
     const int y = SingleBondedAtom(g, x);
     if (!o || !y) return false;
-    if (IsUreaClass(g.groupClass)) return ElementOf(y) == 7 && LinksToUrea(*o, x);
-    if (IsCarbamateFromNitrogen(g)) return ElementOf(y) == 7 && ElementOf(x) == 7 && IsNitroso(*o);
-    if (IsCarbamateFromNitrogen(*o)) return ElementOf(x) == 7 && ElementOf(y) == 7 && IsNitroso(g);
-    return IsUreaClass(o->groupClass) && ElementOf(x) == 7 && LinksToUrea(g, y);
+    if (IsUreaClass(g.groupClass) || IsGuanidine(g)) return ElementOf(y) == 7 && LinksToUrea(*o, x);
+    if (IsCarbamateFromNitrogen(g))
+        return ElementOf(y) == 7 && ElementOf(x) == 7 && (LinksToUrea(*o, x) || IsCarbamateFromNitrogen(*o));
+    if (IsCarbamateFromNitrogen(*o))
+        return ElementOf(x) == 7 && ElementOf(y) == 7 && (LinksToUrea(g, y) || IsCarbamateFromNitrogen(g));
+    return (IsUreaClass(o->groupClass) || IsGuanidine(*o)) && ElementOf(x) == 7 && LinksToUrea(g, y);
 }
 
 // A urea whose nitrogen carries a second nitrogen, R2N-NH-C(=O)-NH2 (a

@@ -466,6 +466,17 @@ struct Join {
         if (d.size() >= 2) {
             const bool hyphen = code == 39 || code == 40 || code == 148 || InRange(code, 156, 165) ||
                                 code == 197 || hyphenMark;
+            // A substituent with its own prefixes before a compound prefix
+            // stands in brackets ("(4-bromo-phenyl)disulfanyl"): bare, its
+            // locants would be read as the compound prefix's. One that cites
+            // a configuration keeps its form.
+            const bool plain = std::all_of(b.begin(), b.end(), [](char ch) {
+                return (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-' || ch == ',';
+            });
+            if (!hyphen && Starts(n, char(0xFC)) && plain && Has(b, '-') && b.ends_with("yl")) {
+                b = "(" + b + ")" + n;
+                return;
+            }
             b += hyphen ? "-" + n : n;
         } else {
             b += (hydroperoxide ? " " : "-") + n;

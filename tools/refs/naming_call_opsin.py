@@ -337,6 +337,28 @@ STRUCTURES = [
     ("methylthiosemicarbazide", "ureas", "CNC(=S)NN"),
     ("diphenylthiosemicarbazide", "ureas", "S=C(NNc1ccccc1)Nc1ccccc1"),
     ("semicarbazonobenzoicacid", "ureas", "O=C(O)c1ccc(/C=N/NC(N)=O)cc1"),
+    # Two ureas joined through their nitrogens (hydrazine-dicarboxamides
+    # with groups): the second is a ureido group of the first.
+    # Hydroxy groups on a nitrogen of a urea or a guanidine; amino, nitro
+    # and imino nitrogens on a guanidine's (the guanylhydrazones).
+    ("hydroxyurea", "ureas", "NC(=O)NO"),
+    ("hydroxyphenylurea", "ureas", "ONC(=O)Nc1ccccc1"),
+    ("hydroxythiourea", "ureas", "NC(=S)NO"),
+    ("hydroxyguanidine", "ureas", "NC(=N)NO"),
+    ("aminoguanidine", "ureas", "NC(=N)NN"),
+    ("nitroguanidine", "ureas", "NC(=N)N[N+](=O)[O-]"),
+    ("acetoneguanylhydrazone", "ureas", "NC(=N)NN=C(C)C"),
+    ("benzaldehydeguanylhydrazone", "ureas", "N=C(N)NN=Cc1ccccc1"),
+    ("methylbenzaldehydeguanylhydrazone", "ureas", "CNC(=N)NN=Cc1ccccc1"),
+    # N,N-Dihydroxy amines as dihydroxyamino prefixes, also on a
+    # guanidine's nitrogen.
+    ("dihydroxyaminobenzene", "ureas", "ON(O)c1ccccc1"),
+    ("dihydroxyaminoaceticacid", "ureas", "ON(O)CC(=O)O"),
+    ("dihydroxyaminoguanylhydrazone", "ureas", "COc1ccc(C=NNC(=N)NN(O)O)cc1"),
+    ("dihydroxyaminoisatinguanylhydrazone", "ureas", "N=C(NN=C1C(=O)Nc2ccccc21)NN(O)O"),
+    ("dimethylbiurea", "ureas", "CNC(=O)NNC(=O)NC"),
+    ("phenylbiurea", "ureas", "NC(=O)NNC(=O)Nc1ccccc1"),
+    ("diacetylbiurea", "ureas", "CC(=O)NC(=O)NNC(=O)NC(C)=O"),
     # Sulfonylureas: the sulfonyl on a nitrogen of the urea.
     ("tolbutamide", "ureas", "CCCCNC(=O)NS(=O)(=O)c1ccc(C)cc1"),
     ("benzenesulfonylurea", "ureas", "NC(=O)NS(=O)(=O)c1ccccc1"),
@@ -523,6 +545,11 @@ STRUCTURES = [
     ("dichloromethane", "halides", "ClCCl"),
     ("dichloroethane12", "halides", "ClCCCl"),
     ("dichloroethane11", "halides", "CC(Cl)Cl"),
+    # Organomercury halides as halomercurio prefixes.
+    ("chloromercuriophenol", "halides", "Oc1ccc([Hg]Cl)cc1"),
+    ("ethylmercurychloride", "halides", "CC[Hg]Cl"),
+    ("chloromercuriofuran", "halides", "Cl[Hg]c1ccco1"),
+    ("bromomercuriopropionate", "halides", "COC(c1ccccc1)C([Hg]Br)C(=O)OC"),
     ("bromochloropropane", "halides", "ClCCCBr"),
     ("bromochlorobenzene", "halides", "Clc1ccccc1Br"),
     ("chloromethylbenzene", "halides", "Cc1ccccc1Cl"),
@@ -868,6 +895,14 @@ STRUCTURES = [
     ("methylisocyanate", "further characteristic groups", "CN=C=O"),
     ("methylisothiocyanate", "further characteristic groups", "CN=C=S"),
     ("phenylisocyanate", "further characteristic groups", "O=C=Nc1ccccc1"),
+    # Several imines on a heterocyclic ring take the suffix "diimine"; on a
+    # carbocycle they follow the ring's ylidene form.
+    ("triazinanediimine", "further characteristic groups", "N=C1NC(=N)NCN1"),
+    ("cycloguanilimine", "further characteristic groups", "CC1(C)NC(=N)NC(=N)N1c1ccc(Cl)cc1"),
+    ("pyrrolidinediimine", "further characteristic groups", "N=C1CC(=N)CN1"),
+    ("tetrahydroquinazolinediimine", "further characteristic groups", "N=C1NC(=N)c2ccccc2N1"),
+    ("thiadiazolidinediimine", "further characteristic groups", "CN1C(=N)SC(=N)N1C"),
+    ("cyclohexanediylidenediamine", "further characteristic groups", "N=C1CCCC(=N)C1"),
     ("methylhydroperoxide", "further characteristic groups", "COO"),
     ("tertbutylhydroperoxide", "further characteristic groups", "CC(C)(C)OO"),
     ("ditertbutylperoxide", "further characteristic groups", "CC(C)(C)OOC(C)(C)C"),
@@ -1579,12 +1614,30 @@ STRUCTURES = [
     ("triethylphosphonoacetate", "esters", "CCOP(=O)(OCC)CC(=O)OCC"),
     ("diethoxyphosphorylaceticacid", "esters", "CCOP(=O)(OCC)CC(=O)O"),
     ("dimethoxyphosphorylbenzoicacid", "esters", "COP(=O)(OC)c1ccc(cc1)C(=O)O"),
+    # Phosphoric and thiophosphoric triesters as prefixes beside a senior
+    # group: the groups on the phosphorus take no locants.
+    ("dimethoxyphosphinoyloxybenzoicacid", "esters", "COP(=O)(OC)Oc1ccc(C(=O)O)cc1"),
+    ("diethoxythiophosphoryloxybenzoicacid", "esters", "CCOP(=S)(OCC)Oc1ccc(C(=O)O)cc1"),
+    ("malathion", "esters", "CCOC(=O)CC(SP(=S)(OC)OC)C(=O)OCC"),
+    ("trisbutoxycarbonylethylphosphate", "esters", "CCCCOC(=O)C(C)OP(=O)(OC(C)C(=O)OCCCC)OC(C)C(=O)OCCCC"),
+    ("acetoxyethyldimethylphosphate", "esters", "CC(=O)OCCOP(=O)(OC)OC"),
     # N,N-disubstituted carbamates on their ester oxygen's side.
     ("ethyldimethylcarbamate", "carbamates", "CCOC(=O)N(C)C"),
     ("phenyldimethylcarbamate", "carbamates", "CN(C)C(=O)Oc1ccccc1"),
     ("phenylethylmethylcarbamate", "carbamates", "CCN(C)C(=O)Oc1ccccc1"),
     ("tertbutyldimethylcarbamate", "carbamates", "CC(C)(C)OC(=O)N(C)C"),
     ("dimethylcarbamoyloxypropionicacid", "carbamates", "OC(=O)CCOC(=O)N(C)C"),
+    # Carbazates whose second nitrogen carries groups, and their hydrazones:
+    # the carbamate cited from its nitrogen on that amino or imino nitrogen.
+    ("methylcarbazate", "carbamates", "CCOC(=O)NNC"),
+    ("phenylcarbazate", "carbamates", "CCOC(=O)NNc1ccccc1"),
+    ("dimethylcarbazate", "carbamates", "CCOC(=O)NN(C)C"),
+    ("acetonecarbazone", "carbamates", "CCOC(=O)NN=C(C)C"),
+    ("tetralonecarbazone", "carbamates", "CCOC(=O)NN=C1CCCc2ccccc21"),
+    ("carbazonebenzoicacid", "carbamates", "COC(=O)NN=Cc1ccc(C(=O)O)cc1"),
+    ("diethylhydrazinedicarboxylate", "carbamates", "CCOC(=O)NNC(=O)OCC"),
+    ("acetylcarbazate", "carbamates", "CCOC(=O)NNC(C)=O"),
+    ("benzoylcarbazate", "carbamates", "CCOC(=O)NNC(=O)c1ccccc1"),
     # Partly saturated heteromonocycles with principal groups: hydro
     # prefixes and indicated hydrogen beside the suffix.
     ("pyridone", "heterocycles", "O=c1cccc[nH]1"),
@@ -1991,6 +2044,19 @@ STRUCTURES = [
     ("suxamethonium", "salts", "C[N+](C)(C)CCOC(=O)CCC(=O)OCC[N+](C)(C)C"),
     ("xylylenebistrimethylammonium", "salts", "C[N+](C)(C)Cc1ccc(C[N+](C)(C)C)cc1"),
     ("pyridiniumethyltrimethylammonium", "salts", "C[n+]1ccc(CC[N+](C)(C)C)cc1"),
+    ("pyrrolidiniumpropyltrimethylammonium", "salts", "C[N+](C)(C)CCC[N+]1(C)CCCC1"),
+    ("ammoniomethylpiperidinium", "salts", "C[N+]1(C)CCC(C[NH3+])CC1"),
+    # Inner salts: an acid's anion with an ammonium centre as its ammonio
+    # prefix.
+    ("betaine", "salts", "C[N+](C)(C)CC(=O)[O-]"),
+    ("glycinezwitterion", "salts", "[NH3+]CC(=O)[O-]"),
+    ("carnitine", "salts", "C[N+](C)(C)CC(O)CC(=O)[O-]"),
+    ("dimethylammoniopropanoate", "salts", "C[NH+](C)CCC(=O)[O-]"),
+    ("trimethylammonioethanesulfonate", "salts", "C[N+](C)(C)CCS(=O)(=O)[O-]"),
+    ("trimethylammoniomethylbenzoate", "salts", "C[N+](C)(C)Cc1ccc(C(=O)[O-])cc1"),
+    # Beside a counter-ion the inner salt is refused: the pair's charges
+    # would not balance as the name gives them.
+    ("betainechloride", "salts", "C[N+](C)(C)CC(=O)[O-].[Cl-]"),
     ("dimethylpiperidiniumiodide", "salts", "C1CC[N+](C)(C)CC1.[I-]"),
     ("guanidiniumchloride", "salts", "NC(N)=[NH2+].[Cl-]"),
     ("acetamidiniumchloride", "salts", "CC(N)=[NH2+].[Cl-]"),
@@ -2029,6 +2095,10 @@ STRUCTURES = [
     ("propanediperoxol", "further characteristic groups", "OOCCCOO"),
     ("disulfanylmethane", "further characteristic groups", "CSS"),
     ("disulfanylaceticacid", "further characteristic groups", "SSCC(=O)O"),
+    # A substituted aryl before a compound prefix stands in brackets.
+    ("bisbromophenyldisulfide", "further characteristic groups", "Brc1ccc(SSc2ccc(Br)cc2)cc1"),
+    ("chlorophenylsulfanylbenzoicacid", "further characteristic groups", "Clc1ccc(Sc2ccc(C(=O)O)cc2)cc1"),
+    ("tertbutylphenyldisulfide", "further characteristic groups", "CC(C)(C)c1ccc(SSc2ccccc2)cc1"),
     ("benzonitrileoxide", "nitriles", "[O-][N+]#Cc1ccccc1"),
     ("propionitrileoxide", "nitriles", "CCC#[N+][O-]"),
     ("nitrileoxidebenzoicacid", "nitriles", "[O-][N+]#Cc1ccc(C(=O)O)cc1"),
@@ -2098,6 +2168,10 @@ STRUCTURES = [
     ("triethylphosphite", "esters", "CCOP(OCC)OCC"),
     ("triphenylphosphite", "esters", "c1ccc(OP(Oc2ccccc2)Oc2ccccc2)cc1"),
     ("ethyldimethylphosphite", "esters", "CCOP(OC)OC"),
+    # Diesters of phosphorous acid with their free hydroxy group.
+    ("dipropylphosphite", "esters", "CCCOP(O)OCCC"),
+    ("bisethylhexylphosphite", "esters", "CCCCC(CC)COP(O)OCC(CC)CCCC"),
+    ("methylphenylphosphite", "esters", "COP(O)Oc1ccccc1"),
     # Selenocyanates and isoselenocyanates, as prefixes like the thiocyanates.
     ("phenylselenocyanate", "further characteristic groups", "N#C[Se]c1ccccc1"),
     ("benzylselenocyanate", "further characteristic groups", "N#C[Se]Cc1ccccc1"),
@@ -2588,6 +2662,23 @@ STRUCTURES = [
     ("ethoxyphenylethylenediamine", "amines", "CCOc1ccc(NCCN)cc1"),
     ("methoxybenzylethylenediamine", "amines", "NCCNCc1ccc(OC)cc1"),
     ("quinacrinepropyl", "amines", "CCN(CC)CCCNc1c2ccc(Cl)cc2nc2ccc(OC)cc12"),
+    # Diamines whose nitrogens carry halogenated alkyls (the nitrogen
+    # mustards).
+    ("bischloroethylpropanediamine", "amines", "ClCCN(CCCl)CCCN"),
+    ("chloroethylethylenediamine", "amines", "ClCCNCCN"),
+    ("trifluoroethylethylenediamine", "amines", "FC(F)(F)CNCCN"),
+    ("bromochloropropylethylenediamine", "amines", "BrCC(Cl)CNCCN"),
+    ("quinacrinemustard", "amines", "COc1ccc2nc3cc(Cl)ccc3c(NC(C)CCCN(CCCl)CCCl)c2c1"),
+    # Several amines on a fused or heterocyclic ring, one with groups on its
+    # nitrogen: the most substituted names the structure, the others are
+    # amino prefixes of its ring.
+    ("dimethylnaphthalenediamine", "amines", "Nc1ccc2ccc(N(C)C)cc2c1"),
+    ("trimethylnaphthalenediamine", "amines", "CNc1ccc2ccc(N(C)C)cc2c1"),
+    ("dimethylquinolinediamine", "amines", "Nc1ccc2ncc(N(C)C)cc2c1"),
+    ("dimethylpyridinediamine", "amines", "Nc1ccc(N(C)C)nc1"),
+    ("diethylphenazinediamine", "amines", "CCN(CC)c1ccc2nc3ccc(N)cc3nc2c1"),
+    ("methylphenazinedimethyldiamine", "amines", "Cc1cc2nc3ccc(N(C)C)cc3nc2cc1N"),
+    ("dimethylnaphthalenetriamine", "amines", "CN(C)c1ccc2cc(N)c(N)cc2c1"),
     # Carbamates cited from their nitrogen whose alkoxy part carries locants: that part enclosed.
     ("chloroethylphenylcarbamate", "carbamates", "ClCCOC(=O)Nc1ccccc1"),
     ("chloroethylmethylphenylcarbamate", "carbamates", "ClCCOC(=O)N(C)c1ccccc1"),

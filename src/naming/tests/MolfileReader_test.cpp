@@ -56,6 +56,11 @@ TEST_F(MolfileReaderTest, RefusalsGiveTheirCodes) {
         {"isotope, then an aromatic bond", MolText({{"C", 0, 1}, {"C"}}, {{1, 2, 4}}), 219},
         {"only N and O", MolText(Atoms({"N", "O"}), {{1, 2, 1}}), 266},
         {"M  RAD", MolText(Atoms({"C", "C"}), {{1, 2, 1}}, {"M  RAD  1   1   2"}), 215},
+        // A metal bonded to its ligands as drawn keeps an odd valence, marked
+        // as a radical: refused for the metal.
+        {"M  RAD on a metal", MolText(Atoms({"C", "N", "Cu"}), {{1, 2, 1}, {2, 3, 1}}, {"M  RAD  1   3   2"}), 210},
+        {"M  RAD on carbon beside a metal",
+         MolText(Atoms({"C", "N", "Cu"}), {{1, 2, 1}, {2, 3, 1}}, {"M  RAD  2   1   2   3   2"}), 210},
         {"M  ISO", MolText(Atoms({"C", "C"}), {{1, 2, 1}}, {"M  ISO  1   1  13"}), 213},
         {"M  STY", MolText(Atoms({"C", "C"}), {{1, 2, 1}}, {"M  STY  1   1 SUP"}), 221},
         {"valence column 9", MolText({{"C", 0, 0, 9}, {"C"}}, {{1, 2, 1}}), 263},
