@@ -435,13 +435,6 @@ bool CountCharges(bool& negative, int& ammonio) {
     const auto acyclicNitrogen = [&](int a) { return ElementOf(a) == 7 && !s.RingAtoms.Has(a); };
     if (pos == 2 && !neg && acyclicNitrogen(first) && acyclicNitrogen(last)) {
         ammonio = first;
-    } else if (pos == 2 && !neg && acyclicNitrogen(first) != acyclicNitrogen(last) &&
-               ElementOf(first) == 7 && ElementOf(last) == 7) {
-        // A ring onium centre and an ammonium nitrogen outside rings: the
-        // ring names the ion, the other is its ammonio prefix ("1-methyl-4-
-        // [2-(trimethyl-ammonio)-ethyl]-pyridinium").
-        ammonio = acyclicNitrogen(first) ? first : last;
-        last = ammonio == first ? last : first;
     } else if (pos == 1 && neg == 1 && acyclicNitrogen(first) && !s.TwoComponents) {
         // An inner salt of an acid and an ammonium centre: the acid's anion
         // names the structure, the centre is its ammonio prefix

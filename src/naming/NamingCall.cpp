@@ -112,18 +112,6 @@ bool ReadStructure(const char* structure, const char* format) {
     return true;
 }
 
-bool InGroup(const GroupRecord& g, int atom) {
-    return std::find(g.atoms.begin(), g.atoms.begin() + g.atomCount, uint8_t(atom)) !=
-           g.atoms.begin() + g.atomCount;
-}
-
-// The nitrogen of an ammonio prefix carries its own charge in the name.
-bool AmmonioPrefixAtom(int atom) {
-    for (const GroupRecord* g = Engine().GroupList; g; g = g->next)
-        if (GroupName(*g) == "%ammonio" && InGroup(*g, atom)) return true;
-    return false;
-}
-
 // A charged structure whose groups left the charge unplaced: one positive
 // heteroatom at most, and no negative atom. The charge may sit on any atom of
 // the component in hand; each component is loaded as the whole working
@@ -136,7 +124,7 @@ bool CheckUnplacedCharges() {
     for (int a = 1; a <= s.AtomCount; ++a) {
         const uint8_t code = s.AtomChargeValence[size_t(a)];
         if (code == kMinusOne) violation = true;
-        if (code != kPlusOne || AmmonioPrefixAtom(a)) continue;
+        if (code != kPlusOne) continue;
         ++positives;
         if (s.AtomElement[size_t(a)] == 6) violation = true;
         s.ChargedAtom = uint8_t(a);
@@ -193,6 +181,10 @@ void StoreName(const std::string& name) {
         Engine().NameText.Assign(name);
 }
 
+bool InGroup(const GroupRecord& g, int atom) {
+    return std::find(g.atoms.begin(), g.atoms.begin() + g.atomCount, uint8_t(atom)) !=
+           g.atoms.begin() + g.atomCount;
+}
 
 // A group whose record holds the carbon it hangs on stands for that carbon
 // (acids: "hexanedioic acid" cites no locants). An amine's record may list

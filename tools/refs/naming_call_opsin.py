@@ -2044,8 +2044,6 @@ STRUCTURES = [
     ("suxamethonium", "salts", "C[N+](C)(C)CCOC(=O)CCC(=O)OCC[N+](C)(C)C"),
     ("xylylenebistrimethylammonium", "salts", "C[N+](C)(C)Cc1ccc(C[N+](C)(C)C)cc1"),
     ("pyridiniumethyltrimethylammonium", "salts", "C[n+]1ccc(CC[N+](C)(C)C)cc1"),
-    ("pyrrolidiniumpropyltrimethylammonium", "salts", "C[N+](C)(C)CCC[N+]1(C)CCCC1"),
-    ("ammoniomethylpiperidinium", "salts", "C[N+]1(C)CCC(C[NH3+])CC1"),
     # Inner salts: an acid's anion with an ammonium centre as its ammonio
     # prefix.
     ("betaine", "salts", "C[N+](C)(C)CC(=O)[O-]"),
