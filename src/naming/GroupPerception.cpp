@@ -416,7 +416,7 @@ namespace {
 // ammonio group: the last is the onium centre, the other `ammonio`.
 bool CountCharges(bool& negative, int& ammonio) {
     EngineState& s = Engine();
-    int pos = 0, neg = 0, last = 0, first = 0, lastNegative = 0;
+    int pos = 0, neg = 0, last = 0, first = 0;
     for (int a = 1; a <= s.AtomCount; ++a) {
         const uint8_t code = s.AtomChargeValence[size_t(a)];
         if (code >= 8 && code <= 14) return false;
@@ -427,24 +427,16 @@ bool CountCharges(bool& negative, int& ammonio) {
             if (ElementOf(a) == 6) return false;
         } else if (code == kMinusOne) {
             ++neg;
-            last = lastNegative = a;
+            last = a;
             if (!IsChalcogen(ElementOf(a))) return false;
         }
     }
     ammonio = 0;
     const auto acyclicNitrogen = [&](int a) { return ElementOf(a) == 7 && !s.RingAtoms.Has(a); };
-    if (pos == 2 && !neg && acyclicNitrogen(first) && acyclicNitrogen(last)) {
+    if (pos == 2 && !neg && acyclicNitrogen(first) && acyclicNitrogen(last))
         ammonio = first;
-    } else if (pos == 1 && neg == 1 && acyclicNitrogen(first) && !s.TwoComponents) {
-        // An inner salt of an acid and an ammonium centre: the acid's anion
-        // names the structure, the centre is its ammonio prefix
-        // ("(trimethyl-ammonio)-acetic acid anion"). Beside a second
-        // component the charge class of the pair would not hold.
-        ammonio = first;
-        last = lastNegative;
-    } else if (pos > 1 || neg > 2 || (pos && neg)) {
+    else if (pos > 1 || neg > 2 || (pos && neg))
         return false;
-    }
     s.ChargedAtom = uint8_t(last);
     negative = neg > 0;
     return true;
@@ -782,7 +774,7 @@ bool PerceiveCharacteristicGroups() {
         }
         if (negative) {
             bool done = false;
-            if (!NameAcidAnions(found, front, done) || (ammonio && (done || !NameAmmonioPrefix(found, ammonio)))) {
+            if (!NameAcidAnions(found, front, done)) {
                 FreeBoth(found, front);
                 Fail(kChargesTooComplex);
                 return false;

@@ -2044,17 +2044,6 @@ STRUCTURES = [
     ("suxamethonium", "salts", "C[N+](C)(C)CCOC(=O)CCC(=O)OCC[N+](C)(C)C"),
     ("xylylenebistrimethylammonium", "salts", "C[N+](C)(C)Cc1ccc(C[N+](C)(C)C)cc1"),
     ("pyridiniumethyltrimethylammonium", "salts", "C[n+]1ccc(CC[N+](C)(C)C)cc1"),
-    # Inner salts: an acid's anion with an ammonium centre as its ammonio
-    # prefix.
-    ("betaine", "salts", "C[N+](C)(C)CC(=O)[O-]"),
-    ("glycinezwitterion", "salts", "[NH3+]CC(=O)[O-]"),
-    ("carnitine", "salts", "C[N+](C)(C)CC(O)CC(=O)[O-]"),
-    ("dimethylammoniopropanoate", "salts", "C[NH+](C)CCC(=O)[O-]"),
-    ("trimethylammonioethanesulfonate", "salts", "C[N+](C)(C)CCS(=O)(=O)[O-]"),
-    ("trimethylammoniomethylbenzoate", "salts", "C[N+](C)(C)Cc1ccc(C(=O)[O-])cc1"),
-    # Beside a counter-ion the inner salt is refused: the pair's charges
-    # would not balance as the name gives them.
-    ("betainechloride", "salts", "C[N+](C)(C)CC(=O)[O-].[Cl-]"),
     ("dimethylpiperidiniumiodide", "salts", "C1CC[N+](C)(C)CC1.[I-]"),
     ("guanidiniumchloride", "salts", "NC(N)=[NH2+].[Cl-]"),
     ("acetamidiniumchloride", "salts", "CC(N)=[NH2+].[Cl-]"),

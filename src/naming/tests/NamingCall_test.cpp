@@ -576,11 +576,10 @@ TEST(NamingCall, AlternativeNamesAreJoinedLikeTheName) {
 }
 
 // A charge the groups left unplaced may sit on one heteroatom of the
-// component, on two nitrogens outside rings (the ammonium ion and its
-// ammonio prefix), or on a nitrogen outside rings beside an acid's anion
-// (the inner salt, named as the anion with its ammonio prefix): a positive
-// carbon or a third positive atom are refused (charges in the other
-// component of a salt are that one's own).
+// component, or on two nitrogens outside rings (the ammonium ion and its
+// ammonio prefix): a positive carbon, a third positive atom or a negative
+// one are refused (charges in the other component of a salt are that one's
+// own).
 TEST(NamingCall, ChargesTheComponentCannotCarry) {
     using naming_test::MolText;
     struct Case {
@@ -600,12 +599,8 @@ TEST(NamingCall, ChargesTheComponentCannotCarry) {
                  {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {5, 6, 1}, {6, 7, 1}}),
          214, "ERR-214 = Charge(s) too complex"},
         {"ammonium and carboxylate in one",
-         MolText({{"N", 3}, {"C"}, {"C"}, {"O"}, {"O", 5}}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 1}}), 0,
-         "Ammonio-acetic acid anion"},
-        {"ammonium, carboxylate and a second ammonium",
-         MolText({{"N", 3}, {"C"}, {"C"}, {"O"}, {"O", 5}, {"C"}, {"N", 3}},
-                 {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 1}, {2, 6, 1}, {6, 7, 1}}),
-         214, "ERR-214 = Charge(s) too complex"},
+         MolText({{"N", 3}, {"C"}, {"C"}, {"O"}, {"O", 5}}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 1}}), 214,
+         "ERR-214 = Charge(s) too complex"},
     };
     for (const Case& c : cases) {
         const Call call = NameMolfile(c.molfile);
