@@ -14,6 +14,7 @@
 #include "core/kvMolecule.h"
 #include "core/kvValidate.h"
 #include "core/ReadLimit.h"
+#include "nametostructure/GlycosidicLinks.h"
 #include "nametostructure/IsotopeLabels.h"
 #include "nametostructure/NameConverter.h"
 #include "nametostructure/PastedText.h"
@@ -628,6 +629,7 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     ApplySpellings(text);
     ReorderInvertedName(text);
+    RewriteGlycosidicLinks(text);
     std::vector<IsotopeLabel> heavyLabels;
     RewriteIsotopeLabels(text, heavyLabels);
     SeparateBridgeheadLocants(text);
