@@ -186,6 +186,7 @@ void nomTree::FinishSugarStem(LigandNode* s, bool lForm) {
     }
     const bool alditol = IsSugarEnder(e) && e->subtype == kSubItol;
     const bool glycoside = IsRingEnding(e) && e->subtype == kSubOside;
+    const bool uronic = IsRingEnding(e) && (e->subtype == kSubUron || (e->name.size() > 10 && e->name.compare(e->name.size() - 10, 10, "uronicacid") == 0));
     if (IsSugarEnder(e) && (e->subtype == kSubOn || e->subtype == kSubUron || e->subtype == kSubAr)) {
         if (LigandNode* closing = LactoneClosingLocant(e)) {
             // The lactone: the acid carbon bonds to the hydroxy oxygen the
@@ -212,6 +213,7 @@ void nomTree::FinishSugarStem(LigandNode* s, bool lForm) {
         if (e->subtype == kSubAr) s->value = s->FindLocant(std::to_string(n), false, false);
         Remove(e);
         changed = true;
+        ApplyDeoxyTerms(s, n);
         return;
     }
     if (alditol) {
@@ -227,7 +229,10 @@ void nomTree::FinishSugarStem(LigandNode* s, bool lForm) {
         s->subtype = kSubRoot;
         Remove(e);
         changed = true;
-        if (alditol) return;
+        if (alditol) {
+            ApplyDeoxyTerms(s, n);
+            return;
+        }
     }
 
     // The anomer word, read past a deoxy term and its locants.
@@ -270,6 +275,9 @@ void nomTree::FinishSugarStem(LigandNode* s, bool lForm) {
         s->separator = ' ';
     }
 
+    // A uronic acid's ring form: the last carbon becomes the acid carbon.
+    if (uronic) FinishSugarAcid(*s, kSubUron, n);
+
     ApplyDeoxyTerms(s, n);
 
     if (s->RingCount() > 0) {
@@ -292,10 +300,24 @@ static int OxygensOn(const LigandNode& s, int16_t atom) {
     return count;
 }
 
-void nomTree::ApplyDeoxyTerms(LigandNode* s, int n) {
+// The deoxy word of a stem: the word before it (past a thio word and an
+// anomer word), or one written in front of the substituent prefixes of the
+// sugar, as the prefixes' alphabetical order puts it (2-deoxy-2-fluoro-
+// D-glucose); none when there is none.
+static LigandNode* DeoxyWordOf(LigandNode* s) {
     LigandNode* d = PastThio(s->prev);
     if (IsAnomerWord(d)) d = d->prev;
-    if (!IsDeoxy(d)) return;
+    for (LigandNode* q = d; q; q = q->prev) {
+        if (IsDeoxy(q)) return q;
+        const bool substituent = q->type == kTypeRoot && q->FreeValenceCount() > 0;
+        if (!IsDescriptor(q) && q->type != kTypePrefix && !substituent) break;
+    }
+    return nullptr;
+}
+
+void nomTree::ApplyDeoxyTerms(LigandNode* s, int n) {
+    LigandNode* d = DeoxyWordOf(s);
+    if (!d) return;
     if (d->prev && d->prev->type == kTypePrefix) {
         d->name = d->prev->name + d->name;
         d->count = d->prev->value;

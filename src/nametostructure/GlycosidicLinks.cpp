@@ -7,22 +7,22 @@
 
 namespace {
 
-struct Link {
+struct GlycosidicLink {
     size_t begin = 0, end = 0; // the text of the link, with its hyphens
     std::string to;            // the locant of the residue it points to
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLinkDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A link at p: an optional hyphen, "(", the glycosyl's locant, "->" or "-",
 // the locant it points to, ")" and a hyphen.
-bool ReadLink(const std::string& t, size_t p, Link& link) {
+bool ReadGlycosidicLink(const std::string& t, size_t p, GlycosidicLink& link) {
     const size_t start = p;
     if (p < t.size() && t[p] == '-') ++p;
     if (p >= t.size() || t[p] != '(') return false;
     ++p;
     const size_t from = p;
-    while (p < t.size() && IsDigit(t[p])) ++p;
+    while (p < t.size() && IsLinkDigit(t[p])) ++p;
     if (p == from) return false;
     if (t.compare(p, 2, "->") == 0)
         p += 2;
@@ -31,7 +31,7 @@ bool ReadLink(const std::string& t, size_t p, Link& link) {
     else
         return false;
     const size_t to = p;
-    while (p < t.size() && IsDigit(t[p])) ++p;
+    while (p < t.size() && IsLinkDigit(t[p])) ++p;
     if (p == to || p + 1 >= t.size() || t[p] != ')' || t[p + 1] != '-') return false;
     link = {start, p + 2, t.substr(to, p - to)};
     return true;
@@ -39,11 +39,11 @@ bool ReadLink(const std::string& t, size_t p, Link& link) {
 
 // The residue abbreviations: the stem's symbol and the configurational
 // prefix it stands for.
-struct Abbreviation {
+struct ResidueSymbol {
     const char* symbol;
     const char* stem;
 };
-constexpr Abbreviation kResidues[] = {
+constexpr ResidueSymbol kResidueSymbols[] = {
     {"glc", "gluco"}, {"gal", "galacto"}, {"man", "manno"}, {"all", "allo"},   {"alt", "altro"},
     {"gul", "gulo"},  {"ido", "ido"},     {"tal", "talo"},  {"xyl", "xylo"},   {"rib", "ribo"},
     {"ara", "arabino"}, {"lyx", "lyxo"},  {"fuc", "fuco"},  {"rha", "rhamno"}, {"fru", "fructo"},
@@ -67,7 +67,7 @@ bool SpellOutResidue(std::string& residue, bool glycosyl) {
         piece.pop_back();
     }
     if (piece.size() != 4 || (piece[3] != 'p' && piece[3] != 'f')) return false;
-    for (const Abbreviation& a : kResidues) {
+    for (const ResidueSymbol& a : kResidueSymbols) {
         if (piece.compare(0, 3, a.symbol) != 0) continue;
         const std::string ring = piece[3] == 'p' ? "pyranos" : "furanos";
         residue = residue.substr(0, at);
@@ -78,10 +78,10 @@ bool SpellOutResidue(std::string& residue, bool glycosyl) {
     return false;
 }
 
-bool EndsWithYl(const std::string& s) { return s.size() > 2 && s.compare(s.size() - 2, 2, "yl") == 0; }
+bool IsGlycosylGroup(const std::string& s) { return s.size() > 2 && s.compare(s.size() - 2, 2, "yl") == 0; }
 
 // The brackets to put round a group: the first kind the group does not use.
-std::string Bracketed(const std::string& group) {
+std::string BracketedGroup(const std::string& group) {
     if (group.find('(') == std::string::npos) return "(" + group + ")";
     if (group.find('[') == std::string::npos) return "[" + group + "]";
     return "{" + group + "}";
@@ -92,10 +92,10 @@ std::string Bracketed(const std::string& group) {
 void RewriteGlycosidicLinks(std::string& text) {
     // The links, left to right, each between two residues of one chain: no
     // space between them.
-    std::vector<Link> links;
+    std::vector<GlycosidicLink> links;
     for (size_t p = 0; p < text.size(); ++p) {
-        Link link;
-        if ((text[p] == '-' || text[p] == '(') && ReadLink(text, p, link)) {
+        GlycosidicLink link;
+        if ((text[p] == '-' || text[p] == '(') && ReadGlycosidicLink(text, p, link)) {
             if (!links.empty() && text.find(' ', links.back().end) < link.begin) return; // two chains
             links.push_back(link);
             p = link.end - 1;
@@ -116,7 +116,7 @@ void RewriteGlycosidicLinks(std::string& text) {
 
     std::vector<std::string> residues;
     size_t from = begin;
-    for (const Link& link : links) {
+    for (const GlycosidicLink& link : links) {
         residues.push_back(text.substr(from, link.begin - from));
         from = link.end;
     }
@@ -124,12 +124,12 @@ void RewriteGlycosidicLinks(std::string& text) {
     for (size_t i = 0; i < residues.size(); ++i) {
         const bool glycosyl = i + 1 < residues.size();
         SpellOutResidue(residues[i], glycosyl);
-        if (glycosyl && !EndsWithYl(residues[i])) return; // not a glycosyl group: no link
+        if (glycosyl && !IsGlycosylGroup(residues[i])) return; // not a glycosyl group: no link
         if (residues[i].empty()) return;
     }
     std::string group = residues.front();
     for (size_t i = 1; i < residues.size(); ++i) {
-        group = links[i - 1].to + "-o-" + Bracketed(group) + "-" + residues[i];
+        group = links[i - 1].to + "-o-" + BracketedGroup(group) + "-" + residues[i];
     }
     text = text.substr(0, begin) + group + text.substr(end);
 }
