@@ -51,11 +51,41 @@ int16_t CloseAt(LigandNode& s, int position) {
     return s.ReduceCarbonylAndBond(oxygen, -1);
 }
 
+// Whether the neighbours of a stem atom stand in an odd order, by atom
+// number, against their order along the chain (carbon k, its oxygen ok,
+// carbon k + 1, ...), the order of the stems' fragments. A carbon put into
+// the chain (a deoxy position of a longer chain) comes last by number while
+// it belongs between the carbons it joins.
+bool OutOfChainOrder(const LigandNode& s, int16_t atom) {
+    std::vector<std::pair<int, int16_t>> ranked; // rank along the chain, atom number
+    for (int16_t b = 0; b < s.fragment.GetNB(); ++b) {
+        const kvBond* bond = s.fragment.GetBond(b);
+        if (bond->GetAtom1() != atom && bond->GetAtom2() != atom) continue;
+        const int16_t other = bond->GetAtom1() == atom ? bond->GetAtom2() : bond->GetAtom1();
+        int rank = -1;
+        for (const auto& [name, at] : s.locants) {
+            if (at != other) continue;
+            const bool oxygen = name.size() > 1 && name[0] == 'o';
+            const std::string digits = oxygen ? name.substr(1) : name;
+            if (!digits.empty() && digits.size() < 4 && kvIsIntegerText(digits.c_str()))
+                rank = 2 * static_cast<int>(kvParseLong(digits.c_str())) + (oxygen ? 1 : 0);
+        }
+        if (rank < 0) return false;
+        ranked.emplace_back(rank, other);
+    }
+    bool odd = false;
+    for (size_t i = 0; i < ranked.size(); ++i)
+        for (size_t j = i + 1; j < ranked.size(); ++j)
+            odd ^= (ranked[i].first < ranked[j].first) != (ranked[i].second < ranked[j].second);
+    return odd;
+}
+
 // The anomeric mark by the anomeric carbon's position and the word.
 int AnomericMark(LigandNode& s, int16_t carbon, bool alpha, bool lForm) {
     const bool first = carbon == s.FindLocant("1", false, false);
     int mark = first ? (alpha ? 2 : 1) : (alpha ? 1 : 2);
     if (lForm) mark = 3 - mark;
+    if (OutOfChainOrder(s, carbon)) mark = 3 - mark;
     return mark;
 }
 
@@ -300,11 +330,7 @@ static int OxygensOn(const LigandNode& s, int16_t atom) {
     return count;
 }
 
-// The deoxy word of a stem: the word before it (past a thio word and an
-// anomer word), or one written in front of the substituent prefixes of the
-// sugar, as the prefixes' alphabetical order puts it (2-deoxy-2-fluoro-
-// D-glucose); none when there is none.
-static LigandNode* DeoxyWordOf(LigandNode* s) {
+LigandNode* nomTree::DeoxyWordOf(LigandNode* s) {
     LigandNode* d = PastThio(s->prev);
     if (IsAnomerWord(d)) d = d->prev;
     for (LigandNode* q = d; q; q = q->prev) {

@@ -444,9 +444,10 @@ TEST(Carbohydrates, PrefixesDeoxyAndErrors) {
         // A lactone closes on a hydroxy group the acid has.
         {"d-glucono-1,7-lactone", "No such locant: Could not identify locant '7'"},
         {"d-glucono-1,1-lactone", "No such locant: Could not identify locant '1'"},
-        // Ketone carbons are inserted at 2 only; a chain-length word must
-        // count the chain the stems make.
-        {"d-xylo-hex-3-ulose", "No such locant: Could not identify locant '3'"},
+        // A ketone carbon goes in at the position its locant names, inside
+        // the chain; a chain-length word must count the chain the stems make.
+        {"d-xylo-hex-3-ulose", ""},
+        {"d-xylo-hex-9-ulose", "No such locant: Could not identify locant '9'"},
         {"d-arabino-hexose", "failure"},
         {"d-glycero-d-gulo-octose", "failure"},
     };
