@@ -181,6 +181,22 @@ void SeparateRunTogetherEsters(std::string& text) {
         }
 }
 
+// A heteroatom locant with its number in brackets ("N(6)-acetyl-L-lysine",
+// "N(2),N(6)-diacetyl") is the locant N6.
+void JoinBracketedElementLocants(std::string& text) {
+    for (size_t i = 0; i + 3 < text.size(); ++i) {
+        const char c = text[i];
+        if ((c != 'n' && c != 'o' && c != 's') || text[i + 1] != '(') continue;
+        if (i > 0 && std::string(" ,-([").find(text[i - 1]) == std::string::npos) continue;
+        size_t end = i + 2;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+        if (end == i + 2 || end + 1 >= text.size() || text[end] != ')' || (text[end + 1] != '-' && text[end + 1] != ','))
+            continue;
+        text.erase(end, 1);
+        text.erase(i + 1, 1);
+    }
+}
+
 // "Acid chloride" after a polyacid means every acid group made the halide
 // ("terephthalic acid chloride", "benzene-1,4-dicarboxylic acid chloride" are
 // the dichlorides): the halide word gets the multiplier of the acid groups.
@@ -630,6 +646,7 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
     ApplySpellings(text);
     ReorderInvertedName(text);
     RewriteGlycosidicLinks(text);
+    JoinBracketedElementLocants(text);
     std::vector<IsotopeLabel> heavyLabels;
     RewriteIsotopeLabels(text, heavyLabels);
     SeparateBridgeheadLocants(text);

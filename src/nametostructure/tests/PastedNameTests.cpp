@@ -370,3 +370,22 @@ TEST(EsterNames, AcidHalidesOfPolyacidsTakeEveryAcidGroup) {
     };
     ExpectEachGivesTheStructureOfTheOther(same);
 }
+
+// Nitrogen locants of amino acid side chains (N6 of lysine, N5 of ornithine and glutamine, N4 of
+// asparagine, by number, Greek letter or with the number in brackets) put the group on that
+// nitrogen; N2 and a bare N stay on the alpha nitrogen.
+TEST(AminoAcidNames, SideChainNitrogenLocantsNameTheirNitrogen) {
+    const std::pair<const char*, const char*> same[] = {
+        {"N6-acetyl-L-lysine", "(2S)-6-acetamido-2-aminohexanoic acid"},
+        {"N(6)-acetyl-L-lysine", "(2S)-6-acetamido-2-aminohexanoic acid"},
+        {"Nepsilon-acetyl-L-lysine", "(2S)-6-acetamido-2-aminohexanoic acid"},
+        {"N2-acetyl-L-lysine", "(2S)-2-acetamido-6-aminohexanoic acid"},
+        {"N-acetyl-L-lysine", "(2S)-2-acetamido-6-aminohexanoic acid"},
+        {"N(2),N(6)-diacetyl-L-lysine", "(2S)-2,6-diacetamidohexanoic acid"},
+        {"N5-acetyl-L-ornithine", "(2S)-5-acetamido-2-aminopentanoic acid"},
+        {"N4-methyl-L-asparagine", "(2S)-2-amino-4-(methylamino)-4-oxobutanoic acid"},
+        {"N5-methyl-L-glutamine", "(2S)-2-amino-5-(methylamino)-5-oxopentanoic acid"},
+        {"5-hydroxy-L-lysine", "(2S)-2,6-diamino-5-hydroxyhexanoic acid"},
+    };
+    ExpectEachGivesTheStructureOfTheOther(same);
+}
