@@ -389,3 +389,16 @@ TEST(AminoAcidNames, SideChainNitrogenLocantsNameTheirNitrogen) {
     };
     ExpectEachGivesTheStructureOfTheOther(same);
 }
+
+// S before a substituent prefix of an amino acid with sulfur is the group's locant, never a
+// configuration: on a sulfide's sulfur the group makes the sulfonium ion, and the alpha carbon
+// keeps the L form a name without D or L has.
+TEST(AminoAcidNames, SulfurLocantPutsTheGroupOnSulfur) {
+    const std::pair<const char*, const char*> same[] = {
+        {"S-methyl-L-methionine", "[(3S)-3-amino-3-carboxypropyl](dimethyl)sulfanium"},
+        {"S-methylmethionine", "[(3S)-3-amino-3-carboxypropyl](dimethyl)sulfanium"},
+        {"S-benzyl-L-cysteine", "(2R)-2-amino-3-(benzylsulfanyl)propanoic acid"},
+        {"S-ethyl-L-homocysteine", "(2S)-2-amino-4-(ethylsulfanyl)butanoic acid"},
+    };
+    ExpectEachGivesTheStructureOfTheOther(same);
+}
