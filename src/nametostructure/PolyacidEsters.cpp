@@ -183,10 +183,21 @@ bool OxygensOfWords(LigandNode* acid, const std::vector<EsterWord>& words,
     for (const EsterWord& word : words) {
         oxygens.emplace_back();
         for (LigandNode* locant : word.locants) {
-            const int16_t oxygen = SiteOfLocant(acid, locant->name);
-            bool named = false;
-            for (const std::vector<int16_t>& earlier : oxygens)
-                named = named || std::find(earlier.begin(), earlier.end(), oxygen) != earlier.end();
+            int16_t oxygen = SiteOfLocant(acid, locant->name);
+            auto taken = [&oxygens](int16_t atom) {
+                for (const std::vector<int16_t>& earlier : oxygens)
+                    if (std::find(earlier.begin(), earlier.end(), atom) != earlier.end()) return true;
+                return false;
+            };
+            // The letter alone names any acid oxygen (or sulfur) of its element:
+            // O,O-diethyl puts the groups on two of them.
+            if (oxygen >= 0 && taken(oxygen) && locant->name.size() == 1 && IsChalcogenLocant(locant))
+                for (const auto& [atom, n] : acid->sites)
+                    if (acid->AtomElement(atom) == acid->AtomElement(oxygen) && !taken(atom)) {
+                        oxygen = atom;
+                        break;
+                    }
+            const bool named = oxygen >= 0 && taken(oxygen);
             if (oxygen >= 0 && !named) {
                 oxygens.back().push_back(oxygen);
                 continue;

@@ -402,3 +402,16 @@ TEST(AminoAcidNames, SulfurLocantPutsTheGroupOnSulfur) {
     };
     ExpectEachGivesTheStructureOfTheOther(same);
 }
+
+// The letter O repeated before the groups of an ester of a polybasic acid puts them on as many of
+// its acid oxygens (O,O-diethyl: two ethyl groups, each on an oxygen of its own).
+TEST(EsterNames, RepeatedOxygenLocantsNameOneAcidOxygenEach) {
+    const std::pair<const char*, const char*> same[] = {
+        {"O,O-diethyl hydrogen phosphate", "diethyl hydrogen phosphate"},
+        {"O,O-diethyl hydrogen phosphorothioate", "diethyl hydrogen phosphorothioate"},
+        {"O,O,O-triethyl phosphorothioate", "triethyl phosphorothioate"},
+        {"O,O-diethyl O-phenyl phosphorothioate", "diethyl phenyl phosphorothioate"},
+        {"O,O-dimethyl O-(4-nitrophenyl) phosphorothioate", "dimethyl 4-nitrophenyl phosphorothioate"},
+    };
+    ExpectEachGivesTheStructureOfTheOther(same);
+}
