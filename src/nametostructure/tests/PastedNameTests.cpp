@@ -415,3 +415,17 @@ TEST(EsterNames, RepeatedOxygenLocantsNameOneAcidOxygenEach) {
     };
     ExpectEachGivesTheStructureOfTheOther(same);
 }
+
+// Groups a hydrazide word puts on N' stand on the nitrogen away from the acid, those on N on the
+// acid's own nitrogen, as in the substitutive names.
+TEST(ClassNames, HydrazideWordsPutNPrimeGroupsAwayFromTheAcid) {
+    const std::pair<const char*, const char*> same[] = {
+        {"benzoic acid N'-phenylhydrazide", "N'-phenylbenzohydrazide"},
+        {"Benzoic acid N'-phenyl-hydrazide", "N'-phenylbenzohydrazide"},
+        {"acetic acid N'-methyl-hydrazide", "N'-methylacetohydrazide"},
+        {"acetic acid N',N'-dimethylhydrazide", "N',N'-dimethylacetohydrazide"},
+        {"acetic acid N'-isopropylidene-hydrazide", "N'-(propan-2-ylidene)acetohydrazide"},
+        {"benzoic acid N-phenylhydrazide", "N-phenylbenzohydrazide"},
+    };
+    ExpectEachGivesTheStructureOfTheOther(same);
+}
