@@ -429,3 +429,15 @@ TEST(ClassNames, HydrazideWordsPutNPrimeGroupsAwayFromTheAcid) {
     };
     ExpectEachGivesTheStructureOfTheOther(same);
 }
+
+// The 2013 names of the amidino and guanidino groups and the thio analogue of ureido, as the
+// program's namer writes them.
+TEST(SubstituentNames, CarbamimidoylCarbamimidamidoAndThioureido) {
+    const std::pair<const char*, const char*> same[] = {
+        {"4-carbamimidoylbenzoic acid", "4-amidinobenzoic acid"},
+        {"4-carbamimidamidobenzoic acid", "4-guanidinobenzoic acid"},
+        {"N-thioureido-benzamide", "2-benzoylhydrazine-1-carbothioamide"},
+        {"thioureidobenzene", "phenylthiourea"},
+    };
+    ExpectEachGivesTheStructureOfTheOther(same);
+}
