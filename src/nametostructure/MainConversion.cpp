@@ -197,6 +197,24 @@ void JoinBracketedElementLocants(std::string& text) {
     }
 }
 
+// The group of an O-substituted oxime word written without brackets
+// ("pentan-3-one O-phenylcarbamoyl-oxime") is one group on the oxime's
+// oxygen, as when bracketed ("O-(phenylcarbamoyl)oxime").
+void BracketOximeOxygenGroups(std::string& text) {
+    static const std::string kOxime = "oxime";
+    if (text.size() < kOxime.size() + 6 || text.compare(text.size() - kOxime.size(), kOxime.size(), kOxime) != 0)
+        return;
+    const size_t end = text.size() - kOxime.size() - 1; // the hyphen or space before "oxime"
+    if (text[end] != '-' && text[end] != ' ') return;
+    const size_t word = text.rfind(' ', end - 1);
+    if (word == std::string::npos || text.compare(word + 1, 2, "o-") != 0) return;
+    const size_t from = word + 3;
+    if (end <= from) return;
+    const std::string group = text.substr(from, end - from);
+    if (group.find_first_of("()[]{},' ") != std::string::npos) return;
+    text = text.substr(0, from) + "(" + group + ")oxime";
+}
+
 // "Acid chloride" after a polyacid means every acid group made the halide
 // ("terephthalic acid chloride", "benzene-1,4-dicarboxylic acid chloride" are
 // the dichlorides): the halide word gets the multiplier of the acid groups.
@@ -647,6 +665,7 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
     ReorderInvertedName(text);
     RewriteGlycosidicLinks(text);
     JoinBracketedElementLocants(text);
+    BracketOximeOxygenGroups(text);
     std::vector<IsotopeLabel> heavyLabels;
     RewriteIsotopeLabels(text, heavyLabels);
     SeparateBridgeheadLocants(text);

@@ -189,14 +189,16 @@ bool OxygensOfWords(LigandNode* acid, const std::vector<EsterWord>& words,
                     if (std::find(earlier.begin(), earlier.end(), atom) != earlier.end()) return true;
                 return false;
             };
-            // The letter alone names any acid oxygen (or sulfur) of its element:
-            // O,O-diethyl puts the groups on two of them.
-            if (oxygen >= 0 && taken(oxygen) && locant->name.size() == 1 && IsChalcogenLocant(locant))
+            // The letter, alone or primed, names any acid oxygen (or sulfur) of
+            // its element: O,O-diethyl and O,O'-diethyl put the groups on two of them.
+            if ((oxygen < 0 || taken(oxygen)) && IsChalcogenLocant(locant)) {
+                const int element = locant->name[0] == 'o' ? 8 : 16;
                 for (const auto& [atom, n] : acid->sites)
-                    if (acid->AtomElement(atom) == acid->AtomElement(oxygen) && !taken(atom)) {
+                    if (acid->AtomElement(atom) == element && !taken(atom)) {
                         oxygen = atom;
                         break;
                     }
+            }
             const bool named = oxygen >= 0 && taken(oxygen);
             if (oxygen >= 0 && !named) {
                 oxygens.back().push_back(oxygen);

@@ -412,6 +412,7 @@ TEST(EsterNames, RepeatedOxygenLocantsNameOneAcidOxygenEach) {
         {"O,O,O-triethyl phosphorothioate", "triethyl phosphorothioate"},
         {"O,O-diethyl O-phenyl phosphorothioate", "diethyl phenyl phosphorothioate"},
         {"O,O-dimethyl O-(4-nitrophenyl) phosphorothioate", "dimethyl 4-nitrophenyl phosphorothioate"},
+        {"Phosphoric acid O,O'-diethyl ester", "diethyl hydrogen phosphate"},
     };
     ExpectEachGivesTheStructureOfTheOther(same);
 }
@@ -438,6 +439,16 @@ TEST(SubstituentNames, CarbamimidoylCarbamimidamidoAndThioureido) {
         {"4-carbamimidamidobenzoic acid", "4-guanidinobenzoic acid"},
         {"N-thioureido-benzamide", "2-benzoylhydrazine-1-carbothioamide"},
         {"thioureidobenzene", "phenylthiourea"},
+    };
+    ExpectEachGivesTheStructureOfTheOther(same);
+}
+
+// The group of an O-substituted oxime written without brackets is one group on the oxime's oxygen.
+TEST(ClassNames, OximeOxygenGroupsWithoutBrackets) {
+    const std::pair<const char*, const char*> same[] = {
+        {"Pentan-3-one O-phenylcarbamoyl-oxime", "pentan-3-one O-(phenylcarbamoyl)oxime"},
+        {"propan-2-one O-methylcarbamoyl oxime", "acetone O-(methylcarbamoyl)oxime"},
+        {"acetone O-methyl-oxime", "acetone O-methyloxime"},
     };
     ExpectEachGivesTheStructureOfTheOther(same);
 }
