@@ -49,6 +49,8 @@ bool ReadEsterWord(LigandNode* last, EsterWord& word) {
     if (!IsEsterGroup(last) || last->separator == ' ') return false;
     word = EsterWord{};
     word.group = last;
+    // A bracketed group keeps the count of its multiplier (O,O'-bis(2-ethylhexyl)).
+    if (last->count > 1) word.count = last->count;
     LigandNode* n = last->prev;
     if (IsMultiplier(n)) {
         if (n->separator == ' ') return false;

@@ -413,6 +413,11 @@ TEST(EsterNames, RepeatedOxygenLocantsNameOneAcidOxygenEach) {
         {"O,O-diethyl O-phenyl phosphorothioate", "diethyl phenyl phosphorothioate"},
         {"O,O-dimethyl O-(4-nitrophenyl) phosphorothioate", "dimethyl 4-nitrophenyl phosphorothioate"},
         {"Phosphoric acid O,O'-diethyl ester", "diethyl hydrogen phosphate"},
+        {"O,O'-bis(2-ethylhexyl) hydrogen phosphate", "bis(2-ethylhexyl) hydrogen phosphate"},
+        {"Phosphoric acid O,O'-bis-(2-ethyl-hexyl) ester", "bis(2-ethylhexyl) hydrogen phosphate"},
+        // The acid named alone before its ester words, not a group of a parent before it.
+        {"Phosphonic acid diethyl ester", "diethyl phosphonate"},
+        {"Phosphonic acid O,O'-bis-(2-ethyl-hexyl) ester", "bis(2-ethylhexyl) phosphonate"},
     };
     ExpectEachGivesTheStructureOfTheOther(same);
 }
