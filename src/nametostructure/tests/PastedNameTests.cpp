@@ -457,3 +457,17 @@ TEST(ClassNames, OximeOxygenGroupsWithoutBrackets) {
     };
     ExpectEachGivesTheStructureOfTheOther(same);
 }
+
+// A group written before a compound prefix that an infix has joined ("chloro" before "methyl" in
+// chloromethyl-(propyl)-amino, as the namer writes it) is that prefix's own once the infix's atom
+// is full, not a group on the infix's other groups.
+TEST(SubstituentNames, GroupBeforeAJoinedPrefixIsThatPrefixs) {
+    const std::pair<const char*, const char*> same[] = {
+        {"[chloromethyl-(propyl)-amino]-acetic acid", "N-(chloromethyl)-N-propylglycine"},
+        {"[Carboxymethyl-(3-diethylamino-propyl)-amino]-acetic acid",
+         "2-[(carboxymethyl)(3-(diethylamino)propyl)amino]acetic acid"},
+        {"[carboxymethyl-(propyl)-amino]-acetic acid", "2-[(carboxymethyl)(propyl)amino]acetic acid"},
+        {"tert-butyl-dimethyl-silyl chloride", "chloro(tert-butyl)dimethylsilane"},
+    };
+    ExpectEachGivesTheStructureOfTheOther(same);
+}
