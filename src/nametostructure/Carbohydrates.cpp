@@ -243,6 +243,7 @@ void nomTree::FinishSugarStem(LigandNode* s, bool lForm) {
         if (e->subtype == kSubAr) s->value = s->FindLocant(std::to_string(n), false, false);
         Remove(e);
         changed = true;
+        ApplyAnhydroTerms(s);
         ApplyDeoxyTerms(s, n);
         return;
     }
@@ -260,6 +261,7 @@ void nomTree::FinishSugarStem(LigandNode* s, bool lForm) {
         Remove(e);
         changed = true;
         if (alditol) {
+            ApplyAnhydroTerms(s);
             ApplyDeoxyTerms(s, n);
             return;
         }
@@ -308,6 +310,7 @@ void nomTree::FinishSugarStem(LigandNode* s, bool lForm) {
     // A uronic acid's ring form: the last carbon becomes the acid carbon.
     if (uronic) FinishSugarAcid(*s, kSubUron, n);
 
+    ApplyAnhydroTerms(s);
     ApplyDeoxyTerms(s, n);
 
     if (s->RingCount() > 0) {
@@ -334,11 +337,46 @@ LigandNode* nomTree::DeoxyWordOf(LigandNode* s) {
     LigandNode* d = PastThio(s->prev);
     if (IsAnomerWord(d)) d = d->prev;
     for (LigandNode* q = d; q; q = q->prev) {
-        if (IsDeoxy(q)) return q;
+        if (IsDeoxy(q) && q->subtype != kSubAnhydride) return q;
         const bool substituent = q->type == kTypeRoot && q->FreeValenceCount() > 0;
         if (!IsDescriptor(q) && q->type != kTypePrefix && !substituent) break;
     }
     return nullptr;
+}
+
+// The anhydro word of a stem, written among its prefixes: the two hydroxy
+// groups its locants name become one ether oxygen, the second position's
+// oxygen giving way to a bond from its carbon to the first's
+// (1,6-anhydro-beta-D-glucopyranose keeps the anomeric oxygen, now bonded to
+// C6). Nothing without the word.
+void nomTree::ApplyAnhydroTerms(LigandNode* s) {
+    LigandNode* a = nullptr;
+    for (LigandNode* q = PastThio(s->prev); q && !a; q = q->prev) {
+        if (IsDeoxy(q) && q->subtype == kSubAnhydride) a = q;
+        else if (!IsDescriptor(q) && !IsDeoxy(q) && q->type != kTypePrefix &&
+                 !(q->type == kTypeRoot && q->FreeValenceCount() > 0))
+            break;
+    }
+    if (!a) return;
+    LigandNode* second = a->prev;
+    LigandNode* first = second ? second->prev : nullptr;
+    if (!BeginsWithDigit(first) || !BeginsWithDigit(second))
+        throw ChemNameExceptionVerbose(2, "Could not identify locant for -" + a->name);
+    const int16_t bridge = s->FindLocant("o" + first->name, false, false);
+    const int16_t carbon = s->FindLocant(second->name, false, false);
+    const int16_t gone = s->FindLocant("o" + second->name, false, false);
+    if (bridge < 0 || carbon < 0 || gone < 0 || s->AtomElement(bridge) != 8 || s->NeighbourCount(bridge) != 1 ||
+        s->NeighbourCount(gone) != 1 || s->fragment.FindBond(carbon, gone) < 0)
+        throw ChemNameExceptionVerbose(2, "Could not find attachment candidate for -" + s->name);
+    s->RemoveAtom(gone);
+    const int16_t o = bridge > gone ? static_cast<int16_t>(bridge - 1) : bridge;
+    const int16_t c = carbon > gone ? static_cast<int16_t>(carbon - 1) : carbon;
+    s->AddBond(c, o, 1);
+    s->name = first->name + "," + second->name + "-" + a->name + "-" + s->name;
+    Remove(first);
+    Remove(second);
+    Remove(a);
+    changed = true;
 }
 
 void nomTree::ApplyDeoxyTerms(LigandNode* s, int n) {

@@ -69,6 +69,7 @@ public:
     void FinishSugarStem(LigandNode* stem, bool lForm);
     void FinishDisaccharide(LigandNode*& stem);
     void ApplyDeoxyTerms(LigandNode* stem, int highestLocant);
+    void ApplyAnhydroTerms(LigandNode* stem);
     // The deoxy word of a sugar stem: the word before it (past a thio word
     // and an anomer word), or one written in front of the substituent
     // prefixes of the sugar, as the prefixes' alphabetical order puts it

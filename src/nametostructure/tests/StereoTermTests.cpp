@@ -448,6 +448,10 @@ TEST(Carbohydrates, PrefixesDeoxyAndErrors) {
         // the chain; a chain-length word must count the chain the stems make.
         {"d-xylo-hex-3-ulose", ""},
         {"d-xylo-hex-9-ulose", "No such locant: Could not identify locant '9'"},
+        // An anhydro bridge needs both its hydroxy groups, and two locants.
+        {"1,5-anhydro-d-glucitol", ""},
+        {"1,9-anhydro-d-glucitol", "No such locant: Could not find attachment candidate for -d-glucitol"},
+        {"6-anhydro-d-glucose", "No such locant: Could not identify locant for -anhydro"},
         {"d-arabino-hexose", "failure"},
         {"d-glycero-d-gulo-octose", "failure"},
     };
