@@ -129,6 +129,20 @@ bool ApplyKetoseEnding(nomTree& tree, LigandNode* s, LigandNode* m) {
         if (written) tree.Remove(written);
     }
     m->name += "-" + positions + "-" + u->name;
+    static const std::string kAcid = "onicacid";
+    if (u->name.size() > kAcid.size() && u->name.compare(u->name.size() - kAcid.size(), kAcid.size(), kAcid) == 0) {
+        // A ulosonic acid: carbon 1 is the acid carbon, its aldehyde kept
+        // for the aldonic acid ending the word leaves behind.
+        const int16_t c1 = s->FindLocant("1", false, false);
+        const int16_t o1 = s->FindLocant("o1", false, false);
+        const int16_t bond = c1 >= 0 && o1 >= 0 ? s->fragment.FindBond(c1, o1) : -1;
+        if (bond < 0) throw ChemNameExceptionVerbose(2, "Could not identify locant '1'");
+        s->SetBondOrder(bond, 2);
+        u->name = kAcid;
+        u->subtype = kSubOn;
+        u->count = 1;
+        return true;
+    }
     tree.Remove(u);
     return true;
 }
