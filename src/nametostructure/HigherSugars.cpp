@@ -110,9 +110,15 @@ bool ApplyKetoseEnding(nomTree& tree, LigandNode* s, LigandNode* m) {
     LigandNode* u = m->next;
     while (IsDescriptor(u) && kvIsIntegerText(u->name.c_str()))
         u = u->next;
-    if (IsMultiplier(u) && IsSugarEnder(u->next) && u->next->subtype == kSubUlose) {
+    // The multiplier of the ketone positions, read as a word of its own
+    // before the ending (hexo-2,5-diulose).
+    const int count = IsMultiplier(u) ? u->value
+                      : IsDescriptor(u) && u->name == "di" ? 2
+                      : IsDescriptor(u) && u->name == "tri" ? 3
+                                                           : 0;
+    if (count > 0 && IsSugarEnder(u->next) && u->next->subtype == kSubUlose) {
         u->next->name = u->name + u->next->name;
-        u->next->count = u->value;
+        u->next->count = count;
         LigandNode* next = u->next;
         tree.Remove(u);
         u = next;
