@@ -159,32 +159,39 @@ void nomTree::BuildCarbohydrates() {
     PrefixElementLocants();
 }
 
-// The locant after "1," before the word lactone that follows an aldonic
-// acid ending (glucono-1,5-lactone): the carbon whose hydroxy oxygen closes
-// the ring; none when the pattern is not there.
-static LigandNode* LactoneClosingLocant(LigandNode* e) {
-    LigandNode* one = e->next;
-    LigandNode* closing = one ? one->next : nullptr;
+// The locants before the word lactone that follows an acid ending
+// (glucono-1,5-lactone, glucaro-1,4-lactone, glucurono-6,3-lactone): the
+// acid carbon (1 for an aldonic acid, the last carbon n for a uronic acid,
+// either for an aldaric acid) and the carbon whose hydroxy oxygen closes
+// the ring; the closing locant, none when the pattern is not there.
+static LigandNode* LactoneClosingLocant(LigandNode* e, int n) {
+    LigandNode* acid = e->next;
+    LigandNode* closing = acid ? acid->next : nullptr;
     LigandNode* word = closing ? closing->next : nullptr;
-    if (e->subtype != kSubOn || !IsLocant(one) || one->name != "1" || !IsLocant(closing) || !word ||
-        word->type != kTypeUnknown || word->subtype != kSubLactone)
+    if (!IsLocant(acid) || !IsLocant(closing) || !word || word->type != kTypeUnknown ||
+        word->subtype != kSubLactone)
         return nullptr;
-    return closing;
+    const bool first = acid->name == "1", last = acid->name == std::to_string(n);
+    const bool fits = (e->subtype == kSubOn && first) || (e->subtype == kSubUron && last) ||
+                      (e->subtype == kSubAr && (first || last));
+    return fits ? closing : nullptr;
+}
+
+// A new oxygen bonded to the carbon of the locant, by a bond of the order.
+static void AddOxygen(LigandNode& s, const std::string& carbonLocant, int order) {
+    const int16_t carbon = s.FindLocant(carbonLocant, false, false);
+    if (carbon < 0) return;
+    const auto oxygen = static_cast<int16_t>(s.AtomCount());
+    LigandNode atom("oxygen", kTypeRoot, kSubRoot, "O,x");
+    s.AddComponent(atom);
+    s.AddBond(carbon, oxygen, order);
 }
 
 // The acids of a sugar: the aldehyde carbon (onic), the last carbon
 // (uronic) or both (aric) become carboxylic acid carbons.
 static void FinishSugarAcid(LigandNode& s, int ending, int n) {
-    auto oxidise = [&s](const std::string& carbonLocant, int order) {
-        const int16_t carbon = s.FindLocant(carbonLocant, false, false);
-        if (carbon < 0) return;
-        const auto oxygen = static_cast<int16_t>(s.AtomCount());
-        LigandNode atom("oxygen", kTypeRoot, kSubRoot, "O,x");
-        s.AddComponent(atom);
-        s.AddBond(carbon, oxygen, order);
-    };
-    if (ending != kSubUron) oxidise("1", 1);
-    if (ending != kSubOn) oxidise(std::to_string(n), 2);
+    if (ending != kSubUron) AddOxygen(s, "1", 1);
+    if (ending != kSubOn) AddOxygen(s, std::to_string(n), 2);
 }
 
 void nomTree::FinishDisaccharide(LigandNode*& s) {
@@ -218,15 +225,26 @@ void nomTree::FinishSugarStem(LigandNode* s, bool lForm) {
     const bool glycoside = IsRingEnding(e) && e->subtype == kSubOside;
     const bool uronic = IsRingEnding(e) && (e->subtype == kSubUron || (e->name.size() > 10 && e->name.compare(e->name.size() - 10, 10, "uronicacid") == 0));
     if (IsSugarEnder(e) && (e->subtype == kSubOn || e->subtype == kSubUron || e->subtype == kSubAr)) {
-        if (LigandNode* closing = LactoneClosingLocant(e)) {
+        if (LigandNode* closing = LactoneClosingLocant(e, n)) {
             // The lactone: the acid carbon bonds to the hydroxy oxygen the
-            // locant names instead of taking a hydroxy group of its own.
-            const int16_t c1 = s->FindLocant("1", false, false);
-            const int16_t oxygen = s->FindLocant("o" + closing->name, false, false);
-            if (c1 < 0 || oxygen < 0 || closing->name == "1" || s->FreeHydrogens(oxygen, false) < 1)
+            // locant names instead of taking a hydroxy group of its own; the
+            // last carbon, as the acid carbon, gives up its hydroxy oxygen
+            // for a carbonyl oxygen. An aldaric acid's other end is an acid.
+            const std::string acidCarbon = closing->prev->name;
+            const bool atFirst = acidCarbon == "1";
+            const int16_t hydroxy = atFirst ? -1 : s->FindLocant("o" + acidCarbon, false, false);
+            int16_t oxygen = s->FindLocant("o" + closing->name, false, false);
+            if (s->FindLocant(acidCarbon, false, false) < 0 || oxygen < 0 || closing->name == acidCarbon ||
+                s->FreeHydrogens(oxygen, false) < 1 || (!atFirst && hydroxy < 0))
                 throw ChemNameExceptionVerbose(2, "Could not identify locant '" + closing->name + "'");
-            s->AddBond(c1, oxygen, 1);
-            s->name += e->name + "-1," + closing->name + "-" + closing->next->name;
+            if (!atFirst) {
+                s->RemoveAtom(hydroxy);
+                AddOxygen(*s, acidCarbon, 2);
+                oxygen = s->FindLocant("o" + closing->name, false, false);
+            }
+            if (e->subtype == kSubAr) AddOxygen(*s, atFirst ? std::to_string(n) : "1", atFirst ? 2 : 1);
+            s->AddBond(s->FindLocant(acidCarbon, false, false), oxygen, 1);
+            s->name += e->name + "-" + acidCarbon + "," + closing->name + "-" + closing->next->name;
             Remove(closing->next);
             Remove(closing->prev);
             Remove(closing);
@@ -234,6 +252,8 @@ void nomTree::FinishSugarStem(LigandNode* s, bool lForm) {
             s->subtype = kSubRoot;
             Remove(e);
             changed = true;
+            ApplyAnhydroTerms(s);
+            ApplyDeoxyTerms(s, n);
             return;
         }
         FinishSugarAcid(*s, e->subtype, n);
