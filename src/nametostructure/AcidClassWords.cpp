@@ -73,8 +73,11 @@ LigandNode* OnlyRoot(nomTree& part) {
 // says itself.
 std::unique_ptr<nomTree> AmineOfAmideWord(nomTree& word) {
     auto amine = std::make_unique<nomTree>(word.DeepCopy());
-    while (amine->root && IsLocant(amine->root) && (amine->root->name == "n" || amine->root->name == "n'"))
+    bool primed = false; // N' of a hydrazide: the nitrogen away from the acid
+    while (amine->root && IsLocant(amine->root) && (amine->root->name == "n" || amine->root->name == "n'")) {
+        primed = primed || amine->root->name == "n'";
         amine->Remove(amine->root);
+    }
     LigandNode* last = amine->Last();
     if (!last) return nullptr;
     const AmideWord* kind = AmideWordOf(last);
@@ -93,6 +96,17 @@ std::unique_ptr<nomTree> AmineOfAmideWord(nomTree& word) {
         amine->ReadAs(last, *reading)->count = 1;
         amine->root->separator = ' ';
         amine->Transform();
+        // Groups on N' leave the other nitrogen, the one with more
+        // hydrogens, to the acid (benzoic acid N'-phenylhydrazide).
+        LigandNode* h = amine->root;
+        if (hydrazide && primed && h && !h->next) {
+            int16_t best = -1;
+            for (int16_t a = 0; a < h->AtomCount(); ++a)
+                if (h->AtomElement(a) == 7 && h->AtomCharge(a) == 0 &&
+                    (best < 0 || h->FreeHydrogens(a, false) > h->FreeHydrogens(best, false)))
+                    best = a;
+            if (best >= 0 && h->FreeHydrogens(best, false) > 0) h->SetLocant("n", best);
+        }
     }
     return amine;
 }

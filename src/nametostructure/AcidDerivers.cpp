@@ -108,6 +108,15 @@ void nomTree::ResolveAcidDerivers() {
             } else if (p->AtomCount() > 0 && p->AtomElement(0) == 6 && IsCounterion(q) && q->subtype == kSubBridge) {
                 p->type = kTypeRoot;
                 changed = true;
+            } else if (!p->prev || p->separator == ' ') {
+                // Nothing before it in its word to derive from: the acid
+                // itself, whose ester words follow (phosphonic acid ethyl ester).
+                for (int guard = 0; guard < 8 && p && IsDeriverOrLover(p); ++guard)
+                    p = ReplaceByAlternative(p);
+                for (int guard = 0; guard < 8 && p && !IsRootLike(p) && p->type != kTypeUnknown; ++guard)
+                    p = ReplaceByAlternative(p);
+                changed = true;
+                if (p && IsDeriverOrLover(p)) break;
             } else {
                 p = ReplaceByAlternative(p);
                 changed = true;

@@ -29,6 +29,9 @@ bool NamesRorS(const nomTree& tree) {
         if (term.kind >= 2 && term.kind <= 5) return true;
     for (const LigandNode* n = tree.root; n; n = n->next) {
         if (!IsLocant(n)) continue;
+        // S before a substituent prefix is its locant (S-methylmethionine).
+        const LigandNode* next = n->next;
+        if (n->name == "s" && next && next->type == kTypeRoot && next->FreeValenceCount() > 0) continue;
         const StereoObj term(n->name, false);
         if (term.kind >= 2 && term.kind <= 5) return true;
     }

@@ -51,11 +51,41 @@ int16_t CloseAt(LigandNode& s, int position) {
     return s.ReduceCarbonylAndBond(oxygen, -1);
 }
 
+// Whether the neighbours of a stem atom stand in an odd order, by atom
+// number, against their order along the chain (carbon k, its oxygen ok,
+// carbon k + 1, ...), the order of the stems' fragments. A carbon put into
+// the chain (a deoxy position of a longer chain) comes last by number while
+// it belongs between the carbons it joins.
+bool OutOfChainOrder(const LigandNode& s, int16_t atom) {
+    std::vector<std::pair<int, int16_t>> ranked; // rank along the chain, atom number
+    for (int16_t b = 0; b < s.fragment.GetNB(); ++b) {
+        const kvBond* bond = s.fragment.GetBond(b);
+        if (bond->GetAtom1() != atom && bond->GetAtom2() != atom) continue;
+        const int16_t other = bond->GetAtom1() == atom ? bond->GetAtom2() : bond->GetAtom1();
+        int rank = -1;
+        for (const auto& [name, at] : s.locants) {
+            if (at != other) continue;
+            const bool oxygen = name.size() > 1 && name[0] == 'o';
+            const std::string digits = oxygen ? name.substr(1) : name;
+            if (!digits.empty() && digits.size() < 4 && kvIsIntegerText(digits.c_str()))
+                rank = 2 * static_cast<int>(kvParseLong(digits.c_str())) + (oxygen ? 1 : 0);
+        }
+        if (rank < 0) return false;
+        ranked.emplace_back(rank, other);
+    }
+    bool odd = false;
+    for (size_t i = 0; i < ranked.size(); ++i)
+        for (size_t j = i + 1; j < ranked.size(); ++j)
+            odd ^= (ranked[i].first < ranked[j].first) != (ranked[i].second < ranked[j].second);
+    return odd;
+}
+
 // The anomeric mark by the anomeric carbon's position and the word.
 int AnomericMark(LigandNode& s, int16_t carbon, bool alpha, bool lForm) {
     const bool first = carbon == s.FindLocant("1", false, false);
     int mark = first ? (alpha ? 2 : 1) : (alpha ? 1 : 2);
     if (lForm) mark = 3 - mark;
+    if (OutOfChainOrder(s, carbon)) mark = 3 - mark;
     return mark;
 }
 
@@ -129,32 +159,39 @@ void nomTree::BuildCarbohydrates() {
     PrefixElementLocants();
 }
 
-// The locant after "1," before the word lactone that follows an aldonic
-// acid ending (glucono-1,5-lactone): the carbon whose hydroxy oxygen closes
-// the ring; none when the pattern is not there.
-static LigandNode* LactoneClosingLocant(LigandNode* e) {
-    LigandNode* one = e->next;
-    LigandNode* closing = one ? one->next : nullptr;
+// The locants before the word lactone that follows an acid ending
+// (glucono-1,5-lactone, glucaro-1,4-lactone, glucurono-6,3-lactone): the
+// acid carbon (1 for an aldonic acid, the last carbon n for a uronic acid,
+// either for an aldaric acid) and the carbon whose hydroxy oxygen closes
+// the ring; the closing locant, none when the pattern is not there.
+static LigandNode* LactoneClosingLocant(LigandNode* e, int n) {
+    LigandNode* acid = e->next;
+    LigandNode* closing = acid ? acid->next : nullptr;
     LigandNode* word = closing ? closing->next : nullptr;
-    if (e->subtype != kSubOn || !IsLocant(one) || one->name != "1" || !IsLocant(closing) || !word ||
-        word->type != kTypeUnknown || word->subtype != kSubLactone)
+    if (!IsLocant(acid) || !IsLocant(closing) || !word || word->type != kTypeUnknown ||
+        word->subtype != kSubLactone)
         return nullptr;
-    return closing;
+    const bool first = acid->name == "1", last = acid->name == std::to_string(n);
+    const bool fits = (e->subtype == kSubOn && first) || (e->subtype == kSubUron && last) ||
+                      (e->subtype == kSubAr && (first || last));
+    return fits ? closing : nullptr;
+}
+
+// A new oxygen bonded to the carbon of the locant, by a bond of the order.
+static void AddOxygen(LigandNode& s, const std::string& carbonLocant, int order) {
+    const int16_t carbon = s.FindLocant(carbonLocant, false, false);
+    if (carbon < 0) return;
+    const auto oxygen = static_cast<int16_t>(s.AtomCount());
+    LigandNode atom("oxygen", kTypeRoot, kSubRoot, "O,x");
+    s.AddComponent(atom);
+    s.AddBond(carbon, oxygen, order);
 }
 
 // The acids of a sugar: the aldehyde carbon (onic), the last carbon
 // (uronic) or both (aric) become carboxylic acid carbons.
 static void FinishSugarAcid(LigandNode& s, int ending, int n) {
-    auto oxidise = [&s](const std::string& carbonLocant, int order) {
-        const int16_t carbon = s.FindLocant(carbonLocant, false, false);
-        if (carbon < 0) return;
-        const auto oxygen = static_cast<int16_t>(s.AtomCount());
-        LigandNode atom("oxygen", kTypeRoot, kSubRoot, "O,x");
-        s.AddComponent(atom);
-        s.AddBond(carbon, oxygen, order);
-    };
-    if (ending != kSubUron) oxidise("1", 1);
-    if (ending != kSubOn) oxidise(std::to_string(n), 2);
+    if (ending != kSubUron) AddOxygen(s, "1", 1);
+    if (ending != kSubOn) AddOxygen(s, std::to_string(n), 2);
 }
 
 void nomTree::FinishDisaccharide(LigandNode*& s) {
@@ -186,16 +223,28 @@ void nomTree::FinishSugarStem(LigandNode* s, bool lForm) {
     }
     const bool alditol = IsSugarEnder(e) && e->subtype == kSubItol;
     const bool glycoside = IsRingEnding(e) && e->subtype == kSubOside;
+    const bool uronic = IsRingEnding(e) && (e->subtype == kSubUron || (e->name.size() > 10 && e->name.compare(e->name.size() - 10, 10, "uronicacid") == 0));
     if (IsSugarEnder(e) && (e->subtype == kSubOn || e->subtype == kSubUron || e->subtype == kSubAr)) {
-        if (LigandNode* closing = LactoneClosingLocant(e)) {
+        if (LigandNode* closing = LactoneClosingLocant(e, n)) {
             // The lactone: the acid carbon bonds to the hydroxy oxygen the
-            // locant names instead of taking a hydroxy group of its own.
-            const int16_t c1 = s->FindLocant("1", false, false);
-            const int16_t oxygen = s->FindLocant("o" + closing->name, false, false);
-            if (c1 < 0 || oxygen < 0 || closing->name == "1" || s->FreeHydrogens(oxygen, false) < 1)
+            // locant names instead of taking a hydroxy group of its own; the
+            // last carbon, as the acid carbon, gives up its hydroxy oxygen
+            // for a carbonyl oxygen. An aldaric acid's other end is an acid.
+            const std::string acidCarbon = closing->prev->name;
+            const bool atFirst = acidCarbon == "1";
+            const int16_t hydroxy = atFirst ? -1 : s->FindLocant("o" + acidCarbon, false, false);
+            int16_t oxygen = s->FindLocant("o" + closing->name, false, false);
+            if (s->FindLocant(acidCarbon, false, false) < 0 || oxygen < 0 || closing->name == acidCarbon ||
+                s->FreeHydrogens(oxygen, false) < 1 || (!atFirst && hydroxy < 0))
                 throw ChemNameExceptionVerbose(2, "Could not identify locant '" + closing->name + "'");
-            s->AddBond(c1, oxygen, 1);
-            s->name += e->name + "-1," + closing->name + "-" + closing->next->name;
+            if (!atFirst) {
+                s->RemoveAtom(hydroxy);
+                AddOxygen(*s, acidCarbon, 2);
+                oxygen = s->FindLocant("o" + closing->name, false, false);
+            }
+            if (e->subtype == kSubAr) AddOxygen(*s, atFirst ? std::to_string(n) : "1", atFirst ? 2 : 1);
+            s->AddBond(s->FindLocant(acidCarbon, false, false), oxygen, 1);
+            s->name += e->name + "-" + acidCarbon + "," + closing->name + "-" + closing->next->name;
             Remove(closing->next);
             Remove(closing->prev);
             Remove(closing);
@@ -203,6 +252,8 @@ void nomTree::FinishSugarStem(LigandNode* s, bool lForm) {
             s->subtype = kSubRoot;
             Remove(e);
             changed = true;
+            ApplyAnhydroTerms(s);
+            ApplyDeoxyTerms(s, n);
             return;
         }
         FinishSugarAcid(*s, e->subtype, n);
@@ -212,6 +263,8 @@ void nomTree::FinishSugarStem(LigandNode* s, bool lForm) {
         if (e->subtype == kSubAr) s->value = s->FindLocant(std::to_string(n), false, false);
         Remove(e);
         changed = true;
+        ApplyAnhydroTerms(s);
+        ApplyDeoxyTerms(s, n);
         return;
     }
     if (alditol) {
@@ -227,7 +280,11 @@ void nomTree::FinishSugarStem(LigandNode* s, bool lForm) {
         s->subtype = kSubRoot;
         Remove(e);
         changed = true;
-        if (alditol) return;
+        if (alditol) {
+            ApplyAnhydroTerms(s);
+            ApplyDeoxyTerms(s, n);
+            return;
+        }
     }
 
     // The anomer word, read past a deoxy term and its locants.
@@ -270,6 +327,10 @@ void nomTree::FinishSugarStem(LigandNode* s, bool lForm) {
         s->separator = ' ';
     }
 
+    // A uronic acid's ring form: the last carbon becomes the acid carbon.
+    if (uronic) FinishSugarAcid(*s, kSubUron, n);
+
+    ApplyAnhydroTerms(s);
     ApplyDeoxyTerms(s, n);
 
     if (s->RingCount() > 0) {
@@ -292,10 +353,55 @@ static int OxygensOn(const LigandNode& s, int16_t atom) {
     return count;
 }
 
-void nomTree::ApplyDeoxyTerms(LigandNode* s, int n) {
+LigandNode* nomTree::DeoxyWordOf(LigandNode* s) {
     LigandNode* d = PastThio(s->prev);
     if (IsAnomerWord(d)) d = d->prev;
-    if (!IsDeoxy(d)) return;
+    for (LigandNode* q = d; q; q = q->prev) {
+        if (IsDeoxy(q) && q->subtype != kSubAnhydride) return q;
+        const bool substituent = q->type == kTypeRoot && q->FreeValenceCount() > 0;
+        if (!IsDescriptor(q) && q->type != kTypePrefix && !substituent) break;
+    }
+    return nullptr;
+}
+
+// The anhydro word of a stem, written among its prefixes: the two hydroxy
+// groups its locants name become one ether oxygen, the second position's
+// oxygen giving way to a bond from its carbon to the first's
+// (1,6-anhydro-beta-D-glucopyranose keeps the anomeric oxygen, now bonded to
+// C6). Nothing without the word.
+void nomTree::ApplyAnhydroTerms(LigandNode* s) {
+    LigandNode* a = nullptr;
+    for (LigandNode* q = PastThio(s->prev); q && !a; q = q->prev) {
+        if (IsDeoxy(q) && q->subtype == kSubAnhydride) a = q;
+        else if (!IsDescriptor(q) && !IsDeoxy(q) && q->type != kTypePrefix &&
+                 !(q->type == kTypeRoot && q->FreeValenceCount() > 0))
+            break;
+    }
+    if (!a) return;
+    LigandNode* second = a->prev;
+    LigandNode* first = second ? second->prev : nullptr;
+    if (!BeginsWithDigit(first) || !BeginsWithDigit(second))
+        throw ChemNameExceptionVerbose(2, "Could not identify locant for -" + a->name);
+    const int16_t bridge = s->FindLocant("o" + first->name, false, false);
+    const int16_t carbon = s->FindLocant(second->name, false, false);
+    const int16_t gone = s->FindLocant("o" + second->name, false, false);
+    if (bridge < 0 || carbon < 0 || gone < 0 || s->AtomElement(bridge) != 8 || s->NeighbourCount(bridge) != 1 ||
+        s->NeighbourCount(gone) != 1 || s->fragment.FindBond(carbon, gone) < 0)
+        throw ChemNameExceptionVerbose(2, "Could not find attachment candidate for -" + s->name);
+    s->RemoveAtom(gone);
+    const int16_t o = bridge > gone ? static_cast<int16_t>(bridge - 1) : bridge;
+    const int16_t c = carbon > gone ? static_cast<int16_t>(carbon - 1) : carbon;
+    s->AddBond(c, o, 1);
+    s->name = first->name + "," + second->name + "-" + a->name + "-" + s->name;
+    Remove(first);
+    Remove(second);
+    Remove(a);
+    changed = true;
+}
+
+void nomTree::ApplyDeoxyTerms(LigandNode* s, int n) {
+    LigandNode* d = DeoxyWordOf(s);
+    if (!d) return;
     if (d->prev && d->prev->type == kTypePrefix) {
         d->name = d->prev->name + d->name;
         d->count = d->prev->value;

@@ -294,7 +294,18 @@ void LigandNode::MergeAtomInto(int16_t target, int16_t atom) {
 
 void LigandNode::AddBond(int16_t a, int16_t b, int order) {
     if (!fragment.IsValidAtomIndex(a) || !fragment.IsValidAtomIndex(b) || a == b) return;
+    // A marked centre with three neighbours counts its fourth place, the
+    // free valence a bond fills, last (as a removed neighbour's place is
+    // counted, see RemoveAtom); the new neighbour stands by its number
+    // among the others: each of them numbered after it is one move.
+    const int16_t centre = std::max(a, b), partner = std::min(a, b);
+    bool moved = false;
+    if (order == 1 && HasStereoParity(centre) && NeighbourCount(centre) == 3)
+        if (const kvCTab* table = TableOf(fragment))
+            for (int j = 0; j < table->NumNeighbours(centre); ++j)
+                moved ^= table->NeighbourAtom(centre, j) > partner;
     fragment.AddBond(kvBond_New(a, b, order));
+    if (moved) InvertStereoParity(centre);
     fragment.DiscardPerception();
     auto relax = [this](int16_t atom) {
         const int valence = AtomValence(atom);

@@ -2,8 +2,11 @@
 // one chain (D-glycero-D-gulo-heptose: glycero gives the carbons farthest
 // from the carbonyl), and a chain-length word with a ketose ending that
 // inserts the ketone carbon (D-arabino-hex-2-ulose is D-fructose).
+#include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/kvText.h"
 #include "nametostructure/NameTree.h"
@@ -69,39 +72,53 @@ bool JoinStems(nomTree& tree, LigandNode* p, LigandNode* s) {
     return true;
 }
 
-// The ketone carbon of a 2-ulose goes between carbons 1 and 2: the
-// aldehyde carbon keeps number 1 as a hydroxymethyl carbon. The new carbon
-// takes the place of carbon 1 among carbon 2's neighbours, last as that
-// one was first, which leaves carbon 2's arrangement as it was.
-bool InsertKetoneAtTwo(LigandNode& s) {
-    const int16_t c1 = s.FindLocant("1", false, false);
-    const int16_t c2 = s.FindLocant("2", false, false);
-    const int16_t o1 = s.FindLocant("o1", false, false);
-    const int16_t aldehyde = c1 >= 0 && o1 >= 0 ? s.fragment.FindBond(c1, o1) : -1;
-    if (c2 < 0 || aldehyde < 0 || s.fragment.FindBond(c1, c2) < 0) return false;
-    s.SetBondOrder(aldehyde, 1);
-    s.RemoveBond(c1, c2);
-    RaiseChainLocants(s, 2, 1);
+// A carbon put into the chain at position `at`, between the carbons of
+// positions at - 1 and at, whose positions from `at` on are raised by one:
+// the ketone carbon of a ulose (the aldehyde carbon then becomes a
+// hydroxymethyl or hydroxy-bearing carbon) or the methylene of a deoxy
+// position. The new carbon takes the place of the carbon at `at` among the
+// neighbours of the one before, and the place of the one before among the
+// neighbours of the one at `at`, each time last, which leaves the
+// arrangement at both carbons as it was (the carbon before was bonded to the
+// one after it last, the one after to the one before it first).
+bool InsertChainCarbon(LigandNode& s, int at, bool ketone) {
+    const int16_t before = s.FindLocant(Position(at - 1), false, false);
+    const int16_t after = s.FindLocant(Position(at), false, false);
+    if (at < 2 || before < 0 || after < 0 || s.fragment.FindBond(before, after) < 0) return false;
+    if (ketone) {
+        // The aldehyde of the stem gives way to the ketone.
+        const int16_t c1 = s.FindLocant("1", false, false);
+        const int16_t o1 = s.FindLocant("o1", false, false);
+        const int16_t aldehyde = c1 >= 0 && o1 >= 0 ? s.fragment.FindBond(c1, o1) : -1;
+        if (aldehyde >= 0 && s.BondOrder(aldehyde) == 2) s.SetBondOrder(aldehyde, 1);
+    }
+    s.RemoveBond(before, after);
+    RaiseChainLocants(s, at, 1);
     const auto carbon = static_cast<int16_t>(s.AtomCount());
-    LigandNode carbonyl("carbonyl", kTypeRoot, kSubRoot, "C,x,=O,x");
-    s.AddComponent(carbonyl);
-    s.AddBond(c1, carbon, 1);
-    s.AddBond(carbon, c2, 1);
-    s.AddLocant("2", carbon);
-    s.AddLocant("o2", static_cast<int16_t>(carbon + 1));
+    LigandNode unit(ketone ? "carbonyl" : "methylene", kTypeRoot, kSubRoot, ketone ? "C,x,=O,x" : "C,x");
+    s.AddComponent(unit);
+    s.AddBond(before, carbon, 1);
+    s.AddBond(carbon, after, 1);
+    s.AddLocant(Position(at), carbon);
+    if (ketone) s.AddLocant(OxygenOf(at), static_cast<int16_t>(carbon + 1));
     return true;
 }
 
 // The ketose ending after the chain-length word m: its locants (2 when
-// none is written) name where each ketone carbon goes; a ketone carbon
-// elsewhere than at 2 is refused. False when the ending is not there.
+// none is written) name where each ketone carbon goes. False when the ending is not there.
 bool ApplyKetoseEnding(nomTree& tree, LigandNode* s, LigandNode* m) {
     LigandNode* u = m->next;
     while (IsDescriptor(u) && kvIsIntegerText(u->name.c_str()))
         u = u->next;
-    if (IsMultiplier(u) && IsSugarEnder(u->next) && u->next->subtype == kSubUlose) {
+    // The multiplier of the ketone positions, read as a word of its own
+    // before the ending (hexo-2,5-diulose).
+    const int count = IsMultiplier(u) ? u->value
+                      : IsDescriptor(u) && u->name == "di" ? 2
+                      : IsDescriptor(u) && u->name == "tri" ? 3
+                                                           : 0;
+    if (count > 0 && IsSugarEnder(u->next) && u->next->subtype == kSubUlose) {
         u->next->name = u->name + u->next->name;
-        u->next->count = u->value;
+        u->next->count = count;
         LigandNode* next = u->next;
         tree.Remove(u);
         u = next;
@@ -111,13 +128,67 @@ bool ApplyKetoseEnding(nomTree& tree, LigandNode* s, LigandNode* m) {
     for (int k = 0; k < u->count; ++k) {
         LigandNode* written = IsDescriptor(m->next) && m->next != u ? m->next : nullptr;
         const std::string at = written ? written->name : "2";
-        if (at != "2" || !InsertKetoneAtTwo(*s)) throw ChemNameExceptionVerbose(2, "Could not identify locant '" + at + "'");
+        const int position = kvIsIntegerText(at.c_str()) && at.size() < 4 ? static_cast<int>(kvParseLong(at.c_str())) : 0;
+        if (!InsertChainCarbon(*s, position, true))
+            throw ChemNameExceptionVerbose(2, "Could not identify locant '" + at + "'");
         positions += (positions.empty() ? "" : ",") + at;
         if (written) tree.Remove(written);
     }
     m->name += "-" + positions + "-" + u->name;
+    static const std::string kAcid = "onicacid";
+    if (u->name.size() > kAcid.size() && u->name.compare(u->name.size() - kAcid.size(), kAcid.size(), kAcid) == 0) {
+        // A ulosonic acid: carbon 1 is the acid carbon, its aldehyde kept
+        // for the aldonic acid ending the word leaves behind.
+        const int16_t c1 = s->FindLocant("1", false, false);
+        const int16_t o1 = s->FindLocant("o1", false, false);
+        const int16_t bond = c1 >= 0 && o1 >= 0 ? s->fragment.FindBond(c1, o1) : -1;
+        if (bond < 0) throw ChemNameExceptionVerbose(2, "Could not identify locant '1'");
+        s->SetBondOrder(bond, 2);
+        u->name = kAcid;
+        u->subtype = kSubOn;
+        u->count = 1;
+        return true;
+    }
     tree.Remove(u);
     return true;
+}
+
+// The deoxy positions of a sugar named by a configurational prefix and a
+// chain length longer than the prefix's stem (2,6-dideoxy-D-ribo-hexose):
+// from the lowest locant on, a position inside the chain gets a methylene
+// carbon put in, and the last position of the lengthened chain loses its
+// hydroxyl oxygen. Nothing when no deoxy word goes with the stem.
+void InsertDeoxyPositions(nomTree& tree, LigandNode* s) {
+    LigandNode* d = nomTree::DeoxyWordOf(s);
+    if (!d) return;
+    if (d->prev && d->prev->type == kTypePrefix) {
+        d->name = d->prev->name + d->name;
+        d->count = d->prev->value;
+        tree.Remove(d->prev);
+    }
+    std::vector<std::pair<int, LigandNode*>> positions;
+    LigandNode* x = d->prev;
+    for (int k = 0; k < std::max(1, d->count) && IsDescriptor(x) && x->name.size() < 4 &&
+                    kvIsIntegerText(x->name.c_str());
+         ++k, x = x->prev)
+        positions.emplace_back(static_cast<int>(kvParseLong(x->name.c_str())), x);
+    if (positions.empty()) return;
+    std::sort(positions.begin(), positions.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string written;
+    for (const auto& [position, token] : positions) {
+        const int n = s->HighestNumericLocant();
+        const int16_t oxygen = s->FindLocant(OxygenOf(position), false, false);
+        if (position == n && oxygen >= 0)
+            s->RemoveAtom(oxygen);
+        else if (position >= n || !InsertChainCarbon(*s, position, false))
+            throw ChemNameExceptionVerbose(2, "Could not find attachment candidate for -" + s->name);
+        written += (written.empty() ? "" : ",") + token->name;
+        tree.Remove(token);
+    }
+    s->name = written + "-" + d->name + "-" + s->name;
+    tree.Remove(d);
+    tree.changed = true;
 }
 
 } // namespace
@@ -145,6 +216,7 @@ void nomTree::ApplySugarChainWords() {
             if (IsSugarEnder(u) && u->subtype == kSubUlose && !ApplyKetoseEnding(*this, s, m))
                 throw ChemNameExceptionVerbose(2, "Could not identify locant '" + m->name + "'");
         }
+        if (m->type == kTypeMultSugar && m->value > s->HighestNumericLocant()) InsertDeoxyPositions(*this, s);
         if (m->type == kTypeMultSugar && m->value == s->HighestNumericLocant() && m == s->next) {
             // The chain-length word says how long the chain now is.
             s->name += "-" + m->name;

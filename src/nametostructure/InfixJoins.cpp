@@ -98,7 +98,7 @@ void GiveGroupFreeValence(nomTree& tree, LigandNode*& q, LigandNode* n, LigandNo
 // (trimethyl before silyl), so that the infix links as one group: a group
 // right before it is attached, several (a multiplier, locants) are built
 // with it as a list of their own. False when the words do not fit.
-bool JoinGroupsOnce(nomTree& tree, LigandNode*& r) {
+bool JoinGroupsOnce(nomTree& tree, LigandNode*& r, int16_t lastGroup) {
     LigandNode* p = r ? r->prev : nullptr;
     if (!IsInfix(r) || !p || !(IsRootLike(p) || IsInfix(p)) || p->FreeValenceCount() >= 2) return false;
     // Only groups of the infix's own word are its (not the metal before
@@ -119,7 +119,20 @@ bool JoinGroupsOnce(nomTree& tree, LigandNode*& r) {
     tree.changed = true;
     if (q == r->prev && q->FreeValenceCount() == 1 && q->count == 1 && r->count == 1) {
         tree.MergeAmbigs(q);
-        r->AttachSubstituent(*q, std::string(), true);
+        // Once the infix's own atom is full, a group written before the last
+        // one joined is that group's (chloro before methyl in
+        // chloromethyl-(propyl)-amino), not the infix's other groups'.
+        static const std::string kJoined = "~joined";
+        std::string target;
+        const int16_t link = r->FirstFreeValenceAtom();
+        if (lastGroup >= 0 && link >= 0 && r->FreeHydrogens(link, false) == 0 && r->sites.empty())
+            for (int16_t a = lastGroup; a < r->AtomCount() && target.empty(); ++a)
+                if (r->FreeHydrogens(a, false) > 0) {
+                    r->SetLocant(kJoined, a);
+                    target = kJoined;
+                }
+        r->AttachSubstituent(*q, target, true);
+        if (!target.empty()) r->RemoveLocantName(kJoined);
         r->name = q->name + r->name;
         tree.Remove(q);
     } else if (q->count > static_cast<int>(r->sites.size()) + hydrogens) {
@@ -157,10 +170,15 @@ bool JoinGroupsOnce(nomTree& tree, LigandNode*& r) {
 // A group written before the joined ones (tert-butyl before dimethylsilyl)
 // joins the infix in turn, as long as the list gets shorter.
 bool JoinGroupsBeforeInfix(nomTree& tree, LigandNode*& r) {
-    if (!JoinGroupsOnce(tree, r)) return false;
+    // Where the group joined last begins among the infix's atoms.
+    auto atoms = [](const LigandNode* n) { return n ? static_cast<int16_t>(n->AtomCount()) : int16_t(-1); };
+    int16_t lastGroup = atoms(r);
+    if (!JoinGroupsOnce(tree, r, -1)) return false;
     for (int size = tree.Size(); r && IsInfix(r);) {
         LigandNode* joined = r;
-        if (!JoinGroupsOnce(tree, joined) || tree.Size() >= size) break;
+        const int16_t before = atoms(r);
+        if (!JoinGroupsOnce(tree, joined, lastGroup) || tree.Size() >= size) break;
+        lastGroup = before;
         r = joined;
         size = tree.Size();
     }

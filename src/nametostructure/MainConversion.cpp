@@ -14,6 +14,7 @@
 #include "core/kvMolecule.h"
 #include "core/kvValidate.h"
 #include "core/ReadLimit.h"
+#include "nametostructure/GlycosidicLinks.h"
 #include "nametostructure/IsotopeLabels.h"
 #include "nametostructure/NameConverter.h"
 #include "nametostructure/PastedText.h"
@@ -178,6 +179,40 @@ void SeparateRunTogetherEsters(std::string& text) {
                 return;
             }
         }
+}
+
+// A heteroatom locant with its number in brackets ("N(6)-acetyl-L-lysine",
+// "N(2),N(6)-diacetyl") is the locant N6.
+void JoinBracketedElementLocants(std::string& text) {
+    for (size_t i = 0; i + 3 < text.size(); ++i) {
+        const char c = text[i];
+        if ((c != 'n' && c != 'o' && c != 's') || text[i + 1] != '(') continue;
+        if (i > 0 && std::string(" ,-([").find(text[i - 1]) == std::string::npos) continue;
+        size_t end = i + 2;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+        if (end == i + 2 || end + 1 >= text.size() || text[end] != ')' || (text[end + 1] != '-' && text[end + 1] != ','))
+            continue;
+        text.erase(end, 1);
+        text.erase(i + 1, 1);
+    }
+}
+
+// The group of an O-substituted oxime word written without brackets
+// ("pentan-3-one O-phenylcarbamoyl-oxime") is one group on the oxime's
+// oxygen, as when bracketed ("O-(phenylcarbamoyl)oxime").
+void BracketOximeOxygenGroups(std::string& text) {
+    static const std::string kOxime = "oxime";
+    if (text.size() < kOxime.size() + 6 || text.compare(text.size() - kOxime.size(), kOxime.size(), kOxime) != 0)
+        return;
+    const size_t end = text.size() - kOxime.size() - 1; // the hyphen or space before "oxime"
+    if (text[end] != '-' && text[end] != ' ') return;
+    const size_t word = text.rfind(' ', end - 1);
+    if (word == std::string::npos || text.compare(word + 1, 2, "o-") != 0) return;
+    const size_t from = word + 3;
+    if (end <= from) return;
+    const std::string group = text.substr(from, end - from);
+    if (group.find_first_of("()[]{},' ") != std::string::npos) return;
+    text = text.substr(0, from) + "(" + group + ")oxime";
 }
 
 // "Acid chloride" after a polyacid means every acid group made the halide
@@ -628,6 +663,9 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     ApplySpellings(text);
     ReorderInvertedName(text);
+    RewriteGlycosidicLinks(text);
+    JoinBracketedElementLocants(text);
+    BracketOximeOxygenGroups(text);
     std::vector<IsotopeLabel> heavyLabels;
     RewriteIsotopeLabels(text, heavyLabels);
     SeparateBridgeheadLocants(text);

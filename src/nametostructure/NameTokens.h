@@ -149,6 +149,8 @@ public:
     bool HasStereoParity(int16_t atom) const;
     int StereoParity(int16_t atom) const;
     int NeighbourCount(int16_t atom);
+    // An uncharged sulfur with two single bonds (a sulfide's).
+    bool IsSulfideSulfur(int16_t atom);
     int BondOrder(int16_t bond) const;
     int BondOrderSum(int16_t atom);
     int CountBondsOfOrder(int16_t atom, int order);

@@ -69,6 +69,12 @@ public:
     void FinishSugarStem(LigandNode* stem, bool lForm);
     void FinishDisaccharide(LigandNode*& stem);
     void ApplyDeoxyTerms(LigandNode* stem, int highestLocant);
+    void ApplyAnhydroTerms(LigandNode* stem);
+    // The deoxy word of a sugar stem: the word before it (past a thio word
+    // and an anomer word), or one written in front of the substituent
+    // prefixes of the sugar, as the prefixes' alphabetical order puts it
+    // (2-deoxy-2-fluoro-D-glucose); none when there is none.
+    static LigandNode* DeoxyWordOf(LigandNode* stem);
     void ApplyNaturalSkeletonTerms();
     void RereadPseudoSugars();
     void BuildCyanicAcids();

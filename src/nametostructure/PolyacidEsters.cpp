@@ -49,6 +49,8 @@ bool ReadEsterWord(LigandNode* last, EsterWord& word) {
     if (!IsEsterGroup(last) || last->separator == ' ') return false;
     word = EsterWord{};
     word.group = last;
+    // A bracketed group keeps the count of its multiplier (O,O'-bis(2-ethylhexyl)).
+    if (last->count > 1) word.count = last->count;
     LigandNode* n = last->prev;
     if (IsMultiplier(n)) {
         if (n->separator == ' ') return false;
@@ -183,10 +185,23 @@ bool OxygensOfWords(LigandNode* acid, const std::vector<EsterWord>& words,
     for (const EsterWord& word : words) {
         oxygens.emplace_back();
         for (LigandNode* locant : word.locants) {
-            const int16_t oxygen = SiteOfLocant(acid, locant->name);
-            bool named = false;
-            for (const std::vector<int16_t>& earlier : oxygens)
-                named = named || std::find(earlier.begin(), earlier.end(), oxygen) != earlier.end();
+            int16_t oxygen = SiteOfLocant(acid, locant->name);
+            auto taken = [&oxygens](int16_t atom) {
+                for (const std::vector<int16_t>& earlier : oxygens)
+                    if (std::find(earlier.begin(), earlier.end(), atom) != earlier.end()) return true;
+                return false;
+            };
+            // The letter, alone or primed, names any acid oxygen (or sulfur) of
+            // its element: O,O-diethyl and O,O'-diethyl put the groups on two of them.
+            if ((oxygen < 0 || taken(oxygen)) && IsChalcogenLocant(locant)) {
+                const int element = locant->name[0] == 'o' ? 8 : 16;
+                for (const auto& [atom, n] : acid->sites)
+                    if (acid->AtomElement(atom) == element && !taken(atom)) {
+                        oxygen = atom;
+                        break;
+                    }
+            }
+            const bool named = oxygen >= 0 && taken(oxygen);
             if (oxygen >= 0 && !named) {
                 oxygens.back().push_back(oxygen);
                 continue;

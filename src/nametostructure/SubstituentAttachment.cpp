@@ -258,6 +258,11 @@ void LigandNode::ShiftDoubleBondForSubstituent(int16_t t) {
     }
 }
 
+bool LigandNode::IsSulfideSulfur(int16_t atom) {
+    return fragment.IsValidAtomIndex(atom) && AtomElement(atom) == 16 && AtomCharge(atom) == 0 &&
+           NeighbourCount(atom) == 2 && BondOrderSum(atom) == 2 && FreeHydrogens(atom, false) == 0;
+}
+
 void LigandNode::AttachSubstituent(LigandNode& n, const std::string& locant, bool preferNonChalcogen) {
     if (n.freeValences.empty()) throw ChemNameExceptionVerbose(2, "Could not identify locant");
     const int16_t c = n.FirstFreeValenceAtom();
@@ -266,6 +271,9 @@ void LigandNode::AttachSubstituent(LigandNode& n, const std::string& locant, boo
     if (t < 0 || !fragment.IsValidAtomIndex(t))
         throw ChemNameExceptionVerbose(2, "Could not identify locant '" + locant + "'");
     if (!locant.empty()) ShiftDoubleBondForSubstituent(t);
+    // A group on the sulfur of a sulfide, named by the locant S, makes the
+    // sulfonium ion (S-methylmethionine).
+    if (locant == "s" && u == 1 && IsSulfideSulfur(t)) SetAtomCharge(t, 1);
 
     DropNitrogenLocants(n);
     const int offset = AppendFragment(fragment, n.fragment);

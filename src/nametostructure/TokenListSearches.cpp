@@ -170,7 +170,8 @@ LigandNode* LocantBefore(LigandNode* n, LigandNode* parent, int need, bool lambd
     if (!n || !parent) return nullptr;
     auto freeEnough = [&](const LigandNode* locant, int h) {
         const int16_t atom = parent->FindLocant(locant->name, h < 0, h < 0);
-        return atom >= 0 && (h < 0 || parent->FreeHydrogens(atom, false) >= h);
+        return atom >= 0 && (h < 0 || parent->FreeHydrogens(atom, false) >= h ||
+                             (h == 1 && locant->name == "s" && parent->IsSulfideSulfur(atom)));
     };
     if (IsReplacement(n)) {
         int r = 0;

@@ -370,3 +370,104 @@ TEST(EsterNames, AcidHalidesOfPolyacidsTakeEveryAcidGroup) {
     };
     ExpectEachGivesTheStructureOfTheOther(same);
 }
+
+// Nitrogen locants of amino acid side chains (N6 of lysine, N5 of ornithine and glutamine, N4 of
+// asparagine, by number, Greek letter or with the number in brackets) put the group on that
+// nitrogen; N2 and a bare N stay on the alpha nitrogen.
+TEST(AminoAcidNames, SideChainNitrogenLocantsNameTheirNitrogen) {
+    const std::pair<const char*, const char*> same[] = {
+        {"N6-acetyl-L-lysine", "(2S)-6-acetamido-2-aminohexanoic acid"},
+        {"N(6)-acetyl-L-lysine", "(2S)-6-acetamido-2-aminohexanoic acid"},
+        {"Nepsilon-acetyl-L-lysine", "(2S)-6-acetamido-2-aminohexanoic acid"},
+        {"N2-acetyl-L-lysine", "(2S)-2-acetamido-6-aminohexanoic acid"},
+        {"N-acetyl-L-lysine", "(2S)-2-acetamido-6-aminohexanoic acid"},
+        {"N(2),N(6)-diacetyl-L-lysine", "(2S)-2,6-diacetamidohexanoic acid"},
+        {"N5-acetyl-L-ornithine", "(2S)-5-acetamido-2-aminopentanoic acid"},
+        {"N4-methyl-L-asparagine", "(2S)-2-amino-4-(methylamino)-4-oxobutanoic acid"},
+        {"N5-methyl-L-glutamine", "(2S)-2-amino-5-(methylamino)-5-oxopentanoic acid"},
+        {"5-hydroxy-L-lysine", "(2S)-2,6-diamino-5-hydroxyhexanoic acid"},
+    };
+    ExpectEachGivesTheStructureOfTheOther(same);
+}
+
+// S before a substituent prefix of an amino acid with sulfur is the group's locant, never a
+// configuration: on a sulfide's sulfur the group makes the sulfonium ion, and the alpha carbon
+// keeps the L form a name without D or L has.
+TEST(AminoAcidNames, SulfurLocantPutsTheGroupOnSulfur) {
+    const std::pair<const char*, const char*> same[] = {
+        {"S-methyl-L-methionine", "[(3S)-3-amino-3-carboxypropyl](dimethyl)sulfanium"},
+        {"S-methylmethionine", "[(3S)-3-amino-3-carboxypropyl](dimethyl)sulfanium"},
+        {"S-benzyl-L-cysteine", "(2R)-2-amino-3-(benzylsulfanyl)propanoic acid"},
+        {"S-ethyl-L-homocysteine", "(2S)-2-amino-4-(ethylsulfanyl)butanoic acid"},
+    };
+    ExpectEachGivesTheStructureOfTheOther(same);
+}
+
+// The letter O repeated before the groups of an ester of a polybasic acid puts them on as many of
+// its acid oxygens (O,O-diethyl: two ethyl groups, each on an oxygen of its own).
+TEST(EsterNames, RepeatedOxygenLocantsNameOneAcidOxygenEach) {
+    const std::pair<const char*, const char*> same[] = {
+        {"O,O-diethyl hydrogen phosphate", "diethyl hydrogen phosphate"},
+        {"O,O-diethyl hydrogen phosphorothioate", "diethyl hydrogen phosphorothioate"},
+        {"O,O,O-triethyl phosphorothioate", "triethyl phosphorothioate"},
+        {"O,O-diethyl O-phenyl phosphorothioate", "diethyl phenyl phosphorothioate"},
+        {"O,O-dimethyl O-(4-nitrophenyl) phosphorothioate", "dimethyl 4-nitrophenyl phosphorothioate"},
+        {"Phosphoric acid O,O'-diethyl ester", "diethyl hydrogen phosphate"},
+        {"O,O'-bis(2-ethylhexyl) hydrogen phosphate", "bis(2-ethylhexyl) hydrogen phosphate"},
+        {"Phosphoric acid O,O'-bis-(2-ethyl-hexyl) ester", "bis(2-ethylhexyl) hydrogen phosphate"},
+        // The acid named alone before its ester words, not a group of a parent before it.
+        {"Phosphonic acid diethyl ester", "diethyl phosphonate"},
+        {"Phosphonic acid O,O'-bis-(2-ethyl-hexyl) ester", "bis(2-ethylhexyl) phosphonate"},
+    };
+    ExpectEachGivesTheStructureOfTheOther(same);
+}
+
+// Groups a hydrazide word puts on N' stand on the nitrogen away from the acid, those on N on the
+// acid's own nitrogen, as in the substitutive names.
+TEST(ClassNames, HydrazideWordsPutNPrimeGroupsAwayFromTheAcid) {
+    const std::pair<const char*, const char*> same[] = {
+        {"benzoic acid N'-phenylhydrazide", "N'-phenylbenzohydrazide"},
+        {"Benzoic acid N'-phenyl-hydrazide", "N'-phenylbenzohydrazide"},
+        {"acetic acid N'-methyl-hydrazide", "N'-methylacetohydrazide"},
+        {"acetic acid N',N'-dimethylhydrazide", "N',N'-dimethylacetohydrazide"},
+        {"acetic acid N'-isopropylidene-hydrazide", "N'-(propan-2-ylidene)acetohydrazide"},
+        {"benzoic acid N-phenylhydrazide", "N-phenylbenzohydrazide"},
+    };
+    ExpectEachGivesTheStructureOfTheOther(same);
+}
+
+// The 2013 names of the amidino and guanidino groups and the thio analogue of ureido, as the
+// program's namer writes them.
+TEST(SubstituentNames, CarbamimidoylCarbamimidamidoAndThioureido) {
+    const std::pair<const char*, const char*> same[] = {
+        {"4-carbamimidoylbenzoic acid", "4-amidinobenzoic acid"},
+        {"4-carbamimidamidobenzoic acid", "4-guanidinobenzoic acid"},
+        {"N-thioureido-benzamide", "2-benzoylhydrazine-1-carbothioamide"},
+        {"thioureidobenzene", "phenylthiourea"},
+    };
+    ExpectEachGivesTheStructureOfTheOther(same);
+}
+
+// The group of an O-substituted oxime written without brackets is one group on the oxime's oxygen.
+TEST(ClassNames, OximeOxygenGroupsWithoutBrackets) {
+    const std::pair<const char*, const char*> same[] = {
+        {"Pentan-3-one O-phenylcarbamoyl-oxime", "pentan-3-one O-(phenylcarbamoyl)oxime"},
+        {"propan-2-one O-methylcarbamoyl oxime", "acetone O-(methylcarbamoyl)oxime"},
+        {"acetone O-methyl-oxime", "acetone O-methyloxime"},
+    };
+    ExpectEachGivesTheStructureOfTheOther(same);
+}
+
+// A group written before a compound prefix that an infix has joined ("chloro" before "methyl" in
+// chloromethyl-(propyl)-amino, as the namer writes it) is that prefix's own once the infix's atom
+// is full, not a group on the infix's other groups.
+TEST(SubstituentNames, GroupBeforeAJoinedPrefixIsThatPrefixs) {
+    const std::pair<const char*, const char*> same[] = {
+        {"[chloromethyl-(propyl)-amino]-acetic acid", "N-(chloromethyl)-N-propylglycine"},
+        {"[Carboxymethyl-(3-diethylamino-propyl)-amino]-acetic acid",
+         "2-[(carboxymethyl)(3-(diethylamino)propyl)amino]acetic acid"},
+        {"[carboxymethyl-(propyl)-amino]-acetic acid", "2-[(carboxymethyl)(propyl)amino]acetic acid"},
+        {"tert-butyl-dimethyl-silyl chloride", "chloro(tert-butyl)dimethylsilane"},
+    };
+    ExpectEachGivesTheStructureOfTheOther(same);
+}

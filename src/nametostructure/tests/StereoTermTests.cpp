@@ -444,9 +444,14 @@ TEST(Carbohydrates, PrefixesDeoxyAndErrors) {
         // A lactone closes on a hydroxy group the acid has.
         {"d-glucono-1,7-lactone", "No such locant: Could not identify locant '7'"},
         {"d-glucono-1,1-lactone", "No such locant: Could not identify locant '1'"},
-        // Ketone carbons are inserted at 2 only; a chain-length word must
-        // count the chain the stems make.
-        {"d-xylo-hex-3-ulose", "No such locant: Could not identify locant '3'"},
+        // A ketone carbon goes in at the position its locant names, inside
+        // the chain; a chain-length word must count the chain the stems make.
+        {"d-xylo-hex-3-ulose", ""},
+        {"d-xylo-hex-9-ulose", "No such locant: Could not identify locant '9'"},
+        // An anhydro bridge needs both its hydroxy groups, and two locants.
+        {"1,5-anhydro-d-glucitol", ""},
+        {"1,9-anhydro-d-glucitol", "No such locant: Could not find attachment candidate for -d-glucitol"},
+        {"6-anhydro-d-glucose", "No such locant: Could not identify locant for -anhydro"},
         {"d-arabino-hexose", "failure"},
         {"d-glycero-d-gulo-octose", "failure"},
     };

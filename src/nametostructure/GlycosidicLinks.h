@@ -1,0 +1,13 @@
+// Oligosaccharide names written residue by residue with their links
+// ("beta-d-galactopyranosyl-(1->4)-d-glucopyranose", and the abbreviated
+// residues "beta-d-galp-(1->4)-d-glcp"), read before the name is parsed.
+#pragma once
+
+#include <string>
+
+// Rewrites the lower-case name so that each linked residue stands as an
+// O-substituent of the residue its link points to, at the link's second
+// locant ("4-o-(beta-d-galactopyranosyl)-d-glucopyranose"); abbreviated
+// residues of a chain are spelled out first. A name without a link between
+// glycosyl groups is left as it is.
+void RewriteGlycosidicLinks(std::string& text);
