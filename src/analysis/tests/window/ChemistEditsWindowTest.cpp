@@ -394,6 +394,62 @@ TEST_P(LeftHandLabelWindowTest, ALabelTypedOnTheLeftReadsTowardsItsAtom) {
     EXPECT_EQ(ShownAgainstFresh(name), 0) << c.typed;
 }
 
+// A bond started a few pixels beside the atom a bond has just ended on starts at that atom, at
+// every magnification: the hit test takes the user's pick tolerance as the program reads it at
+// start-up, as the hover box that marks the atom does. Before, the objects kept a tolerance of
+// 3 pixels of their own against the preference's 5, and at 200 % a press 4 pixels from the end
+// made a second atom beside it (a lone fragment that looks joined).
+TEST_F(ChemistEditsWindowTest, ABondStartedBesideAJustDrawnAtomStartsAtIt) {
+    const AppPreferences savedPrefs = Prefs_App();
+    const int16_t savedTolerance = SVObject::PickTolerance();
+    Prefs_ForgetLastUsedLocation();
+    Prefs_ReadAll(); // as the program starts
+    Prefs_App().fixedLengths = Prefs_App().fixedAngles = 0;
+    Document_SetTool(document, TypeToolBond, 1);
+    struct Case {
+        const char* name;
+        double percent;
+        int dx, dy;
+    };
+    const Case cases[] = {
+        {"100 %, 4 px right", 100, 4, 0},       {"200 %, 4 px right", 200, 4, 0},
+        {"200 %, 4 px above", 200, 0, -4},      {"200 %, 3 px off both ways", 200, 3, 3},
+        {"400 %, 4 px left and below", 400, -4, 4},
+    };
+    for (const Case& c : cases) {
+        document->CurrentDrawing()->SetScale(15.0 * 100 / c.percent);
+        DocWindow_PageChanged(document);
+        DocWindow_LayoutScrollBars(document, 600, 500);
+        page = Document_DrawingAreaRect(*document);
+        origin = Port_GetOrigin(document->Port());
+        Repaint();
+        Mouse(At(120, 200), At(220, 200));
+        ASSERT_EQ(Bonds().size(), 1u) << c.name;
+        SVAtom* end = Bonds().front()->atom2;
+        const size_t depth = document->UndoDepth();
+        POINT from = ClientOf(end->position);
+        from.x += c.dx;
+        from.y += c.dy;
+        Mouse(from, POINT{from.x + 30, from.y + 80});
+        Settle();
+        EXPECT_EQ(Atoms().size(), 3u) << c.name << ": no second atom beside the end";
+        ASSERT_EQ(Bonds().size(), 2u) << c.name;
+        const SVBond* second = Bonds().back();
+        EXPECT_TRUE(second->atom1 == end || second->atom2 == end) << c.name << ": the new bond starts at the end";
+        EXPECT_EQ(document->UndoDepth(), depth + 1) << c.name;
+        EXPECT_EQ(Formula(), "C3H8") << c.name;
+        EXPECT_EQ(ShownAgainstFresh("bond-beside-atom"), 0) << c.name;
+        if (c.percent == 200 && c.dy == 0) ExpectRDKitReads("propane_near_atom");
+        document->Undo();
+        EXPECT_EQ(Atoms().size(), 2u) << c.name << ": Undo takes the second bond alone";
+        document->Undo();
+        EXPECT_EQ(Atoms().size(), 0u) << c.name;
+    }
+    Prefs_App() = savedPrefs;
+    SVObject::PickTolerance() = savedTolerance;
+    Prefs_ForgetLastUsedLocation();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Typed, LeftHandLabelWindowTest,
     ::testing::Values(LeftHandLabel{"HO2C", "C7H6O2"}, LeftHandLabel{"MeO", "C7H8O"},
