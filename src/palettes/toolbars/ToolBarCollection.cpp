@@ -317,6 +317,28 @@ void Palettes_KeepAboveFrame(HWND frame) {
     }
 }
 
+void Palettes_RaiseOverFrame(HWND frame) {
+    ToolBarCollection* collection = Palettes_ForWindow(frame);
+    if (!collection || !frame) return;
+    // Only while nothing but palettes stands over the frame: a dialog over it stays in front.
+    std::vector<HWND> shown; // the shown floating palettes, the lowest first
+    for (HWND w = GetWindow(frame, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
+        if (!IsWindowVisible(w)) continue;
+        bool palette = false;
+        for (const auto& entry : collection->Palettes())
+            palette = palette || (entry.first && entry.first->FrameWindow() == w && entry.first->IsFloating());
+        if (!palette) return;
+        shown.push_back(w);
+    }
+    constexpr UINT kKeep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    for (HWND window : shown) {
+        // Under the frame first, so that going to the top is a change of place: the screen's
+        // stacking follows a window only when it becomes the topmost one.
+        SetWindowPos(window, frame, 0, 0, 0, 0, kKeep);
+        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, kKeep);
+    }
+}
+
 void Palettes_CreateForMainFrame() {
     HWND frame = MainFrameWindow();
     if (!frame || Palettes_ForWindow(frame)) return;
