@@ -450,6 +450,36 @@ TEST_F(ChemistEditsWindowTest, ABondStartedBesideAJustDrawnAtomStartsAtIt) {
     Prefs_ForgetLastUsedLocation();
 }
 
+// A label's edit opened with Return and closed with Escape, nothing typed, leaves no undo step:
+// before, it left an "Undo Typing" that changed nothing, opened the edit again and made the text
+// tool current. The next Undo takes the typed label back and keeps the bond tool.
+TEST_F(ChemistEditsWindowTest, ALabelEditThatChangesNothingLeavesNoUndoStep) {
+    Mouse(At(200, 200), At(260, 200));
+    SVAtom* end = Bonds().front()->atom2;
+    TypeOver(end, 'o');
+    ASSERT_EQ(LabelOf(end), "OH");
+    const size_t depth = document->UndoDepth();
+    const int32_t tool = ToolState().type;
+    SendMessageA(window, WM_CHAR, WPARAM(13), 1); // Return over the label opens its edit
+    document->CommitPendingUndo();
+    Settle();
+    ASSERT_NE(document->ActiveText(), nullptr) << "Return opens the label's edit";
+    SendMessageA(window, WM_CHAR, WPARAM(27), 1); // Escape closes it
+    document->CommitPendingUndo();
+    Settle();
+    EXPECT_EQ(document->ActiveText(), nullptr);
+    EXPECT_EQ(LabelOf(end), "OH");
+    EXPECT_EQ(document->UndoDepth(), depth) << "no step for an edit that changed nothing";
+    EXPECT_EQ(ShownAgainstFresh("label-edit-unchanged"), 0);
+    document->Undo();
+    document->CommitPendingUndo();
+    Settle();
+    EXPECT_EQ(LabelOf(end), "") << "Undo takes the typed label back";
+    EXPECT_EQ(document->ActiveText(), nullptr);
+    EXPECT_EQ(ToolState().type, tool) << "and leaves the tool as it was";
+    EXPECT_EQ(ShownAgainstFresh("label-edit-unchanged-undone"), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Typed, LeftHandLabelWindowTest,
     ::testing::Values(LeftHandLabel{"HO2C", "C7H6O2"}, LeftHandLabel{"MeO", "C7H8O"},
