@@ -318,24 +318,20 @@ void Palettes_KeepAboveFrame(HWND frame) {
 }
 
 void Palettes_RaiseOverFrame(HWND frame) {
-    ToolBarCollection* collection = Palettes_ForWindow(frame);
-    if (!collection || !frame) return;
-    // Only while nothing but palettes stands over the frame: a dialog over it stays in front.
-    std::vector<HWND> shown; // the shown floating palettes, the lowest first
-    for (HWND w = GetWindow(frame, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
-        if (!IsWindowVisible(w)) continue;
-        bool palette = false;
-        for (const auto& entry : collection->Palettes())
-            palette = palette || (entry.first && entry.first->FrameWindow() == w && entry.first->IsFloating());
-        if (!palette) return;
-        shown.push_back(w);
-    }
+    // Not while a modal dialog holds the frame: it stays in front of the palettes.
+    if (!frame || !IsWindowEnabled(frame) || !Palettes_ForWindow(frame)) return;
+    std::vector<HWND> shown; // the frame's shown windows above it (its palettes), the lowest first
+    for (HWND w = GetWindow(frame, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
+        if (IsWindowVisible(w) && GetWindow(w, GW_OWNER) == frame) shown.push_back(w);
     constexpr UINT kKeep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
     for (HWND window : shown) {
-        // Under the frame first, so that going to the top is a change of place: the screen's
-        // stacking follows a window only when it becomes the topmost one.
-        SetWindowPos(window, frame, 0, 0, 0, 0, kKeep);
-        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, kKeep);
+        // The screen's stacking follows a window only when it becomes the first of all windows,
+        // which a palette under an always-on-top one (a template palette) never does by going to
+        // the top of its own band: each passes through the top of the always-on-top band and
+        // goes back to its own, a change of place both times.
+        const bool onTop = (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+        SetWindowPos(window, onTop ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0, kKeep);
+        SetWindowPos(window, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, kKeep);
     }
 }
 

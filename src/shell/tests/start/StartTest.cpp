@@ -468,7 +468,8 @@ int FaceShareOnScreen(HWND window) {
 }
 
 // The Analysis and Info palettes, shown at start as the user left them, stay in sight over the
-// frame on the screen after start-up and after an alert (a name that is no structure). With Wine
+// frame on the screen after start-up and, with a template palette shown too, after an alert (a
+// name that is no structure). With Wine
 // placing the windows itself, the frame came over the lower palette on the screen at start and
 // when a message box ended, while the system's list of windows kept both palettes above the
 // frame: the palette was out of sight with its View item ticked.
@@ -489,6 +490,15 @@ TEST_F(StartedProgram, ThePalettesStayInSightOverTheFrameAtStartAndAfterAnAlert)
             << names[i] << " is not shown";
     Sleep(1000); // the start-up's idle work
     for (int i = 0; i < 2; ++i) EXPECT_GT(FaceShareOnScreen(palettes[i]), 50) << names[i] << " in sight after start-up";
+
+    // The Rings template palette from View > Other ToolBars (the last item), which stays on top of
+    // the other palettes.
+    running::PressKey('V', {VK_MENU});
+    running::PressKey('B');
+    running::PressKey(VK_UP);
+    running::PressKey(VK_RETURN);
+    ASSERT_TRUE(running::WaitUntil([&] { return VisibleTopLevel(pi_.dwProcessId, "Rings") != nullptr; }))
+        << "the Rings palette is not shown";
 
     running::PressKey('N', {VK_CONTROL, VK_SHIFT}); // Convert Name to Structure
     HWND dialog = nullptr;
