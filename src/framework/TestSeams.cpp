@@ -173,12 +173,12 @@ int32_t Ui_MessageBox(HWND owner, const char* text, const char* caption, UINT ty
         return r->NextAnswer(IDOK);
     }
     const int32_t answer = MessageBoxA(owner, text, caption, type);
-    if (Ui_AfterMessageBoxStep after = Ui_AfterMessageBox()) after();
+    if (Ui_AfterModalStep after = Ui_AfterModal()) after();
     return answer;
 }
 
-Ui_AfterMessageBoxStep& Ui_AfterMessageBox() {
-    static Ui_AfterMessageBoxStep step = nullptr;
+Ui_AfterModalStep& Ui_AfterModal() {
+    static Ui_AfterModalStep step = nullptr;
     return step;
 }
 

@@ -404,7 +404,7 @@ int App_Main(HINSTANCE instance, HINSTANCE previous, const char* commandLine, in
     dialogs.reportFailure = Window_ReportFailure;
     Dialog_SetHost(dialogs);
     Prefs_ReadAll();
-    Ui_AfterMessageBox() = App_RaisePalettesOverFrame;
+    Ui_AfterModal() = App_RaisePalettesOverFrame;
     // A save that was ended part-way (the program killed, the system stopped) left its temporary
     // file beside the document: it goes now, before any document is opened or saved.
     if (state.visibleStart) SafeSave_RemoveInterruptedTemporaries();

@@ -469,9 +469,9 @@ int FaceShareOnScreen(HWND window) {
 
 // The Analysis and Info palettes, shown at start as the user left them, stay in sight over the
 // frame on the screen after start-up and, with a template palette shown too, after an alert (a
-// name that is no structure). With Wine
+// name that is no structure) and after a dialog. With Wine
 // placing the windows itself, the frame came over the lower palette on the screen at start and
-// when a message box ended, while the system's list of windows kept both palettes above the
+// when a message box or a dialog ended, while the system's list of windows kept both palettes above the
 // frame: the palette was out of sight with its View item ticked.
 TEST_F(StartedProgram, ThePalettesStayInSightOverTheFrameAtStartAndAfterAnAlert) {
     ASSERT_TRUE(SetWinePlacesWindows(true));
@@ -526,6 +526,14 @@ TEST_F(StartedProgram, ThePalettesStayInSightOverTheFrameAtStartAndAfterAnAlert)
         EXPECT_TRUE(IsWindowVisible(palettes[i])) << names[i];
         EXPECT_GT(FaceShareOnScreen(palettes[i]), 50) << names[i] << " in sight after the alert (" << alert.text << ")";
     }
+    // The name dialog again, closed with Escape: a dialog's end is a modal window's end too.
+    running::PressKey('N', {VK_CONTROL, VK_SHIFT});
+    ASSERT_TRUE(running::WaitUntil([&] { return !running::Dialogs(pi_.dwProcessId).empty(); })) << "no name dialog";
+    running::PressKey(VK_ESCAPE);
+    ASSERT_TRUE(running::WaitUntil([&] { return running::Dialogs(pi_.dwProcessId).empty(); })) << "Escape closes it";
+    Sleep(1000);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_GT(FaceShareOnScreen(palettes[i]), 50) << names[i] << " in sight after the dialog";
     HDC screen = GetDC(nullptr);
     Window_SavePng(Window_CaptureArea(screen, 0, 0, 900, 700), SKELVANE_SHELL_SHOTS, "start-palettes-after-alert");
     ReleaseDC(nullptr, screen);
