@@ -480,6 +480,51 @@ TEST_F(ChemistEditsWindowTest, ALabelEditThatChangesNothingLeavesNoUndoStep) {
     EXPECT_EQ(ShownAgainstFresh("label-edit-unchanged-undone"), 0);
 }
 
+// The red box of a structure warning around a label leaves the label readable: a CH3 typed on a
+// carbon with two bonds is marked, and every pixel of the label's ink (as the window shows it
+// with the warnings hidden) is still ink with them shown. Before, the box lay on the label's
+// bounds and its 2-pixel pen covered the foot of the C and the side of the subscript 3.
+TEST_F(ChemistEditsWindowTest, AWarningBoxLeavesItsLabelReadable) {
+    Prefs_App().showChemicalWarnings = 1;
+    Drawing_Preferences().warningsToShow = 0x1FF;
+    Mouse(At(200, 200), At(260, 200));
+    SVAtom* middle = Bonds().front()->atom2;
+    BondFrom(middle, 50, 40);
+    TypeOver(middle, 'n');
+    const POINT at = ClientOf(middle->position);
+    SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    SendMessageA(window, WM_CHAR, WPARAM(13), 1); // Return opens the label, all of it selected
+    document->CommitPendingUndo();
+    Settle();
+    for (char c : std::string("CH3")) SendMessageA(window, WM_CHAR, WPARAM(c), 1);
+    SendMessageA(window, WM_CHAR, WPARAM(27), 1);
+    document->CommitPendingUndo();
+    Settle();
+    ASSERT_EQ(LabelOf(middle), "CH3");
+    ASSERT_FALSE(document->CurrentDrawing()->CheckList().empty()) << "five bonds to the carbon are a warning";
+    EXPECT_EQ(ShownAgainstFresh("warning-box"), 0);
+    const Rect bounds = middle->LabelObject()->GetPixelBounds();
+    const Point origin = Port_GetOrigin(document->Port());
+    const RECT area{bounds.left - origin.h, bounds.top - origin.v, bounds.right - origin.h, bounds.bottom - origin.v};
+    const WindowPixels marked = Window_CapturePixels(window);
+    EXPECT_GT(WarningPixelsNear(middle->position, 20), 10) << "the label is marked";
+    Prefs_App().showChemicalWarnings = 0;
+    Repaint();
+    const WindowPixels plain = Window_CapturePixels(window);
+    ASSERT_EQ(marked.pixels.size(), plain.pixels.size());
+    const auto dark = [](uint32_t p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 96; };
+    int ink = 0, covered = 0;
+    for (LONG y = std::max<LONG>(area.top, 0); y < area.bottom && y < plain.height; ++y)
+        for (LONG x = std::max<LONG>(area.left, 0); x < area.right && x < plain.width; ++x) {
+            const size_t i = size_t(y) * size_t(plain.width) + size_t(x);
+            if (!dark(plain.pixels[i])) continue;
+            ++ink;
+            covered += !dark(marked.pixels[i]);
+        }
+    EXPECT_GT(ink, 10) << "the label is drawn";
+    EXPECT_EQ(covered, 0) << "ink pixels of the label under the warning box";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Typed, LeftHandLabelWindowTest,
     ::testing::Values(LeftHandLabel{"HO2C", "C7H6O2"}, LeftHandLabel{"MeO", "C7H8O"},
