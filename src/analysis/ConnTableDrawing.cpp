@@ -169,6 +169,10 @@ int16_t ConnTable_AddToDrawing(SVDrawing& drawing, const ConnTable& table, SVAto
             SVText* text = EnsureLabel(atom);
             if (!text) return memFullErr;
             text->SetText(record.symbol);
+            // A labelled element is a label atom, as a file's labelled vertex is read: its label
+            // is laid out by its bonds (an amide's NH between two rising bonds writes its H below
+            // the N, not across one of them).
+            if (atom->nodeType == NodeType::Vertex) atom->nodeType = NodeType::LabelAuto;
         }
     }
 

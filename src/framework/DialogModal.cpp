@@ -140,6 +140,8 @@ int16_t VwDialog::RunModal(bool deleteWhenDone, int32_t firstTabPage) {
     Show(false);
     if (previousActive) SetActiveWindow(previousActive);
     --Dialog_ModalDepth();
+    if (Dialog_ModalDepth() == 0)
+        if (Ui_AfterModalStep after = Ui_AfterModal()) after();
     if (deleteWhenDone) {
         delete this;
         return 0;

@@ -172,7 +172,14 @@ int32_t Ui_MessageBox(HWND owner, const char* text, const char* caption, UINT ty
             {UiEvent::kMessageBox, text ? text : "", caption ? caption : "", static_cast<int32_t>(type)});
         return r->NextAnswer(IDOK);
     }
-    return MessageBoxA(owner, text, caption, type);
+    const int32_t answer = MessageBoxA(owner, text, caption, type);
+    if (Ui_AfterModalStep after = Ui_AfterModal()) after();
+    return answer;
+}
+
+Ui_AfterModalStep& Ui_AfterModal() {
+    static Ui_AfterModalStep step = nullptr;
+    return step;
 }
 
 bool Ui_RecordAlert(int32_t kind, const std::string& text, int32_t& answer) {

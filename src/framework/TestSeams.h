@@ -141,6 +141,11 @@ private:
 // The framework's ways of showing things; each goes to the recorder when one is installed.
 void Ui_Beep(uint32_t frequency, uint32_t milliseconds);
 int32_t Ui_MessageBox(HWND owner, const char* text, const char* caption, UINT type);
+// Called after a message box that Ui_MessageBox showed, or the outermost modal dialog of the
+// program, has ended (the shell brings its floating palettes back over the frame with it); none
+// by default.
+using Ui_AfterModalStep = void (*)();
+Ui_AfterModalStep& Ui_AfterModal();
 // For the alert code: true and the answer when a recorder took the alert (nothing is shown then).
 bool Ui_RecordAlert(int32_t kind, const std::string& text, int32_t& answer);
 // For the modal loop: runs the recorder's next modal script with the dialog window.

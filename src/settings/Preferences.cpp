@@ -1,6 +1,7 @@
 // The application preferences in the user's registry, their defaults and the items-folder check.
 #include "settings/Preferences.h"
 
+#include "document/SVObject.h"
 #include "framework/FileDialog.h"
 #include "framework/Folders.h"
 #include "framework/Registry.h"
@@ -325,7 +326,13 @@ void Prefs_ReadAll() {
     for (const PrefItem& item : kLateItems) ReadItem(p, item);
     if (p.bitmapResolution < 72 || p.bitmapResolution > 1440) p.bitmapResolution = 300;
     SVXSetNewlineCode(p.textFileEol);
+    Prefs_ApplyTolerance();
     Prefs_SetLastUsedLocation(Prefs_GetFileSpec(kLastUsedStationery, kGeneral));
+}
+
+void Prefs_ApplyTolerance() {
+    const int16_t tolerance = Prefs_App().tolerance;
+    if (tolerance >= 1 && tolerance <= 20) SVObject::PickTolerance() = tolerance;
 }
 
 void Prefs_WriteAll() {

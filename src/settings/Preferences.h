@@ -42,6 +42,10 @@ void Prefs_SetDefaults(AppPreferences& record, bool full);
 
 // Reads every preference into the record; only the first call of a process reads.
 void Prefs_ReadAll();
+// Gives every hit test of the drawing objects the record's "Tolerance" (pixels): the objects and
+// their hover boxes keep their own copy of it. A value outside 1 to 20 (a damaged registry
+// entry) leaves the copy as it is. Called whenever the record's tolerance is read or changed.
+void Prefs_ApplyTolerance();
 // Writes the record to the registry, except the values the program only reads; then the path of
 // the last used file location when that file exists.
 void Prefs_WriteAll();

@@ -238,6 +238,7 @@ bool PreferencesDialog::Validate(bool) {
         for (Document* d = Document_First(); d; d = d->Next())
             if (d->Port() && Wind_IsVisible(d->Port())) InvalidateWindow(d);
     p.tolerance = static_cast<int16_t>(tolerance);
+    Prefs_ApplyTolerance();
     // 4. The General flags.
     for (int32_t row = 0; row < 8; ++row)
         p.*kGeneralFlags[row].flag = general_->flags[row] == 1 ? 1 : 0;

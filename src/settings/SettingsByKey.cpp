@@ -278,5 +278,6 @@ bool AppPref_SetTolerance(int16_t tolerance) {
             for (SVObject* object : drawing->Objects())
                 object->Recompute();
     Prefs_App().tolerance = tolerance;
+    Prefs_ApplyTolerance();
     return true;
 }

@@ -21,6 +21,7 @@
 #include "document/selection/SelectionKinds.h"
 #include "palettes/toolbars/PaletteCommands.h"
 #include "palettes/toolbars/ToolBarCollection.h"
+#include "framework/TestSeams.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsRecord.h"
 #include "docio/StyleSheets.h"
@@ -194,6 +195,11 @@ void KeepPalettesInSight() {
 
 } // namespace
 
+void App_RaisePalettesOverFrame() {
+    if (App_IsMainWindowHidden()) return;
+    if (VwPort* frame = App_FramePort(); frame && frame->window) Palettes_RaiseOverFrame(frame->window);
+}
+
 bool App_IdleStep() {
     Document* front = AppFrontDocument();
     if (!front) {
@@ -223,6 +229,11 @@ bool App_IdleStep() {
     if (!App_IsMainWindowHidden()) {
         App_IdleDuties();
         KeepPalettesInSight();
+        // The palettes shown at start go over the frame on the screen once the frame is up.
+        if (App_StartupComplete() && !AppState().palettesRaisedAfterStart) {
+            AppState().palettesRaisedAfterStart = true;
+            App_RaisePalettesOverFrame();
+        }
     }
     // The front document's idle step with the mouse (hover and cursor) comes with the
     // selection layer; outside modal dialogs its answer will decide whether more idle work is
@@ -393,6 +404,7 @@ int App_Main(HINSTANCE instance, HINSTANCE previous, const char* commandLine, in
     dialogs.reportFailure = Window_ReportFailure;
     Dialog_SetHost(dialogs);
     Prefs_ReadAll();
+    Ui_AfterModal() = App_RaisePalettesOverFrame;
     // A save that was ended part-way (the program killed, the system stopped) left its temporary
     // file beside the document: it goes now, before any document is opened or saved.
     if (state.visibleStart) SafeSave_RemoveInterruptedTemporaries();

@@ -129,6 +129,10 @@ void App_NoteFailedStart(int exitCode);
 // objects are brought up to date and the places where they are drawn now are drawn again, then
 // every open document's own idle step. True when more is wanted at once.
 bool App_IdleStep();
+// Brings the frame's shown floating palettes back over it on the screen (after a message box or
+// a modal dialog, installed at start as the framework's after-modal step, and in the first idle
+// step).
+void App_RaisePalettesOverFrame();
 void App_IdleTick();
 void App_SelectionAnimationTick();
 

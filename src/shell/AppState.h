@@ -28,6 +28,7 @@ struct AppStateRecord {
     bool startupComplete = false;
     bool maximizeAtFirstShow = false;
     bool firstShowDone = false;
+    bool palettesRaisedAfterStart = false; // the first idle step brought them over the frame
     bool inBackground = false; // another program is the active one
     bool skipPrinterCheck = false;
     int16_t messageDepth = 0;

@@ -621,6 +621,9 @@ bool SVText::VisitHitBoxes(ObjectHighlighter& highlighter) {
     const bool characterTool = tool >= 1 && (tool <= 4 || tool == 7 || tool == 9);
     const int32_t part = SelectedParts().all || SelectedParts().parts.empty() ? -1 : *SelectedParts().parts.begin();
     Rect area = GetPixelBounds();
+    // A label's box lies just outside its characters, whose ink reaches its bounds (a subscript's
+    // foot, a capital's side): a mark framed on the box with its 2-pixel pen covered them.
+    if (atom_) area = Rect{area.top - 2, area.left - 2, area.bottom + 2, area.right + 2};
     if (atom_ && !charBoxes_.empty() && part >= 0 && characterTool && atom_->AcceptsTool(tool) && View()) {
         area = View()->DocRectToPixels(CharBox(part));
         area = Rect{area.top - 2, area.left - 2, area.bottom + 2, area.right + 2};

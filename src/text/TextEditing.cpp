@@ -140,6 +140,7 @@ public:
     Ter ter{*this};
     std::unique_ptr<SVLabelParser> heldParser;
     std::string initial;
+    bool changesPosted = false; // a key or command of this edit posted its undo record
     bool savedPositionFlag = false;
     DPoint savedPosition;
     bool caretMade = false;
@@ -763,6 +764,7 @@ void AdjustBondCharIndices(Document* document, TextEdit& edit, int32_t a, int32_
 void Document_PostTypingUndo(Document* document, int32_t code) {
     TextEdit* edit = EditOf(document);
     if (!edit) return;
+    edit->changesPosted = true;
     edit->text->PostUndo(std::make_unique<UndoTyping>(document, code, edit->text, edit->ter));
     if (SVAtom* atom = edit->text->OwnerAtom())
         for (SVBond* bond : atom->bonds)
@@ -1062,7 +1064,10 @@ void Drawing_CommitTextEdit(SVDrawing* drawing) {
         characters = Text_TrimTrailingBlanks(characters);
     }
     if (!characters.empty()) {
-        if (!replaying && !document->IsUndoSuspended() && edit && !edit->initial.empty())
+        // An edit that changed nothing (opened and closed again) leaves no undo step: its record
+        // would give back what the text shows and only open the edit again.
+        const bool changed = edit && (edit->changesPosted || characters != edit->initial);
+        if (!replaying && !document->IsUndoSuspended() && changed && !edit->initial.empty())
             text->PostUndo(std::make_unique<UndoTyping>(document, UndoCode::Typing, text, edit->ter));
     } else if (text->IsAltGroup() && drawing->Port()) {
         text->Erase(drawing->Port());

@@ -25,6 +25,7 @@ CASES = [
     ("trimethyl_oxygen", "CO(C)C"),
     ("aminophenol", "Nc1ccc(O)cc1"),
     ("aminophenol_flipped", "Nc1ccc(O)cc1"),
+    ("propane_near_atom", "CCC"),
 ]
 
 

@@ -383,6 +383,21 @@ TEST_F(TemplatePalettesWindowTest, TheShippedTemplatesHoldTheirStructures) {
             ASSERT_NE(analysis, nullptr);
             analysis->GetFormula(formula, faces);
             EXPECT_EQ(formula, t.formulas[i]) << t.file << " cell " << i + 1;
+            // Every label is written in the label face, as a typed label is: its counts are
+            // subscripts, and a label on the left of its atom reads towards it (H2N-). In the
+            // plain face the amino acids showed "NH2" with a full-size 2 and the bond at the H.
+            for (SVObject* o : opened->Drawings()[i]->KindList(SVObjectKind::Atom)) {
+                auto* atom = static_cast<SVAtom*>(o);
+                auto* label = SVAtom::HasLabelText(atom) ? dynamic_cast<SVText*>(atom->LabelObject()) : nullptr;
+                if (!label) continue;
+                for (const TextStyleRun& run : label->StyleRuns())
+                    EXPECT_EQ(run.face & 0x60, 0x60) << t.file << " cell " << i + 1 << " label " << label->Text();
+                if (label->Text() != "NH2" || atom->bonds.size() != 1) continue;
+                const SVAtom* other = atom->bonds[0]->OtherAtom(atom);
+                if (!other || other->position.x < atom->position.x) continue;
+                const auto centre = [&](int c) { const DRect r = label->CharBox(c); return (r.left + r.right) / 2; };
+                EXPECT_LT(centre(1), centre(0)) << t.file << " cell " << i + 1 << ": H2N, the N on its atom";
+            }
             // The configuration the cell's wedges give, as the program's own descriptors read
             // it, against RDKit's reading of the same cell (L-amino acids: S, cysteine R).
             const auto reference = references.find(std::string(t.file) + "\t" + std::to_string(i + 1));

@@ -317,6 +317,24 @@ void Palettes_KeepAboveFrame(HWND frame) {
     }
 }
 
+void Palettes_RaiseOverFrame(HWND frame) {
+    // Not while a modal dialog holds the frame: it stays in front of the palettes.
+    if (!frame || !IsWindowEnabled(frame) || !Palettes_ForWindow(frame)) return;
+    std::vector<HWND> shown; // the frame's shown windows above it (its palettes), the lowest first
+    for (HWND w = GetWindow(frame, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
+        if (IsWindowVisible(w) && GetWindow(w, GW_OWNER) == frame) shown.push_back(w);
+    constexpr UINT kKeep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    for (HWND window : shown) {
+        // The screen's stacking follows a window only when it becomes the first of all windows,
+        // which a palette under an always-on-top one (a template palette) never does by going to
+        // the top of its own band: each passes through the top of the always-on-top band and
+        // goes back to its own, a change of place both times.
+        const bool onTop = (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+        SetWindowPos(window, onTop ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0, kKeep);
+        SetWindowPos(window, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, kKeep);
+    }
+}
+
 void Palettes_CreateForMainFrame() {
     HWND frame = MainFrameWindow();
     if (!frame || Palettes_ForWindow(frame)) return;

@@ -81,6 +81,12 @@ void Palettes_CreateForMainFrame();
 // frame has come above them (under Wine the frame comes over the windows it owns some time after
 // a dialog ends, and at its first show), as Windows keeps owned windows over their owner.
 void Palettes_KeepAboveFrame(HWND frame);
+// Raises the frame's shown windows above it (its floating palettes, template palettes among
+// them) over it one by one, keeping their order, unless a modal dialog holds the frame. Under
+// Wine the screen's stacking follows a window only when it becomes the topmost: after a message
+// box or a dialog over the frame ends, and at start-up, the frame comes over a palette on the
+// screen while the system's list of windows keeps the palette above.
+void Palettes_RaiseOverFrame(HWND frame);
 void Palettes_ShowForWindow(HWND window, bool show, bool park, bool useTemporarySet);
 void Palettes_DestroyAll();
 void Palettes_UpdateMenuChecks(Document* document);

@@ -394,6 +394,137 @@ TEST_P(LeftHandLabelWindowTest, ALabelTypedOnTheLeftReadsTowardsItsAtom) {
     EXPECT_EQ(ShownAgainstFresh(name), 0) << c.typed;
 }
 
+// A bond started a few pixels beside the atom a bond has just ended on starts at that atom, at
+// every magnification: the hit test takes the user's pick tolerance as the program reads it at
+// start-up, as the hover box that marks the atom does. Before, the objects kept a tolerance of
+// 3 pixels of their own against the preference's 5, and at 200 % a press 4 pixels from the end
+// made a second atom beside it (a lone fragment that looks joined).
+TEST_F(ChemistEditsWindowTest, ABondStartedBesideAJustDrawnAtomStartsAtIt) {
+    const AppPreferences savedPrefs = Prefs_App();
+    const int16_t savedTolerance = SVObject::PickTolerance();
+    Prefs_ForgetLastUsedLocation();
+    Prefs_ReadAll(); // as the program starts
+    Prefs_App().fixedLengths = Prefs_App().fixedAngles = 0;
+    Document_SetTool(document, TypeToolBond, 1);
+    struct Case {
+        const char* name;
+        double percent;
+        int dx, dy;
+    };
+    const Case cases[] = {
+        {"100 %, 4 px right", 100, 4, 0},       {"200 %, 4 px right", 200, 4, 0},
+        {"200 %, 4 px above", 200, 0, -4},      {"200 %, 3 px off both ways", 200, 3, 3},
+        {"400 %, 4 px left and below", 400, -4, 4},
+    };
+    for (const Case& c : cases) {
+        document->CurrentDrawing()->SetScale(15.0 * 100 / c.percent);
+        DocWindow_PageChanged(document);
+        DocWindow_LayoutScrollBars(document, 600, 500);
+        page = Document_DrawingAreaRect(*document);
+        origin = Port_GetOrigin(document->Port());
+        Repaint();
+        Mouse(At(120, 200), At(220, 200));
+        ASSERT_EQ(Bonds().size(), 1u) << c.name;
+        SVAtom* end = Bonds().front()->atom2;
+        const size_t depth = document->UndoDepth();
+        POINT from = ClientOf(end->position);
+        from.x += c.dx;
+        from.y += c.dy;
+        Mouse(from, POINT{from.x + 30, from.y + 80});
+        Settle();
+        EXPECT_EQ(Atoms().size(), 3u) << c.name << ": no second atom beside the end";
+        ASSERT_EQ(Bonds().size(), 2u) << c.name;
+        const SVBond* second = Bonds().back();
+        EXPECT_TRUE(second->atom1 == end || second->atom2 == end) << c.name << ": the new bond starts at the end";
+        EXPECT_EQ(document->UndoDepth(), depth + 1) << c.name;
+        EXPECT_EQ(Formula(), "C3H8") << c.name;
+        EXPECT_EQ(ShownAgainstFresh("bond-beside-atom"), 0) << c.name;
+        if (c.percent == 200 && c.dy == 0) ExpectRDKitReads("propane_near_atom");
+        document->Undo();
+        EXPECT_EQ(Atoms().size(), 2u) << c.name << ": Undo takes the second bond alone";
+        document->Undo();
+        EXPECT_EQ(Atoms().size(), 0u) << c.name;
+    }
+    Prefs_App() = savedPrefs;
+    SVObject::PickTolerance() = savedTolerance;
+    Prefs_ForgetLastUsedLocation();
+}
+
+// A label's edit opened with Return and closed with Escape, nothing typed, leaves no undo step:
+// before, it left an "Undo Typing" that changed nothing, opened the edit again and made the text
+// tool current. The next Undo takes the typed label back and keeps the bond tool.
+TEST_F(ChemistEditsWindowTest, ALabelEditThatChangesNothingLeavesNoUndoStep) {
+    Mouse(At(200, 200), At(260, 200));
+    SVAtom* end = Bonds().front()->atom2;
+    TypeOver(end, 'o');
+    ASSERT_EQ(LabelOf(end), "OH");
+    const size_t depth = document->UndoDepth();
+    const int32_t tool = ToolState().type;
+    SendMessageA(window, WM_CHAR, WPARAM(13), 1); // Return over the label opens its edit
+    document->CommitPendingUndo();
+    Settle();
+    ASSERT_NE(document->ActiveText(), nullptr) << "Return opens the label's edit";
+    SendMessageA(window, WM_CHAR, WPARAM(27), 1); // Escape closes it
+    document->CommitPendingUndo();
+    Settle();
+    EXPECT_EQ(document->ActiveText(), nullptr);
+    EXPECT_EQ(LabelOf(end), "OH");
+    EXPECT_EQ(document->UndoDepth(), depth) << "no step for an edit that changed nothing";
+    EXPECT_EQ(ShownAgainstFresh("label-edit-unchanged"), 0);
+    document->Undo();
+    document->CommitPendingUndo();
+    Settle();
+    EXPECT_EQ(LabelOf(end), "") << "Undo takes the typed label back";
+    EXPECT_EQ(document->ActiveText(), nullptr);
+    EXPECT_EQ(ToolState().type, tool) << "and leaves the tool as it was";
+    EXPECT_EQ(ShownAgainstFresh("label-edit-unchanged-undone"), 0);
+}
+
+// The red box of a structure warning around a label leaves the label readable: a CH3 typed on a
+// carbon with two bonds is marked, and every pixel of the label's ink (as the window shows it
+// with the warnings hidden) is still ink with them shown. Before, the box lay on the label's
+// bounds and its 2-pixel pen covered the foot of the C and the side of the subscript 3.
+TEST_F(ChemistEditsWindowTest, AWarningBoxLeavesItsLabelReadable) {
+    Prefs_App().showChemicalWarnings = 1;
+    Drawing_Preferences().warningsToShow = 0x1FF;
+    Mouse(At(200, 200), At(260, 200));
+    SVAtom* middle = Bonds().front()->atom2;
+    BondFrom(middle, 50, 40);
+    TypeOver(middle, 'n');
+    const POINT at = ClientOf(middle->position);
+    SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    SendMessageA(window, WM_CHAR, WPARAM(13), 1); // Return opens the label, all of it selected
+    document->CommitPendingUndo();
+    Settle();
+    for (char c : std::string("CH3")) SendMessageA(window, WM_CHAR, WPARAM(c), 1);
+    SendMessageA(window, WM_CHAR, WPARAM(27), 1);
+    document->CommitPendingUndo();
+    Settle();
+    ASSERT_EQ(LabelOf(middle), "CH3");
+    ASSERT_FALSE(document->CurrentDrawing()->CheckList().empty()) << "five bonds to the carbon are a warning";
+    EXPECT_EQ(ShownAgainstFresh("warning-box"), 0);
+    const Rect bounds = middle->LabelObject()->GetPixelBounds();
+    const Point origin = Port_GetOrigin(document->Port());
+    const RECT area{bounds.left - origin.h, bounds.top - origin.v, bounds.right - origin.h, bounds.bottom - origin.v};
+    const WindowPixels marked = Window_CapturePixels(window);
+    EXPECT_GT(WarningPixelsNear(middle->position, 20), 10) << "the label is marked";
+    Prefs_App().showChemicalWarnings = 0;
+    Repaint();
+    const WindowPixels plain = Window_CapturePixels(window);
+    ASSERT_EQ(marked.pixels.size(), plain.pixels.size());
+    const auto dark = [](uint32_t p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 96; };
+    int ink = 0, covered = 0;
+    for (LONG y = std::max<LONG>(area.top, 0); y < area.bottom && y < plain.height; ++y)
+        for (LONG x = std::max<LONG>(area.left, 0); x < area.right && x < plain.width; ++x) {
+            const size_t i = size_t(y) * size_t(plain.width) + size_t(x);
+            if (!dark(plain.pixels[i])) continue;
+            ++ink;
+            covered += !dark(marked.pixels[i]);
+        }
+    EXPECT_GT(ink, 10) << "the label is drawn";
+    EXPECT_EQ(covered, 0) << "ink pixels of the label under the warning box";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Typed, LeftHandLabelWindowTest,
     ::testing::Values(LeftHandLabel{"HO2C", "C7H6O2"}, LeftHandLabel{"MeO", "C7H8O"},

@@ -455,6 +455,34 @@ TEST_F(NameToStructureWindowTest, WithoutTheLexiconTheItemIsDisabledAndNothingIs
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
 }
 
+// A structure from a name lays out its labels by their bonds, as a typed label is: paracetamol's
+// amide NH, between two bonds that rise from the N, writes its H below the N, and neither bond
+// runs through the H. Before, the labels of a converted name kept the plain left-to-right layout
+// and the ring's bond left the NH across its H.
+TEST_F(NameToStructureWindowTest, AConvertedAmideWritesItsHydrogenClearOfItsBonds) {
+    ASSERT_TRUE(Convert("paracetamol"));
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), 0u) << LastAlertText();
+    SVAtom* nitrogen = nullptr;
+    for (SVAtom* a : Atoms())
+        if (SVAtom::HasLabelText(a) && a->Label()->Text() == "NH") nitrogen = a;
+    ASSERT_NE(nitrogen, nullptr);
+    ASSERT_EQ(nitrogen->bonds.size(), 2u);
+    auto* label = dynamic_cast<SVText*>(nitrogen->LabelObject());
+    ASSERT_NE(label, nullptr);
+    const DRect h = label->CharBox(1);
+    const DPoint centre{(h.top + h.bottom) / 2, (h.left + h.right) / 2};
+    const double reach = std::min(h.bottom - h.top, h.right - h.left) / 2;
+    for (const SVBond* bond : nitrogen->bonds) {
+        const DPoint a = nitrogen->position, b = bond->OtherAtom(nitrogen)->position;
+        const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+        const double t = std::clamp(((centre.x - a.x) * dx + (centre.y - a.y) * dy) / length2, 0.0, 1.0);
+        const double distance = std::hypot(a.x + t * dx - centre.x, a.y + t * dy - centre.y);
+        EXPECT_GT(distance, reach) << "a bond of the N runs through its H";
+    }
+    EXPECT_EQ(analysiswin::UnlikeRedraw(document, window).pixels, 0u) << "the window shows what a fresh redraw shows";
+    Window_SavePng(Window_CapturePixels(window), SKELVANE_ANALYSIS_SHOTS, "name-paracetamol");
+}
+
 // Names converted one after another stand side by side, each with its caption, on free paper;
 // the window shows each new caption whole as soon as it is placed.
 TEST_F(NameToStructureWindowTest, EachConvertedNameLandsBesideTheLastAndIsDrawnWhole) {

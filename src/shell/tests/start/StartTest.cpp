@@ -427,6 +427,124 @@ TEST_F(StartedProgram, KeepsThePalettesAndTheFrameAsLeftWhenItIsKilled) {
     SetInfoPaletteVisible(false);
 }
 
+// Shows or hides a palette at the next start, as the program keeps it from its last run.
+bool SetPaletteVisible(const char* palette, bool visible) {
+    const std::string path = std::string("Software\\Vornhalt\\Skelvane\\7.0\\ToolBars\\") + palette + "\\Application";
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+        return false;
+    const DWORD value = visible ? 1 : 0;
+    RegSetValueExA(key, "Palette Visible", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegCloseKey(key);
+    return true;
+}
+
+// Wine places the started program's windows itself, as tools/run sets it up on a display without
+// a window manager (the setting is read when the program starts); false takes the setting away.
+constexpr const char* kProgramX11Key = "Software\\Wine\\AppDefaults\\Skelvane.exe\\X11 Driver";
+bool SetWinePlacesWindows(bool on) {
+    if (!on) return RegDeleteKeyA(HKEY_CURRENT_USER, kProgramX11Key) == ERROR_SUCCESS;
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kProgramX11Key, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+        return false;
+    RegSetValueExA(key, "Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>("N"), 2);
+    RegCloseKey(key);
+    return true;
+}
+
+// The share in percent of the screen's pixels over the window's client area that have the face
+// colour of the palettes: most of them while the palette is in sight, few while the frame's page
+// or background covers it.
+int FaceShareOnScreen(HWND window) {
+    const WindowPixels shown = running::ScreenPixels(window);
+    if (shown.pixels.empty()) return 0;
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const uint32_t rgb = (uint32_t(GetRValue(face)) << 16) | (uint32_t(GetGValue(face)) << 8) | GetBValue(face);
+    size_t same = 0;
+    for (uint32_t p : shown.pixels) same += (p & 0xFFFFFF) == rgb;
+    return static_cast<int>(same * 100 / shown.pixels.size());
+}
+
+// The Analysis and Info palettes, shown at start as the user left them, stay in sight over the
+// frame on the screen after start-up and, with a template palette shown too, after an alert (a
+// name that is no structure) and after a dialog. With Wine
+// placing the windows itself, the frame came over the lower palette on the screen at start and
+// when a message box or a dialog ended, while the system's list of windows kept both palettes above the
+// frame: the palette was out of sight with its View item ticked.
+TEST_F(StartedProgram, ThePalettesStayInSightOverTheFrameAtStartAndAfterAnAlert) {
+    ASSERT_TRUE(SetWinePlacesWindows(true));
+    ASSERT_TRUE(SaveRestoredPlacement("60,50,860,650"));
+    ASSERT_TRUE(SetPaletteVisible("Analysis", true));
+    ASSERT_TRUE(SetPaletteVisible("Info", true));
+    ASSERT_TRUE(Start(""));
+    HWND frame = WaitForFrame(pi_);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(WaitForDocument(FindChild(frame, "MDIClient"), "Untitled Document-1", true));
+    ASSERT_TRUE(running::WaitUntilKeysReach(pi_.hProcess, frame)) << "the frame never had the keyboard";
+    HWND palettes[2] = {nullptr, nullptr};
+    const char* names[2] = {"Analysis", "Info"};
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(running::WaitUntil([&] { return (palettes[i] = VisibleTopLevel(pi_.dwProcessId, names[i])) != nullptr; }))
+            << names[i] << " is not shown";
+    Sleep(1000); // the start-up's idle work
+    for (int i = 0; i < 2; ++i) EXPECT_GT(FaceShareOnScreen(palettes[i]), 50) << names[i] << " in sight after start-up";
+
+    // The Rings template palette from View > Other ToolBars (the last item), which stays on top of
+    // the other palettes.
+    running::PressKey('V', {VK_MENU});
+    running::PressKey('B');
+    running::PressKey(VK_UP);
+    running::PressKey(VK_RETURN);
+    ASSERT_TRUE(running::WaitUntil([&] { return VisibleTopLevel(pi_.dwProcessId, "Rings") != nullptr; }))
+        << "the Rings palette is not shown";
+
+    running::PressKey('N', {VK_CONTROL, VK_SHIFT}); // Convert Name to Structure
+    HWND dialog = nullptr;
+    ASSERT_TRUE(running::WaitUntil([&] {
+        for (HWND d : running::Dialogs(pi_.dwProcessId))
+            if (running::FindDescendant(d, [](HWND w) { return running::ClassOf(w) == "Edit"; })) dialog = d;
+        return dialog != nullptr;
+    })) << "no name dialog";
+    running::TypeText("qwzzyx");
+    running::PressKey(VK_RETURN);
+    // The alert: a dialog box with an OK button and no text field.
+    const auto findAlert = [&] {
+        for (HWND d : running::Dialogs(pi_.dwProcessId))
+            if (!running::FindDescendant(d, [](HWND w) { return running::ClassOf(w) == "Edit"; }))
+                return running::DialogOf(d);
+        return running::Dialog{};
+    };
+    running::Dialog alert;
+    ASSERT_TRUE(running::WaitUntil([&] { return (alert = findAlert()).Button("OK") != nullptr; }))
+        << "the name is refused with an alert";
+    running::Click(running::CentreOf(alert.Button("OK")));
+    ASSERT_TRUE(running::WaitUntil([&] { return findAlert().window == nullptr; })) << "the alert is gone";
+    Sleep(1000);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(IsWindowVisible(palettes[i])) << names[i];
+        EXPECT_GT(FaceShareOnScreen(palettes[i]), 50) << names[i] << " in sight after the alert (" << alert.text << ")";
+    }
+    // The name dialog again, closed with Escape: a dialog's end is a modal window's end too.
+    running::PressKey('N', {VK_CONTROL, VK_SHIFT});
+    ASSERT_TRUE(running::WaitUntil([&] { return !running::Dialogs(pi_.dwProcessId).empty(); })) << "no name dialog";
+    running::PressKey(VK_ESCAPE);
+    ASSERT_TRUE(running::WaitUntil([&] { return running::Dialogs(pi_.dwProcessId).empty(); })) << "Escape closes it";
+    Sleep(1000);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_GT(FaceShareOnScreen(palettes[i]), 50) << names[i] << " in sight after the dialog";
+    HDC screen = GetDC(nullptr);
+    Window_SavePng(Window_CaptureArea(screen, 0, 0, 900, 700), SKELVANE_SHELL_SHOTS, "start-palettes-after-alert");
+    ReleaseDC(nullptr, screen);
+    // A normal exit, the palettes hidden again and Wine's placing as before for the tests that follow.
+    for (HWND d : running::Dialogs(pi_.dwProcessId)) PostMessageA(d, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(CloseAndWait(frame), 0u);
+    SetPaletteVisible("Analysis", false);
+    SetPaletteVisible("Info", false);
+    SetWinePlacesWindows(false);
+}
+
 // The shortcuts of the File menu through the program's own message loop: Ctrl+N makes a second
 // untitled window, Ctrl+W closes the unchanged front one without asking.
 TEST_F(StartedProgram, ControlNAndControlWMakeAndCloseADocument) {
