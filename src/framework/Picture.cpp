@@ -207,6 +207,17 @@ HMETAFILE Picture_Close(VwPort* port) {
     return picture ? picture->metafile : nullptr;
 }
 
+void Picture_RecordFrame(VwPict* picture) {
+    HDC dc = picture ? picture->recordingContext : nullptr;
+    if (!dc) return;
+    HGDIOBJ pen = SelectObject(dc, GetStockObject(NULL_PEN));
+    HGDIOBJ brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    const Rect& r = picture->frame;
+    Rectangle(dc, r.left, r.top, r.right, r.bottom);
+    if (pen) SelectObject(dc, pen);
+    if (brush) SelectObject(dc, brush);
+}
+
 void Picture_Dispose(VwPict* picture) {
     if (!picture) return;
     if (picture->recordingPort && picture->recordingPort->recordedPicture == picture)

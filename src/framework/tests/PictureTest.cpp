@@ -91,6 +91,50 @@ TEST(Picture, CommentsComeBackInOrderOnlyFromARecording) {
     Picture_Dispose(picture);
 }
 
+// A picture handed to other programs opens with its frame as a rectangle that draws nothing: a
+// reader that fits a metafile to its drawing records (text not counted) then keeps the frame,
+// where it would otherwise stretch the lines over it and cut off labels at the edges.
+TEST(Picture, TheRecordedFrameIsTheFirstDrawingAndDrawsNothing) {
+    OffscreenPort recorder = MakeOffscreen(Rect{0, 0, 10, 10});
+    OffscreenPort target = MakeOffscreen(Rect{0, 0, 150, 200});
+    ASSERT_TRUE(recorder && target);
+    const Rect frame{10, 20, 110, 220};
+    VwPict* picture = Picture_Open(new VwPict, recorder.get(), frame, 1.0, 1.0);
+    Picture_RecordFrame(picture);
+    const RECT mark{100, 50, 120, 70};
+    FillRect(recorder->dc, &mark, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    Picture_Close(recorder.get());
+    ASSERT_NE(picture->metafile, nullptr);
+
+    struct Seen {
+        std::vector<WORD> drawings;
+        std::vector<int16_t> firstRectangle;
+    } seen;
+    EnumMetaFile(
+        nullptr, picture->metafile,
+        [](HDC, HANDLETABLE*, METARECORD* record, int, LPARAM data) -> int {
+            auto& s = *reinterpret_cast<Seen*>(data);
+            const WORD f = record->rdFunction;
+            const bool drawing = f == META_RECTANGLE || f == META_POLYGON || f == META_POLYLINE ||
+                                 f == META_LINETO || f == META_EXTTEXTOUT || f == META_TEXTOUT;
+            if (!drawing) return 1;
+            if (s.drawings.empty() && f == META_RECTANGLE)
+                for (int i = 0; i < 4; ++i) s.firstRectangle.push_back(static_cast<int16_t>(record->rdParm[i]));
+            s.drawings.push_back(f);
+            return 1;
+        },
+        reinterpret_cast<LPARAM>(&seen));
+    ASSERT_FALSE(seen.drawings.empty());
+    EXPECT_EQ(seen.drawings.front(), META_RECTANGLE);
+    EXPECT_EQ(seen.firstRectangle, (std::vector<int16_t>{110, 220, 10, 20})) << "bottom, right, top, left";
+
+    const RECT all{0, 0, 200, 150};
+    FillRect(target->dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(Picture_Draw(picture, target.get(), frame), noErr);
+    EXPECT_EQ(CountPixels(target.get(), Rect{0, 0, 150, 200}, 0), 20 * 20) << "only the mark is drawn";
+    Picture_Dispose(picture);
+}
+
 TEST(Picture, WithoutAMetafileContextThePortKeepsDrawingWhereItDid) {
     OffscreenPort port = MakeOffscreen(Rect{0, 0, 10, 10});
     ASSERT_TRUE(port);
