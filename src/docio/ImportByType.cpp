@@ -47,6 +47,12 @@ constexpr int16_t kMsgSmilesError = 529;
 constexpr int16_t kMsgTextLineError = 530;
 constexpr int16_t kVerbRead = 533;
 
+constexpr OSErr kDamaged = 535;
+constexpr int32_t kSketchVersion = 1, kSketchObject = 3;
+
+// Raised by a reader for data that cannot be of its format.
+struct DamagedFile {};
+
 bool Is(TypeCode type, const char* code) {
     return type == TypeCode_FromText(code);
 }
@@ -104,7 +110,16 @@ std::unique_ptr<SVXDocument> ReadStructureFormat(TypeCode type, const std::strin
         return SVXBuildFromAtomTable(structure.AtomTable());
     }
     if (Is(type, "SKF1") || Is(type, "SKFQ")) return F1File(in).ToSVX();
-    if (Is(type, "mSKC") || Is(type, "mTGF")) return ConvertSketchToSVX(MDLSketchFile(data));
+    if (Is(type, "mSKC") || Is(type, "mTGF")) {
+        const MDLSketchFile sketch(data);
+        // Bytes of no sketch read as records the reader passes over; a sketch holds at least its
+        // version or an object at its top level.
+        const bool any = std::any_of(sketch.children.begin(), sketch.children.end(), [](const auto& record) {
+            return record->type == kSketchVersion || record->type == kSketchObject;
+        });
+        if (!data.empty() && !any) throw DamagedFile{};
+        return ConvertSketchToSVX(sketch);
+    }
     known = false;
     return nullptr;
 }
@@ -241,6 +256,8 @@ OSErr Document_ImportStream(SVDrawing* drawing, const std::string& given, const 
                 output += binary.str();
             }
         }
+    } catch (const DamagedFile&) {
+        return kDamaged;
     } catch (const ffTextError& error) {
         // A line without text (the file ended there) is shown as an empty line, not as the
         // message's unfilled marker.

@@ -357,3 +357,58 @@ TEST_F(ImportByType, AMarkedCarbonsLabelKeepsItsHydrogens) {
         EXPECT_EQ(Formula(), c.formula);
     }
 }
+
+// Damaged files opened as a user opens them (by name, the content deciding the reader): each
+// says what is wrong with it, in its reader's words where the file is of a kind the program
+// reads; none opens as an empty document or with a bare error number.
+TEST_F(ImportByType, DamagedFilesSayWhatIsWrong) {
+    const std::string ct = "aspirin\n3 2\n    0.0000    0.0000    0.0000 C\n    1.5000    0.0000    0.0000 O\n"
+                           "    3.0000    0.0000    0.0000 C\n1 2  1  1\n2 3  1  1\n";
+    std::string noise; // bytes of no format, NULs among them
+    uint32_t x = 12345;
+    for (int i = 0; i < 600; ++i) {
+        x = x * 1103515245u + 12345u;
+        noise += static_cast<char>(x >> 24);
+    }
+    const std::string damaged = "Sorry, this file appears to be damaged.";
+    struct Case {
+        const char* name;
+        std::string data;
+        std::string message; // a part of the message
+    } cases[] = {
+        {"cut in the atoms.ct", ct.substr(0, 60), "at line 4:"},
+        {"cut in the atoms.ct", ct.substr(0, 60), "Unexpected end of file."},
+        {"cut in the last atom.ct", ct.substr(0, 90), "at line 5:"},
+        {"noise.skc", noise, damaged},
+        {"noise.tgf", noise, damaged},
+        {"noise.svx", noise, "does not appear to be"},
+        {"noise.mol", noise, "Problem reading"},
+        {"noise.f1d", noise, "Unexpected end of file."},
+        {"no spectrum.jdx", "##TITLE= nothing\n##JCAMP-DX= 4.24\n##END=\n", "contains no spectra"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        document_ = NewDocument(30);
+        Err_SetMessageText("");
+        const std::string path = (std::filesystem::temp_directory_path() / c.name).string();
+        std::ofstream(path, std::ios::binary) << c.data;
+        VwFileSpec spec;
+        spec.SetPath(path);
+        const OSErr status = Document_OpenFile(document_.get(), spec, true, 0, true);
+        std::remove(path.c_str());
+        EXPECT_NE(status, noErr);
+        EXPECT_EQ(Drawing().CountObjects(), 0);
+        const std::string message = Err_GetMessageText(status);
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        EXPECT_EQ(message.find("unexpected error"), std::string::npos) << message;
+    }
+    // The file whole opens.
+    document_ = NewDocument(30);
+    const std::string path = (std::filesystem::temp_directory_path() / "whole.ct").string();
+    std::ofstream(path, std::ios::binary) << ct;
+    VwFileSpec spec;
+    spec.SetPath(path);
+    EXPECT_EQ(Document_OpenFile(document_.get(), spec, true, 0, true), noErr);
+    std::remove(path.c_str());
+    EXPECT_EQ(Atoms(), 3u);
+}
