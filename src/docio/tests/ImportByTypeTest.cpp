@@ -315,6 +315,9 @@ TEST_F(ImportByType, AnAromaticRingNitrogenKeepsItsHydrogen) {
     ASSERT_NE(nitrogen, nullptr);
     EXPECT_EQ(nitrogen->Label()->Text(), "NH");
     EXPECT_EQ(Circles(), 2u);
+    // The NH holds its valence with the hydrogen: no warning on it.
+    for (const SVCheckEntry& entry : Analysis_CheckEntries(Drawing()))
+        ADD_FAILURE() << "a structure warning: " << entry.text;
 }
 
 namespace {
