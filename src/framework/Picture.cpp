@@ -185,7 +185,7 @@ VwPict* Picture_Open(VwPict* picture, VwPort* port, const Rect& frame, double sc
         if (HFONT font = Port_FontOf(port->fontRecord);
             font && !SelectObject(picture->recordingContext, font))
             OSErr_NoteFailedCall(279);
-        if (SetTextAlign(picture->recordingContext, TA_BASELINE | TA_UPDATECP) == GDI_ERROR)
+        if (SetTextAlign(picture->recordingContext, Port_TextAlignment(port)) == GDI_ERROR)
             OSErr_NoteFailedCall(281);
     }
     return picture;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/FontManager.h"
 #include "framework/Picture.h"
 #include "framework/PictureForms.h"
 #include "framework/tests/PortTestSupport.h"
@@ -132,6 +133,60 @@ TEST(Picture, TheRecordedFrameIsTheFirstDrawingAndDrawsNothing) {
     FillRect(target->dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     EXPECT_EQ(Picture_Draw(picture, target.get(), frame), noErr);
     EXPECT_EQ(CountPixels(target.get(), Rect{0, 0, 150, 200}, 0), 20 * 20) << "only the mark is drawn";
+    Picture_Dispose(picture);
+}
+
+// Text recorded into a picture stands where its record says: no record asks a reader to follow
+// the current position (one that does not track it would draw every string where the last one
+// ended), and the picture played back shows the strings where the screen's drawing puts them.
+TEST(Picture, RecordedTextStandsAtItsOwnPosition) {
+    const Rect frame{0, 0, 40, 120};
+    OffscreenPort screen = MakeOffscreen(frame);
+    OffscreenPort recorder = MakeOffscreen(frame);
+    OffscreenPort target = MakeOffscreen(frame);
+    ASSERT_TRUE(screen && recorder && target);
+    auto draw = [](VwPort* port) {
+        Port_SetFont(port, kFontArial, 14.0, 0);
+        port->MoveTo(5, 20);
+        port->DrawString("O");
+        port->MoveTo(60, 30);
+        port->DrawString("H");
+        port->MoveTo(72, 34); // a picture's recording does not advance the pen: each run is placed
+        port->DrawString("2");
+    };
+    draw(screen.get());
+    VwPict* picture = Picture_Open(new VwPict, recorder.get(), frame, 1.0, 1.0);
+    draw(recorder.get());
+    Picture_Close(recorder.get());
+    ASSERT_NE(picture->metafile, nullptr);
+
+    struct Seen {
+        std::vector<UINT> alignments;
+        int texts = 0;
+    } seen;
+    EnumMetaFile(
+        nullptr, picture->metafile,
+        [](HDC, HANDLETABLE*, METARECORD* record, int, LPARAM data) -> int {
+            auto& s = *reinterpret_cast<Seen*>(data);
+            if (record->rdFunction == META_SETTEXTALIGN) s.alignments.push_back(record->rdParm[0]);
+            if (record->rdFunction == META_EXTTEXTOUT || record->rdFunction == META_TEXTOUT) ++s.texts;
+            return 1;
+        },
+        reinterpret_cast<LPARAM>(&seen));
+    EXPECT_EQ(seen.texts, 3);
+    ASSERT_FALSE(seen.alignments.empty());
+    for (UINT align : seen.alignments)
+        EXPECT_EQ(align, static_cast<UINT>(TA_BASELINE)) << "baseline, each text at its own position";
+
+    const RECT all{0, 0, 120, 40};
+    FillRect(target->dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(Picture_Draw(picture, target.get(), frame), noErr);
+    int differing = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 120; ++x)
+            differing += PixelAt(target.get(), x, y) != PixelAt(screen.get(), x, y);
+    EXPECT_EQ(differing, 0) << "the picture shows the text where the screen draws it";
+    EXPECT_LT(CountPixels(target.get(), Rect{0, 0, 40, 120}, 0xFFFFFF), 40 * 120) << "text drawn";
     Picture_Dispose(picture);
 }
 
