@@ -380,11 +380,11 @@ TEST_F(SketchRoundTrip, ValuesReadFromASketchAreWrittenBackUnchanged)
 
 } // namespace
 
-// Alanine drawn with its hydroxyl on the left ("HO", placed by the program) and labels the program
-// places: the label's placement survives, so that the reader's own default (left-justified,
-// "OH" with the H between the O and its bond) does not replace it; a label set to the left stays
-// so. The chemistry is compared by the tests above.
-TEST_F(SketchRoundTrip, LabelsPlacedByTheProgramStaySo)
+// Alanine drawn with its hydroxyl on the left ("HO", placed by the program), a C=O and a wedge:
+// the labels' placement survives, so that the reader's own default (left-justified, "OH" with
+// the H between the O and its bond) does not replace it, a label set to the left stays so, and
+// the double bond keeps its spacing. The chemistry is compared by the tests above.
+TEST_F(SketchRoundTrip, AlanineKeepsItsLabelPlacesAndBondSpacing)
 {
     constexpr int32_t kPoint = 65536;
     SVXDocument source;
@@ -415,13 +415,22 @@ TEST_F(SketchRoundTrip, LabelsPlacedByTheProgramStaySo)
         bond->Connect(a, b);
         bond->Order = order;
     }
+    // A wedge at the stereocentre: its width is written in the same record as a double bond's
+    // spacing.
+    auto* wedge = static_cast<SVXBond*>(fragment->AddChild(std::make_unique<SVXBond>(++id)));
+    wedge->Connect(alpha, atom(1, 40, 5, "", 0));
+    wedge->SetDetail(&SVXBondDetails::Display, 6);
+    source.settings.bondSpacing = 120;
+    source.settings.boldWidth = 2 * kPoint;
     for (SketchEncoding encoding : kEncodings) {
         const int e = static_cast<int>(encoding);
         std::unique_ptr<SVXDocument> back = RoundTrip(source, encoding);
+        // The double bond's second line keeps its distance from the first.
+        EXPECT_EQ(back->settings.bondSpacing.value_or(0), 120) << "encoding " << e;
         std::vector<const SVXNode*> atoms;
         CollectAtoms(*back, atoms);
-        ASSERT_EQ(atoms.size(), 6u) << "encoding " << e;
-        const int32_t expected[] = {0, 0, 0, 0, 1, 0};
+        ASSERT_EQ(atoms.size(), 7u) << "encoding " << e;
+        const int32_t expected[] = {0, 0, 0, 0, 1, 0, 0};
         for (size_t i = 0; i < atoms.size(); ++i) {
             if (atoms[i]->Element == 6) continue; // the unlabelled carbons
             EXPECT_EQ(atoms[i]->Details().LabelDisplay, expected[i]) << "atom " << i << ", encoding " << e;
