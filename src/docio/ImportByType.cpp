@@ -18,6 +18,7 @@
 #include "document/SVDrawing.h"
 #include "document/PropertyChanges.h"
 #include "graphics/RingCircle.h"
+#include "formats/AromaticKekule.h"
 #include "formats/DarcF1File.h"
 #include "formats/FormatShared.h"
 #include "formats/MolfileReader.h"
@@ -30,6 +31,7 @@
 #include "interchange/SVXAtomTable.h"
 #include "interchange/SVXDataSink.h"
 #include "interchange/SVXDocument.h"
+#include "interchange/SVXFragment.h"
 #include "interchange/SVXNode.h"
 #include "interchange/SVXTags.h"
 #include "document/selection/DrawingSelections.h"
@@ -174,19 +176,28 @@ bool ImportOlderNative(SVDrawing* drawing, const std::string& data, const std::s
 // A heteroatom of another program's structure file that states no hydrogens carries those its
 // element's valence leaves (the oxygen of a molfile's methanol is OH), so that its label reads
 // as the structure the file means; carbons keep the carbon rule of the reader.
-void StateImplicitHydrogens(SVXObject& object) {
+// Aromatic bonds count at the order of their fragment's Kekule form, when it has one: a ring
+// nitrogen of two aromatic bonds and a methyl (caffeine's) has its three bonds and no hydrogen,
+// where one and a half for each aromatic bond made four, and a hydrogen to reach five.
+void StateImplicitHydrogens(SVXObject& object, const std::map<const SVXBond*, int32_t>& kekule = {}) {
+    if (dynamic_cast<SVXFragment*>(&object)) {
+        const std::map<const SVXBond*, int32_t> form = SVXFragment_KekuleForm(object).orders;
+        for (const auto& [tag, child] : object.ChildRange())
+            StateImplicitHydrogens(*child, form);
+        return;
+    }
     if (auto* node = dynamic_cast<SVXNode*>(&object);
         node && node->NodeType == SVXNode::kElementNode && node->Element != 6 && node->Element > 0 &&
         node->NumHydrogens < 0 && node->FindChildrenByTag(SVXObj::Text).empty()) {
-        const int32_t bonds = SVXNode_ValenceSum(*node, false);
-        const int32_t valence = SVXNode_ValenceSum(*node, true);
+        const int32_t bonds = SVXNode_ValenceSum(*node, false, kekule);
+        const int32_t valence = SVXNode_ValenceSum(*node, true, kekule);
         int32_t count = valence < 0 ? 0 : valence - bonds;
         const int32_t radical = node->Details().Radical;
         count -= radical == 1 || radical == 3 ? 2 : radical == 2 ? 1 : 0;
         node->NumHydrogens = static_cast<int16_t>(std::max(count, 0));
     }
     for (const auto& [tag, child] : object.ChildRange())
-        StateImplicitHydrogens(*child);
+        StateImplicitHydrogens(*child, kekule);
 }
 
 bool IsNativeStart(const std::string& data) {
@@ -210,7 +221,7 @@ OSErr Document_ImportStream(SVDrawing* drawing, const std::string& given, const 
     if (!drawing || !drawing->GetDocument()) return paramErr;
     std::string data = given;
     if (IsTextFormat(type) && !NormaliseLineEnds(data))
-        return Err_FileOperationFailedForPath(name, kVerbRead, -1);
+        return Err_FileOperationFailedForPath(name, kVerbRead, kNotUnderstood);
 
     if (Is(type, "SPC ") || Is(type, "JDX ") || Is(type, "DX  ")) {
         const OSErr status = ImportSpectra(drawing, data);

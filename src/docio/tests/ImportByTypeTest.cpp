@@ -320,6 +320,18 @@ TEST_F(ImportByType, AnAromaticRingNitrogenKeepsItsHydrogen) {
         ADD_FAILURE() << "a structure warning: " << entry.text;
 }
 
+// Caffeine as RDKit writes it with aromatic bonds: the ring nitrogens that carry a methyl have
+// their three bonds and no hydrogen (RDKit's formula C8H10N4O2), and nothing is flagged.
+TEST_F(ImportByType, AromaticRingNitrogensWithAMethylHaveNoHydrogen) {
+    ASSERT_EQ(Import(ReadFile(std::string(SKELVANE_DOCIO_TEST_DATA) + "/caffeine_aromatic.mol"), "mMOL"), noErr);
+    EXPECT_EQ(Formula(), "C8H10N4O2");
+    for (SVObject* object : Drawing().KindList(SVObjectKind::Atom))
+        if (auto* atom = static_cast<SVAtom*>(object); SVAtom::HasLabelText(atom))
+            EXPECT_NE(atom->Label()->Text(), "NH") << "a nitrogen with " << atom->bonds.size() << " bonds";
+    for (const SVCheckEntry& entry : Analysis_CheckEntries(Drawing()))
+        ADD_FAILURE() << "a structure warning: " << entry.text;
+}
+
 namespace {
 
 // A molfile of three carbons in a chain whose middle one carries the mass difference and the
@@ -404,6 +416,22 @@ TEST_F(ImportByType, DamagedFilesSayWhatIsWrong) {
         const std::string message = Err_GetMessageText(status);
         EXPECT_NE(message.find(c.message), std::string::npos) << message;
         EXPECT_EQ(message.find("unexpected error"), std::string::npos) << message;
+    }
+    // Bytes of no text (a control byte before any line end) opened as a text format chosen by its
+    // type (the Open dialog's type list): not a file of that type, not an error number.
+    for (const char* type : {"mMOL", "SvCt", "msiM"}) {
+        SCOPED_TRACE(type);
+        document_ = NewDocument(30);
+        const std::string path = (std::filesystem::temp_directory_path() / "noise.dat").string();
+        std::ofstream(path, std::ios::binary) << "\x01" + noise;
+        VwFileSpec spec;
+        spec.SetPath(path);
+        const OSErr status = Document_OpenFile(document_.get(), spec, true, TypeCode_FromText(type), true);
+        std::remove(path.c_str());
+        const std::string message = Err_GetMessageText(status);
+        EXPECT_NE(message.find("not understood"), std::string::npos) << message;
+        EXPECT_EQ(message.find('#'), std::string::npos) << message;
+        EXPECT_EQ(Drawing().CountObjects(), 0);
     }
     // The file whole opens.
     document_ = NewDocument(30);
