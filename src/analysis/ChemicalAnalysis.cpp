@@ -389,7 +389,12 @@ void ChemicalAnalysis::CheckSymbolsAndRings(SvSelection& selection) {
                             orders += fragment.bonds[b].order;
                     const bool three = z == 5 || z == 7 || z == 15 || z == 33 || z == 51;
                     const bool four = z == 6 || z == 14 || z == 32;
-                    donor = (!three && !four) || (three && orders == 4) || (four && orders == 5);
+                    // A nitrogen whose three single bonds or hydrogens fill its valence (the NH of
+                    // pyrrole or indole, caffeine's N-methyls) gives its lone pair, as one read
+                    // with a double ring bond does.
+                    const bool filledWithSingles = three && orders == 3 &&
+                                                   a.hydrogens + static_cast<int32_t>(a.bonds.size()) == 3;
+                    donor = (!three && !four) || (three && orders == 4) || (four && orders == 5) || filledWithSingles;
                 }
             } else {
                 donor = SymbolCharge(atom) != 0;

@@ -51,6 +51,7 @@ OSErr Record(SvSelection& selection, SVDrawing& drawing, VwPort* port, VwPict* p
         Port_ClearClip(port);
         return memFullErr;
     }
+    Picture_RecordFrame(picture);
     Port_PenNormal(port);
     port->PenSize(std::max<int32_t>(1, static_cast<int32_t>(std::lround(lineWidth / drawing.View()->scale))));
     OSErr status = Drawing_DrawObjects(&drawing, port, nullptr, selection, nullptr, nullptr, 0);

@@ -121,6 +121,7 @@ OSErr Selection_RenderPicture(SvSelection& selection, VwPict** picture, ScrapLis
         *picture = nullptr;
         return memFullErr;
     }
+    Picture_RecordFrame(*picture);
     Drawing_DrawObjects(drawing, port, nullptr, selection, nullptr, nullptr, 0);
     const OSErr status = list.WriteAllComments(port, true);
     Picture_Close(port);

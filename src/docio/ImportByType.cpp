@@ -18,6 +18,7 @@
 #include "document/SVDrawing.h"
 #include "document/PropertyChanges.h"
 #include "graphics/RingCircle.h"
+#include "formats/AromaticKekule.h"
 #include "formats/DarcF1File.h"
 #include "formats/FormatShared.h"
 #include "formats/MolfileReader.h"
@@ -31,6 +32,7 @@
 #include "interchange/SVXAtomTable.h"
 #include "interchange/SVXDataSink.h"
 #include "interchange/SVXDocument.h"
+#include "interchange/SVXFragment.h"
 #include "interchange/SVXNode.h"
 #include "interchange/SVXTags.h"
 #include "document/selection/DrawingSelections.h"
@@ -47,6 +49,12 @@ constexpr OSErr kNotUnderstood = 536;
 constexpr int16_t kMsgSmilesError = 529;
 constexpr int16_t kMsgTextLineError = 530;
 constexpr int16_t kVerbRead = 533;
+
+constexpr OSErr kDamaged = 535;
+constexpr int32_t kSketchVersion = 1, kSketchObject = 3;
+
+// Raised by a reader for data that cannot be of its format.
+struct DamagedFile {};
 
 bool StartsWith(const std::string& data, const char* prefix) {
     const size_t n = std::char_traits<char>::length(prefix);
@@ -104,8 +112,16 @@ std::unique_ptr<SVXDocument> ReadStructureFormat(TypeCode type, const std::strin
     }
     case FormatReader::DarcF1:
         return F1File(in).ToSVX();
-    case FormatReader::Sketch:
-        return ConvertSketchToSVX(MDLSketchFile(data));
+    case FormatReader::Sketch: {
+        const MDLSketchFile sketch(data);
+        // Bytes of no sketch read as records the reader passes over; a sketch holds at least its
+        // version or an object at its top level.
+        const bool any = std::any_of(sketch.children.begin(), sketch.children.end(), [](const auto& record) {
+            return record->type == kSketchVersion || record->type == kSketchObject;
+        });
+        if (!data.empty() && !any) throw DamagedFile{};
+        return ConvertSketchToSVX(sketch);
+    }
     default:
         break;
     }
@@ -164,19 +180,28 @@ bool ImportOlderNative(SVDrawing* drawing, const std::string& data, const std::s
 // A heteroatom of another program's structure file that states no hydrogens carries those its
 // element's valence leaves (the oxygen of a molfile's methanol is OH), so that its label reads
 // as the structure the file means; carbons keep the carbon rule of the reader.
-void StateImplicitHydrogens(SVXObject& object) {
+// Aromatic bonds count at the order of their fragment's Kekule form, when it has one: a ring
+// nitrogen of two aromatic bonds and a methyl (caffeine's) has its three bonds and no hydrogen,
+// where one and a half for each aromatic bond made four, and a hydrogen to reach five.
+void StateImplicitHydrogens(SVXObject& object, const std::map<const SVXBond*, int32_t>& kekule = {}) {
+    if (dynamic_cast<SVXFragment*>(&object)) {
+        const std::map<const SVXBond*, int32_t> form = SVXFragment_KekuleForm(object).orders;
+        for (const auto& [tag, child] : object.ChildRange())
+            StateImplicitHydrogens(*child, form);
+        return;
+    }
     if (auto* node = dynamic_cast<SVXNode*>(&object);
         node && node->NodeType == SVXNode::kElementNode && node->Element != 6 && node->Element > 0 &&
         node->NumHydrogens < 0 && node->FindChildrenByTag(SVXObj::Text).empty()) {
-        const int32_t bonds = SVXNode_ValenceSum(*node, false);
-        const int32_t valence = SVXNode_ValenceSum(*node, true);
+        const int32_t bonds = SVXNode_ValenceSum(*node, false, kekule);
+        const int32_t valence = SVXNode_ValenceSum(*node, true, kekule);
         int32_t count = valence < 0 ? 0 : valence - bonds;
         const int32_t radical = node->Details().Radical;
         count -= radical == 1 || radical == 3 ? 2 : radical == 2 ? 1 : 0;
         node->NumHydrogens = static_cast<int16_t>(std::max(count, 0));
     }
     for (const auto& [tag, child] : object.ChildRange())
-        StateImplicitHydrogens(*child);
+        StateImplicitHydrogens(*child, kekule);
 }
 
 bool IsNativeStart(const std::string& data) {
@@ -200,7 +225,7 @@ OSErr Document_ImportStream(SVDrawing* drawing, const std::string& given, const 
     if (!drawing || !drawing->GetDocument()) return paramErr;
     std::string data = given;
     if (Format_Has(type, kFormatLines) && !NormaliseLineEnds(data))
-        return Err_FileOperationFailedForPath(name, kVerbRead, -1);
+        return Err_FileOperationFailedForPath(name, kVerbRead, kNotUnderstood);
 
     if (Format_ReaderOf(type) == FormatReader::Spectra) {
         const OSErr status = ImportSpectra(drawing, data);
@@ -248,6 +273,8 @@ OSErr Document_ImportStream(SVDrawing* drawing, const std::string& given, const 
                 output += binary.str();
             }
         }
+    } catch (const DamagedFile&) {
+        return kDamaged;
     } catch (const ffTextError& error) {
         // A line without text (the file ended there) is shown as an empty line, not as the
         // message's unfilled marker.

@@ -152,6 +152,23 @@ TypeCode TypeOfVersion(TypeCode current) {
     return kSKLS;
 }
 
+// A file that no content test found a reader for is read by the reader of the format its name
+// gives, when that is a format of another program: what that reader finds wrong (a connection
+// table cut short names its line) is the answer. Otherwise, or when that reader has no words of
+// its own, the file is not understood.
+OSErr ReadAsNamed(SVDrawing* drawing, const VwFileSpec& spec) {
+    constexpr OSErr kStoredMessage = 741, kDamaged = 535;
+    const TypeCode named = FileType_FromFileName(spec.GetFileName()).canonicalCode;
+    std::string bytes;
+    if (Format_OpenOf(named) == FormatOpen::Import && File_ReadAll(spec, bytes) == noErr) {
+        const int32_t before = drawing->CountObjects();
+        const OSErr status = Import(drawing, bytes, spec.GetFullPath(), named);
+        if (status == noErr && drawing->CountObjects() > before) return noErr;
+        if (status == kStoredMessage || status == kDamaged) return status;
+    }
+    return Err_FileOperationFailed(spec, kOpenVerbRead, kOpenNotUnderstood);
+}
+
 } // namespace
 
 OSErr ReadDocumentFromStream(SVDrawing* drawing, VwStream* stream, int depth) {
@@ -288,7 +305,7 @@ OSErr Document_OpenFile(Document* document, const VwFileSpec& given, bool keepTi
         status = Err_FileOperationFailed(spec, kOpenVerbRead, kOpenNotUnderstood);
     } else {
         status = SniffAndOpen(drawing, spec);
-        if (status != noErr) status = Err_FileOperationFailed(spec, kOpenVerbRead, kOpenNotUnderstood);
+        if (status != noErr) status = ReadAsNamed(drawing, spec);
         fit = true;
     }
     if (status == noErr) {

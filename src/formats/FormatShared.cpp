@@ -121,9 +121,16 @@ int32_t SVXNode_IntegerCharge(const SVXNode& node)
 
 int32_t SVXNode_ValenceSum(const SVXNode& node, bool useValences)
 {
+    return SVXNode_ValenceSum(node, useValences, {});
+}
+
+int32_t SVXNode_ValenceSum(const SVXNode& node, bool useValences, const std::map<const SVXBond*, int32_t>& kekule)
+{
     double sum = node.NumHydrogens >= 0 ? node.NumHydrogens : 0;
-    for (const SVXBond* bond : node.bonds)
-        sum += OrderValenceOf(bond->Order);
+    for (const SVXBond* bond : node.bonds) {
+        const auto found = kekule.find(bond);
+        sum += found != kekule.end() ? found->second : OrderValenceOf(bond->Order);
+    }
     const int32_t truncated = static_cast<int32_t>(sum);
     if (!useValences || node.NumHydrogens >= 0 || node.Details().AbnormalValence) return truncated;
     const int32_t charge = SVXNode_IntegerCharge(node);

@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <map>
 #include <stdexcept>
 #include <string>
 
+class SVXBond;
 class SVXNode;
 
 // Raised by the binary formats; the message is the whole payload and is
@@ -57,6 +59,9 @@ int32_t SVXNode_IntegerCharge(const SVXNode& node);
 // allowed valence of the element (isoelectronic element when charged) not
 // below the sum, -1 when there is none.
 int32_t SVXNode_ValenceSum(const SVXNode& node, bool useValences);
+// The same, the bonds found in kekule (a Kekule form of aromatic bonds) counted at the order it
+// gives them.
+int32_t SVXNode_ValenceSum(const SVXNode& node, bool useValences, const std::map<const SVXBond*, int32_t>& kekule);
 
 // Direction in radians in [0, 2 pi) of the widest gap between the node's
 // neighbours (interchange coordinates, y downward). distance, when given,

@@ -217,7 +217,7 @@ void ffTextStructure::ReadConnTabText(ffLineReader& r)
             std::istringstream fields(r.Line());
             fields >> atom.x >> atom.y >> atom.z >> atom.symbol;
         }
-        if (atom.symbol.empty()) throw ffTextError(kTextUnexpectedEnd, -1, r.Line());
+        if (atom.symbol.empty()) throw ffTextError(kTextUnexpectedEnd, r.LineNumber(), r.Line());
         while (atom.symbol.size() > 1 && atom.symbol.back() == '+') {
             atom.symbol.pop_back();
             ++atom.charge;

@@ -52,7 +52,7 @@ VwFontRecord* Port_SetFontRecord(VwPort* port, VwFontRecord* record) {
     if (port->windowKind == kWindowDocument || record != previous) {
         port->fontRecord = record;
         SelectInto(port, dc, font);
-        const UINT align = TA_BASELINE | TA_UPDATECP;
+        const UINT align = Port_TextAlignment(port);
         if (GetTextAlign(dc) != align) SetTextAlign(dc, align);
         Font_SetError(kFontErrNone);
     } else {

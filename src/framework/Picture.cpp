@@ -185,7 +185,7 @@ VwPict* Picture_Open(VwPict* picture, VwPort* port, const Rect& frame, double sc
         if (HFONT font = Port_FontOf(port->fontRecord);
             font && !SelectObject(picture->recordingContext, font))
             OSErr_NoteFailedCall(279);
-        if (SetTextAlign(picture->recordingContext, TA_BASELINE | TA_UPDATECP) == GDI_ERROR)
+        if (SetTextAlign(picture->recordingContext, Port_TextAlignment(port)) == GDI_ERROR)
             OSErr_NoteFailedCall(281);
     }
     return picture;
@@ -205,6 +205,17 @@ HMETAFILE Picture_Close(VwPort* port) {
     port->recordedPicture = nullptr;
     port->recording = 0;
     return picture ? picture->metafile : nullptr;
+}
+
+void Picture_RecordFrame(VwPict* picture) {
+    HDC dc = picture ? picture->recordingContext : nullptr;
+    if (!dc) return;
+    HGDIOBJ pen = SelectObject(dc, GetStockObject(NULL_PEN));
+    HGDIOBJ brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    const Rect& r = picture->frame;
+    Rectangle(dc, r.left, r.top, r.right, r.bottom);
+    if (pen) SelectObject(dc, pen);
+    if (brush) SelectObject(dc, brush);
 }
 
 void Picture_Dispose(VwPict* picture) {

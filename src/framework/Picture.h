@@ -45,6 +45,11 @@ using MetafileContextCall = HDC (*)(const wchar_t* file);
 MetafileContextCall& Picture_MetafileContextCall();
 // Ends the recording of the port's picture; the metafile, or none.
 HMETAFILE Picture_Close(VwPort* port);
+// Records the picture's frame as a rectangle that draws nothing (no pen, no brush). A picture
+// handed to other programs starts with it: readers that fit a metafile to the extent of its
+// drawing records, counting no text, would otherwise stretch the picture to its lines and cut
+// off the labels at its edges.
+void Picture_RecordFrame(VwPict* picture);
 // Deletes what the picture holds and the record itself (a picture being recorded is closed first).
 void Picture_Dispose(VwPict* picture);
 // Draws the picture so that its frame lands on the destination.

@@ -54,9 +54,10 @@ void ApplyOrigin(VwPort* port) {
     if (!SetWindowOrgEx(port->dc, port->origin.h, port->origin.v, nullptr)) OSErr_NoteFailedCall(103);
 }
 
-void ApplyTextDefaults(HDC dc) {
+void ApplyTextDefaults(VwPort* port) {
+    HDC dc = port->dc;
     if (GetBkMode(dc) != TRANSPARENT) SetBkMode(dc, TRANSPARENT);
-    const UINT align = TA_BASELINE | TA_UPDATECP;
+    const UINT align = Port_TextAlignment(port);
     if (GetTextAlign(dc) != align) SetTextAlign(dc, align);
 }
 
@@ -206,6 +207,10 @@ HDC Port_GetDC(VwPort* port) {
     return port->dc;
 }
 
+UINT Port_TextAlignment(const VwPort* port) {
+    return port && port->recording ? TA_BASELINE : TA_BASELINE | TA_UPDATECP;
+}
+
 OSErr Port_SetupDC(VwPort* port) {
     if (!port || !port->dc) return noErr;
     Port_SetPalette(port, port->palette, 0);
@@ -216,7 +221,7 @@ OSErr Port_SetupDC(VwPort* port) {
     SelectPortPen(port);
     SelectPortBrush(port);
     if (HFONT font = Port_FontOf(port->fontRecord)) SelectObject(port->dc, font);
-    ApplyTextDefaults(port->dc);
+    ApplyTextDefaults(port);
     return Port_ApplyClip(port, nullptr);
 }
 

@@ -173,6 +173,11 @@ bool Port_IsPrinting(const VwPort* port);
 
 HDC Port_GetDC(VwPort* port);
 OSErr Port_SetupDC(VwPort* port);
+// The text alignment of the port's context: the baseline, with the context's own position moved
+// by each text drawn; in a recorded picture the baseline only, so that each text record stands at
+// the position written in it (the drawing moves the context there before each text either way),
+// for readers of the picture that do not follow the current position.
+UINT Port_TextAlignment(const VwPort* port);
 void Port_ReleaseDC(VwPort* port);
 void Port_ReleaseGdiObjects(HDC dc);
 

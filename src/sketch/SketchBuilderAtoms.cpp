@@ -231,6 +231,11 @@ bool SketchBuilder::ConvertAtomProperties(const SVXNode& node, MDLSketchObj& ato
     if (node.Details().RxnStereo == 1 || node.Details().RxnStereo == 2)
         AddByte(atom, 80, node.Details().RxnStereo);
     if (node.Details().RxnChange) AddFlag(atom, 79);
+    // A label the program places (on an atom other than a plain carbon) may be turned about: the
+    // reader takes an atom without this flag as set to the left, and "HO" drawn to the left of its
+    // bond came back as "OH" with its H between the O and the bond.
+    if (node.Details().LabelDisplay == 0 && (!shown.empty() || (node.Element != 0 && node.Element != 6)))
+        AddFlag(atom, 235);
     return true;
 }
 

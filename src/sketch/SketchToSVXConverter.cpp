@@ -1,8 +1,9 @@
 #include "sketch/SketchToSVXConverter.h"
 
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
+#include <optional>
 
 #include "core/kvIsotopes.h"
 #include "interchange/SVXAltGroup.h"
@@ -455,6 +456,7 @@ std::unique_ptr<SVXBond> SketchToSVXConverter::ConvertBond(const MDLSketchObj& r
     auto bond = std::make_unique<SVXBond>(NextID());
     bool connected = false;
     bool alternate = false;
+    std::optional<int32_t> spacing;
     for (const auto& child : record.children) {
         int32_t value = 0;
         if (const auto* byte = dynamic_cast<const MDLSketchByte*>(child.get())) value = byte->value;
@@ -495,10 +497,14 @@ std::unique_ptr<SVXBond> SketchToSVXConverter::ConvertBond(const MDLSketchObj& r
             break;
         }
         case 206: hashSpacings_.push_back(value); break;
-        case 207: bondSpacings_.push_back(value); break;
+        case 207: spacing = value; break;
         default: break;
         }
     }
+    // The same record holds a wedge's width, which is no spacing of a double bond's lines (with
+    // it, a wedged alanine's C=O came back with its second line more than twice as far off).
+    const bool wedge = !alternate && (bond->Details().Display == 3 || bond->Details().Display == 6);
+    if (spacing && !wedge) bondSpacings_.push_back(*spacing);
     if (alternate && (bond->Details().Display == 3 || bond->Details().Display == 6)) {
         bond->SetDetail(&SVXBondDetails::Display, bond->Details().Display == 3 ? 1 : 5);
         alternateStereo_ = true;

@@ -7,7 +7,8 @@ compared with the document:
   pictures (EPS: Ghostscript; WMF: ImageMagick with libwmf; PNG: libpng through pngcheck and
       pngtopnm; TIFF: libtiff through tiffinfo and tifftopnm; GIF: giflib's giftext and giftopnm;
       BMP: bmptopnm): the ink on a coarse grid against what the document window showed, the size's
-      proportions, and the direction of the reaction's arrow;
+      proportions, the direction of the reaction's arrow, and for a metafile that it is drawn over
+      its frame (a rectangle over the frame that draws nothing moves no pixel);
   formats no outside reader knows: the program read its own file back and wrote that as a molfile,
       compared atom by atom (element, charge, radical, hydrogens, neighbours) with the document.
   usage: check.py <folder of the written files> <corpus folder>
@@ -347,6 +348,30 @@ def rendered(suffix, path, work):
     return read_pnm(pnm)
 
 
+def framed_metafile(data):
+    """The placeable metafile with a rectangle that draws nothing (no pen, no brush) over its frame,
+    put after the records that set its window so that it is in the picture's units."""
+    import struct
+    if data[:4] != b"\xd7\xcd\xc6\x9a" or len(data) < 40:
+        raise Mismatch("not a placeable metafile")
+    left, top, right, bottom = struct.unpack("<hhhh", data[6:14])
+
+    def record(function, *params):
+        return struct.pack("<IH", 3 + len(params), function) + b"".join(struct.pack("<h", v) for v in params)
+    frame = (record(0x02FA, 5, 0, 0, 0, 0) + record(0x012D, 0) + record(0x02FC, 1, 0, 0, 0) + record(0x012D, 1) +
+             record(0x041B, bottom, right, top, left) + record(0x01F0, 0) + record(0x01F0, 1))
+    at = 40
+    while at + 6 <= len(data):
+        size, function = struct.unpack("<IH", data[at:at + 6])
+        if size < 3 or function not in (0x0103, 0x020B, 0x020C):  # map mode, window origin and extent
+            break
+        at += 2 * size
+    header = bytearray(data[22:40])
+    struct.pack_into("<I", header, 6, struct.unpack("<I", bytes(header[6:10]))[0] + len(frame) // 2)
+    struct.pack_into("<H", header, 10, max(struct.unpack("<H", bytes(header[10:12]))[0], 2))
+    return data[:22] + bytes(header) + data[40:at] + frame + data[at:]
+
+
 def arrow_head(picture, fbox):
     """Which way the arrow in the box points: from the base of its head toward the tip."""
     x0, y0 = picture.to_box(fbox[0], fbox[1])
@@ -371,6 +396,17 @@ def check_picture(out, name, suffix, path, work):
     picture = rendered(suffix, path, work)
     if picture.box is None:
         raise Mismatch("the picture is blank")
+    if suffix == "wmf":
+        # The reader draws the metafile over its frame: a rectangle over the frame that draws
+        # nothing changes no pixel. (A reader that fits the picture to its drawing records, text not
+        # counted, stretches a picture whose lines do not reach its frame and cuts off its labels.)
+        framed = os.path.join(work, "framed.wmf")
+        with open(path, "rb") as f, open(framed, "wb") as g:
+            g.write(framed_metafile(f.read()))
+        other = rendered(suffix, framed, work)
+        moved = sum(1 for a, b in zip(picture.data, other.data) if (a < 0x80) != (b < 0x80))
+        if (other.width, other.height) != (picture.width, picture.height) or moved:
+            raise Mismatch("drawn larger than its frame: %d pixels move when the frame is drawn" % moved)
     sw, sh = screen.box[2] - screen.box[0] + 1, screen.box[3] - screen.box[1] + 1
     pw, ph = picture.box[2] - picture.box[0] + 1, picture.box[3] - picture.box[1] + 1
     if abs((pw / ph) / (sw / sh) - 1) > 0.1:

@@ -315,6 +315,21 @@ TEST_F(ImportByType, AnAromaticRingNitrogenKeepsItsHydrogen) {
     ASSERT_NE(nitrogen, nullptr);
     EXPECT_EQ(nitrogen->Label()->Text(), "NH");
     EXPECT_EQ(Circles(), 2u);
+    // The NH holds its valence with the hydrogen: no warning on it.
+    for (const SVCheckEntry& entry : Analysis_CheckEntries(Drawing()))
+        ADD_FAILURE() << "a structure warning: " << entry.text;
+}
+
+// Caffeine as RDKit writes it with aromatic bonds: the ring nitrogens that carry a methyl have
+// their three bonds and no hydrogen (RDKit's formula C8H10N4O2), and nothing is flagged.
+TEST_F(ImportByType, AromaticRingNitrogensWithAMethylHaveNoHydrogen) {
+    ASSERT_EQ(Import(ReadFile(std::string(SKELVANE_DOCIO_TEST_DATA) + "/caffeine_aromatic.mol"), "mMOL"), noErr);
+    EXPECT_EQ(Formula(), "C8H10N4O2");
+    for (SVObject* object : Drawing().KindList(SVObjectKind::Atom))
+        if (auto* atom = static_cast<SVAtom*>(object); SVAtom::HasLabelText(atom))
+            EXPECT_NE(atom->Label()->Text(), "NH") << "a nitrogen with " << atom->bonds.size() << " bonds";
+    for (const SVCheckEntry& entry : Analysis_CheckEntries(Drawing()))
+        ADD_FAILURE() << "a structure warning: " << entry.text;
 }
 
 namespace {
@@ -356,4 +371,75 @@ TEST_F(ImportByType, AMarkedCarbonsLabelKeepsItsHydrogens) {
         EXPECT_EQ(labels, std::vector<std::string>{c.label});
         EXPECT_EQ(Formula(), c.formula);
     }
+}
+
+// Damaged files opened as a user opens them (by name, the content deciding the reader): each
+// says what is wrong with it, in its reader's words where the file is of a kind the program
+// reads; none opens as an empty document or with a bare error number.
+TEST_F(ImportByType, DamagedFilesSayWhatIsWrong) {
+    const std::string ct = "aspirin\n3 2\n    0.0000    0.0000    0.0000 C\n    1.5000    0.0000    0.0000 O\n"
+                           "    3.0000    0.0000    0.0000 C\n1 2  1  1\n2 3  1  1\n";
+    std::string noise; // bytes of no format, NULs among them
+    uint32_t x = 12345;
+    for (int i = 0; i < 600; ++i) {
+        x = x * 1103515245u + 12345u;
+        noise += static_cast<char>(x >> 24);
+    }
+    const std::string damaged = "Sorry, this file appears to be damaged.";
+    struct Case {
+        const char* name;
+        std::string data;
+        std::string message; // a part of the message
+    } cases[] = {
+        {"cut in the atoms.ct", ct.substr(0, 60), "at line 4:"},
+        {"cut in the atoms.ct", ct.substr(0, 60), "Unexpected end of file."},
+        {"cut in the last atom.ct", ct.substr(0, 90), "at line 5:"},
+        {"noise.skc", noise, damaged},
+        {"noise.tgf", noise, damaged},
+        {"noise.svx", noise, "does not appear to be"},
+        {"noise.mol", noise, "Problem reading"},
+        {"noise.f1d", noise, "Unexpected end of file."},
+        {"no spectrum.jdx", "##TITLE= nothing\n##JCAMP-DX= 4.24\n##END=\n", "contains no spectra"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        document_ = NewDocument(30);
+        Err_SetMessageText("");
+        const std::string path = (std::filesystem::temp_directory_path() / c.name).string();
+        std::ofstream(path, std::ios::binary) << c.data;
+        VwFileSpec spec;
+        spec.SetPath(path);
+        const OSErr status = Document_OpenFile(document_.get(), spec, true, 0, true);
+        std::remove(path.c_str());
+        EXPECT_NE(status, noErr);
+        EXPECT_EQ(Drawing().CountObjects(), 0);
+        const std::string message = Err_GetMessageText(status);
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        EXPECT_EQ(message.find("unexpected error"), std::string::npos) << message;
+    }
+    // Bytes of no text (a control byte before any line end) opened as a text format chosen by its
+    // type (the Open dialog's type list): not a file of that type, not an error number.
+    for (const char* type : {"mMOL", "SvCt", "msiM"}) {
+        SCOPED_TRACE(type);
+        document_ = NewDocument(30);
+        const std::string path = (std::filesystem::temp_directory_path() / "noise.dat").string();
+        std::ofstream(path, std::ios::binary) << "\x01" + noise;
+        VwFileSpec spec;
+        spec.SetPath(path);
+        const OSErr status = Document_OpenFile(document_.get(), spec, true, TypeCode_FromText(type), true);
+        std::remove(path.c_str());
+        const std::string message = Err_GetMessageText(status);
+        EXPECT_NE(message.find("not understood"), std::string::npos) << message;
+        EXPECT_EQ(message.find('#'), std::string::npos) << message;
+        EXPECT_EQ(Drawing().CountObjects(), 0);
+    }
+    // The file whole opens.
+    document_ = NewDocument(30);
+    const std::string path = (std::filesystem::temp_directory_path() / "whole.ct").string();
+    std::ofstream(path, std::ios::binary) << ct;
+    VwFileSpec spec;
+    spec.SetPath(path);
+    EXPECT_EQ(Document_OpenFile(document_.get(), spec, true, 0, true), noErr);
+    std::remove(path.c_str());
+    EXPECT_EQ(Atoms(), 3u);
 }

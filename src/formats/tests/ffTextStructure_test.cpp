@@ -105,7 +105,7 @@ TEST_F(TextStructureTest, ConnTabTextErrors)
         {"bond to atom 3", std::string("t\n2 1\n") + kTwoAtoms + "1 3 1 0\n",
          "Atom number in bond record is out of range.", 5},
         {"end before a bond", std::string("t\n2 1\n") + kTwoAtoms, "Unexpected end of file.", 5},
-        {"atom without symbol", "t\n1 0\n    0.0000    0.0000    0.0000\n", "Unexpected end of file.", -1},
+        {"atom without symbol", "t\n1 0\n    0.0000    0.0000    0.0000\n", "Unexpected end of file.", 3},
     };
     for (const auto& c : cases) {
         try {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/FontManager.h"
 #include "framework/Picture.h"
 #include "framework/PictureForms.h"
 #include "framework/tests/PortTestSupport.h"
@@ -88,6 +89,104 @@ TEST(Picture, CommentsComeBackInOrderOnlyFromARecording) {
     VwPict copy(*picture);
     EXPECT_EQ(Picture_GetBits(&copy), Picture_GetBits(picture)) << "a copy holds the same metafile";
     DeleteMetaFile(copy.metafile);
+    Picture_Dispose(picture);
+}
+
+// A picture handed to other programs opens with its frame as a rectangle that draws nothing: a
+// reader that fits a metafile to its drawing records (text not counted) then keeps the frame,
+// where it would otherwise stretch the lines over it and cut off labels at the edges.
+TEST(Picture, TheRecordedFrameIsTheFirstDrawingAndDrawsNothing) {
+    OffscreenPort recorder = MakeOffscreen(Rect{0, 0, 10, 10});
+    OffscreenPort target = MakeOffscreen(Rect{0, 0, 150, 200});
+    ASSERT_TRUE(recorder && target);
+    const Rect frame{10, 20, 110, 220};
+    VwPict* picture = Picture_Open(new VwPict, recorder.get(), frame, 1.0, 1.0);
+    Picture_RecordFrame(picture);
+    const RECT mark{100, 50, 120, 70};
+    FillRect(recorder->dc, &mark, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    Picture_Close(recorder.get());
+    ASSERT_NE(picture->metafile, nullptr);
+
+    struct Seen {
+        std::vector<WORD> drawings;
+        std::vector<int16_t> firstRectangle;
+    } seen;
+    EnumMetaFile(
+        nullptr, picture->metafile,
+        [](HDC, HANDLETABLE*, METARECORD* record, int, LPARAM data) -> int {
+            auto& s = *reinterpret_cast<Seen*>(data);
+            const WORD f = record->rdFunction;
+            const bool drawing = f == META_RECTANGLE || f == META_POLYGON || f == META_POLYLINE ||
+                                 f == META_LINETO || f == META_EXTTEXTOUT || f == META_TEXTOUT;
+            if (!drawing) return 1;
+            if (s.drawings.empty() && f == META_RECTANGLE)
+                for (int i = 0; i < 4; ++i) s.firstRectangle.push_back(static_cast<int16_t>(record->rdParm[i]));
+            s.drawings.push_back(f);
+            return 1;
+        },
+        reinterpret_cast<LPARAM>(&seen));
+    ASSERT_FALSE(seen.drawings.empty());
+    EXPECT_EQ(seen.drawings.front(), META_RECTANGLE);
+    EXPECT_EQ(seen.firstRectangle, (std::vector<int16_t>{110, 220, 10, 20})) << "bottom, right, top, left";
+
+    const RECT all{0, 0, 200, 150};
+    FillRect(target->dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(Picture_Draw(picture, target.get(), frame), noErr);
+    EXPECT_EQ(CountPixels(target.get(), Rect{0, 0, 150, 200}, 0), 20 * 20) << "only the mark is drawn";
+    Picture_Dispose(picture);
+}
+
+// Text recorded into a picture stands where its record says: no record asks a reader to follow
+// the current position (one that does not track it would draw every string where the last one
+// ended), and the picture played back shows the strings where the screen's drawing puts them.
+TEST(Picture, RecordedTextStandsAtItsOwnPosition) {
+    const Rect frame{0, 0, 40, 120};
+    OffscreenPort screen = MakeOffscreen(frame);
+    OffscreenPort recorder = MakeOffscreen(frame);
+    OffscreenPort target = MakeOffscreen(frame);
+    ASSERT_TRUE(screen && recorder && target);
+    auto draw = [](VwPort* port) {
+        Port_SetFont(port, kFontArial, 14.0, 0);
+        port->MoveTo(5, 20);
+        port->DrawString("O");
+        port->MoveTo(60, 30);
+        port->DrawString("H");
+        port->MoveTo(72, 34); // a picture's recording does not advance the pen: each run is placed
+        port->DrawString("2");
+    };
+    draw(screen.get());
+    VwPict* picture = Picture_Open(new VwPict, recorder.get(), frame, 1.0, 1.0);
+    draw(recorder.get());
+    Picture_Close(recorder.get());
+    ASSERT_NE(picture->metafile, nullptr);
+
+    struct Seen {
+        std::vector<UINT> alignments;
+        int texts = 0;
+    } seen;
+    EnumMetaFile(
+        nullptr, picture->metafile,
+        [](HDC, HANDLETABLE*, METARECORD* record, int, LPARAM data) -> int {
+            auto& s = *reinterpret_cast<Seen*>(data);
+            if (record->rdFunction == META_SETTEXTALIGN) s.alignments.push_back(record->rdParm[0]);
+            if (record->rdFunction == META_EXTTEXTOUT || record->rdFunction == META_TEXTOUT) ++s.texts;
+            return 1;
+        },
+        reinterpret_cast<LPARAM>(&seen));
+    EXPECT_EQ(seen.texts, 3);
+    ASSERT_FALSE(seen.alignments.empty());
+    for (UINT align : seen.alignments)
+        EXPECT_EQ(align, static_cast<UINT>(TA_BASELINE)) << "baseline, each text at its own position";
+
+    const RECT all{0, 0, 120, 40};
+    FillRect(target->dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(Picture_Draw(picture, target.get(), frame), noErr);
+    int differing = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 120; ++x)
+            differing += PixelAt(target.get(), x, y) != PixelAt(screen.get(), x, y);
+    EXPECT_EQ(differing, 0) << "the picture shows the text where the screen draws it";
+    EXPECT_LT(CountPixels(target.get(), Rect{0, 0, 40, 120}, 0xFFFFFF), 40 * 120) << "text drawn";
     Picture_Dispose(picture);
 }
 

@@ -208,13 +208,19 @@ TEST_F(SketchBuilding, NodeRecords)
         {"unlabelled carbon", [](Drawing&, SVXNode&) {}, {"$Atom_dispflags: 0004"}},
         {"CH3",
          [](Drawing& d, SVXNode& n) { d.Label(n, "CH3"); },
+         {"$Atom_dispflags: 0018", "$Atom_hshow: 3", "$Atom_can_reverse"}},
+        {"CH3 set to the left",
+         [](Drawing& d, SVXNode& n) {
+             n.MutableDetails().LabelDisplay = 1;
+             d.Label(n, "CH3");
+         },
          {"$Atom_dispflags: 0018", "$Atom_hshow: 3"}},
         {"H",
          [](Drawing& d, SVXNode& n) {
              n.Element = 1;
              d.Label(n, "H");
          },
-         {"$Atom_type: 1", "$Atom_symbol: \"H\"", "$Atom_dispflags: 0004"}},
+         {"$Atom_type: 1", "$Atom_symbol: \"H\"", "$Atom_dispflags: 0004", "$Atom_can_reverse"}},
         {"anion",
          [](Drawing&, SVXNode& n) { n.Charge = -(1 << 24); },
          {"$Atom_dispflags: 0004", "$Atom_chg: 15"}},
@@ -235,13 +241,13 @@ TEST_F(SketchBuilding, NodeRecords)
              n.Element = 0;
              d.Label(n, "R");
          },
-         {"$Atom_type: 106", "$Atom_symbol: \"R\"", "$Atom_dispflags: 0004"}},
+         {"$Atom_type: 106", "$Atom_symbol: \"R\"", "$Atom_dispflags: 0004", "$Atom_can_reverse"}},
         {"R1 label",
          [](Drawing& d, SVXNode& n) {
              n.Element = 0;
              d.Label(n, "R1");
          },
-         {"$Atom_dispflags: 0004"}},
+         {"$Atom_dispflags: 0004", "$Atom_can_reverse"}},
         {"exactly 0",
          [](Drawing&, SVXNode& n) { n.MutableDetails().SubstituentKind = SVXProp::SubstituentsExactly; },
          {"$Atom_dispflags: 0004", "$Atom_substcount: 2"}},

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -378,3 +379,61 @@ TEST_F(SketchRoundTrip, ValuesReadFromASketchAreWrittenBackUnchanged)
 }
 
 } // namespace
+
+// Alanine drawn with its hydroxyl on the left ("HO", placed by the program), a C=O and a wedge:
+// the labels' placement survives, so that the reader's own default (left-justified, "OH" with
+// the H between the O and its bond) does not replace it, a label set to the left stays so, and
+// the double bond keeps its spacing. The chemistry is compared by the tests above.
+TEST_F(SketchRoundTrip, AlanineKeepsItsLabelPlacesAndBondSpacing)
+{
+    constexpr int32_t kPoint = 65536;
+    SVXDocument source;
+    uint32_t id = 1;
+    auto* page = static_cast<SVXPage*>(source.AddChild(std::make_unique<SVXPage>(++id)));
+    auto* fragment = static_cast<SVXFragment*>(page->AddChild(std::make_unique<SVXFragment>(++id)));
+    auto atom = [&](int16_t element, int32_t x, int32_t y, const char* label, int32_t display) {
+        auto* node = static_cast<SVXNode*>(fragment->AddChild(std::make_unique<SVXNode>(++id)));
+        node->Element = element;
+        node->SetPosition(x * kPoint, y * kPoint);
+        if (display) node->SetDetail(&SVXNodeDetails::LabelDisplay, display);
+        if (*label) {
+            auto* text = static_cast<SVXText*>(node->AddChild(std::make_unique<SVXText>(++id, label)));
+            if (std::string(label) == "OH") text->LabelAlignment = text->Justification = 3;
+        }
+        return node;
+    };
+    SVXNode* hydroxyl = atom(8, 0, 20, "OH", 0);
+    SVXNode* carboxyl = atom(6, 17, 10, "", 0);
+    SVXNode* oxo = atom(8, 17, -10, "O", 0);
+    SVXNode* alpha = atom(6, 34, 20, "", 0);
+    SVXNode* amino = atom(7, 34, 40, "NH2", 1);
+    SVXNode* methyl = atom(6, 51, 10, "", 0);
+    for (auto [a, b, order] : {std::tuple{hydroxyl, carboxyl, 1}, std::tuple{carboxyl, oxo, 2},
+                               std::tuple{carboxyl, alpha, 1}, std::tuple{alpha, amino, 1},
+                               std::tuple{alpha, methyl, 1}}) {
+        auto* bond = static_cast<SVXBond*>(fragment->AddChild(std::make_unique<SVXBond>(++id)));
+        bond->Connect(a, b);
+        bond->Order = order;
+    }
+    // A wedge at the stereocentre: its width is written in the same record as a double bond's
+    // spacing.
+    auto* wedge = static_cast<SVXBond*>(fragment->AddChild(std::make_unique<SVXBond>(++id)));
+    wedge->Connect(alpha, atom(1, 40, 5, "", 0));
+    wedge->SetDetail(&SVXBondDetails::Display, 6);
+    source.settings.bondSpacing = 120;
+    source.settings.boldWidth = 2 * kPoint;
+    for (SketchEncoding encoding : kEncodings) {
+        const int e = static_cast<int>(encoding);
+        std::unique_ptr<SVXDocument> back = RoundTrip(source, encoding);
+        // The double bond's second line keeps its distance from the first.
+        EXPECT_EQ(back->settings.bondSpacing.value_or(0), 120) << "encoding " << e;
+        std::vector<const SVXNode*> atoms;
+        CollectAtoms(*back, atoms);
+        ASSERT_EQ(atoms.size(), 7u) << "encoding " << e;
+        const int32_t expected[] = {0, 0, 0, 0, 1, 0, 0};
+        for (size_t i = 0; i < atoms.size(); ++i) {
+            if (atoms[i]->Element == 6) continue; // the unlabelled carbons
+            EXPECT_EQ(atoms[i]->Details().LabelDisplay, expected[i]) << "atom " << i << ", encoding " << e;
+        }
+    }
+}

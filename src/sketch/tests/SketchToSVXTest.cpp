@@ -271,7 +271,7 @@ TEST_F(SketchToSVX, BondsAndSettings)
     EXPECT_EQ(document->colorTable.colors.size(), 5u);
     EXPECT_EQ(document->settings.lineWidth, 131072);
     EXPECT_EQ(document->settings.boldWidth, 196608);
-    EXPECT_EQ(document->settings.bondSpacing, 220);
+    EXPECT_EQ(document->settings.bondSpacing, 200) << "18, 20 and 24: the wedge's 22 is its width";
 
     Convert(Version() + Atom() + Atom() + BondOf(0, 1, Byte(41, 6) + Byte(82, 1) + Byte(5, 10)) +
             BondOf(0, 1, Byte(5, 10)) + BondOf(0, 1, Byte(5, 30)));

@@ -158,12 +158,15 @@ void LabelParserCore::AnalyseAttachments() {
         return (b.order == 2 && (b.type & 0x44) != 0) || b.delocalised;
     };
     const int32_t a = static_cast<int32_t>(std::count_if(bonds.begin(), bonds.end(), aromatic));
+    // A label of the atom and one hydrogen ("NH" of pyrrole or indole): the hydrogen holds the
+    // valence a double bond would, so its aromatic bonds are single, as they are for a third bond.
+    const bool ownHydrogen = unit > 0 && text_.size() == size_t(unit) + 1 && text_[size_t(unit)] == 'H';
     bool doubleGiven = false;
     for (const LabelBondInfo& bond : bonds) {
         int32_t order = bond.order;
         if (aromatic(bond)) {
             order = 1;
-            if ((a == 3 || bonds.size() == 3) && In(z, {5, 7, 15, 33, 51})) {
+            if ((a == 3 || bonds.size() == 3 || ownHydrogen) && In(z, {5, 7, 15, 33, 51})) {
                 order = 1;
             } else if (In(z, {5, 6, 7, 14, 15, 32, 33, 51}) || (a == 3 && In(z, {16, 34, 52, 84}))) {
                 order = doubleGiven ? 1 : 2;

@@ -78,6 +78,27 @@ TEST_F(LabelParse, StatusOfEachKindOfFault) {
     }
 }
 
+// Labels on atoms of a ring drawn with delocalised bonds: a pyridine-type N or a CH takes one of
+// its two aromatic bonds as double; the NH of pyrrole or indole holds that valence with its
+// hydrogen, so both are single; a third bond does the same for N.
+TEST_F(LabelParse, AromaticBondsOfARingAtomsLabel) {
+    const struct {
+        const char* text;
+        int32_t bonds;
+        int32_t status;
+    } cases[] = {
+        {"N", 2, 0}, {"NH", 2, 0}, {"PH", 2, 0}, {"CH", 2, 0}, {"NH+", 2, 0}, {"N", 3, 0},
+    };
+    for (const auto& c : cases) {
+        Source source(c.text, "");
+        source.Bonds(std::vector<int32_t>(size_t(c.bonds), 1), std::vector<int32_t>(size_t(c.bonds), 0));
+        for (LabelBondInfo& b : source.bonds)
+            b.delocalised = true;
+        LabelParserCore parser(source);
+        EXPECT_EQ(parser.GetStatus(), c.status) << c.text << " with " << c.bonds << " aromatic bonds";
+    }
+}
+
 TEST_F(LabelParse, BondsMultipliedPastTheLimitAreUnreadable) {
     for (const auto& [multiplier, status] : {std::pair<double, int>{4, 0}, {1000, 2}, {1e12, 2}}) {
         Source source("C");
