@@ -38,6 +38,8 @@
 #include "text/TextNavigation.h"
 #include "text/TextStyleCommands.h"
 #include "text/portable/NicknameGroups.h"
+#include "text/portable/TextStyleMaps.h"
+#include "app/CommandRegistry.h"
 #include "text/tests/portable/LabelTestSource.h"
 #include "framework/ColorTable.h"
 #include "framework/FontManager.h"
@@ -604,6 +606,79 @@ TEST_F(TextEditingWindowTest, JustifyingASelectedCaptionIsOneJustificationStepBo
     document->Redo();
     EXPECT_EQ(caption->JustificationSetting(), -1);
     EXPECT_EQ(document->UndoCode(), 221);
+}
+
+TEST_F(TextEditingWindowTest, AJustificationTheTextsAlreadyHaveMakesNoUndoStep) {
+    const POINT at{page.left - origin.h + 300, page.top - origin.v + 320};
+    Click(at);
+    Type("Yield 85%");
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    SVAtom* atom = document->CurrentDrawing()->CreateAtom(DocOf(POINT{at.x - 200, at.y}), nullptr, -1);
+    Click(POINT{at.x - 200, at.y});
+    Type("OH");
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    ASSERT_EQ(Captions().size(), 1u);
+    ASSERT_TRUE(SVAtom::HasLabelText(atom));
+    SVText* caption = Captions()[0];
+    const int32_t labelType = atom->nodeType;
+    // The Text menu's item for a justification value.
+    auto commandOf = [](int32_t j) -> CommandId {
+        switch (j) {
+        case 1: return 260;
+        case -1: return 261;
+        case 2: return 262;
+        case 3: return 263;
+        case 5: return 264;
+        default: return 259;
+        }
+    };
+    const CommandId captionCommand = commandOf(caption->JustificationSetting());
+    const CommandId labelCommand = commandOf(Text_JustificationOf(labelType));
+
+    struct Case {
+        const char* what;
+        bool editing;
+        SVText* text;
+        CommandId command;
+    };
+    const Case cases[] = {
+        {"selected caption", false, caption, captionCommand},
+        {"selected label", false, dynamic_cast<SVText*>(atom->LabelObject()), labelCommand},
+        {"edited caption", true, caption, captionCommand},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.text, nullptr);
+        for (SVObject* o : document->SelectedObjects())
+            o->SetSelected(false);
+        if (c.editing) {
+            Document_SetTool(document, TypeToolText, 0);
+            Text_BeginEdit(c.text);
+            ASSERT_EQ(document->ActiveText(), c.text);
+        } else {
+            (c.text->OwnerAtom() ? static_cast<SVObject*>(c.text->OwnerAtom()) : c.text)->SetSelected(true);
+        }
+        const size_t depth = document->UndoDepth();
+        Cmd_TextJustification(document, c.command);
+        document->CommitPendingUndo();
+        EXPECT_EQ(document->UndoDepth(), depth) << "an Undo that would change nothing";
+        if (c.editing) {
+            Document_EndTextEditing(document);
+            document->CommitPendingUndo();
+        }
+        EXPECT_EQ(atom->nodeType, labelType);
+    }
+    // A change is still one step.
+    for (SVObject* o : document->SelectedObjects())
+        o->SetSelected(false);
+    caption->SetSelected(true);
+    const size_t depth = document->UndoDepth();
+    Cmd_TextJustification(document, 261);
+    document->CommitPendingUndo();
+    EXPECT_EQ(document->UndoDepth(), depth + 1);
+    EXPECT_EQ(caption->JustificationSetting(), -1);
 }
 
 TEST_F(TextEditingWindowTest, FontsAndFacesOfEveryLabelAskAboutTheLabelSettingsByName) {
