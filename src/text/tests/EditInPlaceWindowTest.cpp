@@ -22,6 +22,7 @@
 #include "drawing/WindowFields.h"
 #include "editing/undo/UndoReplay.h"
 #include "framework/AppFrame.h"
+#include "framework/Control.h"
 #include "framework/Event.h"
 #include "framework/PortDraw.h"
 #include "framework/TestSeams.h"
@@ -1121,3 +1122,43 @@ TEST_F(TextEditingWindowTest, ConversionsRepeatedLabelsAndLockedTexts) {
 }
 
 } // namespace
+
+// Scrolling the window while a caption is being typed: the edited text moves with the drawing,
+// is drawn where a fresh redraw puts it, and what is typed next lands there too.
+TEST_F(TextEditingWindowTest, TheEditedTextScrollsWithTheDrawing) {
+    const POINT at{page.left - origin.h + 160, page.top - origin.v + 200};
+    Click(at);
+    Type("Scroll");
+    ASSERT_NE(Document_TextEngine(document), nullptr);
+    const Rect frame = Document_TextEngine(document)->frame;
+    auto* f = Document_WindowFields(document);
+    ASSERT_NE(f->vScroll, nullptr);
+    ASSERT_NE(f->hScroll, nullptr);
+    const Point before = Port_GetOrigin(document->Port());
+    SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(f->vScroll->window));
+    SendMessageA(window, WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(f->hScroll->window));
+    UpdateWindow(window);
+    Pump();
+    const Point after = Port_GetOrigin(document->Port());
+    ASSERT_NE(after, before) << "the window scrolled";
+    ASSERT_EQ(document->ActiveText() != nullptr, true);
+    Type("ed");
+    UpdateWindow(window);
+    Pump();
+    std::vector<uint32_t> scrolled, fresh;
+    int w = 0, h = 0;
+    ASSERT_TRUE(SaveShot(window, "caption-editing-scrolled", scrolled, w, h));
+    Repaint();
+    ASSERT_TRUE(SaveShot(window, "caption-editing-scrolled-fresh", fresh, w, h));
+    int differ = 0;
+    for (size_t i = 0; i < scrolled.size(); ++i)
+        differ += (scrolled[i] & 0xFFFFFF) != (fresh[i] & 0xFFFFFF);
+    EXPECT_LE(differ, 4) << "pixels unlike a fresh redraw (the caret may blink)";
+    const POINT moved{at.x - (after.h - before.h), at.y - (after.v - before.v)};
+    EXPECT_GT(DarkIn(fresh, w, h, RECT{moved.x - 4, moved.y - 30, moved.x + 200, moved.y + 12}), 40);
+    EXPECT_EQ(Document_TextEngine(document)->frame.top, frame.top) << "the frame is kept in drawing pixels";
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    ASSERT_EQ(Captions().size(), 1u);
+    EXPECT_EQ(Captions()[0]->Characters(), "Scrolled");
+}
