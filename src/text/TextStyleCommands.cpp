@@ -544,7 +544,7 @@ void Document_SetTextLineHeight(Document* document, int32_t value) {
     };
     if (SVText* text = document->ActiveText()) {
         apply(text);
-        Document_RefreshTextEditor(document);
+        if (!Document_EditedTextFormatChanged(document, text)) Document_RefreshTextEditor(document);
         return;
     }
     const std::vector<SVText*> texts = SelectedTexts(document);

@@ -1162,3 +1162,47 @@ TEST_F(TextEditingWindowTest, TheEditedTextScrollsWithTheDrawing) {
     ASSERT_EQ(Captions().size(), 1u);
     EXPECT_EQ(Captions()[0]->Characters(), "Scrolled");
 }
+
+// Undo of a width change while the text is still being edited: the editor takes the width back at
+// once, as a fresh start of the edit would show it.
+TEST_F(TextEditingWindowTest, UndoingAWidthWhileEditingRefreshesTheEditor) {
+    Click(POINT{page.left - origin.h + 100, page.top - origin.v + 120});
+    Type("abc def ghi");
+    ASSERT_NE(document->ActiveText(), nullptr);
+    auto drag = [&](int32_t dx) {
+        Ter* ter = Document_TextEngine(document);
+        const Rect h = ter->HandleRect();
+        std::vector<POINT> steps;
+        for (int32_t i = 1; i <= 4; ++i)
+            steps.push_back(POINT{dx * i / 4, 0});
+        Drag(POINT{(h.left + h.right) / 2 - origin.h, (h.top + h.bottom) / 2 - origin.v}, steps);
+    };
+    drag(-600);
+    const Rect narrow = Document_TextEngine(document)->frame;
+    drag(300);
+    ASSERT_GT(Document_TextEngine(document)->frame.right - Document_TextEngine(document)->frame.left,
+              narrow.right - narrow.left + 100);
+    document->Undo();
+    ASSERT_NE(Document_TextEngine(document), nullptr) << "the edit stays open";
+    const Rect back = Document_TextEngine(document)->frame;
+    EXPECT_EQ(back.right - back.left, narrow.right - narrow.left) << "the editor's frame is the width undone to";
+    EXPECT_EQ(back.bottom - back.top, narrow.bottom - narrow.top) << "wrapped again into the same lines";
+}
+
+// Line Spacing while a text is being edited, and its Undo: the editor's lines take each height at
+// once.
+TEST_F(TextEditingWindowTest, LineSpacingOfTheEditedTextShowsInTheEditorBothWays) {
+    Click(POINT{page.left - origin.h + 100, page.top - origin.v + 120});
+    Type("abc");
+    Key(WM_CHAR, kTerReturn);
+    Type("def");
+    ASSERT_NE(Document_TextEngine(document), nullptr);
+    const int32_t own = Document_TextEngine(document)->frame.bottom - Document_TextEngine(document)->frame.top;
+    auto height = [&] { return Document_TextEngine(document)->frame.bottom - Document_TextEngine(document)->frame.top; };
+    Document_SetTextLineHeight(document, 2 * own * static_cast<int32_t>(App_TwipsPerPixel()) / 2);
+    document->CommitPendingUndo();
+    EXPECT_GT(height(), own + own / 2) << "two lines of the fixed height";
+    document->Undo();
+    ASSERT_NE(Document_TextEngine(document), nullptr) << "the edit stays open";
+    EXPECT_EQ(height(), own) << "the lines have their own height again";
+}
