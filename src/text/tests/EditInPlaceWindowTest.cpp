@@ -1187,6 +1187,17 @@ TEST_F(TextEditingWindowTest, UndoingAWidthWhileEditingRefreshesTheEditor) {
     const Rect back = Document_TextEngine(document)->frame;
     EXPECT_EQ(back.right - back.left, narrow.right - narrow.left) << "the editor's frame is the width undone to";
     EXPECT_EQ(back.bottom - back.top, narrow.bottom - narrow.top) << "wrapped again into the same lines";
+    UpdateWindow(window);
+    Pump();
+    std::vector<uint32_t> undone, fresh;
+    int w = 0, h = 0;
+    ASSERT_TRUE(SaveShot(window, "caption-width-undone", undone, w, h));
+    Repaint();
+    ASSERT_TRUE(SaveShot(window, "caption-width-undone-fresh", fresh, w, h));
+    int differ = 0;
+    for (size_t i = 0; i < undone.size(); ++i)
+        differ += (undone[i] & 0xFFFFFF) != (fresh[i] & 0xFFFFFF);
+    EXPECT_LE(differ, 4) << "pixels unlike a fresh redraw (the caret may blink)";
 }
 
 // Line Spacing while a text is being edited, and its Undo: the editor's lines take each height at
