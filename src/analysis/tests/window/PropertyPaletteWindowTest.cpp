@@ -338,6 +338,9 @@ TEST_F(PropertyPaletteWindowTest, CheckBoxesChooseTheRowsAndEnableTheButtons) {
     EXPECT_GT(caption->Position().y, lowest) << "below the ring";
     Repaint();
     ASSERT_TRUE(Window_SaveShot(window, SKELVANE_ANALYSIS_SHOTS, "property-palette-paste"));
+    document->CommitPendingUndo(); // as the main loop does
+    document->Undo();
+    EXPECT_EQ(document->CurrentDrawing()->KindList(SVObjectKind::Text).size(), textsBefore) << "Undo takes the caption away";
 }
 
 // The choice of rows is the "Chemical Properties" preference: a palette made in a later run
