@@ -1198,6 +1198,15 @@ TEST_F(TextEditingWindowTest, UndoingAWidthWhileEditingRefreshesTheEditor) {
     for (size_t i = 0; i < undone.size(); ++i)
         differ += (undone[i] & 0xFFFFFF) != (fresh[i] & 0xFFFFFF);
     EXPECT_LE(differ, 4) << "pixels unlike a fresh redraw (the caret may blink)";
+
+    // Ending the edit leaves the undone width to Redo.
+    SVText* text = document->ActiveText();
+    const double undoneTo = text->WrapWidth();
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    EXPECT_EQ(text->WrapWidth(), undoneTo);
+    document->Redo();
+    EXPECT_GT(text->WrapWidth(), undoneTo + 100 * App_TwipsPerPixel()) << "Redo gives the wide caption back";
 }
 
 // Line Spacing while a text is being edited, and its Undo: the editor's lines take each height at
