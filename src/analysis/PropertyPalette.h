@@ -11,5 +11,6 @@ class NalvexToolBar;
 
 // The palette of the collection made last, none without the property interface.
 NalvexToolBar* PropertyPalette_Get();
-// The rows chosen for pasting, bit k for the row of check box 3 + 2k.
-uint16_t& PropertyPalette_ChoiceMask();
+// The rows chosen for pasting, bit k for the row of check box 3 + 2k: the "Chemical Properties"
+// preference, so that the choice outlives the run.
+uint32_t& PropertyPalette_ChoiceMask();

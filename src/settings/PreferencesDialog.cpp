@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "document/Document.h"
+#include "drawing/WindowFields.h"
 #include "framework/Alert.h"
 #include "framework/FileDialog.h"
 #include "framework/Port.h"
@@ -225,11 +226,12 @@ bool PreferencesDialog::Validate(bool) {
         openSave_->SetFocusItem(kPreferencesItemsFolderItem);
         return false;
     }
-    // 2. Units: the windows that show lengths in them are drawn again.
+    // 2. Units: the windows that show lengths in them (their own rulers or cross-hair, not the
+    // preferences that new windows take) are drawn again.
     const int32_t units = std::clamp(general_->units + 1, 1, 4);
     if (units != p.units)
         for (Document* d = Document_First(); d; d = d->Next())
-            if (p.showRulers || p.showXHair) InvalidateWindow(d);
+            if (const DocWindowFields* f = Document_WindowFields(d); f->rulers || f->crossHair) InvalidateWindow(d);
     p.units = static_cast<int8_t>(units);
     // 3. Tolerance: a typed value is kept within the arrows' range (a count of 0 or less would
     // make nothing hittable, and 16 bits cannot hold every typed number).

@@ -946,6 +946,17 @@ void Document_RefreshTextEditor(Document* document) {
     edit->ter.Redraw();
 }
 
+bool Document_EditedTextFormatChanged(Document* document, SVText* text) {
+    TextEdit* edit = document ? EditOf(document) : nullptr;
+    if (!edit || edit->text != text || !document->Port()) return false;
+    Ter& ter = edit->ter;
+    const Rect before = ter.OuterRect();
+    ter.Changed(true, false);
+    ter.Redraw();
+    document->InvalidateRect(Union(before, ter.OuterRect()));
+    return true;
+}
+
 void Document_TextViewChanged(Document* document) {
     TextEdit* edit = EditOf(document);
     if (!edit) return;

@@ -65,6 +65,10 @@ private:
 void Drawing_DragTextWidth(SVDrawing* drawing, Point down);
 // Invalidates the editor's area and lets it redraw.
 void Document_RefreshTextEditor(Document* document);
+// After the wrap width or the line height of a text changed outside the editor (an undo): when
+// the text is the one being edited, the editor lays it out again with them and redraws (true);
+// otherwise nothing (false).
+bool Document_EditedTextFormatChanged(Document* document, SVText* text);
 void Document_PostTypingUndo(Document* document, int32_t code);
 // After the view's scale or scroll changed: the edited text's styles get their pixel metrics
 // for the new scale and the editor its frame, lines and caret; it redraws. The magnification

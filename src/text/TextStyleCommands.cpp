@@ -355,7 +355,21 @@ OSErr Text_ApplySize(Document* document, double size) {
     return noErr;
 }
 
+namespace {
+
+// A selected text that already shows justification j: choosing it again changes nothing and
+// leaves no undo step behind.
+bool HasJustification(SVText* text, int32_t j) {
+    const int32_t setting = j <= 2 ? j : 0;
+    if (SVAtom* atom = text->OwnerAtom())
+        return atom->nodeType == Text_AtomTypeOfJustification(j) && text->JustificationSetting() == setting;
+    return j >= 3 || text->JustificationSetting() == setting;
+}
+
+} // namespace
+
 void Text_SetJustification(SVText* text, int32_t j) {
+    if (HasJustification(text, j)) return;
     DRect before;
     text->GetBounds(before);
     SVAtom* atom = text->OwnerAtom();
@@ -411,8 +425,8 @@ void Cmd_TextJustification(Document* document, CommandId id) {
         if (!ter) return;
         SVAtom* atom = text->OwnerAtom();
         const int32_t o = atom ? Text_JustificationOf(atom->nodeType) : text->JustificationSetting();
-        if (Text_JustificationRecord()) text->PostUndo(Text_JustificationRecord()(text));
         if (j == o) return;
+        if (Text_JustificationRecord()) text->PostUndo(Text_JustificationRecord()(text));
         // The text moves so that its characters stay where the frame shows them.
         const Rect f = ter->frame;
         auto anchor = [&f](int32_t x) {
@@ -449,6 +463,7 @@ void Cmd_TextJustification(Document* document, CommandId id) {
         return;
     }
     for (SVText* text : SelectedTexts(document)) {
+        if (HasJustification(text, j)) continue;
         Text_SetJustification(text, j);
         text->MarkChanged();
     }
@@ -529,7 +544,7 @@ void Document_SetTextLineHeight(Document* document, int32_t value) {
     };
     if (SVText* text = document->ActiveText()) {
         apply(text);
-        Document_RefreshTextEditor(document);
+        if (!Document_EditedTextFormatChanged(document, text)) Document_RefreshTextEditor(document);
         return;
     }
     const std::vector<SVText*> texts = SelectedTexts(document);

@@ -53,7 +53,7 @@ UndoTextWidth::UndoTextWidth(SVText* text, int32_t width)
 void UndoTextWidth::Undo() {
     Post(std::make_unique<UndoTextWidth>(text_));
     text_->SetWrapWidth(width_);
-    text_->Invalidate();
+    if (!Document_EditedTextFormatChanged(text_->GetDocument(), text_)) text_->Invalidate();
 }
 
 UndoLineHeight::UndoLineHeight(SVText* text)
@@ -64,7 +64,7 @@ void UndoLineHeight::Undo() {
     Post(std::make_unique<UndoLineHeight>(text_));
     text_->SetSetting(text_->IsLabel() ? SVSettingId::LabelLineHeight : SVSettingId::CaptionLineHeight,
                       SVSettingValue::FromInt(height_));
-    text_->Invalidate();
+    if (!Document_EditedTextFormatChanged(text_->GetDocument(), text_)) text_->Invalidate();
 }
 
 UndoTitleText::UndoTitleText(SVText* text)

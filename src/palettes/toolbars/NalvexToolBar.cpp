@@ -22,6 +22,7 @@
 #include "document/selection/SvSelection.h"
 #include "app/FrontWindow.h"
 #include "app/DocumentBinding.h"
+#include "app/AppPreferences.h"
 #include "app/MenuAccess.h"
 #include "ole/Menu.h"
 #include "text/SVText.h"
@@ -90,9 +91,8 @@ void CheckMenuItems(bool checked) {
 
 } // namespace
 
-uint16_t& PropertyPalette_ChoiceMask() {
-    static uint16_t mask = 0x0FFF;
-    return mask;
+uint32_t& PropertyPalette_ChoiceMask() {
+    return Prefs_App().chemicalProperties;
 }
 
 NalvexToolBar::NalvexToolBar(ToolBarCollection* collection) : AppDialog(collection, kDialogChemicalProperties) {
@@ -117,7 +117,7 @@ void NalvexToolBar::OnIdle() {
 
 void NalvexToolBar::InitItems() {
     AppDialog::InitItems();
-    const uint16_t mask = PropertyPalette_ChoiceMask();
+    const uint32_t mask = PropertyPalette_ChoiceMask();
     for (int32_t row = 0; row < kPropertyRowCount; ++row)
         SetItemCheck(PropertyRow_CheckItem(row), (mask >> row) & 1);
     UpdateButtons();
@@ -144,9 +144,9 @@ void NalvexToolBar::HideClogPRows() {
 }
 
 void NalvexToolBar::ReadChoices() {
-    uint16_t mask = 0;
+    uint32_t mask = 0;
     for (int32_t row = 0; row < kPropertyRowCount; ++row)
-        if (GetItemCheck(PropertyRow_CheckItem(row))) mask = static_cast<uint16_t>(mask | (1u << row));
+        if (GetItemCheck(PropertyRow_CheckItem(row))) mask |= 1u << row;
     PropertyPalette_ChoiceMask() = mask;
 }
 
@@ -262,7 +262,7 @@ void NalvexToolBar::ShowReport() {
 
 void NalvexToolBar::PasteValues() {
     Document* document = NalvexFrontDocument();
-    const uint16_t mask = PropertyPalette_ChoiceMask();
+    const uint32_t mask = PropertyPalette_ChoiceMask();
     if (!document || mask == 0 || !Document_CanChange(document)) return;
     std::string text;
     for (int32_t row = 0; row < kPropertyRowCount; ++row) {

@@ -23,6 +23,7 @@
 #include "drawing/PrintRecord.h"
 #include "drawing/tests/StandInPrinter.h"
 #include "editing/commands/IndicatorDisplay.h"
+#include "drawing/WindowFields.h"
 #include "editing/tests/DocWindowTestSupport.h"
 #include "framework/AppFrame.h"
 #include "framework/ColorTable.h"
@@ -795,6 +796,49 @@ TEST_F(PreferencesDialogWindowTest, AFolderWithoutTheItemsIsRefusedAndTheDialogR
     EXPECT_EQ(reopened, 1);
     EXPECT_EQ(Prefs_App().tolerance, 1);
     EXPECT_FALSE(prefstest::QueryUser("General", "Preferences Page")) << "the page is not kept past the run";
+}
+
+// A new unit redraws the windows that show lengths in it: each window whose own rulers or
+// cross-hair are shown, and no other.
+TEST_F(PreferencesDialogWindowTest, NewUnitsRedrawTheWindowsThatShowRulersOrTheCrossHair) {
+    struct Case {
+        const char* what;
+        bool rulers, crossHair, redrawn;
+    };
+    const Case cases[] = {
+        {"rulers", true, false, true},
+        {"cross-hair", false, true, true},
+        {"neither", false, false, false},
+    };
+    // The window checked is behind another, whose rulers and cross-hair are hidden (the menus copy
+    // the front window's flags into the preferences).
+    Document* front = docwin::NewWindow();
+    ASSERT_NE(front, nullptr);
+    Document_WindowFields(front)->rulers = Document_WindowFields(front)->crossHair = false;
+    HWND window = document->Port()->window;
+    int32_t entry = 1; // centimetres, then inches again, ...
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document_WindowFields(document)->rulers = c.rulers;
+        Document_WindowFields(document)->crossHair = c.crossHair;
+        docwin::Pump();
+        bool invalid = false;
+        Command(kCmdPreferences, [&](HWND d) {
+            HWND page = PageOf(d, 101);
+            HWND list = GetDlgItem(page, 101);
+            SendMessageA(list, CB_SETCURSEL, WPARAM(entry), 0);
+            SendMessageA(page, WM_COMMAND, MAKEWPARAM(101, CBN_SELENDOK), LPARAM(list));
+            // What OK marks for drawing again, before the dialog's own window leaves the screen.
+            ValidateRect(window, nullptr);
+            SendMessageA(GetDlgItem(d, kItemOK), BM_CLICK, 0, 0);
+            RECT pending{}, client{};
+            GetClientRect(window, &client);
+            invalid = GetUpdateRect(window, &pending, FALSE) && EqualRect(&pending, &client);
+        });
+        EXPECT_EQ(Prefs_App().units, entry + 1) << "the new unit is taken";
+        EXPECT_EQ(invalid, c.redrawn);
+        entry = entry == 1 ? 0 : 1;
+    }
 }
 
 // --- 7. The change-settings question ---------------------------------------------------------------

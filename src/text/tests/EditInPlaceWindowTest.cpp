@@ -22,6 +22,7 @@
 #include "drawing/WindowFields.h"
 #include "editing/undo/UndoReplay.h"
 #include "framework/AppFrame.h"
+#include "framework/Control.h"
 #include "framework/Event.h"
 #include "framework/PortDraw.h"
 #include "framework/TestSeams.h"
@@ -38,6 +39,8 @@
 #include "text/TextNavigation.h"
 #include "text/TextStyleCommands.h"
 #include "text/portable/NicknameGroups.h"
+#include "text/portable/TextStyleMaps.h"
+#include "app/CommandRegistry.h"
 #include "text/tests/portable/LabelTestSource.h"
 #include "framework/ColorTable.h"
 #include "framework/FontManager.h"
@@ -606,6 +609,79 @@ TEST_F(TextEditingWindowTest, JustifyingASelectedCaptionIsOneJustificationStepBo
     EXPECT_EQ(document->UndoCode(), 221);
 }
 
+TEST_F(TextEditingWindowTest, AJustificationTheTextsAlreadyHaveMakesNoUndoStep) {
+    const POINT at{page.left - origin.h + 300, page.top - origin.v + 320};
+    Click(at);
+    Type("Yield 85%");
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    SVAtom* atom = document->CurrentDrawing()->CreateAtom(DocOf(POINT{at.x - 200, at.y}), nullptr, -1);
+    Click(POINT{at.x - 200, at.y});
+    Type("OH");
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    ASSERT_EQ(Captions().size(), 1u);
+    ASSERT_TRUE(SVAtom::HasLabelText(atom));
+    SVText* caption = Captions()[0];
+    const int32_t labelType = atom->nodeType;
+    // The Text menu's item for a justification value.
+    auto commandOf = [](int32_t j) -> CommandId {
+        switch (j) {
+        case 1: return 260;
+        case -1: return 261;
+        case 2: return 262;
+        case 3: return 263;
+        case 5: return 264;
+        default: return 259;
+        }
+    };
+    const CommandId captionCommand = commandOf(caption->JustificationSetting());
+    const CommandId labelCommand = commandOf(Text_JustificationOf(labelType));
+
+    struct Case {
+        const char* what;
+        bool editing;
+        SVText* text;
+        CommandId command;
+    };
+    const Case cases[] = {
+        {"selected caption", false, caption, captionCommand},
+        {"selected label", false, dynamic_cast<SVText*>(atom->LabelObject()), labelCommand},
+        {"edited caption", true, caption, captionCommand},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.text, nullptr);
+        for (SVObject* o : document->SelectedObjects())
+            o->SetSelected(false);
+        if (c.editing) {
+            Document_SetTool(document, TypeToolText, 0);
+            Text_BeginEdit(c.text);
+            ASSERT_EQ(document->ActiveText(), c.text);
+        } else {
+            (c.text->OwnerAtom() ? static_cast<SVObject*>(c.text->OwnerAtom()) : c.text)->SetSelected(true);
+        }
+        const size_t depth = document->UndoDepth();
+        Cmd_TextJustification(document, c.command);
+        document->CommitPendingUndo();
+        EXPECT_EQ(document->UndoDepth(), depth) << "an Undo that would change nothing";
+        if (c.editing) {
+            Document_EndTextEditing(document);
+            document->CommitPendingUndo();
+        }
+        EXPECT_EQ(atom->nodeType, labelType);
+    }
+    // A change is still one step.
+    for (SVObject* o : document->SelectedObjects())
+        o->SetSelected(false);
+    caption->SetSelected(true);
+    const size_t depth = document->UndoDepth();
+    Cmd_TextJustification(document, 261);
+    document->CommitPendingUndo();
+    EXPECT_EQ(document->UndoDepth(), depth + 1);
+    EXPECT_EQ(caption->JustificationSetting(), -1);
+}
+
 TEST_F(TextEditingWindowTest, FontsAndFacesOfEveryLabelAskAboutTheLabelSettingsByName) {
     const POINT at{page.left - origin.h + 120, page.top - origin.v + 320};
     SVAtom* atom = document->CurrentDrawing()->CreateAtom(DocOf(at), nullptr, -1);
@@ -1046,3 +1122,107 @@ TEST_F(TextEditingWindowTest, ConversionsRepeatedLabelsAndLockedTexts) {
 }
 
 } // namespace
+
+// Scrolling the window while a caption is being typed: the edited text moves with the drawing,
+// is drawn where a fresh redraw puts it, and what is typed next lands there too.
+TEST_F(TextEditingWindowTest, TheEditedTextScrollsWithTheDrawing) {
+    const POINT at{page.left - origin.h + 160, page.top - origin.v + 200};
+    Click(at);
+    Type("Scroll");
+    ASSERT_NE(Document_TextEngine(document), nullptr);
+    const Rect frame = Document_TextEngine(document)->frame;
+    auto* f = Document_WindowFields(document);
+    ASSERT_NE(f->vScroll, nullptr);
+    ASSERT_NE(f->hScroll, nullptr);
+    const Point before = Port_GetOrigin(document->Port());
+    SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(f->vScroll->window));
+    SendMessageA(window, WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(f->hScroll->window));
+    UpdateWindow(window);
+    Pump();
+    const Point after = Port_GetOrigin(document->Port());
+    ASSERT_NE(after, before) << "the window scrolled";
+    ASSERT_EQ(document->ActiveText() != nullptr, true);
+    Type("ed");
+    UpdateWindow(window);
+    Pump();
+    std::vector<uint32_t> scrolled, fresh;
+    int w = 0, h = 0;
+    ASSERT_TRUE(SaveShot(window, "caption-editing-scrolled", scrolled, w, h));
+    Repaint();
+    ASSERT_TRUE(SaveShot(window, "caption-editing-scrolled-fresh", fresh, w, h));
+    int differ = 0;
+    for (size_t i = 0; i < scrolled.size(); ++i)
+        differ += (scrolled[i] & 0xFFFFFF) != (fresh[i] & 0xFFFFFF);
+    EXPECT_LE(differ, 4) << "pixels unlike a fresh redraw (the caret may blink)";
+    const POINT moved{at.x - (after.h - before.h), at.y - (after.v - before.v)};
+    EXPECT_GT(DarkIn(fresh, w, h, RECT{moved.x - 4, moved.y - 30, moved.x + 200, moved.y + 12}), 40);
+    EXPECT_EQ(Document_TextEngine(document)->frame.top, frame.top) << "the frame is kept in drawing pixels";
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    ASSERT_EQ(Captions().size(), 1u);
+    EXPECT_EQ(Captions()[0]->Characters(), "Scrolled");
+}
+
+// Undo of a width change while the text is still being edited: the editor takes the width back at
+// once, as a fresh start of the edit would show it.
+TEST_F(TextEditingWindowTest, UndoingAWidthWhileEditingRefreshesTheEditor) {
+    Click(POINT{page.left - origin.h + 100, page.top - origin.v + 120});
+    Type("abc def ghi");
+    ASSERT_NE(document->ActiveText(), nullptr);
+    auto drag = [&](int32_t dx) {
+        Ter* ter = Document_TextEngine(document);
+        const Rect h = ter->HandleRect();
+        std::vector<POINT> steps;
+        for (int32_t i = 1; i <= 4; ++i)
+            steps.push_back(POINT{dx * i / 4, 0});
+        Drag(POINT{(h.left + h.right) / 2 - origin.h, (h.top + h.bottom) / 2 - origin.v}, steps);
+    };
+    drag(-600);
+    const Rect narrow = Document_TextEngine(document)->frame;
+    drag(300);
+    ASSERT_GT(Document_TextEngine(document)->frame.right - Document_TextEngine(document)->frame.left,
+              narrow.right - narrow.left + 100);
+    document->Undo();
+    ASSERT_NE(Document_TextEngine(document), nullptr) << "the edit stays open";
+    const Rect back = Document_TextEngine(document)->frame;
+    EXPECT_EQ(back.right - back.left, narrow.right - narrow.left) << "the editor's frame is the width undone to";
+    EXPECT_EQ(back.bottom - back.top, narrow.bottom - narrow.top) << "wrapped again into the same lines";
+    UpdateWindow(window);
+    Pump();
+    std::vector<uint32_t> undone, fresh;
+    int w = 0, h = 0;
+    ASSERT_TRUE(SaveShot(window, "caption-width-undone", undone, w, h));
+    Repaint();
+    ASSERT_TRUE(SaveShot(window, "caption-width-undone-fresh", fresh, w, h));
+    int differ = 0;
+    for (size_t i = 0; i < undone.size(); ++i)
+        differ += (undone[i] & 0xFFFFFF) != (fresh[i] & 0xFFFFFF);
+    EXPECT_LE(differ, 4) << "pixels unlike a fresh redraw (the caret may blink)";
+
+    // Ending the edit leaves the undone width to Redo.
+    SVText* text = document->ActiveText();
+    const double undoneTo = text->WrapWidth();
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    EXPECT_EQ(text->WrapWidth(), undoneTo);
+    document->Redo();
+    EXPECT_GT(text->WrapWidth(), undoneTo + 100 * App_TwipsPerPixel()) << "Redo gives the wide caption back";
+}
+
+// Line Spacing while a text is being edited, and its Undo: the editor's lines take each height at
+// once.
+TEST_F(TextEditingWindowTest, LineSpacingOfTheEditedTextShowsInTheEditorBothWays) {
+    Click(POINT{page.left - origin.h + 100, page.top - origin.v + 120});
+    Type("abc");
+    Key(WM_CHAR, kTerReturn);
+    Type("def");
+    ASSERT_NE(Document_TextEngine(document), nullptr);
+    const int32_t own = Document_TextEngine(document)->frame.bottom - Document_TextEngine(document)->frame.top;
+    auto height = [&] { return Document_TextEngine(document)->frame.bottom - Document_TextEngine(document)->frame.top; };
+    Document_SetTextLineHeight(document, 2 * own * static_cast<int32_t>(App_TwipsPerPixel()) / 2);
+    document->CommitPendingUndo();
+    EXPECT_GT(height(), own + own / 2) << "two lines of the fixed height";
+    document->Undo();
+    ASSERT_NE(Document_TextEngine(document), nullptr) << "the edit stays open";
+    EXPECT_EQ(height(), own) << "the lines have their own height again";
+}

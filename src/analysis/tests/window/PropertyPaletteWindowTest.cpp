@@ -7,6 +7,7 @@
 // editor's command line (through a stand-in launcher) and the palette's pixels are checked.
 // Screenshots go under the build folder (analysis-shots).
 #include "analysis/ClogPLibrary.h"
+#include "app/AppPreferences.h"
 #include "palettes/toolbars/NalvexToolBar.h"
 #include "analysis/PropertyInterfaceBinding.h"
 #include "analysis/PropertyReport.h"
@@ -337,6 +338,22 @@ TEST_F(PropertyPaletteWindowTest, CheckBoxesChooseTheRowsAndEnableTheButtons) {
     EXPECT_GT(caption->Position().y, lowest) << "below the ring";
     Repaint();
     ASSERT_TRUE(Window_SaveShot(window, SKELVANE_ANALYSIS_SHOTS, "property-palette-paste"));
+    document->CommitPendingUndo(); // as the main loop does
+    document->Undo();
+    EXPECT_EQ(document->CurrentDrawing()->KindList(SVObjectKind::Text).size(), textsBefore) << "Undo takes the caption away";
+}
+
+// The choice of rows is the "Chemical Properties" preference: a palette made in a later run
+// checks the rows the user left checked, and each check box changes the preference.
+TEST_F(PropertyPaletteWindowTest, TheChosenRowsAreThePreference) {
+    Prefs_App().chemicalProperties = 0x0041; // Boiling Point and Log P, as a stored preference reads
+    ChooseShowChemicalProperties();
+    std::vector<int32_t> checked;
+    for (int32_t row = 0; row < kPropertyRowCount; ++row)
+        if (SendMessageA(Item(PropertyRow_CheckItem(row)), BM_GETCHECK, 0, 0) == BST_CHECKED) checked.push_back(row);
+    EXPECT_EQ(checked, (std::vector<int32_t>{0, 6}));
+    Click(PropertyRow_CheckItem(1));
+    EXPECT_EQ(Prefs_App().chemicalProperties, 0x0043u);
 }
 
 TEST_F(PropertyPaletteWindowTest, ReportFileAndEditorCommandLine) {
