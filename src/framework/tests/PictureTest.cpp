@@ -13,6 +13,7 @@
 
 #include "framework/FontManager.h"
 #include "framework/Picture.h"
+#include "framework/PortCairo.h"
 #include "framework/PictureForms.h"
 #include "framework/tests/PortTestSupport.h"
 #include "framework/tests/TempFolder.h"
@@ -140,6 +141,12 @@ TEST(Picture, TheRecordedFrameIsTheFirstDrawingAndDrawsNothing) {
 // the current position (one that does not track it would draw every string where the last one
 // ended), and the picture played back shows the strings where the screen's drawing puts them.
 TEST(Picture, RecordedTextStandsAtItsOwnPosition) {
+    // A played picture's text is drawn by GDI, so the screen it is compared with draws crisp text.
+    struct CrispWhileHere {
+        bool was = Port_SmoothDrawing();
+        CrispWhileHere() { Port_SmoothDrawing() = false; }
+        ~CrispWhileHere() { Port_SmoothDrawing() = was; }
+    } crisp;
     const Rect frame{0, 0, 40, 120};
     OffscreenPort screen = MakeOffscreen(frame);
     OffscreenPort recorder = MakeOffscreen(frame);
