@@ -353,8 +353,12 @@ bool nomTree::AttachCopies(LigandNode* y, LigandNode* a, int pass, bool z) {
         // 1-n-butyl).
         const bool namesSuffixNitrogen =
             !locant && suffixNitrogen && IsOneLetter(a->prev, "n") && IsLocant(a->prev) && !IsLocant(a->prev->prev);
+        // A run of locants no longer than the copies it places names them all
+        // (N,N-dipropyl: the second N is a locant, not the mark).
+        int run = 0;
+        for (LigandNode* l = a->prev; IsLocant(l); l = l->prev) ++run;
         const bool mark = (!locant && !namesSuffixNitrogen) ||
-                          (locant == a->prev && IsOneLetter(locant, "n") && IsLocant(locant->prev));
+                          (locant == a->prev && IsOneLetter(locant, "n") && IsLocant(locant->prev) && run > copies);
         if (mark && j == 0 && JoinNormalChainMark(a)) locant = LocantBefore(a, y, a->FirstFreeValenceOrder(), false);
         if (!locant && pass == 0 && j == 0) {
             const int16_t first = y->FindAtomWithHydrogens(1, 0, -1);

@@ -536,6 +536,12 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"N,N'-dimethylpiperazine", "1,4-dimethylpiperazine"},
         {"N,N,N',N'-Tetramethyl-guanidine", "N,N-dimethyl-N',N'-dimethylguanidine"},
         {"N,N'-dimethylurea", "1,3-dimethylurea"},
+        // N repeated as many times as the copies it places names them all, never the normal-chain mark
+        {"N,N-dipropylpropan-1-amine", "tripropylamine"},
+        {"N,N-Dipentyl-propane-1,3-diamine", "N1,N1-di(pentyl)propane-1,3-diamine"},
+        {"N,N-dibutyl-cyclohexylamine", "N,N-di(butyl)cyclohexanamine"},
+        {"N,N-di-n-propylmethylamine", "N-methyl-N-propylpropan-1-amine"},
+        {"1-n-butyl-4-methylbenzene", "1-butyl-4-methylbenzene"},
         // a group before methylamino in one word goes on its carbon, an alkyl group stays apart
         {"(carboxymethylamino)acetic acid", "2,2'-azanediyldiacetic acid"},
         {"4-chloromethylaminophenol", "4-[(chloromethyl)amino]phenol"},
