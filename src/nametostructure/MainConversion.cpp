@@ -301,9 +301,10 @@ void ReadAmideAcids(std::string& text) {
 bool EndsWithYl(const std::string& text) { return text.size() > 2 && text.compare(text.size() - 2, 2, "yl") == 0; }
 
 // A group word of a hyphenated amine name: ending in "yl", bracketed or not
-// ("methyl", "(3-nitro-phenyl)").
+// ("methyl", "(3-nitro-phenyl)", "{4-[...]-phenyl}").
 bool IsHyphenatedGroup(const std::string& part) {
-    if (part.size() > 2 && ((part.front() == '(' && part.back() == ')') || (part.front() == '[' && part.back() == ']')))
+    if (part.size() > 2 && ((part.front() == '(' && part.back() == ')') || (part.front() == '[' && part.back() == ']') ||
+                            (part.front() == '{' && part.back() == '}')))
         return EndsWithYl(part.substr(1, part.size() - 2));
     return EndsWithYl(part);
 }

@@ -508,6 +508,9 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"Benzotriazol-2-ylmethyl-furan-2-ylmethyl-methyl-amine",
          "1-(2H-benzotriazol-2-yl)-N-(furan-2-ylmethyl)-N-methylmethanamine"},
         {"Methyl-naphthalen-1-yl-amine", "N-methylnaphthalen-1-amine"},
+        {"{4-[(4-Nitro-phenyl)-phenyl-methyl]-phenyl}-dimethyl-amine",
+         "N,N-dimethyl-4-[(4-nitrophenyl)(phenyl)methyl]aniline"},
+        {"{2-[2-(2-Chloro-ethoxy)-ethoxy]-ethyl}-methyl-amine", "2-[2-(2-chloroethoxy)ethoxy]-N-methylethanamine"},
         {"1-Phenyl-ethyl-amine", "1-phenylethan-1-amine"},
         // ... but not a group that a locant and an amino or hydroxy group before it make compound
         {"3-Aminomethyl-benzylamine", "[3-(aminomethyl)phenyl]methanamine"},
