@@ -104,7 +104,7 @@ bool JoinGroupsOnce(nomTree& tree, LigandNode*& r, int16_t lastGroup) {
     // Only groups of the infix's own word are its (not the metal before
     // "tetracarbonyl"); a bracketed infix has all its groups already
     // (chloro-(benzylamino)-methyl: the chlorine is the methyl's).
-    if (r->separator == ' ' || r->subtype == kSubClosed) return false;
+    if (r->separator == ' ' || r->subtype == kSubClosed || r->wordClosed) return false;
     const int hydrogens = r->TotalFreeHydrogens();
     if (r->sites.empty() && hydrogens == 0) return false;
     if (LocantsPlaceGroupsElsewhere(p, r, hydrogens)) return false;
@@ -133,6 +133,7 @@ bool JoinGroupsOnce(nomTree& tree, LigandNode*& r, int16_t lastGroup) {
                 }
         r->AttachSubstituent(*q, target, true);
         if (!target.empty()) r->RemoveLocantName(kJoined);
+        if (q->afterHyphen && !r->afterHyphen) r->wordClosed = true;
         r->name = q->name + r->name;
         tree.Remove(q);
     } else if (q->count > static_cast<int>(r->sites.size()) + hydrogens) {

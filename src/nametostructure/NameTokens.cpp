@@ -67,7 +67,8 @@ LigandNode::LigandNode(const std::string& name, int type, int subtype, const std
 
 LigandNode::LigandNode(const LigandNode& other)
     : nomToken(other), separator(other.separator), mark(other.mark), pending(other.pending),
-      endsBracket(other.endsBracket), afterHyphen(other.afterHyphen) {
+      endsBracket(other.endsBracket), afterHyphen(other.afterHyphen),
+      wordClosed(other.wordClosed) {
     prefixes = CopyList(other.prefixes);
     suffixes = CopyList(other.suffixes);
 }

@@ -428,6 +428,10 @@ public:
     // Written after a hyphen: a word of its own, not the start of the word
     // before it (chloro-chloromethylsulfanyl).
     bool afterHyphen = false;
+    // An infix written in one word with the group before it that has taken
+    // that word's groups up to a hyphen (phenylamino in
+    // chloro-phenylamino-methyl): the groups before the hyphen are not its.
+    bool wordClosed = false;
     // Free valences that nothing took were left on it as unpaired electrons
     // (a substituent name with no parent: methyl).
     bool openValence = false;

@@ -548,6 +548,10 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         // a group before methylamino in one word goes on its carbon, an alkyl group stays apart
         {"(carboxymethylamino)acetic acid", "2,2'-azanediyldiacetic acid"},
         {"4-chloromethylaminophenol", "4-[(chloromethyl)amino]phenol"},
+        // a group set off by a hyphen from an amino word that carries its own group is the next
+        // group's, not the nitrogen's
+        {"(Chloro-phenylamino-methyl)-benzene", "N-[chloro(phenyl)methyl]aniline"},
+        {"2-(Phenyl-phenylamino-methyl)-pyridine", "N-[phenyl(pyridin-2-yl)methyl]aniline"},
         {"2-methylaminoethanol", "2-(methylamino)ethanol"},
         // the toluamides as the toluidines, the methyl at the letter locant
         {"N,N-diethyl-m-toluamide", "N,N-diethyl-3-methylbenzamide"},
