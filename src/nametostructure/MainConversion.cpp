@@ -281,18 +281,28 @@ void ReadAnhydrideAcids(std::string& text) {
     text = read + word;
 }
 
+bool EndsWithWord(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 // An inorganic acid named by its "ic" word alone before its amide word ("sulfuric diamide",
-// "N,N'-dimethyl-carbonic diamide") is read as the acid, whose amide the word then names; a
+// "N,N'-dimethyl-carbonic diamide", "phosphorothioic triamide", "phenylphosphonic dihydrazide")
+// is read as the acid, whose amide or hydrazide the word then names; a
 // word with more before it (hexamethylphosphoric triamide) is left to the lexicon.
 void ReadAmideAcids(std::string& text) {
-    for (const char* word : {"ic amide", "ic diamide", "ic triamide"}) {
+    for (const char* word : {"ic amide", "ic diamide", "ic triamide", "ic dihydrazide", "ic trihydrazide"}) {
         for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
             const size_t space = at + 2, end = space + std::strlen(word) - 2;
             if (end != text.size() && text[end] != ' ') continue;
             size_t start = at;
             while (start > 0 && std::isalpha(static_cast<unsigned char>(text[start - 1]))) --start;
             const std::string acid = text.substr(start, space - start);
-            if (acid != "sulfuric" && acid != "carbonic" && acid != "phosphoric") continue;
+            // The phosphonic acids name their group on phosphorus in the word
+            // (phenylphosphonothioic dihydrazide).
+            const bool phosphonic = EndsWithWord(acid, "phosphonic") || EndsWithWord(acid, "phosphonothioic");
+            if (acid != "sulfuric" && acid != "carbonic" && acid != "phosphoric" && acid != "phosphorothioic" &&
+                acid != "thiophosphoric" && !phosphonic)
+                continue;
             text.insert(space, " acid");
         }
     }

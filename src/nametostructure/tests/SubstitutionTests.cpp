@@ -422,6 +422,11 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"N,N,N',N'-Tetraethyl-sulfuric diamide", "N,N,N',N'-tetraethyl-sulfuric acid diamide"},
         {"carbonic diamide", "urea"},
         {"N,N'-dimethyl-carbonic diamide", "1,3-dimethylurea"},
+        {"N,N',N''-Tripropyl-phosphorothioic triamide", "N,N',N''-tripropylphosphorothioic acid triamide"},
+        {"thiophosphoric triamide", "phosphorothioic acid triamide"},
+        {"Phenyl-phosphonothioic dihydrazide", "phenylphosphonothioic acid dihydrazide"},
+        {"phenylphosphonic dihydrazide", "phenylphosphonic acid dihydrazide"},
+        {"phosphoric trihydrazide", "phosphoric acid trihydrazide"},
         // ureido numbered 1 (N) for the nitrogen that bonds and 3 (N') for the other
         {"3-(3-Phenyl-ureido)-benzoic acid", "3-[(phenylcarbamoyl)amino]benzoic acid"},
         {"3-(N-Methyl-ureido)-benzoic acid", "3-[carbamoyl(methyl)amino]benzoic acid"},
