@@ -82,6 +82,36 @@ TEST_F(PortCairoTest, TheClipAndTheOriginOfThePortAreHonoured) {
     EXPECT_LT(CountPixels(port.get(), local, kSmoothWhite), Area(local));
 }
 
+// The renderer keeps its context on the image from one call to the next: a clip or an origin
+// changed between two calls must hold for the second.
+TEST_F(PortCairoTest, AClipOrOriginChangedBetweenCallsHoldsForTheNextLine) {
+    const Rect top{0, 0, 30, 80}, bottom{30, 0, 60, 80};
+    struct Case {
+        const char* name;
+        Rect clip;
+        int32_t originH, lineH; // the port's origin; where the line starts on the image
+        Rect inked, blank;
+    };
+    const Case cases[] = {
+        {"top half", top, 0, 0, top, bottom},
+        {"bottom half", bottom, 0, 0, bottom, top},
+        {"whole image", kBounds, 0, 0, kBounds, Rect{}},
+        {"origin moved", kBounds, 40, 40, Rect{0, 40, 60, 80}, Rect{0, 0, 60, 38}},
+        {"top half again", top, 0, 0, top, bottom},
+    };
+    for (const Case& c : cases) {
+        Port_SetOrigin(port.get(), 0, 0);
+        Port_ClipRect(port.get(), kBounds);
+        Port_EraseRect(port.get(), kBounds);
+        Port_SetOrigin(port.get(), c.originH, 0);
+        Port_ClipRect(port.get(), Rect{c.clip.top, c.clip.left + c.originH, c.clip.bottom, c.clip.right + c.originH});
+        Line(c.originH + c.lineH, 0, c.originH + c.lineH + 40, 59);
+        Port_SetOrigin(port.get(), 0, 0);
+        EXPECT_GT(Grey(c.inked), 10) << c.name;
+        EXPECT_EQ(CountPixels(port.get(), c.blank, kSmoothWhite), Area(c.blank)) << c.name;
+    }
+}
+
 TEST_F(PortCairoTest, APaintedPolygonIsSolidInsideWithGreyAlongItsSlantedEdges) {
     VwPolygon triangle;
     triangle.points = {DPoint{5, 5}, DPoint{55, 10}, DPoint{10, 75}, DPoint{5, 5}}; // {v, h}
