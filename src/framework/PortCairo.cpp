@@ -4,6 +4,9 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <string_view>
 #include <cstdlib>
 #include <memory>
 #include <tuple>
@@ -625,6 +628,47 @@ void AddGlyphOutline(cairo_t* cr, const unsigned char* data, DWORD size, double 
     }
 }
 
+// Glyph outlines as GetGlyphOutlineA gives them for the upright font selected on the context, kept
+// per font and character (a drawing's labels draw the same few glyphs at every redraw).
+struct GlyphKey {
+    LOGFONTA font;
+    UINT character;
+    bool operator==(const GlyphKey& o) const {
+        return character == o.character && std::memcmp(&font, &o.font, offsetof(LOGFONTA, lfFaceName)) == 0 &&
+               std::strncmp(font.lfFaceName, o.font.lfFaceName, LF_FACESIZE) == 0;
+    }
+};
+struct GlyphKeyHash {
+    size_t operator()(const GlyphKey& k) const {
+        size_t h = std::hash<std::string_view>()(
+            std::string_view(k.font.lfFaceName, strnlen(k.font.lfFaceName, LF_FACESIZE)));
+        const auto mix = [&h](long v) { h = h * 1000003u ^ static_cast<size_t>(v); };
+        mix(k.font.lfHeight), mix(k.font.lfWidth), mix(k.font.lfWeight), mix(k.font.lfItalic),
+            mix(k.font.lfCharSet), mix(static_cast<long>(k.character));
+        return h;
+    }
+};
+
+// The outline, or none for a font without outlines.
+const std::vector<unsigned char>* GlyphOutlineOf(HDC dc, const LOGFONTA& font, UINT character) {
+    static std::unordered_map<GlyphKey, std::vector<unsigned char>, GlyphKeyHash> outlines;
+    GlyphKey key{};
+    key.font = font;
+    std::memset(key.font.lfFaceName, 0, LF_FACESIZE);
+    strncpy(key.font.lfFaceName, font.lfFaceName, LF_FACESIZE - 1);
+    key.character = character;
+    if (const auto it = outlines.find(key); it != outlines.end()) return &it->second;
+    const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    GLYPHMETRICS gm{};
+    const DWORD size = GetGlyphOutlineA(dc, character, GGO_NATIVE, &gm, 0, nullptr, &identity);
+    if (size == GDI_ERROR) return nullptr;
+    std::vector<unsigned char> data(size);
+    if (size && GetGlyphOutlineA(dc, character, GGO_NATIVE, &gm, size, data.data(), &identity) == GDI_ERROR)
+        return nullptr;
+    if (outlines.size() >= 4096) outlines.clear(); // a bound for documents of many fonts and sizes
+    return &outlines.emplace(key, std::move(data)).first->second;
+}
+
 // The selected font, unrotated, selected for the scope (the outlines are turned by the library).
 class UprightFont {
 public:
@@ -674,18 +718,14 @@ bool PortCairo_TextOut(HDC dc, int x, int y, const char* text, int length) {
         if (!GetTextExtentExPointA(dc, text, length, 0, nullptr, ends.data(), &extent) ||
             !GetTextMetricsA(dc, &metrics))
             return false;
-        const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+        LOGFONTA key = font;
+        key.lfEscapement = key.lfOrientation = 0;
         for (int i = 0; i < length; ++i) {
-            GLYPHMETRICS gm{};
-            const UINT c = static_cast<BYTE>(text[i]);
-            const DWORD size = GetGlyphOutlineA(dc, c, GGO_NATIVE, &gm, 0, nullptr, &identity);
-            if (size == GDI_ERROR) return false; // not an outline font
+            const std::vector<unsigned char>* outline = GlyphOutlineOf(dc, key, static_cast<BYTE>(text[i]));
+            if (!outline) return false; // not an outline font
             const size_t at = outlines.size();
-            outlines.resize(at + size);
-            if (size &&
-                GetGlyphOutlineA(dc, c, GGO_NATIVE, &gm, size, outlines.data() + at, &identity) == GDI_ERROR)
-                return false;
-            glyphs.emplace_back(at, size);
+            outlines.insert(outlines.end(), outline->begin(), outline->end());
+            glyphs.emplace_back(at, static_cast<DWORD>(outline->size()));
         }
     }
     POINT origin{x, y};

@@ -9,6 +9,8 @@
 #include "framework/PortDraw.h"
 #include "framework/portable/TransferModes.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -269,6 +271,54 @@ TEST_F(PortCairoTest, AnImageDrawnAsItsMakerAskedIgnoresTheSwitch) {
         EXPECT_LE(std::abs(smooth.right - crisp.right), 2) << "as wide as GDI's";
     }
     DeleteObject(font);
+}
+
+// Glyph outlines are kept from one text to the next: each font must still draw its own glyphs
+// (their ink within three pixels of where GDI's own glyphs of the font lie), whatever fonts
+// were drawn before.
+TEST_F(PortCairoTest, EachFontDrawsItsOwnGlyphsWhateverWasDrawnBefore) {
+    struct Case {
+        const char* name;
+        int height, width, weight;
+        BOOL italic;
+    };
+    const Case cases[] = {
+        {"plain", -20, 0, FW_NORMAL, FALSE}, {"larger", -28, 0, FW_NORMAL, FALSE},
+        {"wider", -20, 20, FW_NORMAL, FALSE}, {"bold", -20, 0, FW_BOLD, FALSE},
+        {"italic", -20, 0, FW_NORMAL, TRUE},
+    };
+    // The box of the pixels that are not white, drawn smoothly or by GDI.
+    const auto inkBox = [this](const Case& c, bool smooth) {
+        Port_SmoothDrawing() = smooth;
+        port = MakeOffscreen(kBounds);
+        HFONT font = CreateFontA(c.height, c.width, 0, 0, c.weight, c.italic, 0, 0, ANSI_CHARSET, OUT_TT_ONLY_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, "Arial");
+        HGDIOBJ old = SelectObject(port->dc, font);
+        SetBkMode(port->dc, TRANSPARENT);
+        SetTextAlign(port->dc, TA_BASELINE | TA_LEFT);
+        if (smooth)
+            EXPECT_TRUE(PortCairo_TextOut(port->dc, 4, 40, "N", 1)) << c.name;
+        else
+            TextOutA(port->dc, 4, 40, "N", 1);
+        SelectObject(port->dc, old);
+        DeleteObject(font);
+        Rect box{kBounds.bottom, kBounds.right, kBounds.top, kBounds.left};
+        for (int32_t v = kBounds.top; v < kBounds.bottom; ++v)
+            for (int32_t h = kBounds.left; h < kBounds.right; ++h)
+                if (PixelAt(port.get(), h, v) != kSmoothWhite)
+                    box = Rect{std::min(box.top, v), std::min(box.left, h), std::max(box.bottom, v + 1),
+                               std::max(box.right, h + 1)};
+        Port_SmoothDrawing() = true;
+        return box;
+    };
+    for (int pass = 0; pass < 2; ++pass) // the second after every font's outlines are kept
+        for (const Case& c : cases) {
+            const Rect smooth = inkBox(c, true), crisp = inkBox(c, false);
+            EXPECT_LE(std::abs(smooth.top - crisp.top), 3) << c.name << " pass " << pass;
+            EXPECT_LE(std::abs(smooth.bottom - crisp.bottom), 3) << c.name << " pass " << pass;
+            EXPECT_LE(std::abs(smooth.left - crisp.left), 3) << c.name << " pass " << pass;
+            EXPECT_LE(std::abs(smooth.right - crisp.right), 3) << c.name << " pass " << pass;
+        }
 }
 
 } // namespace
