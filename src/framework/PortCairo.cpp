@@ -226,7 +226,7 @@ public:
 
     void UseBrush(const SmoothBrush& brush) {
         cairo_set_fill_rule(cr_, GetPolyFillMode(dc_) == WINDING ? CAIRO_FILL_RULE_WINDING
-                                                                       : CAIRO_FILL_RULE_EVEN_ODD);
+                                                                 : CAIRO_FILL_RULE_EVEN_ODD);
         SetColor(brush.color);
     }
 

@@ -106,7 +106,8 @@ TEST_F(PortCairoTest, AClipOrOriginChangedBetweenCallsHoldsForTheNextLine) {
         Port_ClipRect(port.get(), kBounds);
         Port_EraseRect(port.get(), kBounds);
         Port_SetOrigin(port.get(), c.originH, 0);
-        Port_ClipRect(port.get(), Rect{c.clip.top, c.clip.left + c.originH, c.clip.bottom, c.clip.right + c.originH});
+        Port_ClipRect(port.get(),
+                      Rect{c.clip.top, c.clip.left + c.originH, c.clip.bottom, c.clip.right + c.originH});
         Line(c.originH + c.lineH, 0, c.originH + c.lineH + 40, 59);
         Port_SetOrigin(port.get(), 0, 0);
         EXPECT_GT(Grey(c.inked), 10) << c.name;
@@ -225,8 +226,8 @@ TEST_F(PortCairoTest, ABezierCurveIsSmoothOnlyWithAPlainCopy) {
 TEST_F(PortCairoTest, AnImageDrawnAsItsMakerAskedIgnoresTheSwitch) {
     Port_SmoothDrawing() = false;
     const Rect bounds{0, 0, 60, 160};
-    HFONT font = CreateFontA(-28, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_TT_ONLY_PRECIS, CLIP_DEFAULT_PRECIS,
-                             NONANTIALIASED_QUALITY, DEFAULT_PITCH, "Arial");
+    HFONT font = CreateFontA(-28, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_TT_ONLY_PRECIS,
+                             CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, "Arial");
     ASSERT_NE(font, nullptr);
     // The columns holding ink and the pixels neither black nor white, for the text and the line.
     struct Drawn {
@@ -283,7 +284,7 @@ TEST_F(PortCairoTest, EachFontDrawsItsOwnGlyphsWhateverWasDrawnBefore) {
         BOOL italic;
     };
     const Case cases[] = {
-        {"plain", -20, 0, FW_NORMAL, FALSE}, {"larger", -28, 0, FW_NORMAL, FALSE},
+        {"plain", -20, 0, FW_NORMAL, FALSE},  {"larger", -28, 0, FW_NORMAL, FALSE},
         {"wider", -20, 20, FW_NORMAL, FALSE}, {"bold", -20, 0, FW_BOLD, FALSE},
         {"italic", -20, 0, FW_NORMAL, TRUE},
     };
@@ -291,8 +292,9 @@ TEST_F(PortCairoTest, EachFontDrawsItsOwnGlyphsWhateverWasDrawnBefore) {
     const auto inkBox = [this](const Case& c, bool smooth) {
         Port_SmoothDrawing() = smooth;
         port = MakeOffscreen(kBounds);
-        HFONT font = CreateFontA(c.height, c.width, 0, 0, c.weight, c.italic, 0, 0, ANSI_CHARSET, OUT_TT_ONLY_PRECIS,
-                                 CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, "Arial");
+        HFONT font =
+            CreateFontA(c.height, c.width, 0, 0, c.weight, c.italic, 0, 0, ANSI_CHARSET, OUT_TT_ONLY_PRECIS,
+                        CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, "Arial");
         HGDIOBJ old = SelectObject(port->dc, font);
         SetBkMode(port->dc, TRANSPARENT);
         SetTextAlign(port->dc, TA_BASELINE | TA_LEFT);
