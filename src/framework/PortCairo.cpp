@@ -4,6 +4,9 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <string_view>
 #include <cstdlib>
 #include <memory>
 #include <tuple>
@@ -79,40 +82,97 @@ struct SmoothBrush {
     COLORREF color = 0;
 };
 
+// The library's surface and drawing context of one image, kept from one call to the next (most
+// drawing is many short calls on the same image), with the device context's clip region they
+// were last clipped to.
+struct ImageCanvas {
+    void* bits = nullptr;
+    int width = 0, height = 0, stride = 0;
+    std::unique_ptr<cairo_surface_t, SmoothFree> surface;
+    std::unique_ptr<cairo_t, SmoothFree> cr;
+    HRGN clip = nullptr;    // the clip applied (device coordinates); none while unclipped
+    HRGN scratch = nullptr; // the context's clip region read for comparison
+    ImageCanvas() = default;
+    ImageCanvas(const ImageCanvas&) = delete;
+    ImageCanvas& operator=(const ImageCanvas&) = delete;
+    ~ImageCanvas() {
+        if (clip) DeleteObject(clip);
+        if (scratch) DeleteObject(scratch);
+    }
+};
+
+std::unordered_map<HBITMAP, std::unique_ptr<ImageCanvas>>& ImageCanvases() {
+    static std::unordered_map<HBITMAP, std::unique_ptr<ImageCanvas>> canvases;
+    return canvases;
+}
+
+// The image's surface and context, made anew when the image is new or its pixels moved.
+ImageCanvas* CanvasFor(HBITMAP bitmap, const SmoothImage& image) {
+    auto& held = ImageCanvases()[bitmap];
+    if (held && held->bits == image.bits && held->width == image.width && held->height == image.height &&
+        held->stride == image.stride)
+        return held.get();
+    held = std::make_unique<ImageCanvas>();
+    ImageCanvas* c = held.get();
+    c->surface.reset(cairo_image_surface_create_for_data(static_cast<unsigned char*>(image.bits),
+                                                         CAIRO_FORMAT_RGB24, image.width, image.height,
+                                                         image.stride));
+    if (cairo_surface_status(c->surface.get()) != CAIRO_STATUS_SUCCESS) {
+        ImageCanvases().erase(bitmap);
+        return nullptr;
+    }
+    c->cr.reset(cairo_create(c->surface.get()));
+    c->scratch = CreateRectRgn(0, 0, 0, 0);
+    if (cairo_status(c->cr.get()) != CAIRO_STATUS_SUCCESS || !c->scratch) {
+        ImageCanvases().erase(bitmap);
+        return nullptr;
+    }
+    c->bits = image.bits;
+    c->width = image.width;
+    c->height = image.height;
+    c->stride = image.stride;
+    return c;
+}
+
 // A drawing context of the library on the device context's image, clipped as the device context
 // is and placed at its origin. GDI's queued drawing is finished first, and the library's is
-// finished when the scope ends, so that both draw onto the same pixels in turn.
+// finished when the scope ends, so that both draw onto the same pixels in turn. The context's
+// state is saved on entry (after the clip) and restored when the scope ends, so that each call
+// starts from the same state as on a fresh context.
 class SmoothCanvas {
 public:
     explicit SmoothCanvas(HDC dc) : dc_(dc) {
         SmoothImage image;
         if (!SmoothWanted(dc, false) || !SmoothPlainCopy(dc) || !SmoothImageOf(dc, image)) return;
         GdiFlush();
-        surface_.reset(cairo_image_surface_create_for_data(static_cast<unsigned char*>(image.bits),
-                                                           CAIRO_FORMAT_RGB24, image.width, image.height,
-                                                           image.stride));
-        if (cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS) {
-            surface_.reset();
+        canvas_ = CanvasFor(static_cast<HBITMAP>(GetCurrentObject(dc, OBJ_BITMAP)), image);
+        if (!canvas_) return;
+        if (cairo_status(canvas_->cr.get()) != CAIRO_STATUS_SUCCESS) { // a failure spoils a context for good
+            ImageCanvases().erase(static_cast<HBITMAP>(GetCurrentObject(dc, OBJ_BITMAP)));
+            canvas_ = nullptr;
             return;
         }
-        cr_.reset(cairo_create(surface_.get()));
-        if (cairo_status(cr_.get()) != CAIRO_STATUS_SUCCESS) {
-            cr_.reset();
-            return;
-        }
+        if (!canvas_->scratch && !(canvas_->scratch = CreateRectRgn(0, 0, 0, 0))) return;
+        cairo_surface_mark_dirty(canvas_->surface.get()); // GDI may have drawn since
         ClipAsContext();
+        cairo_t* cr = canvas_->cr.get();
+        cairo_save(cr);
         POINT window{}, viewport{};
         GetWindowOrgEx(dc, &window);
         GetViewportOrgEx(dc, &viewport);
-        cairo_translate(cr_.get(), viewport.x - window.x, viewport.y - window.y);
+        cairo_translate(cr, viewport.x - window.x, viewport.y - window.y);
+        cr_ = cr;
     }
     ~SmoothCanvas() {
-        if (surface_) cairo_surface_flush(surface_.get());
+        if (!cr_) return;
+        cairo_new_path(cr_);
+        cairo_restore(cr_);
+        cairo_surface_flush(canvas_->surface.get());
     }
     SmoothCanvas(const SmoothCanvas&) = delete;
     SmoothCanvas& operator=(const SmoothCanvas&) = delete;
 
-    cairo_t* get() const { return cr_.get(); }
+    cairo_t* get() const { return cr_; }
     explicit operator bool() const { return cr_ != nullptr; }
 
     // The selected pen; false for a pen the renderer does not draw (dashes, patterns).
@@ -141,7 +201,7 @@ public:
 
     void UsePen(const SmoothPen& pen) {
         const UINT style = pen.style, width = pen.width;
-        cairo_t* cr = cr_.get();
+        cairo_t* cr = cr_;
         cairo_set_line_width(cr, width);
         const bool wide = width > 1;
         const UINT cap = style & PS_ENDCAP_MASK, join = style & PS_JOIN_MASK;
@@ -165,40 +225,45 @@ public:
     }
 
     void UseBrush(const SmoothBrush& brush) {
-        cairo_set_fill_rule(cr_.get(), GetPolyFillMode(dc_) == WINDING ? CAIRO_FILL_RULE_WINDING
-                                                                       : CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_set_fill_rule(cr_, GetPolyFillMode(dc_) == WINDING ? CAIRO_FILL_RULE_WINDING
+                                                                 : CAIRO_FILL_RULE_EVEN_ODD);
         SetColor(brush.color);
     }
 
 private:
     void SetColor(COLORREF color) {
         if (color >> 24) color = GetNearestColor(dc_, color);
-        cairo_set_source_rgb(cr_.get(), GetRValue(color) / 255.0, GetGValue(color) / 255.0,
+        cairo_set_source_rgb(cr_, GetRValue(color) / 255.0, GetGValue(color) / 255.0,
                              GetBValue(color) / 255.0);
     }
 
-    // The device context's clip region (device coordinates) as the library's clip.
+    // The device context's clip region (device coordinates) as the library's clip, set again
+    // only when it differs from the one last set on the image.
     void ClipAsContext() {
-        HRGN region = CreateRectRgn(0, 0, 0, 0);
-        if (!region) return;
-        if (GetClipRgn(dc_, region) == 1) {
-            const DWORD size = GetRegionData(region, 0, nullptr);
-            std::vector<unsigned char> data(size);
-            auto* rgn = reinterpret_cast<RGNDATA*>(data.data());
-            if (size && GetRegionData(region, size, rgn)) {
-                const auto* rects = reinterpret_cast<const RECT*>(rgn->Buffer);
-                for (DWORD i = 0; i < rgn->rdh.nCount; ++i)
-                    cairo_rectangle(cr_.get(), rects[i].left, rects[i].top, rects[i].right - rects[i].left,
-                                    rects[i].bottom - rects[i].top);
-                cairo_clip(cr_.get());
-            }
+        cairo_t* cr = canvas_->cr.get();
+        const bool clipped = GetClipRgn(dc_, canvas_->scratch) == 1;
+        if (!clipped && !canvas_->clip) return;
+        if (clipped && canvas_->clip && EqualRgn(canvas_->scratch, canvas_->clip)) return;
+        cairo_reset_clip(cr);
+        if (canvas_->clip) DeleteObject(canvas_->clip), canvas_->clip = nullptr;
+        if (!clipped) return;
+        canvas_->clip = canvas_->scratch;
+        canvas_->scratch = CreateRectRgn(0, 0, 0, 0);
+        const DWORD size = GetRegionData(canvas_->clip, 0, nullptr);
+        std::vector<unsigned char> data(size);
+        auto* rgn = reinterpret_cast<RGNDATA*>(data.data());
+        if (size && GetRegionData(canvas_->clip, size, rgn)) {
+            const auto* rects = reinterpret_cast<const RECT*>(rgn->Buffer);
+            for (DWORD i = 0; i < rgn->rdh.nCount; ++i)
+                cairo_rectangle(cr, rects[i].left, rects[i].top, rects[i].right - rects[i].left,
+                                rects[i].bottom - rects[i].top);
+            cairo_clip(cr);
         }
-        DeleteObject(region);
     }
 
     HDC dc_;
-    std::unique_ptr<cairo_surface_t, SmoothFree> surface_;
-    std::unique_ptr<cairo_t, SmoothFree> cr_;
+    ImageCanvas* canvas_ = nullptr;
+    cairo_t* cr_ = nullptr;
 };
 
 // Strokes run through pixel centres, as GDI's lines light the pixels they pass.
@@ -282,6 +347,7 @@ HBITMAP PortCairo_NewDrawnImage(HDC like, int width, int height, PortCairoDrawin
 }
 
 void PortCairo_ForgetImage(HBITMAP image) {
+    ImageCanvases().erase(image);
     OwnImages().erase(image);
     ChosenImages().erase(image);
 }
@@ -562,6 +628,47 @@ void AddGlyphOutline(cairo_t* cr, const unsigned char* data, DWORD size, double 
     }
 }
 
+// Glyph outlines as GetGlyphOutlineA gives them for the upright font selected on the context, kept
+// per font and character (a drawing's labels draw the same few glyphs at every redraw).
+struct GlyphKey {
+    LOGFONTA font;
+    UINT character;
+    bool operator==(const GlyphKey& o) const {
+        return character == o.character && std::memcmp(&font, &o.font, offsetof(LOGFONTA, lfFaceName)) == 0 &&
+               std::strncmp(font.lfFaceName, o.font.lfFaceName, LF_FACESIZE) == 0;
+    }
+};
+struct GlyphKeyHash {
+    size_t operator()(const GlyphKey& k) const {
+        size_t h = std::hash<std::string_view>()(
+            std::string_view(k.font.lfFaceName, strnlen(k.font.lfFaceName, LF_FACESIZE)));
+        const auto mix = [&h](long v) { h = h * 1000003u ^ static_cast<size_t>(v); };
+        mix(k.font.lfHeight), mix(k.font.lfWidth), mix(k.font.lfWeight), mix(k.font.lfItalic),
+            mix(k.font.lfCharSet), mix(static_cast<long>(k.character));
+        return h;
+    }
+};
+
+// The outline, or none for a font without outlines.
+const std::vector<unsigned char>* GlyphOutlineOf(HDC dc, const LOGFONTA& font, UINT character) {
+    static std::unordered_map<GlyphKey, std::vector<unsigned char>, GlyphKeyHash> outlines;
+    GlyphKey key{};
+    key.font = font;
+    std::memset(key.font.lfFaceName, 0, LF_FACESIZE);
+    strncpy(key.font.lfFaceName, font.lfFaceName, LF_FACESIZE - 1);
+    key.character = character;
+    if (const auto it = outlines.find(key); it != outlines.end()) return &it->second;
+    const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    GLYPHMETRICS gm{};
+    const DWORD size = GetGlyphOutlineA(dc, character, GGO_NATIVE, &gm, 0, nullptr, &identity);
+    if (size == GDI_ERROR) return nullptr;
+    std::vector<unsigned char> data(size);
+    if (size && GetGlyphOutlineA(dc, character, GGO_NATIVE, &gm, size, data.data(), &identity) == GDI_ERROR)
+        return nullptr;
+    if (outlines.size() >= 4096) outlines.clear(); // a bound for documents of many fonts and sizes
+    return &outlines.emplace(key, std::move(data)).first->second;
+}
+
 // The selected font, unrotated, selected for the scope (the outlines are turned by the library).
 class UprightFont {
 public:
@@ -611,18 +718,14 @@ bool PortCairo_TextOut(HDC dc, int x, int y, const char* text, int length) {
         if (!GetTextExtentExPointA(dc, text, length, 0, nullptr, ends.data(), &extent) ||
             !GetTextMetricsA(dc, &metrics))
             return false;
-        const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+        LOGFONTA key = font;
+        key.lfEscapement = key.lfOrientation = 0;
         for (int i = 0; i < length; ++i) {
-            GLYPHMETRICS gm{};
-            const UINT c = static_cast<BYTE>(text[i]);
-            const DWORD size = GetGlyphOutlineA(dc, c, GGO_NATIVE, &gm, 0, nullptr, &identity);
-            if (size == GDI_ERROR) return false; // not an outline font
+            const std::vector<unsigned char>* outline = GlyphOutlineOf(dc, key, static_cast<BYTE>(text[i]));
+            if (!outline) return false; // not an outline font
             const size_t at = outlines.size();
-            outlines.resize(at + size);
-            if (size &&
-                GetGlyphOutlineA(dc, c, GGO_NATIVE, &gm, size, outlines.data() + at, &identity) == GDI_ERROR)
-                return false;
-            glyphs.emplace_back(at, size);
+            outlines.insert(outlines.end(), outline->begin(), outline->end());
+            glyphs.emplace_back(at, static_cast<DWORD>(outline->size()));
         }
     }
     POINT origin{x, y};

@@ -9,6 +9,8 @@
 #include "framework/PortDraw.h"
 #include "framework/portable/TransferModes.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -80,6 +82,37 @@ TEST_F(PortCairoTest, TheClipAndTheOriginOfThePortAreHonoured) {
     EXPECT_EQ(CountPixels(port.get(), Rect{200, 140, 260, 180}, kSmoothWhite), 60 * 40)
         << "nothing beyond the clip";
     EXPECT_LT(CountPixels(port.get(), local, kSmoothWhite), Area(local));
+}
+
+// The renderer keeps its context on the image from one call to the next: a clip or an origin
+// changed between two calls must hold for the second.
+TEST_F(PortCairoTest, AClipOrOriginChangedBetweenCallsHoldsForTheNextLine) {
+    const Rect top{0, 0, 30, 80}, bottom{30, 0, 60, 80};
+    struct Case {
+        const char* name;
+        Rect clip;
+        int32_t originH, lineH; // the port's origin; where the line starts on the image
+        Rect inked, blank;
+    };
+    const Case cases[] = {
+        {"top half", top, 0, 0, top, bottom},
+        {"bottom half", bottom, 0, 0, bottom, top},
+        {"whole image", kBounds, 0, 0, kBounds, Rect{}},
+        {"origin moved", kBounds, 40, 40, Rect{0, 40, 60, 80}, Rect{0, 0, 60, 38}},
+        {"top half again", top, 0, 0, top, bottom},
+    };
+    for (const Case& c : cases) {
+        Port_SetOrigin(port.get(), 0, 0);
+        Port_ClipRect(port.get(), kBounds);
+        Port_EraseRect(port.get(), kBounds);
+        Port_SetOrigin(port.get(), c.originH, 0);
+        Port_ClipRect(port.get(),
+                      Rect{c.clip.top, c.clip.left + c.originH, c.clip.bottom, c.clip.right + c.originH});
+        Line(c.originH + c.lineH, 0, c.originH + c.lineH + 40, 59);
+        Port_SetOrigin(port.get(), 0, 0);
+        EXPECT_GT(Grey(c.inked), 10) << c.name;
+        EXPECT_EQ(CountPixels(port.get(), c.blank, kSmoothWhite), Area(c.blank)) << c.name;
+    }
 }
 
 TEST_F(PortCairoTest, APaintedPolygonIsSolidInsideWithGreyAlongItsSlantedEdges) {
@@ -193,8 +226,8 @@ TEST_F(PortCairoTest, ABezierCurveIsSmoothOnlyWithAPlainCopy) {
 TEST_F(PortCairoTest, AnImageDrawnAsItsMakerAskedIgnoresTheSwitch) {
     Port_SmoothDrawing() = false;
     const Rect bounds{0, 0, 60, 160};
-    HFONT font = CreateFontA(-28, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_TT_ONLY_PRECIS, CLIP_DEFAULT_PRECIS,
-                             NONANTIALIASED_QUALITY, DEFAULT_PITCH, "Arial");
+    HFONT font = CreateFontA(-28, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_TT_ONLY_PRECIS,
+                             CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, "Arial");
     ASSERT_NE(font, nullptr);
     // The columns holding ink and the pixels neither black nor white, for the text and the line.
     struct Drawn {
@@ -239,6 +272,55 @@ TEST_F(PortCairoTest, AnImageDrawnAsItsMakerAskedIgnoresTheSwitch) {
         EXPECT_LE(std::abs(smooth.right - crisp.right), 2) << "as wide as GDI's";
     }
     DeleteObject(font);
+}
+
+// Glyph outlines are kept from one text to the next: each font must still draw its own glyphs
+// (their ink within three pixels of where GDI's own glyphs of the font lie), whatever fonts
+// were drawn before.
+TEST_F(PortCairoTest, EachFontDrawsItsOwnGlyphsWhateverWasDrawnBefore) {
+    struct Case {
+        const char* name;
+        int height, width, weight;
+        BOOL italic;
+    };
+    const Case cases[] = {
+        {"plain", -20, 0, FW_NORMAL, FALSE},  {"larger", -28, 0, FW_NORMAL, FALSE},
+        {"wider", -20, 20, FW_NORMAL, FALSE}, {"bold", -20, 0, FW_BOLD, FALSE},
+        {"italic", -20, 0, FW_NORMAL, TRUE},
+    };
+    // The box of the pixels that are not white, drawn smoothly or by GDI.
+    const auto inkBox = [this](const Case& c, bool smooth) {
+        Port_SmoothDrawing() = smooth;
+        port = MakeOffscreen(kBounds);
+        HFONT font =
+            CreateFontA(c.height, c.width, 0, 0, c.weight, c.italic, 0, 0, ANSI_CHARSET, OUT_TT_ONLY_PRECIS,
+                        CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, "Arial");
+        HGDIOBJ old = SelectObject(port->dc, font);
+        SetBkMode(port->dc, TRANSPARENT);
+        SetTextAlign(port->dc, TA_BASELINE | TA_LEFT);
+        if (smooth)
+            EXPECT_TRUE(PortCairo_TextOut(port->dc, 4, 40, "N", 1)) << c.name;
+        else
+            TextOutA(port->dc, 4, 40, "N", 1);
+        SelectObject(port->dc, old);
+        DeleteObject(font);
+        Rect box{kBounds.bottom, kBounds.right, kBounds.top, kBounds.left};
+        for (int32_t v = kBounds.top; v < kBounds.bottom; ++v)
+            for (int32_t h = kBounds.left; h < kBounds.right; ++h)
+                if (PixelAt(port.get(), h, v) != kSmoothWhite)
+                    box = Rect{std::min(box.top, v), std::min(box.left, h), std::max(box.bottom, v + 1),
+                               std::max(box.right, h + 1)};
+        Port_SmoothDrawing() = true;
+        return box;
+    };
+    for (int pass = 0; pass < 2; ++pass) // the second after every font's outlines are kept
+        for (const Case& c : cases) {
+            const Rect smooth = inkBox(c, true), crisp = inkBox(c, false);
+            EXPECT_LE(std::abs(smooth.top - crisp.top), 3) << c.name << " pass " << pass;
+            EXPECT_LE(std::abs(smooth.bottom - crisp.bottom), 3) << c.name << " pass " << pass;
+            EXPECT_LE(std::abs(smooth.left - crisp.left), 3) << c.name << " pass " << pass;
+            EXPECT_LE(std::abs(smooth.right - crisp.right), 3) << c.name << " pass " << pass;
+        }
 }
 
 } // namespace
