@@ -107,11 +107,14 @@ std::string RadicalText(int32_t code) {
 }
 
 // The label's text: the mass number, raised, before the symbol, as the label reader reads one; a
-// counted charge ("2-") in the suffix raised too (a lone sign or dot reads as it is).
+// charge in the suffix ("+", "2-") raised too, so that its sign stays a superscript wherever the
+// label is drawn: the formula face raises a sign only after a symbol, and a label drawn to the
+// left of its atom puts the sign first ("+H3N"). A radical alone (a dot, ":") reads as it is.
 void SetMarkedText(SVAtomLabel& label, const std::string& massNumber, const std::string& body,
                    const std::string& suffix) {
     label.SetText(massNumber + body + suffix);
-    const bool raisedSuffix = !suffix.empty() && suffix[0] >= '0' && suffix[0] <= '9';
+    const bool raisedSuffix =
+        !suffix.empty() && ((suffix[0] >= '0' && suffix[0] <= '9') || suffix[0] == '+' || suffix[0] == '-');
     if (massNumber.empty() && !raisedSuffix) return;
     const std::vector<SVLabelRun> runs = label.Runs();
     const uint8_t base = runs.empty() ? 0 : runs.front().face;

@@ -170,6 +170,18 @@ TEST_F(AnalysisTest, DrawnStructuresCount) {
         EXPECT_EQ(text, "CH3\x95");
         EXPECT_EQ(faces.back(), 0x40);
     }
+    // A labelled substituent selected alone: its bond to the rest is an open valence (a raised
+    // bullet), never a charge.
+    for (const char* label : {"NH2", "OH"}) {
+        SCOPED_TRACE(label);
+        SVAtom* c = Atom(6000, 3000);
+        SVAtom* x = Atom(7000, 3000);
+        Bond(c, x);
+        Label(x, label);
+        auto part = Analyse({x});
+        EXPECT_EQ(Formula(*part), std::string(label[0] == 'N' ? "H2N" : "HO") + "\x95");
+        EXPECT_EQ(part->Charge(), 0.0);
+    }
 }
 
 TEST_F(AnalysisTest, BenzeneWithAlternatingBondsOrACircle) {

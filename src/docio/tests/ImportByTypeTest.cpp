@@ -373,6 +373,32 @@ TEST_F(ImportByType, AMarkedCarbonsLabelKeepsItsHydrogens) {
     }
 }
 
+// The charge a molfile gives a heteroatom is shown in its label with the sign raised: in the
+// formula face alone a sign is raised only after a symbol, and a label drawn to the left of its
+// atom reads with the sign first ("+H3N", "-O"), where it would drop to full size on the baseline.
+TEST_F(ImportByType, AChargeReadIntoALabelKeepsItsSignRaised) {
+    const std::string file = "salt\n  test\n\n  4  3  0  0  0  0  0  0  0  0999 V2000\n"
+                             "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                             "   -1.0000    0.0000    0.0000 N   0  3  0  0  0  0  0  0  0  0  0  0\n"
+                             "    1.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                             "    2.0000    0.5000    0.0000 O   0  5  0  0  0  0  0  0  0  0  0  0\n"
+                             "  1  2  1  0\n  1  3  1  0\n  3  4  1  0\nM  END\n";
+    document_ = NewDocument(30);
+    ASSERT_EQ(Import(file, "mMOL"), noErr);
+    std::map<std::string, uint8_t> signFaces; // label text -> face of its last character
+    for (SVObject* object : Drawing().KindList(SVObjectKind::Atom)) {
+        auto* atom = static_cast<SVAtom*>(object);
+        if (!atom->Label()) continue;
+        const std::string& text = atom->Label()->Text();
+        uint8_t face = 0;
+        for (const SVLabelRun& run : atom->Label()->Runs())
+            if (run.start < static_cast<int32_t>(text.size())) face = run.face;
+        signFaces[text] = static_cast<uint8_t>(face & 0x60);
+    }
+    EXPECT_EQ(signFaces, (std::map<std::string, uint8_t>{{"NH3+", 0x40}, {"O-", 0x40}}));
+    EXPECT_EQ(Formula(), "C2H7NO");
+}
+
 // Damaged files opened as a user opens them (by name, the content deciding the reader): each
 // says what is wrong with it, in its reader's words where the file is of a kind the program
 // reads; none opens as an empty document or with a bare error number.
