@@ -532,6 +532,32 @@ TEST_F(TreeTest, PhenylSuperatomIsExpanded)
     EXPECT_EQ(outerBond.atom2, 2);
 }
 
+// The most negative y of the interchange range (the top) is written like any
+// other, for a node and for the unplaced atoms of a superatom there.
+TEST_F(TreeTest, MostNegativeYIsTheTop)
+{
+    for (const bool superatom : {false, true}) {
+        NewDocument();
+        SVXNode* methyl = AddNode(6, 0, 0);
+        SVXNode* top = AddNode(8, 0, 0, superatom ? "OH" : nullptr);
+        top->SetPosition(0, INT32_MIN);
+        AddBond(methyl, top);
+        if (superatom) {
+            top->NodeType = 5;
+            auto* inner = static_cast<SVXFragment*>(top->AddChild(std::make_unique<SVXFragment>(++m_lastID)));
+            auto* oxygen = static_cast<SVXNode*>(inner->AddChild(std::make_unique<SVXNode>(++m_lastID)));
+            oxygen->Element = 8;
+            auto* point = static_cast<SVXNode*>(inner->AddChild(std::make_unique<SVXNode>(++m_lastID)));
+            point->NodeType = 12;
+            static_cast<SVXBond*>(inner->AddChild(std::make_unique<SVXBond>(++m_lastID)))->Connect(point, oxygen);
+        }
+        MDLMolFile m = Molfile_FromSVX(*m_document);
+        ASSERT_EQ(m.atoms.size(), 2u) << superatom;
+        EXPECT_EQ(m.atoms[1].symbol, "O") << superatom;
+        EXPECT_GT(m.atoms[1].y, m.atoms[0].y) << (superatom ? "superatom" : "node");
+    }
+}
+
 TEST_F(TreeTest, CopolymerBracketBecomesAnSGroup)
 {
     SVXNode* a = AddNode(6, 0, 0);
