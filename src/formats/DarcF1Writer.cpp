@@ -415,9 +415,9 @@ void F1Structure::AddNode(const SVXNode& node, F1File& file, F1WriteTables& tabl
     }
     atom.symbolText = text;
     if (node.KnownPosition()) {
-        // Negated as a real number: the most negative position has no positive integer.
+        // Negated in 64 bits: the most negative position has no positive int32_t.
         atom.x = node.Position().x / 65536.0;
-        atom.y = -(node.Position().y / 65536.0);
+        atom.y = double(-int64_t(node.Position().y)) / 65536.0;
     }
     switch (type) {
     case SVXNodeType::Element: {
