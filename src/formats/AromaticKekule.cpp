@@ -1,7 +1,11 @@
 // Kekule form of a molfile's aromatic bonds: which aromatic atoms need a
 // double bond, then a perfect matching of those atoms over the aromatic
 // bonds; where none exists, nitrogens of two ring bonds give up their double
-// bond (they carry a hydrogen instead), fewest first.
+// bond (they carry a hydrogen instead), fewest first. Whether a matching
+// exists, and which nitrogens give way, is settled by the blossom algorithm
+// (polynomial); the matching itself is the one a search from the most
+// constrained atom finds, as it always was, or the blossom's where that
+// search runs out of steps.
 #include "formats/AromaticKekule.h"
 
 #include "core/kvIsotopes.h"
@@ -60,10 +64,11 @@ Need NeedOf(const KekuleAtom& atom) {
 // from the atom with the fewest free partners.
 class Matcher {
 public:
-    Matcher(const Graph& graph, std::vector<int32_t>& mate) : graph_(graph), mate_(mate) {}
+    Matcher(const Graph& graph, std::vector<int32_t>& mate, int64_t& work) : graph_(graph), mate_(mate), work_(work) {}
 
     bool Solve() {
         if (++steps_ > kMaxSteps) return false;
+        work_ += int64_t(graph_.needs.size());
         int32_t best = -1;
         size_t fewest = SIZE_MAX;
         for (size_t a = 0; a < graph_.needs.size(); ++a) {
@@ -92,25 +97,156 @@ public:
 private:
     const Graph& graph_;
     std::vector<int32_t>& mate_;
+    int64_t& work_;
     int steps_ = 0;
 };
 
-bool TryMatching(const Graph& graph, std::vector<int32_t>& mate) {
-    std::fill(mate.begin(), mate.end(), -1);
-    return Matcher(graph, mate).Solve();
-}
+// Maximum matching of a general graph (Edmonds' blossoms, a search for an
+// augmenting path from each unmatched vertex). Perfect tells whether every
+// vertex is matched, and stops at the first that cannot be.
+class Blossom {
+public:
+    Blossom(size_t count, int64_t& work)
+        : arcs_(count), mate_(count, -1), parent_(count), base_(count), used_(count), inBlossom_(count), work_(work) {}
 
-// Every choice of `count` of the flexible nitrogens as hydrogen carriers, in
-// order, until one gives a matching.
-bool TryWithout(Graph& graph, const std::vector<int32_t>& flexible, size_t count, size_t from,
-                std::vector<int32_t>& mate) {
-    if (count == 0) return TryMatching(graph, mate);
-    for (size_t i = from; i + count <= flexible.size(); ++i) {
-        graph.needs[size_t(flexible[i])] = false;
-        if (TryWithout(graph, flexible, count - 1, i + 1, mate)) return true;
-        graph.needs[size_t(flexible[i])] = true;
+    void Add(int32_t a, int32_t b) {
+        arcs_[size_t(a)].push_back(b);
+        arcs_[size_t(b)].push_back(a);
     }
-    return false;
+
+    bool Perfect() {
+        const size_t count = arcs_.size();
+        if (count % 2 != 0) return false;
+        // A first matching taken greedily, vertices of few partners first.
+        std::vector<int32_t> order(count);
+        for (size_t v = 0; v < count; ++v)
+            order[v] = int32_t(v);
+        std::stable_sort(order.begin(), order.end(),
+                         [this](int32_t a, int32_t b) { return arcs_[size_t(a)].size() < arcs_[size_t(b)].size(); });
+        for (int32_t v : order) {
+            if (mate_[size_t(v)] >= 0) continue;
+            for (int32_t w : arcs_[size_t(v)])
+                if (mate_[size_t(w)] < 0) {
+                    mate_[size_t(v)] = w;
+                    mate_[size_t(w)] = v;
+                    break;
+                }
+        }
+        for (int32_t v : order) {
+            if (mate_[size_t(v)] >= 0) continue;
+            int32_t end = AugmentingPath(v);
+            if (end < 0) return false;
+            while (end >= 0) {
+                const int32_t p = parent_[size_t(end)], next = mate_[size_t(p)];
+                mate_[size_t(end)] = p;
+                mate_[size_t(p)] = end;
+                end = next;
+            }
+        }
+        return true;
+    }
+
+    int32_t Mate(int32_t v) const { return mate_[size_t(v)]; }
+
+private:
+    int32_t CommonBase(int32_t a, int32_t b) {
+        std::vector<bool> seen(arcs_.size(), false);
+        work_ += int64_t(arcs_.size());
+        for (;;) {
+            a = base_[size_t(a)];
+            seen[size_t(a)] = true;
+            if (mate_[size_t(a)] < 0) break;
+            a = parent_[size_t(mate_[size_t(a)])];
+        }
+        for (;;) {
+            b = base_[size_t(b)];
+            if (seen[size_t(b)]) return b;
+            b = parent_[size_t(mate_[size_t(b)])];
+        }
+    }
+
+    void MarkPath(int32_t v, int32_t b, int32_t child) {
+        while (base_[size_t(v)] != b) {
+            inBlossom_[size_t(base_[size_t(v)])] = inBlossom_[size_t(base_[size_t(mate_[size_t(v)])])] = true;
+            parent_[size_t(v)] = child;
+            child = mate_[size_t(v)];
+            v = parent_[size_t(mate_[size_t(v)])];
+        }
+    }
+
+    int32_t AugmentingPath(int32_t root) {
+        const size_t count = arcs_.size();
+        work_ += int64_t(count);
+        std::fill(used_.begin(), used_.end(), false);
+        std::fill(parent_.begin(), parent_.end(), -1);
+        for (size_t v = 0; v < count; ++v)
+            base_[v] = int32_t(v);
+        used_[size_t(root)] = true;
+        std::vector<int32_t> queue{root};
+        for (size_t head = 0; head < queue.size(); ++head) {
+            const int32_t v = queue[head];
+            for (int32_t to : arcs_[size_t(v)]) {
+                ++work_;
+                if (base_[size_t(v)] == base_[size_t(to)] || mate_[size_t(v)] == to) continue;
+                if (to == root || (mate_[size_t(to)] >= 0 && parent_[size_t(mate_[size_t(to)])] >= 0)) {
+                    const int32_t b = CommonBase(v, to);
+                    std::fill(inBlossom_.begin(), inBlossom_.end(), false);
+                    MarkPath(v, b, to);
+                    MarkPath(to, b, v);
+                    work_ += int64_t(count);
+                    for (size_t i = 0; i < count; ++i)
+                        if (inBlossom_[size_t(base_[i])]) {
+                            base_[i] = b;
+                            if (!used_[i]) {
+                                used_[i] = true;
+                                queue.push_back(int32_t(i));
+                            }
+                        }
+                } else if (parent_[size_t(to)] < 0) {
+                    parent_[size_t(to)] = v;
+                    if (mate_[size_t(to)] < 0) return to;
+                    used_[size_t(mate_[size_t(to)])] = true;
+                    queue.push_back(mate_[size_t(to)]);
+                }
+            }
+        }
+        return -1;
+    }
+
+    std::vector<std::vector<int32_t>> arcs_;
+    std::vector<int32_t> mate_, parent_, base_;
+    std::vector<bool> used_, inBlossom_;
+    int64_t& work_;
+};
+
+// Whether the atoms that need a double bond have a perfect matching when
+// `spare` of the `optional` atoms may stay without one (each spare place a
+// vertex bonded to every optional atom); the matching goes into mate when given.
+bool CanMatch(const Graph& graph, const std::vector<int32_t>& optional, size_t spare, std::vector<int32_t>* mate,
+              int64_t& work) {
+    const size_t count = graph.needs.size();
+    std::vector<int32_t> vertex(count, -1), atomOf;
+    for (size_t a = 0; a < count; ++a)
+        if (graph.needs[a]) {
+            vertex[a] = int32_t(atomOf.size());
+            atomOf.push_back(int32_t(a));
+        }
+    const size_t atoms = atomOf.size();
+    Blossom blossom(atoms + spare, work);
+    for (size_t a = 0; a < count; ++a)
+        if (vertex[a] >= 0)
+            for (const auto& [b, bond] : graph.arcs[a])
+                if (size_t(b) > a && vertex[size_t(b)] >= 0) blossom.Add(vertex[a], vertex[size_t(b)]);
+    for (size_t s = 0; s < spare; ++s)
+        for (int32_t a : optional)
+            if (vertex[size_t(a)] >= 0) blossom.Add(int32_t(atoms + s), vertex[size_t(a)]);
+    if (!blossom.Perfect()) return false;
+    if (mate) {
+        std::fill(mate->begin(), mate->end(), -1);
+        for (size_t v = 0; v < atoms; ++v)
+            (*mate)[size_t(atomOf[v])] = atomOf[size_t(blossom.Mate(int32_t(v)))];
+    }
+    return true;
 }
 
 } // namespace
@@ -147,12 +283,24 @@ KekuleForm Kekule_Solve(const std::vector<KekuleAtom>& atoms, const std::vector<
         if (need == Need::Either) flexible.push_back(int32_t(a));
     }
     if (flexible.size() > kMaxFlexible) flexible.resize(kMaxFlexible);
+    // The fewest hydrogen carriers that leave a matching (an odd number of
+    // atoms needing a double bond has none without one)...
+    size_t carriers = needing % 2;
+    while (carriers <= flexible.size() && !CanMatch(graph, flexible, carriers, nullptr, form.work))
+        carriers += 2;
+    if (carriers > flexible.size()) return form;
+    // ...and the first such choice in the nitrogens' order.
+    for (size_t i = 0; i < flexible.size() && carriers > 0; ++i) {
+        graph.needs[size_t(flexible[i])] = false;
+        const std::vector<int32_t> later(flexible.begin() + std::ptrdiff_t(i + 1), flexible.end());
+        if (CanMatch(graph, later, carriers - 1, nullptr, form.work))
+            --carriers;
+        else
+            graph.needs[size_t(flexible[i])] = true;
+    }
     std::vector<int32_t> mate(count, -1);
-    // An odd number of atoms needing a double bond has no matching: start
-    // with one hydrogen carrier then.
-    for (size_t n = needing % 2; n <= flexible.size() && !form.solved; n += 2)
-        form.solved = TryWithout(graph, flexible, n, 0, mate);
-    if (!form.solved) return form;
+    if (!Matcher(graph, mate, form.work).Solve() && !CanMatch(graph, {}, 0, &mate, form.work)) return form;
+    form.solved = true;
     form.orders.assign(bonds.size(), 0);
     for (size_t a = 0; a < count; ++a)
         for (const auto& [b, bond] : graph.arcs[a])

@@ -35,6 +35,7 @@ struct KekuleForm {
     bool solved = false;
     std::vector<int32_t> orders;    // per bond: 1 or 2 for an aromatic bond, 0 for the others
     std::vector<bool> hydrogenAtom; // per atom: a nitrogen that carries a hydrogen instead of a double bond
+    int64_t work = 0;               // steps of the search, for tests of its growth
 };
 
 // The Kekule form of the aromatic bonds; not solved when there are none, when

@@ -53,6 +53,7 @@ namespace {
 constexpr int32_t kMaxGroups = 20;
 constexpr int32_t kMaxGroupAtoms = 999;
 constexpr int32_t kMaxWord = 32767;
+constexpr int32_t kMaxConnectionIndex = 127;
 
 const char* const kGroupTable = "|me|co2|cs2|ace|no2|cn|so3|po3|po4|et|npr|nbu|ipr|ibu|sbu|tbu|ph|so2|co1|obe|mbe|pbe|"
                                 "c1|c2|c3|c4|c5|c6|c7|c8|c9|c10|c11|c12|c13|c14|c15|c16|c17|c18|c19|c20|";
@@ -232,6 +233,9 @@ std::string F1Atom::Serialize(int32_t form) const
             PutWord(out, word);
         } else {
             const int32_t value = 4 * bond.code + std::max(bond.topology, 0);
+            // The word holds -(256 * index + value), so an index up to 127.
+            if (bond.connectionIndex > kMaxConnectionIndex)
+                throw ffBinaryError("No more than 127 connections per Alt Group are allowed in F1 files.");
             PutWord(out, bond.connectionIndex >= 1 ? -(256 * bond.connectionIndex + value) : value);
         }
         PutWord(out, bond.stereo);
@@ -411,8 +415,9 @@ void F1Structure::AddNode(const SVXNode& node, F1File& file, F1WriteTables& tabl
     }
     atom.symbolText = text;
     if (node.KnownPosition()) {
+        // Negated in 64 bits: the most negative position has no positive int32_t.
         atom.x = node.Position().x / 65536.0;
-        atom.y = -node.Position().y / 65536.0;
+        atom.y = double(-int64_t(node.Position().y)) / 65536.0;
     }
     switch (type) {
     case SVXNodeType::Element: {

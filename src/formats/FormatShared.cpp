@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "core/FileTime.h"
@@ -177,6 +178,11 @@ double SVXNode_OpenDirection(const SVXNode& node, int32_t* distance, double* gap
     else if (middle < 0.0)
         middle += kTwoPi;
     if (gap) *gap = widest;
-    if (distance) *distance = static_cast<int32_t>(std::sqrt(squares[squares.size() / 2]));
+    // Neighbours at opposite ends of the coordinate range lie farther apart than
+    // an int32_t holds: the distance stops at the largest one.
+    if (distance) {
+        const double median = std::sqrt(squares[squares.size() / 2]);
+        *distance = median < double(INT32_MAX) ? static_cast<int32_t>(median) : INT32_MAX;
+    }
     return middle;
 }

@@ -242,10 +242,10 @@ void MolfileBuilder::ConvertNode(TableBuild& b, FragmentState& f, const SVXNode&
     if (!FillAtom(b, f, node, atom)) return;
     if (node.KnownPosition()) {
         atom.x = node.Position().x / 65536.0;
-        atom.y = -node.Position().y / 65536.0;
+        atom.y = double(-int64_t(node.Position().y)) / 65536.0;
     } else if (f.superatom) {
         atom.x = f.superatom->Position().x / 65536.0;
-        atom.y = -f.superatom->Position().y / 65536.0;
+        atom.y = double(-int64_t(f.superatom->Position().y)) / 65536.0;
     }
     if (atom.symbol.empty()) atom.symbol = "C";
     atom.number = int32_t(b.table->atoms.size()) + 1;

@@ -46,6 +46,17 @@ std::string Comb(int n)
     return s;
 }
 
+// n molecules of one five-membered ring with an aromatic nitrogen, its
+// hydrogen not written: only a few nitrogens of a fragment may take the
+// hydrogen, so no Kekule form exists and every choice of them is ruled out.
+std::string Azoles(int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += i == 0 ? "c1ccnc1" : ".c1ccnc1";
+    return s;
+}
+
 void Run(const char* name, const std::string& smiles)
 {
     LinearConnTab table;
@@ -83,6 +94,7 @@ int main(int argc, char** argv)
     for (int n : {1000, 3000, 10000}) {
         Run("ladder", Ladder(n / 9));
         Run("comb", Comb(n / 3));
+        Run("azoles", Azoles(n / 5));
     }
     return 0;
 }

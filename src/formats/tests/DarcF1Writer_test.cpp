@@ -432,3 +432,98 @@ TEST_F(DarcF1Writer, DamagedDataReadsAndWritesWithoutFaults)
 }
 
 } // namespace
+
+namespace {
+
+// Positions at the ends of the interchange range are written like any other:
+// y turns upward and the fitted box holds every atom.
+TEST_F(DarcF1Writer, PositionsAtTheEndsOfTheRange)
+{
+    struct Case {
+        const char* name;
+        int32_t x1, y1, x2, y2;
+    };
+    const Case cases[] = {
+        {"most negative y above the most positive", 0, INT32_MIN, 0, INT32_MAX},
+        {"opposite corners", INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
+        {"most negative y beside zero", 0, INT32_MIN, 40 * kPt, 0},
+    };
+    for (const Case& c : cases) {
+        DocumentBuilder b;
+        SVXFragment* f = b.Fragment();
+        SVXNode* first = b.Node(f, 6, 0, 0);
+        SVXNode* second = b.Node(f, 8, 0, 0);
+        first->SetPosition(c.x1, c.y1);
+        second->SetPosition(c.x2, c.y2);
+        b.Bond(f, first, second);
+        const F1File file(*b.document);
+        ASSERT_EQ(file.main.atoms.size(), 2u) << c.name;
+        EXPECT_GT(file.main.atoms[0].y, file.main.atoms[1].y) << c.name;
+        for (const F1Atom& atom : file.main.atoms) {
+            EXPECT_TRUE(atom.x >= 0.0 && atom.x <= 800.0) << c.name << ": x " << atom.x;
+            EXPECT_TRUE(atom.y >= 0.0 && atom.y <= 850.0) << c.name << ": y " << atom.y;
+        }
+        const F1File back = ReadBack(Written(*b.document, 0));
+        ASSERT_EQ(back.main.atoms.size(), 2u) << c.name;
+        EXPECT_GT(back.main.atoms[0].y, back.main.atoms[1].y) << c.name;
+    }
+}
+
+// The hydrogen of an H-dot goes into the open direction even when the
+// neighbour lies farther away than an int32_t distance can say.
+TEST_F(DarcF1Writer, HydrogenDotFarFromItsNeighbour)
+{
+    DocumentBuilder b;
+    SVXFragment* f = b.Fragment();
+    SVXNode* n = b.Node(f, 7, 0, 0);
+    n->SetPosition(INT32_MAX, INT32_MAX);
+    n->MutableDetails().HydrogenDotOrDash = SVXProp::HDot;
+    SVXNode* c = b.Node(f, 6, 0, 0);
+    c->SetPosition(INT32_MIN + 1, INT32_MIN + 1);
+    b.Bond(f, n, c);
+    const F1File file(*b.document);
+    ASSERT_EQ(file.main.atoms.size(), 3u) << "N, its dot's H and C";
+    const F1Atom& nitrogen = file.main.atoms[0];
+    const F1Atom& hydrogen = file.main.atoms[1];
+    const F1Atom& carbon = file.main.atoms[2];
+    ASSERT_EQ(hydrogen.element, 1);
+    EXPECT_GT(nitrogen.x, carbon.x);
+    EXPECT_GT(hydrogen.x, nitrogen.x) << "the H lies away from the carbon";
+    EXPECT_LT(hydrogen.y, nitrogen.y) << "the H lies away from the carbon";
+}
+
+// A G-group member's connection index is written in a word of its own with the
+// bond code: one beyond what that word holds is refused, not written garbled.
+TEST_F(DarcF1Writer, ConnectionIndexBeyondTheWord)
+{
+    for (const int32_t points : {127, 128}) {
+        DocumentBuilder b;
+        SVXNamedAlternativeGroup* group = b.Group();
+        group->AddChild(std::make_unique<SVXText>(b.NextID(), "G1"));
+        SVXFragment* member = b.Fragment(group);
+        SVXNode* o = b.Node(member, 8, 0, 0);
+        for (int32_t i = 0; i < points; ++i) {
+            SVXNode* point = b.Node(member, 0, 20, i);
+            point->NodeType = 12;
+            b.Bond(member, point, o);
+            member->ConnectionOrder.push_back(int32_t(point->GetObjectID()));
+        }
+        SVXFragment* f = b.Fragment();
+        SVXNode* pseudo = b.Node(f, 0, 20, 0, "G1");
+        pseudo->NodeType = 9;
+        pseudo->MutableDetails().AltGroupID = int32_t(group->GetObjectID());
+        for (int32_t i = 0; i < points; ++i)
+            pseudo->MutableDetails().BondOrdering.push_back(
+                int32_t(b.Bond(f, b.Node(f, 6, 0, 20 * i), pseudo)->GetObjectID()));
+        if (points == 127) {
+            const F1File back = ReadBack(Written(*b.document, 1));
+            ASSERT_EQ(back.groups.size(), 1u);
+            ASSERT_EQ(back.groups[0].atoms.at(0).bonds.size(), 127u);
+            EXPECT_EQ(back.groups[0].atoms[0].bonds.back().connectionIndex, 127);
+        } else {
+            EXPECT_EQ(WriteError(*b.document, 1), "No more than 127 connections per Alt Group are allowed in F1 files.");
+        }
+    }
+}
+
+} // namespace

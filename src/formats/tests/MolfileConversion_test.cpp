@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/AromaticKekule.h"
 #include "formats/MolfileMolecule.h"
 #include "formats/MolfileToSVX.h"
 #include "formats/MolfileWriter.h"
@@ -532,6 +533,32 @@ TEST_F(TreeTest, PhenylSuperatomIsExpanded)
     EXPECT_EQ(outerBond.atom2, 2);
 }
 
+// The most negative y of the interchange range (the top) is written like any
+// other, for a node and for the unplaced atoms of a superatom there.
+TEST_F(TreeTest, MostNegativeYIsTheTop)
+{
+    for (const bool superatom : {false, true}) {
+        NewDocument();
+        SVXNode* methyl = AddNode(6, 0, 0);
+        SVXNode* top = AddNode(8, 0, 0, superatom ? "OH" : nullptr);
+        top->SetPosition(0, INT32_MIN);
+        AddBond(methyl, top);
+        if (superatom) {
+            top->NodeType = 5;
+            auto* inner = static_cast<SVXFragment*>(top->AddChild(std::make_unique<SVXFragment>(++m_lastID)));
+            auto* oxygen = static_cast<SVXNode*>(inner->AddChild(std::make_unique<SVXNode>(++m_lastID)));
+            oxygen->Element = 8;
+            auto* point = static_cast<SVXNode*>(inner->AddChild(std::make_unique<SVXNode>(++m_lastID)));
+            point->NodeType = 12;
+            static_cast<SVXBond*>(inner->AddChild(std::make_unique<SVXBond>(++m_lastID)))->Connect(point, oxygen);
+        }
+        MDLMolFile m = Molfile_FromSVX(*m_document);
+        ASSERT_EQ(m.atoms.size(), 2u) << superatom;
+        EXPECT_EQ(m.atoms[1].symbol, "O") << superatom;
+        EXPECT_GT(m.atoms[1].y, m.atoms[0].y) << (superatom ? "superatom" : "node");
+    }
+}
+
 TEST_F(TreeTest, CopolymerBracketBecomesAnSGroup)
 {
     SVXNode* a = AddNode(6, 0, 0);
@@ -661,3 +688,69 @@ TEST(MoleculeMolfile, EitherDoubleBondIsThreeAndEitherSingleBondFour)
         EXPECT_EQ(back->GetBond(2)->GetGStereo(), kvGStereo_Either);
     }
 }
+
+// Kekule forms of aromatic systems: which nitrogens carry a hydrogen, and a
+// search whose work stays polynomial where no form exists or where the form
+// needs several such nitrogens.
+namespace {
+
+struct RingSystem {
+    std::vector<KekuleAtom> atoms;
+    std::vector<KekuleBond> bonds;
+
+    // A ring of the given elements, bonded aromatically all round.
+    void Ring(std::initializer_list<int32_t> elements) {
+        const int32_t first = int32_t(atoms.size());
+        for (int32_t element : elements) {
+            KekuleAtom atom;
+            atom.element = element;
+            atom.degree = 2;
+            atoms.push_back(atom);
+        }
+        const int32_t size = int32_t(elements.size());
+        for (int32_t i = 0; i < size; ++i)
+            bonds.push_back({first + i, first + (i + 1) % size, true});
+    }
+};
+
+TEST(AromaticKekule, ManyRingsAndHydrogenCarriersWithBoundedWork) {
+    struct Case {
+        const char* name;
+        int benzenes;
+        int pyrroles;
+        bool oddCarbonRing; // five carbons that no form can satisfy
+        bool solved;
+    };
+    const Case cases[] = {
+        {"pyrrole", 0, 1, false, true},
+        {"benzenes and the most pyrroles that may carry a hydrogen", 20, 12, false, true},
+        {"one pyrrole more than may carry a hydrogen", 20, 13, false, false},
+        {"benzenes, pyrroles and a ring without a form", 20, 12, true, false},
+    };
+    for (const Case& c : cases) {
+        RingSystem system;
+        for (int i = 0; i < c.benzenes; ++i)
+            system.Ring({6, 6, 6, 6, 6, 6});
+        for (int i = 0; i < c.pyrroles; ++i)
+            system.Ring({6, 6, 7, 6, 6});
+        if (c.oddCarbonRing) system.Ring({6, 6, 6, 6, 6});
+        const KekuleForm form = Kekule_Solve(system.atoms, system.bonds);
+        EXPECT_EQ(form.solved, c.solved) << c.name;
+        const int64_t size = int64_t(system.atoms.size() + system.bonds.size());
+        EXPECT_LT(form.work, 50 * size * size) << c.name;
+        if (!form.solved) continue;
+        int carriers = 0;
+        for (size_t a = 0; a < system.atoms.size(); ++a) {
+            int doubles = 0;
+            for (size_t b = 0; b < system.bonds.size(); ++b)
+                if ((system.bonds[b].atom1 == int32_t(a) || system.bonds[b].atom2 == int32_t(a)) && form.orders[b] == 2)
+                    ++doubles;
+            const bool carrier = form.hydrogenAtom[a];
+            carriers += carrier ? 1 : 0;
+            EXPECT_EQ(doubles, carrier ? 0 : 1) << c.name << ": atom " << a;
+        }
+        EXPECT_EQ(carriers, c.pyrroles) << c.name;
+    }
+}
+
+} // namespace
