@@ -10,12 +10,15 @@
 #include "perception/kvRingSearch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 namespace {
 
 constexpr int kMaxMinimisePasses = 100001;
 constexpr int kLargestBasisForCombination = 9;
+
+std::atomic<uint64_t> s_basisRowVisits{0};
 
 } // namespace
 
@@ -118,31 +121,54 @@ void kvRingInfo::PruneChains(kvSet& atoms, kvSet& bonds) const {
     }
 }
 
+uint64_t kvRingInfo::BasisRowVisitsSoFar() {
+    return s_basisRowVisits.load(std::memory_order_relaxed);
+}
+
+// Gaussian elimination over the atoms' rows of bonds (modulo 2): each bond in
+// turn pivots on the lowest free atom whose row holds it and is cleared from
+// every other row; each bond left without a pivot closes one basis ring. The
+// rows that hold each bond (its column) are kept beside the rows, so a step
+// visits only those rows, not every row of the system.
 void kvRingInfo::BasisRings(const kvSet& atoms, const kvSet& bonds) {
+    uint64_t visits = 0;
     std::vector<kvSet> row(m_atomCount);
+    std::vector<kvSet> column(m_bondCount);
     std::vector<int16_t> pivot(m_atomCount, -1);
-    for (int16_t a = atoms.FirstMember(); a >= 0; a = atoms.NextMember(a))
+    for (int16_t d = bonds.FirstMember(); d >= 0; d = bonds.NextMember(d))
+        column[d] = kvSet(m_atomCount);
+    for (int16_t a = atoms.FirstMember(); a >= 0; a = atoms.NextMember(a)) {
         row[a] = m_ctab->AtomBondSet(a) & bonds;
+        for (int16_t d = row[a].FirstMember(); d >= 0; d = row[a].NextMember(d))
+            column[d].Add(a);
+    }
     kvSet freeAtoms = atoms;
     kvSet nonPivot = bonds;
     for (int16_t d = bonds.FirstMember(); d >= 0; d = bonds.NextMember(d)) {
-        for (int16_t l = freeAtoms.FirstMember(); l >= 0; l = freeAtoms.NextMember(l)) {
-            if (!row[l].Contains(d)) continue;
-            pivot[l] = d;
-            freeAtoms.Remove(l);
-            nonPivot.Remove(d);
-            for (int16_t m = atoms.FirstMember(); m >= 0; m = atoms.NextMember(m))
-                if (m != l && row[m].Contains(d)) row[m].ExclusiveOr(row[l]);
-            break;
+        int16_t l = column[d].FirstMember();
+        while (l >= 0 && (++visits, !freeAtoms.Contains(l)))
+            l = column[d].NextMember(l);
+        if (l < 0) continue;
+        pivot[l] = d;
+        freeAtoms.Remove(l);
+        nonPivot.Remove(d);
+        const kvSet holders = column[d];
+        for (int16_t m = holders.FirstMember(); m >= 0; m = holders.NextMember(m)) {
+            ++visits;
+            if (m == l) continue;
+            row[m].ExclusiveOr(row[l]);
+            for (int16_t e = row[l].FirstMember(); e >= 0; e = row[l].NextMember(e))
+                column[e].SetMember(m, !column[e].Contains(m));
         }
     }
     for (int16_t e = nonPivot.FirstMember(); e >= 0; e = nonPivot.NextMember(e)) {
         kvSet ringBondSet(m_bondCount);
         ringBondSet.Add(e);
-        for (int16_t g = atoms.FirstMember(); g >= 0; g = atoms.NextMember(g))
-            if (pivot[g] >= 0 && row[g].Contains(e)) ringBondSet.Add(pivot[g]);
+        for (int16_t g = column[e].FirstMember(); g >= 0; g = column[e].NextMember(g))
+            if (++visits, pivot[g] >= 0) ringBondSet.Add(pivot[g]);
         AddRing(std::make_unique<kvRing>(AtomsOfBondSet(ringBondSet), ringBondSet));
     }
+    s_basisRowVisits.fetch_add(visits, std::memory_order_relaxed);
 }
 
 void kvRingInfo::Minimise(const kvSet& fragmentRings) {

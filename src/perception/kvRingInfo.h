@@ -84,6 +84,11 @@ public:
     int NumAtoms() const { return m_atomCount; }
     int NumBonds() const { return m_bondCount; }
 
+    // How many times this process's basis eliminations have looked at an
+    // atom's row for a bond (every thread's): lets a test see that the work
+    // follows the rows that hold the bond, not every row of the ring system.
+    static uint64_t BasisRowVisitsSoFar();
+
 private:
     void FindRings(int mode);
     void PruneChains(kvSet& atoms, kvSet& bonds) const;

@@ -291,3 +291,31 @@ TEST(kvRingInfo, MacrocycleThroughSeparateBeadsIsANecklace) {
     EXPECT_EQ(rings.NumBlocks(), 1);
     EXPECT_EQ(rings.BlockRings(0).ToText(), "0-5");
 }
+
+// The elimination that finds a small system's ring basis looks only at the
+// rows that hold the bond it eliminates, so a large ring costs a few row
+// visits per atom (it looked at every row of the system for every bond: a
+// ring of 999 atoms took about a million, and name conversion perceives
+// such a ring several times).
+TEST(kvRingInfo, LargeRingBasisVisitsAFewRowsPerAtom) {
+    const auto carbons = [](int n) { return std::string(size_t(n), 'C'); };
+    struct Case {
+        const char* what;
+        std::string smiles;
+        std::vector<int> sizes;
+    };
+    const Case cases[] = {
+        {"ring of 999", "C1" + carbons(997) + "C1", {999}},
+        {"ring of 1000 with a chain", "C1" + carbons(998) + "C1" + carbons(20), {1000}},
+        {"two fused rings", "C12" + carbons(500) + "C1" + carbons(400) + "C2", {403, 502}},
+        {"spiro rings", "C1" + carbons(598) + "C12" + carbons(298) + "C2", {300, 600}},
+    };
+    for (const Case& c : cases) {
+        const uint64_t before = kvRingInfo::BasisRowVisitsSoFar();
+        Perceived p = Perceive(c.smiles);
+        const uint64_t visits = kvRingInfo::BasisRowVisitsSoFar() - before;
+        ASSERT_NE(p.perception, nullptr) << c.what;
+        EXPECT_EQ(RingSizes(p.Rings()), c.sizes) << c.what;
+        EXPECT_LE(visits, 8u * uint64_t(p.mol->GetNA())) << c.what;
+    }
+}
