@@ -234,20 +234,24 @@ void PlaceBesideOthers(SVDrawing* drawing, const std::vector<DRect>& occupied) {
     const double step = height + gap;
     DRect found{};
     bool placed = false;
+    // A row that would reach past the top or the bottom of the limit is moved inside it.
+    const auto inside = [&](double top) { return std::clamp(top, limit.top, std::max(limit.top, limit.bottom - height)); };
+    std::vector<double> tried;
     for (int row = 0; !placed && row <= 64; ++row) {
-        bool inLimit = false;
+        bool fresh = false;
         for (const int sign : {1, -1}) {
             if (row == 0 && sign < 0) continue;
-            const double top = start.top + sign * row * step;
-            if (top < limit.top || top + height > limit.bottom) continue;
-            inLimit = true;
+            const double top = inside(start.top + sign * row * step);
+            if (std::find(tried.begin(), tried.end(), top) != tried.end()) continue;
+            tried.push_back(top);
+            fresh = true;
             const double left = std::max(start.left, limit.left);
             if (freeInRow(top, left, found) || (limit.left < left && freeInRow(top, limit.left, found))) {
                 placed = true;
                 break;
             }
         }
-        if (!inLimit && row > 0) break;
+        if (!fresh && row > 0) break;
     }
     if (placed) MoveInserted(drawing, *selection, found.top - start.top, found.left - start.left);
 }
