@@ -90,6 +90,8 @@ void CentreCrossHair(Document* document) {
 void NoteStationery(Document* document, const VwFileSpec& spec, uint32_t type) {
     if ((type != kStyleSheetType && type != kTemplateSheetType) || Document_HasFileSpec(document)) return;
     Document_SetStationerySpec(document, &spec);
+    // The window was given its untitled number when it was made: it keeps that number.
+    --Document_UntitledCounter();
     Document_UpdateWindowTitle(document, kMsgUntitledTemplate);
     if (type == kStyleSheetType) Prefs_SetLastUsedLocation(spec);
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 #include "document/SVSettings.h"
@@ -464,6 +465,15 @@ TEST_F(FolderMenusWindowTest, NewDocumentAfterSavingAStyleSheetIsNamedAfterItsSt
     EXPECT_EQ(Document_StationerySpec(made)->GetFileName(), "para.svs");
     EXPECT_EQ(SaveAs_Proposal(made, true).name, "para.svs") << "saving as style sheet again proposes its file";
 
+    // The next one takes the next number.
+    const int number = std::atoi(made->GetTitle().substr(std::string("Untitled para-").size()).c_str());
+    Menu(kCmdNew);
+    Document* next = Document_FindByWindow(Doc_GetFrontWindow());
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next, made);
+    EXPECT_EQ(next->GetTitle(), "Untitled para-" + std::to_string(number + 1));
+
+    next->ClearModified();
     made->ClearModified();
     if (hadLast)
         Prefs_SetLastUsedLocation(keptLast);
