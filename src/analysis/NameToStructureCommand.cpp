@@ -190,6 +190,10 @@ DRect PlacementLimit(SVDrawing* drawing, const DRect& bounds) {
         const DRect area = drawing->View()->PixelRectToDoc(document->GetDrawingAreaInWindow());
         const DRect shown{std::max(page.top, area.top), std::max(page.left, area.left), std::min(page.bottom, area.bottom),
                           std::min(page.right, area.right)};
+        // Kept a little clear of the window's edges when there is room for that.
+        const double margin = drawing->Setting(SVSettingId::BondLength).doubleValue / 2;
+        const DRect clear{shown.top + margin, shown.left + margin, shown.bottom - margin, shown.right - margin};
+        if (fits(clear)) return clear;
         if (fits(shown)) return shown;
     }
     return fits(page) ? page : none;
