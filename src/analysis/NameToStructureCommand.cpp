@@ -174,24 +174,90 @@ std::vector<DRect> Occupied(const SVDrawing& drawing) {
     return out;
 }
 
-// A structure centred on objects already there moves to the right, beside them, until it lies
-// on free paper: converted structures stand side by side rather than on top of each other.
+// Where a converted structure may be moved to make room: the paper that the window shows, or the
+// whole page when the structure does not fit in that part; no limit when it is larger than the
+// page.
+DRect PlacementLimit(SVDrawing* drawing, const DRect& bounds) {
+    const double inf = 1e300;
+    DRect none{-inf, -inf, inf, inf};
+    Document* document = drawing->GetDocument();
+    if (!document) return none;
+    const DRect page = document->DrawingArea();
+    const auto fits = [&](const DRect& r) {
+        return r.right - r.left >= bounds.right - bounds.left && r.bottom - r.top >= bounds.bottom - bounds.top;
+    };
+    if (drawing->View()) {
+        const DRect area = drawing->View()->PixelRectToDoc(document->GetDrawingAreaInWindow());
+        const DRect shown{std::max(page.top, area.top), std::max(page.left, area.left), std::min(page.bottom, area.bottom),
+                          std::min(page.right, area.right)};
+        // Kept a little clear of the window's edges when there is room for that.
+        const double margin = drawing->Setting(SVSettingId::BondLength).doubleValue / 2;
+        const DRect clear{shown.top + margin, shown.left + margin, shown.bottom - margin, shown.right - margin};
+        if (fits(clear)) return clear;
+        if (fits(shown)) return shown;
+    }
+    return fits(page) ? page : none;
+}
+
+// A structure centred on objects already there moves beside them, to the right, until it lies
+// on free paper: converted structures stand side by side rather than on top of each other. The
+// free place is looked for on the paper in sight, row by row (the structure's own row first, then
+// the rows below and above it); with no free place in sight the structure stays where it was
+// centred.
 void PlaceBesideOthers(SVDrawing* drawing, const std::vector<DRect>& occupied) {
     if (Mouse_GetDrawing() || occupied.empty()) return;
     SvSelection* selection = Drawing_UserSelection(drawing, true);
     if (!selection || selection->Members().empty()) return;
     const double gap = drawing->Setting(SVSettingId::BondLength).doubleValue;
-    DRect bounds = selection->Bounds();
-    const DRect start = bounds;
-    for (size_t pass = 0; pass <= occupied.size(); ++pass) {
-        const DRect wide{bounds.top, bounds.left - gap, bounds.bottom, bounds.right + gap};
-        const auto hit = std::find_if(occupied.begin(), occupied.end(), [&](const DRect& r) { return DRect_Overlap(wide, r); });
-        if (hit == occupied.end()) break;
-        const double dx = hit->right + gap - bounds.left;
-        bounds.left += dx;
-        bounds.right += dx;
+    const DRect start = selection->Bounds();
+    const DRect limit = PlacementLimit(drawing, start);
+    const double width = start.right - start.left, height = start.bottom - start.top;
+    const auto blocker = [&](const DRect& r) {
+        const DRect wide{r.top, r.left - gap, r.bottom, r.right + gap};
+        const auto hit =
+            std::find_if(occupied.begin(), occupied.end(), [&](const DRect& o) { return DRect_Overlap(wide, o); });
+        return hit == occupied.end() ? nullptr : &*hit;
+    };
+    // The first free place of a row, sweeping right from left; none when the row has none in the limit.
+    const auto freeInRow = [&](double top, double left, DRect& out) {
+        DRect r{top, left, top + height, left + width};
+        for (size_t pass = 0; pass <= occupied.size(); ++pass) {
+            if (r.right > limit.right) return false;
+            const DRect* hit = blocker(r);
+            if (!hit) {
+                out = r;
+                return true;
+            }
+            const double dx = hit->right + gap - r.left;
+            r.left += dx;
+            r.right += dx;
+        }
+        return false;
+    };
+    if (!blocker(start)) return;
+    const double step = height + gap;
+    DRect found{};
+    bool placed = false;
+    // A row that would reach past the top or the bottom of the limit is moved inside it.
+    const auto inside = [&](double top) { return std::clamp(top, limit.top, std::max(limit.top, limit.bottom - height)); };
+    std::vector<double> tried;
+    for (int row = 0; !placed && row <= 64; ++row) {
+        bool fresh = false;
+        for (const int sign : {1, -1}) {
+            if (row == 0 && sign < 0) continue;
+            const double top = inside(start.top + sign * row * step);
+            if (std::find(tried.begin(), tried.end(), top) != tried.end()) continue;
+            tried.push_back(top);
+            fresh = true;
+            const double left = std::max(start.left, limit.left);
+            if (freeInRow(top, left, found) || (limit.left < left && freeInRow(top, limit.left, found))) {
+                placed = true;
+                break;
+            }
+        }
+        if (!fresh && row > 0) break;
     }
-    if (bounds.left != start.left) MoveInserted(drawing, *selection, 0.0, bounds.left - start.left);
+    if (placed) MoveInserted(drawing, *selection, found.top - start.top, found.left - start.left);
 }
 
 // The text a name is taken from: a bond-less atom's label, or the one selected text.

@@ -17,6 +17,7 @@
 #include "framework/DialogHelp.h"
 #include "framework/FileDialog.h"
 #include "framework/FileSpec.h"
+#include "framework/portable/FileType.h"
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
 #include "framework/ResourceStrings.h"
@@ -50,8 +51,8 @@
 namespace {
 
 constexpr int16_t kAppNameList = 6;
-constexpr uint32_t kStyleSheetType = 0x734B4C53;     // 'sKLS'
-constexpr uint32_t kTemplateSheetType = 0x734B4C54;  // 'sKLT'
+constexpr uint32_t kStyleSheetType = TypeCode_Make("sKLS");
+constexpr uint32_t kTemplateSheetType = TypeCode_Make("sKLT");
 constexpr int32_t kStorageEmbedded = 4;
 constexpr int16_t kOpenDialogHelp = 12305;
 
@@ -89,6 +90,8 @@ void CentreCrossHair(Document* document) {
 void NoteStationery(Document* document, const VwFileSpec& spec, uint32_t type) {
     if ((type != kStyleSheetType && type != kTemplateSheetType) || Document_HasFileSpec(document)) return;
     Document_SetStationerySpec(document, &spec);
+    // The window was given its untitled number when it was made: it keeps that number.
+    --Document_UntitledCounter();
     Document_UpdateWindowTitle(document, kMsgUntitledTemplate);
     if (type == kStyleSheetType) Prefs_SetLastUsedLocation(spec);
 }

@@ -34,17 +34,6 @@ FileCommandServices& S() {
     return FileCommands_Services();
 }
 
-// The last used stationery, when its file still exists.
-bool LastUsedStationery(VwFileSpec& out) {
-    if (S().lastUsedStationery) return S().lastUsedStationery(out);
-    const VwFileSpec* last = Prefs_LastUsedLocation();
-    if (!last || last->GetFileName().empty()) return false;
-    VwFileSpec probe(*last);
-    if (probe.Exists() != noErr) return false;
-    out = probe;
-    return true;
-}
-
 bool Has(bool (*query)()) {
     return query && query();
 }
@@ -219,11 +208,21 @@ int16_t App_Quit(uint32_t saveOption) {
     return status;
 }
 
+bool Stationery_GetLastUsed(VwFileSpec& out) {
+    if (S().lastUsedStationery) return S().lastUsedStationery(out);
+    const VwFileSpec* last = Prefs_LastUsedLocation();
+    if (!last || last->GetFileName().empty()) return false;
+    VwFileSpec probe(*last);
+    if (probe.Exists() != noErr) return false;
+    out = probe;
+    return true;
+}
+
 OSErr Doc_New(Document** out, int32_t mode) {
     *out = nullptr;
     VwFileSpec stationery;
     OSErr status = noErr;
-    if (LastUsedStationery(stationery)) {
+    if (Stationery_GetLastUsed(stationery)) {
         status = S().openFile ? S().openFile(out, stationery, mode, kStyleSheet)
                               : DocWindow_OpenFile(*out, stationery, mode, kStyleSheet);
         if (status != noErr) *out = nullptr;

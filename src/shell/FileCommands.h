@@ -19,6 +19,8 @@ class VwFileSpec;
 OSErr FileCommands_Handle(Document* document, uint16_t commandId);
 OSErr OpenSpecial_Handle(Document* document, uint16_t commandId);
 OSErr Doc_New(Document** out, int32_t mode);
+// The last used stationery (the style sheet last opened or saved), when its file still exists.
+bool Stationery_GetLastUsed(VwFileSpec& out);
 // The Save of a document (the save prompt of a closing window saves through it): a document held
 // for a DDE client goes back to it, an untitled one goes through Save As (as a style sheet when it
 // holds no object), the others are written to their file.

@@ -23,6 +23,7 @@
 #include "shell/DocWindow.h"
 #include "app/DocumentBinding.h"
 #include "shell/Extensions.h"
+#include "shell/FileCommands.h"
 #include "shell/FolderMenus.h"
 #include "shell/MenuSet.h"
 #include "shell/Menus.h"
@@ -129,7 +130,11 @@ void UpdateFileItems() {
     Menu_EnableTitle(Menus_Get(kMenuApplyDocumentSettings));
     RecentFiles_UpdateMenu();
     std::string name;
-    if (auto query = MenuState_Services().lastUsedStationery) name = query();
+    if (auto query = MenuState_Services().lastUsedStationery) {
+        name = query();
+    } else if (VwFileSpec last; Stationery_GetLastUsed(last)) {
+        name = last.GetFileName();
+    }
     Menu_SetItemText(file, 16, Menus_NewDocumentItemText(name));
 }
 

@@ -506,6 +506,34 @@ TEST_F(NameToStructureWindowTest, EachConvertedNameLandsBesideTheLastAndIsDrawnW
     Shot("name-beside-last");
 }
 
+// However many names are converted, each structure with its caption lands wholly on the page and
+// in sight: when the row beside the others is full, the next goes to free paper in another row,
+// and the window shows it as a fresh redraw does.
+TEST_F(NameToStructureWindowTest, ConvertedStructuresStayOnThePageInSightWhenTheRowIsFull) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    const DRect page = document->DrawingArea();
+    const DRect shown = drawing->View()->PixelRectToDoc(document->GetDrawingAreaInWindow());
+    std::vector<DRect> placed;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(Convert("caffeine"));
+        ASSERT_EQ(recorder.Count(UiEvent::kAlert), 0u) << LastAlertText();
+        SvSelection* selection = Drawing_UserSelection(drawing, true);
+        ASSERT_NE(selection, nullptr);
+        const DRect b = selection->Bounds();
+        for (const DRect& limit : {page, shown}) {
+            EXPECT_GE(b.left, limit.left);
+            EXPECT_LE(b.right, limit.right);
+            EXPECT_GE(b.top, limit.top);
+            EXPECT_LE(b.bottom, limit.bottom);
+        }
+        if (i == 1) EXPECT_FALSE(DRect_Overlap(b, placed[0])) << "the second lies on free paper";
+        placed.push_back(b);
+        EXPECT_EQ(analysiswin::UnlikeRedraw(document, window).pixels, 0u);
+    }
+    Shot("name-caffeine-in-sight");
+}
+
 // An amine from a name has its label in formula style (the count lowered) like a typed label, so
 // its hashed wedge is drawn up to the label and not under a caption-sized text.
 TEST_F(NameToStructureWindowTest, AnAmineLabelIsInFormulaStyleAndItsWedgeStaysInSight) {

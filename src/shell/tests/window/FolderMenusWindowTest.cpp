@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 #include "document/SVSettings.h"
@@ -21,6 +22,8 @@
 #include "shell/ApplySettingsCommands.h"
 #include "app/CommandRegistry.h"
 #include "app/DocumentBinding.h"
+#include "app/FrontWindow.h"
+#include "settings/Preferences.h"
 #include "shell/DocWindow.h"
 #include "shell/FolderMenus.h"
 #include "shell/MenuSet.h"
@@ -414,6 +417,68 @@ TEST_F(FolderMenusWindowTest, AnOpenedTemplateFileIsListedOnce) {
     Menus_RefreshTemplateList(nullptr, false);
     EXPECT_EQ(templates(), fileOnly) << "closed, the file's palette is listed again";
     Palettes_ShutDown();
+}
+
+} // namespace
+
+namespace {
+
+// A drawing saved from Save As as a style sheet becomes the stationery of New Document: the
+// new document opens untitled from it, named after it ("Untitled para-N"), knows the file it
+// came from, and leaves the empty untitled window that was there before in place.
+TEST_F(FolderMenusWindowTest, NewDocumentAfterSavingAStyleSheetIsNamedAfterItsStationery) {
+    const VwFileSpec keptLast = Prefs_LastUsedLocation() ? *Prefs_LastUsedLocation() : VwFileSpec();
+    const bool hadLast = Prefs_LastUsedLocation() != nullptr;
+    Document* blank = NewWindow();
+    ASSERT_NE(blank, nullptr);
+    Document* drawn = OneBond();
+    ASSERT_NE(drawn, nullptr);
+    static std::string target;
+    target = folder_ + "para.svs";
+    Keep("para.svs");
+    auto keptDialog = SaveAs_Services().saveDialog;
+    SaveAs_Services().saveDialog = [](const std::string&, const std::string&, VwFileSpec& spec, bool&) {
+        spec.SetPath(target);
+        spec.SetTypeCode(TypeCode_FromText("sKLS"));
+        return noErr;
+    };
+    Menu(kCmdSaveAs);
+    SaveAs_Services().saveDialog = keptDialog;
+    ASSERT_NE(GetFileAttributesA(target.c_str()), INVALID_FILE_ATTRIBUTES) << "the style sheet was written";
+    drawn->ClearModified();
+    DocWindow_Close(drawn);
+    docwin::Pump();
+    Update(blank);
+    char item[128] = {};
+    GetMenuStringA(Menus_Get(kMenuFile)->handle, kCmdNew, item, sizeof item, MF_BYCOMMAND);
+    EXPECT_EQ(std::string(item).substr(0, std::string(item).find_first_of("\t\b")), "New para") << "File names the stationery";
+
+    Menu(kCmdNew);
+    Document* made = Doc_GetFrontWindow() ? Document_FindByWindow(Doc_GetFrontWindow()) : nullptr;
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made, blank);
+    EXPECT_TRUE(Document_IsOpen(blank)) << "a style sheet does not take the place of an empty window";
+    EXPECT_EQ(made->GetTitle().rfind("Untitled para-", 0), 0u) << made->GetTitle();
+    EXPECT_FALSE(Document_HasFileSpec(made));
+    EXPECT_EQ(Document_GetStorageState(made), kStorageStationery);
+    ASSERT_NE(Document_StationerySpec(made), nullptr);
+    EXPECT_EQ(Document_StationerySpec(made)->GetFileName(), "para.svs");
+    EXPECT_EQ(SaveAs_Proposal(made, true).name, "para.svs") << "saving as style sheet again proposes its file";
+
+    // The next one takes the next number.
+    const int number = std::atoi(made->GetTitle().substr(std::string("Untitled para-").size()).c_str());
+    Menu(kCmdNew);
+    Document* next = Document_FindByWindow(Doc_GetFrontWindow());
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next, made);
+    EXPECT_EQ(next->GetTitle(), "Untitled para-" + std::to_string(number + 1));
+
+    next->ClearModified();
+    made->ClearModified();
+    if (hadLast)
+        Prefs_SetLastUsedLocation(keptLast);
+    else
+        Prefs_ForgetLastUsedLocation();
 }
 
 } // namespace
