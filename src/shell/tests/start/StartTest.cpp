@@ -606,6 +606,35 @@ TEST_F(StartedProgram, ThePalettesStayInSightAfterADropDownListAndANewDocument) 
     SetWinePlacesWindows(false);
 }
 
+// A box ticked in the Analysis palette leaves the keyboard there, and the frame's shortcuts still
+// work: Ctrl+N makes a new document.
+TEST_F(StartedProgram, ShortcutsWorkAfterATickInTheAnalysisPalette) {
+    ASSERT_TRUE(SetWinePlacesWindows(true));
+    ASSERT_TRUE(SetPaletteVisible("Analysis", true));
+    ASSERT_TRUE(Start(""));
+    HWND frame = WaitForFrame(pi_);
+    ASSERT_NE(frame, nullptr);
+    HWND client = FindChild(frame, "MDIClient");
+    ASSERT_TRUE(WaitForDocument(client, "Untitled Document-1", true));
+    ASSERT_TRUE(running::WaitUntilKeysReach(pi_.hProcess, frame)) << "the frame never had the keyboard";
+    HWND analysis = nullptr;
+    ASSERT_TRUE(running::WaitUntil([&] { return (analysis = VisibleTopLevel(pi_.dwProcessId, "Analysis")) != nullptr; }));
+    HWND box = running::FindDescendant(analysis, [](HWND w) {
+        return running::ClassOf(w) == "Button" && (GetWindowLongA(w, GWL_STYLE) & 0x0F) == BS_AUTOCHECKBOX &&
+               IsWindowVisible(w);
+    });
+    ASSERT_NE(box, nullptr) << "no box in the palette";
+    const LRESULT was = SendMessageA(box, BM_GETCHECK, 0, 0);
+    running::Click(running::CentreOf(box));
+    ASSERT_TRUE(running::WaitUntil([&] { return SendMessageA(box, BM_GETCHECK, 0, 0) != was; })) << "the tick";
+    running::PressKey('N', {VK_CONTROL});
+    EXPECT_TRUE(WaitForDocument(client, "Untitled Document-2", true)) << "Ctrl+N after the tick made no document";
+    SendMessageTimeoutA(box, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 2000, nullptr); // the box as it was
+    EXPECT_EQ(CloseAndWait(frame), 0u);
+    SetPaletteVisible("Analysis", false);
+    SetWinePlacesWindows(false);
+}
+
 // The shortcuts of the File menu through the program's own message loop: Ctrl+N makes a second
 // untitled window, Ctrl+W closes the unchanged front one without asking.
 TEST_F(StartedProgram, ControlNAndControlWMakeAndCloseADocument) {
