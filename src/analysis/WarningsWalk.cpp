@@ -12,6 +12,8 @@
 #include "framework/BitMap.h"
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
+#include "framework/ToolboxShims.h"
+#include "framework/portable/Color.h"
 
 namespace {
 
@@ -110,6 +112,24 @@ Rect DisplayArea_View(const Rect& area, const Rect& object, const Rect& unionBou
     return Rect{top, left, top + height, left + width};
 }
 
+namespace {
+
+// Lays the highlight colour over the shown object's place so that its drawing stays dark there:
+// the white goes to the highlight colour and the ink keeps its darkness (the usual highlight,
+// inverting against the colour, turned the black and the smooth grey of the lines into colours
+// near the highlight's, and the object could not be seen).
+void HighlightKeepingInk(VwPort* port, const Rect& r) {
+    if (!port || !port->dc || r.right <= r.left || r.bottom <= r.top) return;
+    HBRUSH brush = CreateSolidBrush(Color_ToColorRef(Color_GetHiliteColor()));
+    if (!brush) return;
+    HGDIOBJ old = SelectObject(port->dc, brush);
+    PatBlt(port->dc, r.left, r.top, r.right - r.left, r.bottom - r.top, 0x00A000C9); // destination AND colour
+    SelectObject(port->dc, old);
+    DeleteObject(brush);
+}
+
+} // namespace
+
 DisplayAreaDialog::DisplayAreaDialog(int32_t dialogId, const std::string& message, SVObject* object)
     : VwDialog(dialogId), object_(Problem_ShownObject(object)) {
     AddUserItem(kProblemDisplayArea);
@@ -183,7 +203,7 @@ void DisplayAreaDialog::DrawItem(int32_t item, VwPort* port) {
         Port_EraseRect(port, view);
         DrawView(drawing, port, view);
     }
-    Port_HiliteRect(port, Intersection(Grown(bounds, kMargin), view));
+    HighlightKeepingInk(port, Intersection(Grown(bounds, kMargin), view));
     Port_FrameRect(port, view);
     Port_SetClip(port, nullptr);
     Port_SetPenState(port, pen);

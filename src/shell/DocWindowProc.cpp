@@ -2,6 +2,7 @@
 // colours.
 #include "shell/DocWindow.h"
 #include "shell/DocumentKeys.h"
+#include "shell/FrameWindow.h"
 #include "shell/GuardedWindowProc.h"
 
 #include "document/Document.h"
@@ -344,6 +345,7 @@ LRESULT DocWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         HWND client = App_MdiClient();
         if (client && IsZoomed(GetWindow(client, GW_CHILD)))
             RedrawWindow(client, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+        Frame_AskToRaisePalettes();
         return result;
     }
     case WM_GETMINMAXINFO:

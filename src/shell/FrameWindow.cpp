@@ -284,8 +284,40 @@ void OnPaletteChanged(HWND frame, WPARAM wParam, LPARAM lParam) {
         SendMessageA(child, WM_PALETTECHANGED, wParam, lParam);
 }
 
+// With Wine placing its windows itself, the frame's coming forward on the screen (its activation
+// when a tool bar's drop-down list closes or a document window comes to the front) lays it over
+// its floating palettes there, while the system's list of windows keeps them above it. The
+// palettes are laid over the frame again once the message that moved it has ended, without
+// taking the activation.
+constexpr UINT kRaisePalettesMessage = WM_APP + 0x51;
+bool raisePalettesPending = false;
+bool raisingPalettes = false;
+
+void AskToRaisePalettes(HWND frame) {
+    if (raisePalettesPending || raisingPalettes || App_IsMainWindowHidden()) return;
+    raisePalettesPending = PostMessageA(frame, kRaisePalettesMessage, 0, 0) != 0;
+}
+
+} // namespace
+
+void Frame_AskToRaisePalettes() {
+    if (VwPort* frame = App_FramePort(); frame && frame->window) AskToRaisePalettes(frame->window);
+}
+
+namespace {
+
+void RaisePalettes() {
+    raisePalettesPending = false;
+    raisingPalettes = true;
+    App_RaisePalettesOverFrame();
+    raisingPalettes = false;
+}
+
 LRESULT FrameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case kRaisePalettesMessage:
+        RaisePalettes();
+        return 0;
     case WM_CREATE:
         if (!CreateMdiClient(window)) return -1;
         Help_RegisterCommands();
@@ -296,6 +328,7 @@ LRESULT FrameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ACTIVATE:
         OnActivate(wParam);
+        if (LOWORD(wParam) != WA_INACTIVE) AskToRaisePalettes(window);
         return 0;
     case WM_ACTIVATEAPP:
         AppState().inBackground = wParam == FALSE;
@@ -313,6 +346,7 @@ LRESULT FrameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_WINDOWPOSCHANGED:
         // The bar follows the frame's width and leaves the simple mode of a menu prompt.
         if (!App_IsMainWindowHidden() && AppState().statusBar) StatusBar_SetText(StatusBarRequest{});
+        if (!(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER)) AskToRaisePalettes(window);
         break;
     case WM_COMMAND:
         return OnCommand(window, wParam, lParam);

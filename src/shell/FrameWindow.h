@@ -32,6 +32,10 @@ void Menu_EnableAllItems(HMENU menu);
 
 // The docked palettes of the frame: for each child window that is a palette's window, its top-left
 // corner in frame client coordinates and the size of its client area less the caption height.
+// Lays the floating palettes over the frame on the screen again once the current message has
+// ended (after the frame or a document window came forward).
+void Frame_AskToRaisePalettes();
+
 void Frame_CollectDockedPaletteRects(std::vector<Rect>& out);
 
 // The File and Object item texts that follow the Alt key while a menu is open.

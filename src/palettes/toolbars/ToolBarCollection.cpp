@@ -320,9 +320,11 @@ void Palettes_KeepAboveFrame(HWND frame) {
 void Palettes_RaiseOverFrame(HWND frame) {
     // Not while a modal dialog holds the frame: it stays in front of the palettes.
     if (!frame || !IsWindowEnabled(frame) || !Palettes_ForWindow(frame)) return;
-    std::vector<HWND> shown; // the frame's shown windows above it (its palettes), the lowest first
-    for (HWND w = GetWindow(frame, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
-        if (IsWindowVisible(w) && GetWindow(w, GW_OWNER) == frame) shown.push_back(w);
+    // The frame's shown windows (its palettes), the lowest first; the frame's coming forward may
+    // have left some of them below it in the system's list as well.
+    std::vector<HWND> shown;
+    for (HWND w = GetWindow(frame, GW_HWNDLAST); w; w = GetWindow(w, GW_HWNDPREV))
+        if (w != frame && IsWindowVisible(w) && GetWindow(w, GW_OWNER) == frame) shown.push_back(w);
     constexpr UINT kKeep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
     for (HWND window : shown) {
         // The screen's stacking follows a window only when it becomes the first of all windows,

@@ -3,6 +3,7 @@
 // problem is shown on, and the view rule of the display area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
 #include "framework/TestSeams.h"
+#include "framework/ToolboxShims.h"
+#include "framework/portable/Color.h"
 #include "framework/tests/WindowShot.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SelectionKinds.h"
@@ -249,6 +252,42 @@ TEST_F(WarningsWalkWindowTest, ALabelProblemIsShownOnItsAtom) {
     EXPECT_EQ(Problem_ShownObject(label->Object()), atom);
     EXPECT_EQ(Problem_ShownObject(atom), atom);
     EXPECT_EQ(Problem_ShownObject(nullptr), nullptr);
+}
+
+// An isolated bond's dialog shows the bond under its highlight: its ink stays dark there (the
+// highlight, laid over by inverting against its colour, turned the bond's black and grey into
+// colours near the highlight's, and the area showed a plain blue square).
+TEST_F(WarningsWalkWindowTest, TheHighlightedBondStaysDarkInTheDisplayArea) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    SVAtom* left = drawing->CreateAtom(DPoint{3000, 3000}, nullptr, -1);
+    SVAtom* right = drawing->CreateAtom(DPoint{3000, 3600}, nullptr, -1);
+    drawing->CreateBond(left, right, 1, 1, -1, -1, -1);
+    Repaint();
+    std::unique_ptr<ChemicalAnalysis> analysis = Analyse();
+    ASSERT_EQ(analysis->ProblemCount(), 1u);
+    const std::vector<WindowPixels> areas = DisplayAreas(*analysis, false, "warnings-display-area-bond");
+    ASSERT_EQ(areas.size(), 1u);
+    const COLORREF hilite = Color_ToColorRef(Color_GetHiliteColor());
+    const uint32_t hiliteRgb = (uint32_t(GetRValue(hilite)) << 16) | (uint32_t(GetGValue(hilite)) << 8) | GetBValue(hilite);
+    // The highlight's bounds, then the dark pixels within them (the area's frame lies outside).
+    const WindowPixels& area = areas[0];
+    RECT box{area.width, area.height, 0, 0};
+    int highlighted = 0;
+    for (int y = 0; y < area.height; ++y)
+        for (int x = 0; x < area.width; ++x)
+            if ((area.pixels[size_t(y) * size_t(area.width) + size_t(x)] & 0xFFFFFF) == hiliteRgb) {
+                ++highlighted;
+                box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
+                           std::max<LONG>(box.bottom, y + 1)};
+            }
+    ASSERT_GT(highlighted, 100) << "the bond's place is highlighted";
+    int dark = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) {
+            const uint32_t p = area.pixels[size_t(y) * size_t(area.width) + size_t(x)];
+            dark += std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF}) < 0x60;
+        }
+    EXPECT_GT(dark, 10) << "the bond is drawn dark in the highlight";
 }
 
 TEST(DisplayAreaView, KeepsTheObjectInViewAndStaysNearTheUnion) {

@@ -545,6 +545,96 @@ TEST_F(StartedProgram, ThePalettesStayInSightOverTheFrameAtStartAndAfterAnAlert)
     SetWinePlacesWindows(false);
 }
 
+// A shown combo box that takes the mouse in the program's windows (the zoom or font list of a tool bar), or none.
+HWND VisibleComboBox(DWORD processId) {
+    for (HWND top : running::TopWindows(processId)) {
+        if (!IsWindowVisible(top)) continue;
+        if (HWND combo = running::FindDescendant(
+                top, [](HWND w) { return running::ClassOf(w) == "ComboBox" && IsWindowVisible(w) && IsWindowEnabled(w); }))
+            return combo;
+    }
+    return nullptr;
+}
+
+// The Analysis palette stays in sight over the frame on the screen when the user opens and
+// closes a tool bar's drop-down list and when another document window comes to the front: the
+// frame's coming forward on those paths laid it over the palette on the screen, the View item
+// still ticked.
+TEST_F(StartedProgram, ThePalettesStayInSightAfterADropDownListAndANewDocument) {
+    ASSERT_TRUE(SetWinePlacesWindows(true));
+    ASSERT_TRUE(SaveRestoredPlacement("60,50,860,650"));
+    ASSERT_TRUE(SetPaletteVisible("Analysis", true));
+    ASSERT_TRUE(SetPaletteVisible("General", true)); // its zoom list
+    ASSERT_TRUE(SetPaletteVisible("Info", true));
+    ASSERT_TRUE(Start(""));
+    HWND frame = WaitForFrame(pi_);
+    ASSERT_NE(frame, nullptr);
+    HWND client = FindChild(frame, "MDIClient");
+    ASSERT_TRUE(WaitForDocument(client, "Untitled Document-1", true));
+    ASSERT_TRUE(running::WaitUntilKeysReach(pi_.hProcess, frame)) << "the frame never had the keyboard";
+    HWND analysis = nullptr;
+    ASSERT_TRUE(running::WaitUntil([&] { return (analysis = VisibleTopLevel(pi_.dwProcessId, "Analysis")) != nullptr; }));
+    Sleep(1000); // the start-up's idle work
+    ASSERT_GT(FaceShareOnScreen(analysis), 50) << "in sight after start-up";
+
+    HWND combo = VisibleComboBox(pi_.dwProcessId);
+    ASSERT_NE(combo, nullptr) << "no tool bar list";
+    RECT box{};
+    GetWindowRect(combo, &box);
+    running::Click(POINT{box.right - 6, (box.top + box.bottom) / 2}); // the list's arrow
+    ASSERT_TRUE(running::WaitUntil([&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }))
+        << "the list did not drop down";
+    Sleep(300);
+    running::Click(POINT{box.right - 6, (box.top + box.bottom) / 2}); // and closes again
+    ASSERT_TRUE(running::WaitUntil([&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) == 0; }));
+    Sleep(1000);
+    EXPECT_TRUE(IsWindowVisible(analysis));
+    EXPECT_GT(FaceShareOnScreen(analysis), 50) << "in sight after the drop-down list";
+
+    running::PressKey(VK_ESCAPE);
+    running::PressKey('N', {VK_CONTROL});
+    EXPECT_TRUE(WaitForDocument(client, "Untitled Document-2", true)) << "Ctrl+N made no new document";
+    Sleep(1000);
+    EXPECT_GT(FaceShareOnScreen(analysis), 50) << "in sight after a new document";
+    HDC screen = GetDC(nullptr);
+    Window_SavePng(Window_CaptureArea(screen, 0, 0, 900, 700), SKELVANE_SHELL_SHOTS, "start-palettes-after-list");
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(CloseAndWait(frame), 0u);
+    SetPaletteVisible("Analysis", false);
+    SetPaletteVisible("General", false);
+    SetPaletteVisible("Info", false);
+    SetWinePlacesWindows(false);
+}
+
+// A box ticked in the Analysis palette leaves the keyboard there, and the frame's shortcuts still
+// work: Ctrl+N makes a new document.
+TEST_F(StartedProgram, ShortcutsWorkAfterATickInTheAnalysisPalette) {
+    ASSERT_TRUE(SetWinePlacesWindows(true));
+    ASSERT_TRUE(SetPaletteVisible("Analysis", true));
+    ASSERT_TRUE(Start(""));
+    HWND frame = WaitForFrame(pi_);
+    ASSERT_NE(frame, nullptr);
+    HWND client = FindChild(frame, "MDIClient");
+    ASSERT_TRUE(WaitForDocument(client, "Untitled Document-1", true));
+    ASSERT_TRUE(running::WaitUntilKeysReach(pi_.hProcess, frame)) << "the frame never had the keyboard";
+    HWND analysis = nullptr;
+    ASSERT_TRUE(running::WaitUntil([&] { return (analysis = VisibleTopLevel(pi_.dwProcessId, "Analysis")) != nullptr; }));
+    HWND box = running::FindDescendant(analysis, [](HWND w) {
+        return running::ClassOf(w) == "Button" && (GetWindowLongA(w, GWL_STYLE) & 0x0F) == BS_AUTOCHECKBOX &&
+               IsWindowVisible(w);
+    });
+    ASSERT_NE(box, nullptr) << "no box in the palette";
+    const LRESULT was = SendMessageA(box, BM_GETCHECK, 0, 0);
+    running::Click(running::CentreOf(box));
+    ASSERT_TRUE(running::WaitUntil([&] { return SendMessageA(box, BM_GETCHECK, 0, 0) != was; })) << "the tick";
+    running::PressKey('N', {VK_CONTROL});
+    EXPECT_TRUE(WaitForDocument(client, "Untitled Document-2", true)) << "Ctrl+N after the tick made no document";
+    SendMessageTimeoutA(box, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 2000, nullptr); // the box as it was
+    EXPECT_EQ(CloseAndWait(frame), 0u);
+    SetPaletteVisible("Analysis", false);
+    SetWinePlacesWindows(false);
+}
+
 // The shortcuts of the File menu through the program's own message loop: Ctrl+N makes a second
 // untitled window, Ctrl+W closes the unchanged front one without asking.
 TEST_F(StartedProgram, ControlNAndControlWMakeAndCloseADocument) {
