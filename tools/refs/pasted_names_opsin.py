@@ -34,9 +34,9 @@ DATA = os.path.join(ROOT, "src", "nametostructure", "tests", "data")
 JAR = "/usr/share/java/opsin-cli.jar"
 
 
-def names():
+def names(stem="pasted_names"):
     out = []
-    with open(os.path.join(DATA, "pasted_names.txt"), encoding="utf-8") as f:
+    with open(os.path.join(DATA, stem + ".txt"), encoding="utf-8") as f:
         for line in f:
             fields = line.rstrip("\n").split("\t")
             if line.startswith("#") or len(fields) < 2:
@@ -72,10 +72,10 @@ def half(key):
     return "held-out" if hashlib.md5(skeleton.encode()).digest()[0] % 2 == 0 else "working"
 
 
-def main():
+def main(stem="pasted_names"):
     if not os.path.exists(JAR):
         raise SystemExit("%s is missing: apt-get install -y libopsin-java" % JAR)
-    all_names = names()
+    all_names = names(stem)
     rows, dropped = [], 0
     smiles = [s.strip() for s in opsin(all_names, "-osmi")]
     for name, text, inchi, key in zip(all_names, smiles, inchis(smiles, "inchi"), inchis(smiles, "inchikey")):
@@ -86,9 +86,9 @@ def main():
             continue
         canonical = Chem.MolToSmiles(mol)
         rows.append("\t".join((name, half(key), inchi, canonical) + graph(canonical)))
-    out = os.path.join(DATA, "pasted_names_opsin.txt")
+    out = os.path.join(DATA, stem + "_opsin.txt")
     with open(out, "w", encoding="utf-8") as f:
-        f.write("# Written by tools/refs/pasted_names_opsin.py from pasted_names.txt; do not edit.\n")
+        f.write("# Written by tools/refs/%s_opsin.py from %s.txt; do not edit.\n" % (stem, stem))
         f.write("\n".join(rows) + "\n")
     print("wrote %d rows to %s; %d names without a reference structure left out" % (len(rows), out, dropped))
 
