@@ -22,31 +22,13 @@
 #include "nametostructure/tests/LabelledGraph.h"
 #include "nametostructure/tests/MoleculeDescription.h"
 #include "nametostructure/tests/ShippedLexicon.h"
-
-namespace {
-
-std::vector<std::vector<std::string>> CarbohydrateRows(const std::string& file) {
-    std::vector<std::vector<std::string>> rows;
-    std::ifstream in(std::string(SKELVANE_NTS_TEST_DATA "/") + file);
-    EXPECT_TRUE(in) << file;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> fields;
-        std::stringstream cut(line);
-        for (std::string field; std::getline(cut, field, '\t');)
-            fields.push_back(field);
-        rows.push_back(fields);
-    }
-    return rows;
-}
-
-} // namespace
+#include "nametostructure/tests/TabRows.h"
 
 TEST(CarbohydrateNames, EachGivesTheReferenceStructure) {
     std::set<std::string> unread;
-    for (const auto& row : CarbohydrateRows("carbohydrate_names.txt"))
+    for (const auto& row : TestDataRows("carbohydrate_names.txt"))
         if (row.size() >= 2 && row[0] == "unread") unread.insert(row[1]);
-    const auto answers = CarbohydrateRows("carbohydrate_names_opsin.txt");
+    const auto answers = TestDataRows("carbohydrate_names_opsin.txt");
     ASSERT_GE(answers.size(), 100u);
     std::ofstream listing;
     if (const char* path = std::getenv("SKELVANE_SUGAR_LIST")) listing.open(path);

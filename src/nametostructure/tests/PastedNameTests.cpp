@@ -26,23 +26,9 @@
 #include "nametostructure/tests/LabelledGraph.h"
 #include "nametostructure/tests/MoleculeDescription.h"
 #include "nametostructure/tests/ShippedLexicon.h"
+#include "nametostructure/tests/TabRows.h"
 
 namespace {
-
-std::vector<std::vector<std::string>> PastedRows(const std::string& file) {
-    std::vector<std::vector<std::string>> rows;
-    std::ifstream in(std::string(SKELVANE_NTS_TEST_DATA "/") + file);
-    EXPECT_TRUE(in) << file;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> fields;
-        std::stringstream cut(line);
-        for (std::string field; std::getline(cut, field, '\t');)
-            fields.push_back(field);
-        rows.push_back(fields);
-    }
-    return rows;
-}
 
 struct Share {
     int names = 0, converted = 0, agree = 0;
@@ -71,16 +57,16 @@ void ExpectEachGivesTheStructureOfTheOther(const std::pair<const char*, const ch
 
 TEST(PastedNames, NamesThatAgreedKeepGivingTheReferenceStructure) {
     std::map<std::string, std::string> family;
-    for (const auto& row : PastedRows("pasted_names.txt"))
+    for (const auto& row : TestDataRows("pasted_names.txt"))
         if (row.size() >= 2) family.emplace(row[1], row[0]);
     std::set<std::string> agreed;
-    for (const auto& row : PastedRows("pasted_names_agree.txt"))
+    for (const auto& row : TestDataRows("pasted_names_agree.txt"))
         agreed.insert(row[0]);
 
     std::map<std::string, Share> halves;
     std::map<std::string, Share> families; // the working half only
     std::vector<std::string> agreeing;
-    const auto answers = PastedRows("pasted_names_opsin.txt");
+    const auto answers = TestDataRows("pasted_names_opsin.txt");
     // With SKELVANE_PASTED_LIST set to a path, every name of the working half that does not agree
     // is written there with what came back; the held-out half is never listed.
     std::ofstream listing;
