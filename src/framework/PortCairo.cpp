@@ -314,9 +314,8 @@ bool& Port_SmoothText() {
     return on;
 }
 
-HBITMAP PortCairo_NewImage(HDC like, int width, int height) {
-    if (!Port_SmoothDrawing() || !like || GetDeviceCaps(like, TECHNOLOGY) != DT_RASDISPLAY) return nullptr;
-    if (GetDeviceCaps(like, BITSPIXEL) * GetDeviceCaps(like, PLANES) != 32) return nullptr;
+// A top-down 32-bit image, the form every smoothly drawn image takes.
+static HBITMAP NewTopDown32(HDC like, int width, int height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
@@ -325,21 +324,19 @@ HBITMAP PortCairo_NewImage(HDC like, int width, int height) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP image = CreateDIBSection(like, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    return CreateDIBSection(like, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+HBITMAP PortCairo_NewImage(HDC like, int width, int height) {
+    if (!Port_SmoothDrawing() || !like || GetDeviceCaps(like, TECHNOLOGY) != DT_RASDISPLAY) return nullptr;
+    if (GetDeviceCaps(like, BITSPIXEL) * GetDeviceCaps(like, PLANES) != 32) return nullptr;
+    HBITMAP image = NewTopDown32(like, width, height);
     if (image) OwnImages().insert(image);
     return image;
 }
 
 HBITMAP PortCairo_NewDrawnImage(HDC like, int width, int height, PortCairoDrawing drawing) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP image = CreateDIBSection(like, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP image = NewTopDown32(like, width, height);
     if (!image) return nullptr;
     OwnImages().insert(image);
     ChosenImages()[image] = drawing == PortCairoDrawing::Smooth;
