@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 
 #include "document/Document.h"
 #include "document/SVAtom.h"
@@ -11,6 +12,7 @@
 #include "document/SVSettings.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowFields.h"
+#include "framework/BitMap.h"
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
 #include "framework/Resources.h"
@@ -71,8 +73,20 @@ void TurnOutlinePattern() {
     std::copy(std::begin(turned), std::end(turned), outline.rows);
 }
 
-// The one-pixel outline of the frame in the outline pattern, black on white.
-void PaintOutline(HDC dc, const Rect& f) {
+// The four one-pixel sides of the frame.
+std::array<Rect, 4> OutlineSides(const Rect& f) {
+    return {Rect{f.top, f.left, f.top + 1, f.right}, Rect{f.bottom - 1, f.left, f.bottom, f.right},
+            Rect{f.top, f.left, f.bottom, f.left + 1}, Rect{f.top, f.right - 1, f.bottom, f.right}};
+}
+
+// Ternary raster operation "pattern and destination": the pattern's black dashes go over what
+// is drawn, its gaps leave the drawing as it is, so a bond that the outline crosses stays whole
+// between the dashes.
+constexpr DWORD kDashesOverDrawing = 0x00A000C9;
+
+// The one-pixel outline of the frame in the outline pattern: black dashes over the drawing, or
+// black and white when the pixels under the outline cannot be had again (opaque).
+void PaintOutline(HDC dc, const Rect& f, bool opaque = false) {
     VwPattern pattern = Pattern_New(Outline().rows);
     HBRUSH brush = pattern ? CreatePatternBrush(pattern) : nullptr;
     if (!brush) {
@@ -83,11 +97,9 @@ void PaintOutline(HDC dc, const Rect& f) {
     SetTextColor(dc, RGB(0, 0, 0));
     SetBkColor(dc, RGB(255, 255, 255));
     SelectObject(dc, brush);
-    const int32_t w = f.right - f.left, h = f.bottom - f.top;
-    PatBlt(dc, f.left, f.top, w, 1, PATCOPY);
-    PatBlt(dc, f.left, f.bottom - 1, w, 1, PATCOPY);
-    PatBlt(dc, f.left, f.top, 1, h, PATCOPY);
-    PatBlt(dc, f.right - 1, f.top, 1, h, PATCOPY);
+    for (const Rect& side : OutlineSides(f))
+        PatBlt(dc, side.left, side.top, side.right - side.left, side.bottom - side.top,
+               opaque ? PATCOPY : kDashesOverDrawing);
     RestoreDC(dc, saved);
     DeleteObject(brush);
     Pattern_Dispose(pattern);
@@ -106,6 +118,33 @@ void PaintRotateHandle(HDC dc, const Rect& f) {
     Arc(dc, l, tp, r, b, l, cy, cx, b);
     SelectObject(dc, old);
     DeleteObject(solid);
+}
+
+// The resize handle inside the bottom-right corner and the rotate handle about the top-right
+// one, for a selection that can be resized or rotated.
+void PaintHandles(HDC dc, const Rect& f, SvSelection& selection) {
+    const int32_t side = SelectionFrame_HandleSide();
+    if (CanTransform(selection, false)) {
+        const RECT handle{f.right - side, f.bottom - side, f.right - 1, f.bottom - 1};
+        FillRect(dc, &handle, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
+    if (CanTransform(selection, true)) PaintRotateHandle(dc, f);
+}
+
+// Puts back the document's image under the frame's outline, as the offscreen image holds it
+// (the drawing without the frame); false when that image is not up to date.
+bool RestoreUnderOutline(Document& document, VwPort* port, const Rect& f, const Rect& drawingArea) {
+    if (!document.IsOffscreenImageValid()) return false;
+    VwPort* image = document.OffscreenPort();
+    port->SetForeIndex(0);
+    Port_SetBackColorIndex(port, 1);
+    for (const Rect& side : OutlineSides(f)) {
+        Rect shown;
+        Rect_Intersect(shown, side, drawingArea);
+        if (shown.bottom > shown.top && shown.right > shown.left) BitMap_CopyBits(image, port, shown, shown, 0);
+    }
+    Port_SetBackColorIndex(port, 2);
+    return true;
 }
 
 // The frame of a drawing with a selection, recomputed when stale; empty without one.
@@ -180,12 +219,7 @@ void Drawing_DrawSelectionFrame(SVDrawing* drawing, VwPort* port) {
     if (!dc) return;
     PaintOutline(dc, f);
     const int saved = SaveDC(dc);
-    const int32_t side = SelectionFrame_HandleSide();
-    if (CanTransform(*selection, false)) {
-        const RECT handle{f.right - side, f.bottom - side, f.right - 1, f.bottom - 1};
-        FillRect(dc, &handle, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    }
-    if (CanTransform(*selection, true)) PaintRotateHandle(dc, f);
+    PaintHandles(dc, f, *selection);
     // The selected atoms that draw no label show a small square at their place.
     const double w = 2 * drawing->GetDocument()->Setting(SVSettingId::LineWidth).doubleValue;
     ForMarkedAtoms(*selection, [&](SVAtom& atom) {
@@ -209,11 +243,15 @@ void Drawing_AnimateSelection(SVDrawing* drawing, VwPort* port, const Rect& draw
     VwPortDC scope(port);
     HDC dc = scope.Get();
     if (!dc) return;
+    // The dashes of the last step go: the drawing under the outline is put back first, and the
+    // turned pattern goes over it. Without an image of the drawing the outline is painted whole.
+    Document* document = drawing->GetDocument();
+    const bool restored = document && RestoreUnderOutline(*document, port, f, drawingArea);
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, drawingArea.left, drawingArea.top, drawingArea.right, drawingArea.bottom);
-    PaintOutline(dc, f);
-    // The outline crosses the rotate handle's arc near the corner: the arc goes over it again.
-    if (CanTransform(*selection, true)) PaintRotateHandle(dc, f);
+    PaintOutline(dc, f, !restored);
+    // The handles lie on the outline at the right-hand corners: they go over it again.
+    PaintHandles(dc, f, *selection);
     RestoreDC(dc, saved);
 }
 

@@ -16,6 +16,7 @@
 #include "clipboard/CopyPaste.h"
 #include "palettes/hotkeys/HotKeys.h"
 #include "settings/Preferences.h"
+#include "palettes/selection/FrontDocumentIdle.h"
 #include "shell/AppMain.h"
 #include "shell/SelectionMover.h"
 
@@ -376,6 +377,138 @@ TEST_F(RepaintWindowTest, AResizedWindowShowsTheDocument) {
         Shot(size.name);
     }
     MoveWindow(window, r.left, r.top, width, height, TRUE);
+}
+
+// A label selected alone has a frame whose outline crosses its bond. Dragging the label, and
+// taking it away with the Delete key, leave the window as a fresh redraw shows it, also while
+// the outline moves step after step as the program's timer moves it; and the outline's gaps
+// show the drawing under them: the bond it crosses stays whole between the dashes.
+class LabelFrameTest : public RepaintWindowTest {
+protected:
+    // A benzene ring with a hydroxyl typed over the end of a bond drawn from its left atom, the
+    // label on the left and its bond rising to the upper right; the answer is the oxygen.
+    SVAtom* DrawPhenol() {
+        Document_SetTool(document, TypeToolRing, 6);
+        Mouse(At(200, 200), At(200, 200));
+        EXPECT_EQ(Bonds().size(), 6u);
+        SVAtom* left = Atoms().front();
+        for (SVAtom* atom : Atoms())
+            if (atom->position.x < left->position.x) left = atom;
+        Document_SetTool(document, TypeToolBond, 1);
+        const POINT from = ClientOf(left->position);
+        Mouse(from, POINT{from.x - 45, from.y + 27});
+        EXPECT_EQ(Bonds().size(), 7u);
+        SVAtom* end = Atoms().front();
+        for (SVAtom* atom : Atoms())
+            if (atom->position.x < end->position.x) end = atom;
+        TypeOver(end, 'o');
+        EXPECT_TRUE(SVAtom::HasLabelText(end));
+        return end;
+    }
+    // A marquee round the label alone, from the corner away from the bond.
+    void SelectAlone(SVAtom* atom) {
+        Document_SetTool(document, TypeToolLasso, 1);
+        DRect box{};
+        atom->GetBounds(box);
+        const POINT a = ClientOf(DPoint{box.top, box.left}), b = ClientOf(DPoint{box.bottom, box.right});
+        Mouse(POINT{a.x - 4, b.y + 4}, POINT{b.x + 4, a.y - 4});
+        EXPECT_EQ(document->SelectedObjects().count(atom), 1u);
+        EXPECT_EQ(document->SelectedObjects().size(), 1u) << "the label alone is selected";
+    }
+    // Eight steps of the moving outline as the program's timer runs them (a whole turn of its
+    // pattern); after each the window against a fresh redraw. The answer is the window after
+    // each step.
+    std::vector<WindowPixels> AnimatedAgainstFresh(const std::string& step) {
+        std::vector<WindowPixels> shots;
+        for (int turn = 0; turn < 8; ++turn) {
+            App_LastOutlineTick() = 0;
+            App_SelectionAnimationTick();
+            shots.push_back(Window_CapturePixels(window));
+            Repaint();
+            const WindowPixels fresh = Window_CapturePixels(window);
+            const int differing = Differing(shots.back(), fresh);
+            EXPECT_EQ(differing, 0) << step << ", outline step " << turn << ": pixels that differ from a fresh redraw";
+            if (differing != 0) {
+                Window_SavePng(shots.back(), SKELVANE_ANALYSIS_SHOTS, ("label-frame-" + step + "-shown").c_str());
+                Window_SavePng(fresh, SKELVANE_ANALYSIS_SHOTS, ("label-frame-" + step + "-fresh").c_str());
+            }
+        }
+        return shots;
+    }
+    // The pixels of the outline's sides (frame in window pixels) that the outline leaves in its
+    // gaps (all but its black dashes and handles) and that differ from the drawing without it.
+    int GapsUnlikeTheDrawing(const std::vector<WindowPixels>& shots, const Rect& frame, const WindowPixels& bare) {
+        int unlike = 0;
+        const auto at = [&](const WindowPixels& shot, int h, int v) {
+            const int x = h - origin.h, y = v - origin.v;
+            return shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)] & 0xFFFFFF;
+        };
+        for (const WindowPixels& shot : shots)
+            for (int v = frame.top; v < frame.bottom; ++v)
+                for (int h = frame.left; h < frame.right; ++h) {
+                    const bool side = v == frame.top || v == frame.bottom - 1 || h == frame.left || h == frame.right - 1;
+                    if (side && at(shot, h, v) != 0 && at(shot, h, v) != at(bare, h, v)) ++unlike;
+                }
+        return unlike;
+    }
+    // The ink of the drawing under the outline's sides: the bond crosses it there.
+    int InkUnderTheOutline(const Rect& frame, const WindowPixels& bare) {
+        int ink = 0;
+        for (int v = frame.top; v < frame.bottom; ++v)
+            for (int h = frame.left; h < frame.right; ++h) {
+                const bool side = v == frame.top || v == frame.bottom - 1 || h == frame.left || h == frame.right - 1;
+                const int x = h - origin.h, y = v - origin.v;
+                ink += side && (bare.pixels[size_t(y) * size_t(bare.width) + size_t(x)] & 0xFF) < 0xC0;
+            }
+        return ink;
+    }
+};
+
+TEST_F(LabelFrameTest, ABondUnderTheFrameOfAMovedOrDeletedLabelIsWhole) {
+    SVAtom* oxygen = DrawPhenol();
+    ASSERT_TRUE(SVAtom::HasLabelText(oxygen));
+    ASSERT_EQ(ShownAgainstFresh("label-drawn"), 0);
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"moved", [&] {
+             const DPoint before = oxygen->position;
+             const POINT at = ClientOf(oxygen->position);
+             Mouse(at, POINT{at.x + 17, at.y + 23});
+             EXPECT_GT(oxygen->position.x, before.x) << "the drag moved the label";
+         }},
+        {"deleted", [&] {
+             Menus_Update(document);
+             SendMessageA(window, WM_KEYDOWN, VK_DELETE, 1);
+             document->CommitPendingUndo();
+             ASSERT_EQ(Atoms().size(), 7u) << "the atom stays";
+             EXPECT_FALSE(SVAtom::HasLabelText(oxygen)) << "Delete took the label away";
+         }},
+    };
+    for (const Step& step : steps) {
+        SelectAlone(oxygen);
+        EXPECT_EQ(ShownAgainstFresh(std::string("label-selected-") + step.name), 0) << step.name;
+        step.run();
+        EXPECT_EQ(ShownAgainstFresh(std::string("label-") + step.name), 0) << step.name << ": pixels that differ from a fresh redraw";
+        ASSERT_EQ(document->SelectedObjects().count(oxygen), 1u) << step.name << ": the atom stays selected";
+        const std::vector<WindowPixels> shots = AnimatedAgainstFresh(step.name);
+        const Rect frame = document->CurrentDrawing()->SelectionFrame();
+        ASSERT_FALSE(Rect_IsEmpty(frame));
+        if (step.name == steps[0].name) {
+            ASSERT_TRUE(Window_SavePng(shots.front(), SKELVANE_ANALYSIS_SHOTS, "label-frame-moved"));
+        }
+        // The drawing without the frame: a click on empty paper unselects.
+        Mouse(At(590, 490), At(590, 490));
+        ASSERT_TRUE(document->SelectedObjects().empty());
+        Settle();
+        Repaint();
+        const WindowPixels bare = Window_CapturePixels(window);
+        EXPECT_GT(InkUnderTheOutline(frame, bare), 0) << step.name << ": the bond crosses the outline";
+        EXPECT_EQ(GapsUnlikeTheDrawing(shots, frame, bare), 0)
+            << step.name << ": pixels in the outline's gaps that do not show the drawing under them";
+    }
 }
 
 } // namespace
