@@ -51,7 +51,8 @@ void Palette_GetColorTable(const VwPalette* palette, VwColorTable out);
 
 class VwPort;
 // Runs the system colour chooser owned by the port's window; true and the choice in out when the
-// user chose a colour (out is left alone otherwise).
+// user chose a colour (out is left alone otherwise). Its Help button and F1 show the chooser's
+// help topic through the frame, as for the other system dialogs.
 bool Color_Pick(VwPort* port, const RGBColor& in, RGBColor& out);
 // Keyboard hook of the chooser and of the page setup dialog: F1 while the frame window is disabled
 // posts the Help button's command (1038) to the active window.

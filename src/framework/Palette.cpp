@@ -1,6 +1,7 @@
 #include "framework/ColorTable.h"
 
 #include "framework/AppFrame.h"
+#include "framework/DialogHelp.h"
 #include "framework/Port.h"
 #include "framework/TestSeams.h"
 
@@ -119,6 +120,22 @@ HHOOK& PickerHook() {
 }
 
 constexpr WPARAM kHelpButtonCommand = 1038;
+// The help topic of the colour chooser.
+constexpr int16_t kColorChooserHelp = 12309;
+
+// The chooser's own messages, before the system's handling: its Help button and F1 (the help
+// request that would otherwise go up to the frame as a request for the contents) ask the frame
+// for the chooser's topic, as the frame shows the topic of every system dialog, whichever window
+// the chooser was opened on.
+UINT_PTR CALLBACK ChooserHook(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if ((message == WM_COMMAND && LOWORD(wParam) == kHelpButtonCommand) || message == WM_HELP) {
+        VwPort* frame = App_FramePort();
+        if (frame && frame->window)
+            SendMessageA(frame->window, RegisterWindowMessageA(HELPMSGSTRINGA), reinterpret_cast<WPARAM>(dialog), 0);
+        return TRUE;
+    }
+    return FALSE;
+}
 
 } // namespace
 
@@ -145,11 +162,15 @@ bool Color_Pick(VwPort* port, const RGBColor& in, RGBColor& out) {
     cc.hwndOwner = port->window;
     cc.rgbResult = Color_ToColorRef(in);
     cc.lpCustColors = CustomColors();
-    cc.Flags = CC_RGBINIT;
+    cc.Flags = CC_RGBINIT | CC_SHOWHELP | CC_ENABLEHOOK;
+    cc.lpfnHook = ChooserHook;
+    const int16_t savedHelp = Dialog_HelpNumber();
+    Dialog_HelpNumber() = kColorChooserHelp;
     PickerHook() = SetWindowsHookExA(WH_KEYBOARD, Color_PickerKeyHook, nullptr, GetCurrentThreadId());
     const BOOL ok = ChooseColorA(&cc);
     if (PickerHook()) UnhookWindowsHookEx(PickerHook());
     PickerHook() = nullptr;
+    Dialog_HelpNumber() = savedHelp;
     if (!ok) return false;
     Color_FromColorRef(out, cc.rgbResult);
     return true;

@@ -18,6 +18,7 @@
 #include "framework/Event.h"
 #include "framework/FileSpec.h"
 #include "framework/DialogHelp.h"
+#include "framework/tests/FileDialogScript.h"
 #include "framework/PortDraw.h"
 #include "framework/TestSeams.h"
 #include "framework/Window.h"
@@ -997,6 +998,66 @@ TEST_F(FrameHelpTest, ADialogsHelpButtonShowsItsTopic) {
     EXPECT_EQ(SendMessageA(Frame(), AppState().helpMessage, 0, 0), 0);
     ASSERT_FALSE(HelpCalls().empty());
     EXPECT_EQ(HelpCalls()[0].data, 12306u);
+}
+
+// The colour chooser, run on a document window as the colour palette runs it, has a Help button;
+// a click on it and F1 show the chooser's topic, and the topic of the dialogs is the earlier one
+// again once the chooser has closed.
+TEST_F(FrameHelpTest, TheColourChoosersHelpButtonAndF1ShowItsTopic) {
+    PlaceHelpFile("program");
+    Document* document = NewDocument(300, 200);
+    Dialog_HelpNumber() = 12306;
+    bool buttonShown = false;
+    std::vector<DWORD_PTR> topics;
+    const auto shown = [&] {
+        if (HelpCalls().empty()) return false;
+        topics.push_back(HelpCalls()[0].data);
+        HelpCalls().clear();
+        return true;
+    };
+    Ui_SetRecorder(nullptr); // the system's chooser itself
+    Event_SetSource(nullptr);
+    RGBColor chosen;
+    bool picked = true;
+    {
+        dialog_user::DialogScript script({
+            [&](HWND dialog) {
+                HWND help = GetDlgItem(dialog, 1038); // the Help button
+                if (!help) return false;
+                buttonShown = IsWindowVisible(help) != FALSE;
+                dialog_user::Click(help);
+                return true;
+            },
+            [&](HWND) { return shown(); },
+            [&](HWND dialog) {
+                // F1 typed while the chooser has the keyboard.
+                SetForegroundWindow(dialog);
+                SetActiveWindow(dialog);
+                INPUT keys[2] = {};
+                for (INPUT& key : keys) {
+                    key.type = INPUT_KEYBOARD;
+                    key.ki.wVk = VK_F1;
+                    key.ki.wScan = static_cast<WORD>(MapVirtualKeyA(VK_F1, MAPVK_VK_TO_VSC));
+                }
+                keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+                SendInput(2, keys, sizeof(INPUT));
+                return true;
+            },
+            [&](HWND) { return shown(); },
+            [&](HWND dialog) {
+                PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+                return true;
+            },
+        });
+        picked = Color_Pick(document->Port(), RGBColor{}, chosen);
+        EXPECT_EQ(script.StepsDone(), 5u) << "the script ran to its end";
+    }
+    Ui_SetRecorder(&recorder);
+    Event_SetSource(&events);
+    EXPECT_FALSE(picked) << "cancelled";
+    EXPECT_TRUE(buttonShown) << "the chooser shows its Help button";
+    EXPECT_EQ(topics, (std::vector<DWORD_PTR>{12309, 12309})) << "the button, then F1";
+    EXPECT_EQ(Dialog_HelpNumber(), 12306) << "the topic of the dialogs as it was";
 }
 
 int g_runs = 0;
