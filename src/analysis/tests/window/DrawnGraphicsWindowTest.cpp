@@ -9,6 +9,7 @@
 #include "analysis/StructureToName.h"
 #include "analysis/StructureToNameLibrary.h"
 #include "analysis/WarningsWalk.h"
+#include "clipboard/CopyPaste.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
 #include "document/AtomGeometry.h"
 #include "graphics/SVArrow.h"
@@ -61,6 +62,13 @@ protected:
         Mouse(c, rim);
         EXPECT_EQ(Graphics().size(), 1u);
         return Graphics().empty() ? nullptr : Graphics()[0];
+    }
+    // Edit > Select All, as the menu sends it.
+    void SelectAllFromTheMenu() {
+        Menus_Update(document);
+        SendMessageA(App_FramePort()->window, WM_COMMAND, kCmdSelectAll, 0);
+        analysiswin::Pump();
+        ASSERT_FALSE(document->SelectedObjects().empty()) << "Select All selected the drawing";
     }
     // Check Structure from the Structure menu; the number of warnings dialogs it brought up.
     int CheckStructureDialogs() {
@@ -119,6 +127,51 @@ TEST_F(DrawnGraphicsWindowTest, APlusDrawnBesideANitrogenMakesACation) {
     EXPECT_EQ(Formula(), "C2H8N+") << Problems();
     EXPECT_EQ(CheckStructureDialogs(), 0) << Problems();
     Shot("graphics-plus-beside-nitrogen");
+}
+
+// A plus nudged with the arrow keys from one nitrogen to another belongs to the one it now
+// stands beside: the charge goes with the symbol, in the selection's chemistry at once.
+TEST_F(DrawnGraphicsWindowTest, APlusNudgedToAnotherNitrogenChargesThatOne) {
+    Clipboard_InstallCommands(); // the Edit menu's Select All
+    SVAtom* first = DrawLabelledChain({{3250, 2200}, {3000, 2630}, {3250, 3060}}, "NH3").back();
+    SVAtom* second = DrawLabelledChain({{3250, 5700}, {3000, 5270}, {3250, 4860}}, "NH3").back();
+    Document_SetTool(document, TypeToolArrow, 77); // plus
+    const POINT n = ClientOf(first->position);
+    Mouse(POINT{n.x + 3, n.y - 9}, POINT{n.x + 3, n.y - 9});
+    ASSERT_EQ(Graphics().size(), 1u);
+    SVArrow* plus = Graphics()[0];
+    SelectAllFromTheMenu();
+    SVChargeSymbolMap* map = Selection_ChargeSymbolMap(*Document_Selection(document));
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->TotalCharge(first), 1) << "the plus belongs to the first nitrogen";
+    EXPECT_EQ(Formula(), "C4H16N2+");
+    EXPECT_EQ(map->TotalCharge(second), 0);
+
+    // The plus alone in a marquee, then the right arrow key 120 times: a pixel each.
+    Document_SetTool(document, TypeToolLasso, 1);
+    Mouse(At(590, 490), At(590, 490)); // a click on empty paper unselects
+    ASSERT_TRUE(document->SelectedObjects().empty());
+    DRect box{};
+    plus->GetBounds(box);
+    const POINT a = ClientOf(DPoint{box.top, box.left}), b = ClientOf(DPoint{box.bottom, box.right});
+    Mouse(POINT{a.x - 2, a.y - 3}, POINT{b.x + 3, b.y + 1});
+    ASSERT_EQ(document->SelectedObjects().size(), 1u);
+    ASSERT_EQ(document->SelectedObjects().count(plus), 1u) << "the plus alone is selected";
+    const double from = plus->first.x;
+    for (int i = 0; i < 120; ++i) {
+        SendMessageA(window, WM_KEYDOWN, VK_RIGHT, 1);
+        document->CommitPendingUndo();
+    }
+    ASSERT_NEAR(plus->first.x - from, 120 * 15.0, 1) << "nudged 120 pixels";
+    ASSERT_LT(std::fabs(plus->first.x - second->position.x), std::fabs(plus->first.x - first->position.x))
+        << "the plus now stands beside the second nitrogen";
+    SelectAllFromTheMenu();
+    map = Selection_ChargeSymbolMap(*Document_Selection(document));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->TotalCharge(second), 1) << "the charge went with the plus";
+    EXPECT_EQ(map->TotalCharge(first), 0) << "and left the first nitrogen";
+    EXPECT_EQ(Formula(), "C4H16N2+");
+    Shot("graphics-plus-nudged");
 }
 
 TEST_F(DrawnGraphicsWindowTest, ARepeatCountOnABracketMultipliesWhatItEncloses) {
