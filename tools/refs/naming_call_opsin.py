@@ -2519,6 +2519,20 @@ STRUCTURES = [
     ("butanebisthioicOacid", "acids", "OC(=S)CCC(=S)O"),
     ("butanebisselenoicOacid", "acids", "OC(=[Se])CCC(=[Se])O"),
     ("butanebisdithioicacid", "acids", "SC(=S)CCC(=S)S"),
+    # Telluro acids, -C(=Te)OH and the Te-acids -C(=O)TeH, alike: by their retained names
+    # (telluroacetic acid), on a chain and on a ring, multiplied with "bis", and as prefixes.
+    ("telluroaceticacid", "acids", "CC(=[Te])O"),
+    ("tellurobutyricacid", "acids", "CCCC(=[Te])O"),
+    ("pentanetelluroicacid", "acids", "CCCCC(=[Te])O"),
+    ("tellurobenzoicacid", "acids", "OC(=[Te])c1ccccc1"),
+    ("pyridinecarbotelluroicacid", "acids", "OC(=[Te])c1ccncc1"),
+    ("ethanetelluroicTeacid", "acids", "CC(=O)[TeH]"),
+    ("butanebistelluroicOacid", "acids", "OC(=[Te])CCC(=[Te])O"),
+    ("hexanebistelluroicTeacid", "acids", "[TeH]C(=O)CCCCC(=O)[TeH]"),
+    ("benzenedicarbotelluroicacid", "acids", "OC(=[Te])c1ccc(cc1)C(O)=[Te]"),
+    ("hydroxycarbonotelluroylbenzoicacid", "acids", "OC(=O)c1ccc(C(=[Te])O)cc1"),
+    ("tellanylcarbonylbenzoicacid", "acids", "OC(=O)c1ccc(C(=O)[TeH])cc1"),
+    ("sodiumtelluroacetate", "salts", "CC(=[Te])[O-].[Na+]"),
     # Thiocarbamic esters by the element of their ester bond, and the thio,
     # seleno and telluro carbamic acids on a nitrogen.
     ("smethylthiocarbamate", "carbamates", "NC(=O)SC"),
