@@ -2409,6 +2409,20 @@ STRUCTURES = [
     ("ethanimidoylchloride", "acid halides, hydrazides, oximes", "CC(=N)Cl"),
     ("benzimidoylchloride", "acid halides, hydrazides, oximes", "N=C(Cl)c1ccccc1"),
     ("chlorocarbonimidoylbenzoicacid", "acid halides, hydrazides, oximes", "N=C(Cl)c1ccc(C(=O)O)cc1"),
+    # The retained acyl words of the chalcogen and imidoyl halides (thioacetyl, acetimidoyl,
+    # thionicotinoyl), with the multiplier of their groups before a diacyl word (dithiosuccinyl
+    # dichloride); the diimidoyl halides by their systematic names.
+    ("thioacryloylchloride", "acid halides, hydrazides, oximes", "C=CC(=S)Cl"),
+    ("methylthiobenzoylchloride", "acid halides, hydrazides, oximes", "Cc1ccc(C(Cl)=S)cc1"),
+    ("thionicotinoylchloride", "acid halides, hydrazides, oximes", "ClC(=S)c1cccnc1"),
+    ("isonicotinimidoylchloride", "acid halides, hydrazides, oximes", "ClC(=N)c1ccncc1"),
+    ("isobutyrimidoylchloride", "acid halides, hydrazides, oximes", "CC(C)C(Cl)=N"),
+    ("dithiosuccinyldichloride", "acid halides, hydrazides, oximes", "ClC(=S)CCC(Cl)=S"),
+    ("diselenomalonyldichloride", "acid halides, hydrazides, oximes", "ClC(=[Se])CC(Cl)=[Se]"),
+    ("dithioterephthaloyldichloride", "acid halides, hydrazides, oximes", "ClC(=S)c1ccc(cc1)C(Cl)=S"),
+    ("hexanedithioyldichloride", "acid halides, hydrazides, oximes", "ClC(=S)CCCCC(Cl)=S"),
+    ("propanediimidoyldichloride", "acid halides, hydrazides, oximes", "ClC(=N)CC(Cl)=N"),
+    ("benzenedicarbonimidoyldichloride", "acid halides, hydrazides, oximes", "ClC(=N)c1cccc(c1)C(Cl)=N"),
     # Phosphorus amides, imidic acids and phosphonous acids and derivatives.
     ("methylphosphonicdiamide", "phosphorus groups", "CP(N)(N)=O"),
     ("aminoethylphosphonicdiamide", "phosphorus groups", "NCCP(N)(N)=O"),
