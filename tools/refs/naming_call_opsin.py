@@ -2090,6 +2090,11 @@ STRUCTURES = [
     ("propionitrileoxide", "nitriles", "CCC#[N+][O-]"),
     ("nitrileoxidebenzoicacid", "nitriles", "[O-][N+]#Cc1ccc(C(=O)O)cc1"),
     ("nitrileoxidebutyricacid", "nitriles", "[O-][N+]#CCCC(=O)O"),
+    # Two nitrile oxides: the italic N of each oxide, and the retained names of the diacids'
+    # dinitriles (terephthalonitrile N,N'-dioxide, succinonitrile N,N'-dioxide).
+    ("malononitriledioxide", "nitriles", "[O-][N+]#CCC#[N+][O-]"),
+    ("succinonitriledioxide", "nitriles", "[O-][N+]#CCCC#[N+][O-]"),
+    ("hexanedinitriledioxide", "nitriles", "[O-][N+]#CCCCCC#[N+][O-]"),
     ("benzenedicarbonitriledioxide", "nitriles", "[O-][N+]#Cc1ccc(C#[N+][O-])cc1"),
     # Diazo compounds: the diazo prefix on the carbon it is doubly bonded to.
     ("diazomethane", "further characteristic groups", "C=[N+]=[N-]"),

@@ -53,6 +53,11 @@ TEST(RetainedAcidNames, ParentAndSuffixPairs) {
         {"methane", "sulfonic acid", kAmideClass, "methanesulfonamide", true},
         {"methane", "sulfonic acid", kNoFunctionalClass, "methane", false},
         {"hexane", "oic acid", kNoFunctionalClass, "hexane", false},
+        // Nitrile oxides of diacids keep the italic N locants their suffix
+        // gives each oxide.
+        {"benzene", "-1,4-dicarbonitrile /,/'-dioxide", kNoFunctionalClass, "terephthalonitrile /,/'-dioxide", true},
+        {"butane", "dinitrile /,/'-dioxide", kNoFunctionalClass, "succinonitrile /,/'-dioxide", true},
+        {"benzene", "-1,2-dicarbonitrile", kNoFunctionalClass, "phthalonitrile", true},
         // Acid halides take the acyl word, the halide after it.
         {"ethane", "oyl chloride", kNoFunctionalClass, "acetyl chloride", true},
         {"dichloro-ethane", "oyl chloride", kNoFunctionalClass, "dichloro-acetyl chloride", true},
