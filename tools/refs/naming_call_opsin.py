@@ -2086,6 +2086,14 @@ STRUCTURES = [
     ("bisbromophenyldisulfide", "further characteristic groups", "Brc1ccc(SSc2ccc(Br)cc2)cc1"),
     ("chlorophenylsulfanylbenzoicacid", "further characteristic groups", "Clc1ccc(Sc2ccc(C(=O)O)cc2)cc1"),
     ("tertbutylphenyldisulfide", "further characteristic groups", "CC(C)(C)c1ccc(SSc2ccccc2)cc1"),
+    # A substituted disulfanyl, trisulfanyl or diselanyl prefix stands in brackets: bare, the
+    # parent's locant reads as one of the chain's own (2-methyldisulfanyl-propane as propyl).
+    ("isopropylmethyldisulfide", "further characteristic groups", "CSSC(C)C"),
+    ("disecbutyldisulfide", "further characteristic groups", "CCC(C)SSC(C)CC"),
+    ("methyldisulfanylpropionicacid", "further characteristic groups", "CC(SSC)C(=O)O"),
+    ("isopropyldisulfanylbenzoicacid", "further characteristic groups", "CC(C)SSc1ccc(C(=O)O)cc1"),
+    ("diisopropyltrisulfide", "further characteristic groups", "CC(C)SSSC(C)C"),
+    ("diisopropyldiselenide", "further characteristic groups", "CC(C)[Se][Se]C(C)C"),
     ("benzonitrileoxide", "nitriles", "[O-][N+]#Cc1ccccc1"),
     ("propionitrileoxide", "nitriles", "CCC#[N+][O-]"),
     ("nitrileoxidebenzoicacid", "nitriles", "[O-][N+]#Cc1ccc(C(=O)O)cc1"),
