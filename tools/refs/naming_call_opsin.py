@@ -1313,6 +1313,10 @@ STRUCTURES = [
     ("tellurobenzamide", "further characteristic groups", "NC(=[Te])c1ccccc1"),
     ("selenocarbamoylbenzoicacid", "further characteristic groups", "OC(=O)c1ccc(C(N)=[Se])cc1"),
     ("propanebisselenoicaciddiamide", "further characteristic groups", "NC(=[Se])CC(N)=[Se]"),
+    # Of a thio and a seleno amide, or a telluro acid and a boronic acid, the senior one is the
+    # principal group and the other its prefix.
+    ("selenocarbamoylthiobenzamide", "further characteristic groups", "NC(=S)c1ccc(C(N)=[Se])cc1"),
+    ("boronotellurobenzoicacid", "acids", "OB(O)c1ccc(C(=[Te])O)cc1"),
     ("thiourea", "further characteristic groups", "NC(N)=S"),
     ("dimethylthiourea", "further characteristic groups", "CNC(=S)NC"),
     ("phenylthiourea", "further characteristic groups", "NC(=S)Nc1ccccc1"),
