@@ -254,9 +254,10 @@ constexpr AcylKind kAcylKinds[] = {
 // ("malonodiimidoyl") are not formed: the reference converter reads none
 // of them, and the systematic name ("propanediimidoyl dichloride") stays.
 constexpr AcylForm kImidoylForms[] = {
-    {"acetyl", "acetimidoyl"},       {"propionyl", "propionimidoyl"},   {"isobutyryl", "isobutyrimidoyl"},
-    {"butyryl", "butyrimidoyl"},     {"acryloyl", "acrylimidoyl"},      {"benzoyl", "benzimidoyl"},
-    {"nicotinoyl", "nicotinimidoyl"}, {"isonicotinoyl", "isonicotinimidoyl"},
+    {"acetyl", "acetimidoyl"},         {"propionyl", "propionimidoyl"},
+    {"isobutyryl", "isobutyrimidoyl"}, {"butyryl", "butyrimidoyl"},
+    {"acryloyl", "acrylimidoyl"},      {"benzoyl", "benzimidoyl"},
+    {"nicotinoyl", "nicotinimidoyl"},  {"isonicotinoyl", "isonicotinimidoyl"},
 };
 
 // The carbonyl part in its oxo form ("-1,4-dicarbothioyl" as

@@ -143,8 +143,9 @@ namespace {
 // A disulfanyl, trisulfanyl, diselanyl or ditellanyl prefix with what its
 // end atom carries before it ("methyldisulfanyl").
 bool SubstitutedChalcogenChain(std::string_view t) {
-    for (std::string_view chain : {"\xFC" "disulfanyl", "\xFC" "trisulfanyl", "\xFC" "diselanyl", "\xFC" "ditellanyl"})
-        if (t.size() > chain.size() && t.ends_with(chain)) return true;
+    for (std::string_view chain : {"disulfanyl", "trisulfanyl", "diselanyl", "ditellanyl"})
+        if (t.size() > chain.size() + 1 && t.ends_with(chain) && t[t.size() - chain.size() - 1] == '\xFC')
+            return true;
     return false;
 }
 

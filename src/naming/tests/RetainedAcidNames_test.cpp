@@ -55,7 +55,8 @@ TEST(RetainedAcidNames, ParentAndSuffixPairs) {
         {"hexane", "oic acid", kNoFunctionalClass, "hexane", false},
         // Nitrile oxides of diacids keep the italic N locants their suffix
         // gives each oxide.
-        {"benzene", "-1,4-dicarbonitrile /,/'-dioxide", kNoFunctionalClass, "terephthalonitrile /,/'-dioxide", true},
+        {"benzene", "-1,4-dicarbonitrile /,/'-dioxide", kNoFunctionalClass, "terephthalonitrile /,/'-dioxide",
+         true},
         {"butane", "dinitrile /,/'-dioxide", kNoFunctionalClass, "succinonitrile /,/'-dioxide", true},
         {"benzene", "-1,2-dicarbonitrile", kNoFunctionalClass, "phthalonitrile", true},
         // Acid halides take the acyl word, the halide after it.
@@ -87,8 +88,10 @@ TEST(RetainedAcidNames, ParentAndSuffixPairs) {
         {"propane", "dithioyl dichloride", kNoFunctionalClass, "dithiomalonyl dichloride", true},
         {"ethane", "diselenoyl dichloride", kNoFunctionalClass, "diselenooxalyl dichloride", true},
         {"benzene", "carbothioyl chloride", kNoFunctionalClass, "thiobenzoyl chloride", true},
-        {"4-nitro-benzene", "carbotelluroyl chloride", kNoFunctionalClass, "4-nitro-tellurobenzoyl chloride", true},
-        {"benzene", "-1,4-dicarbothioyl dichloride", kNoFunctionalClass, "dithioterephthaloyl dichloride", true},
+        {"4-nitro-benzene", "carbotelluroyl chloride", kNoFunctionalClass, "4-nitro-tellurobenzoyl chloride",
+         true},
+        {"benzene", "-1,4-dicarbothioyl dichloride", kNoFunctionalClass, "dithioterephthaloyl dichloride",
+         true},
         {"pyridine", "-4-carbothioyl chloride", kNoFunctionalClass, "thioisonicotinoyl chloride", true},
         {"ethane", "imidoyl chloride", kNoFunctionalClass, "acetimidoyl chloride", true},
         {"2-methyl-propane", "imidoyl chloride", kNoFunctionalClass, "isobutyrimidoyl chloride", true},
