@@ -357,7 +357,41 @@ void DemoteJuniorAcidHalides(GroupRecord*& list) {
     Recollect(list, kAcidHalideClass);
 }
 
+// Acids and amides of one class whose central element or chalcogen differs:
+// the senior one is the principal group, the others its prefixes
+// ("4-borono-benzenecarbotelluroic acid", "4-selenocarbamoyl-thiobenzamide"):
+// IUPAC 2013, P-41 ranks carbon acids before boron acids and the
+// chalcogen analogues in the order S, Se, Te. 0 for a group of no such
+// class.
+int ElementAnalogueRank(const GroupRecord& g) {
+    const std::string_view name = GroupName(g);
+    const auto starts = [&](std::string_view t) { return name.substr(0, t.size()) == t; };
+    if (g.groupClass == 7) return starts("carbotelluroic") ? 1 : starts("boronic") ? 2 : 0;
+    if (g.groupClass == 145)
+        return starts("carbothioic") ? 1 : starts("carboselenoic") ? 2 : starts("carbotelluroic") ? 3 : 0;
+    return 0;
+}
+
+void DemoteJuniorElementAnalogues(GroupRecord*& list) {
+    const int groupClass = list->groupClass;
+    if (groupClass != 7 && groupClass != 145) return;
+    int senior = 0;
+    bool mixed = false;
+    for (const GroupRecord* g = list; g; g = g->next) {
+        if (g->groupClass != groupClass) continue;
+        const int rank = ElementAnalogueRank(*g);
+        if (rank == 0) return;
+        mixed = mixed || (senior && rank != senior);
+        if (!senior || rank < senior) senior = rank;
+    }
+    if (!mixed) return;
+    for (GroupRecord* g = list; g; g = g->next)
+        if (g->groupClass == groupClass && ElementAnalogueRank(*g) != senior) g->groupClass = 0;
+    Recollect(list, groupClass);
+}
+
 void ChoosePrincipal(GroupRecord*& list) {
+    DemoteJuniorElementAnalogues(list);
     GroupRecord* p = list;
     if (p->groupClass == kSulfonylaminoClass)
         for (GroupRecord* g = list; g; g = g->next)

@@ -41,13 +41,13 @@ constexpr RetainedForm kBenzene[] = {
     {"thiosulfonic^acid", "thiosulfonic acid", ""},
     {"-1,2-dicarboxylic acid", "phthalic acid", "phthalamide"},
     {"-1,2-dicarbonitrile", "phthalonitrile", ""},
-    {"-1,2-dicarbonitrile dioxide", "phthalonitrile /,/'-dioxide", ""},
+    {"-1,2-dicarbonitrile /,/'-dioxide", "phthalonitrile /,/'-dioxide", ""},
     {"-1,3-dicarboxylic acid", "isophthalic acid", "isophthalamide"},
     {"-1,3-dicarbonitrile", "isophthalonitrile", ""},
-    {"-1,3-dicarbonitrile dioxide", "isophthalonitrile /,/'-dioxide", ""},
+    {"-1,3-dicarbonitrile /,/'-dioxide", "isophthalonitrile /,/'-dioxide", ""},
     {"-1,4-dicarboxylic acid", "terephthalic acid", "terephthalamide"},
     {"-1,4-dicarbonitrile", "terephthalonitrile", ""},
-    {"-1,4-dicarbonitrile dioxide", "terephthalonitrile /,/'-dioxide", ""},
+    {"-1,4-dicarbonitrile /,/'-dioxide", "terephthalonitrile /,/'-dioxide", ""},
     {"carbaldehyde", "benzaldehyde", ""},
     {"carbothioic acid", "thiobenzoic acid", "thiobenzamide"},
     {"carboselenoic acid", "selenobenzoic acid", "selenobenzamide"},
@@ -116,7 +116,7 @@ constexpr ChainRow kChainScheme[] = {
     {"dial", {"", "malonaldehyde", ""}, {"", "", ""}, {"", "", ""}, {"", "succinaldehyde", ""}, {"", "", ""}},
     {"dinitrile", {"", "malononitrile", ""}, {"", "", ""}, {"", "oxalonitrile", ""}, {"", "succinonitrile", ""},
      {"", "", ""}},
-    {"dinitrile dioxide", {"", "malononitrile /,/'-dioxide", ""}, {"", "", ""},
+    {"dinitrile /,/'-dioxide", {"", "malononitrile /,/'-dioxide", ""}, {"", "", ""},
      {"", "oxalonitrile /,/'-dioxide", ""}, {"", "succinonitrile /,/'-dioxide", ""}, {"", "", ""}},
 };
 // clang-format on
@@ -231,26 +231,94 @@ bool SplitAcidHalide(const std::string& suffix, std::string& carbonyl, std::stri
     return true;
 }
 
-bool ReplaceByAcyl(std::string& parent, std::string& suffix, std::string_view ending, const char* acyl,
+// The acyl kinds of an acid halide by the word that ends its carbonyl part,
+// on a ring and on a chain. The chalcogen analogues cite their element
+// before the acyl word of the oxo acid ("thioacetyl chloride",
+// "selenobenzoyl chloride"; with the multiplier of their groups before a
+// diacyl word, "dithiomalonyl dichloride"); the imidoyl halides have acyl
+// words of their own ("acetimidoyl chloride").
+struct AcylKind {
+    std::string_view ring;
+    std::string_view chain;
+    const char* element;
+};
+constexpr AcylKind kAcylKinds[] = {
+    {"carbonyl", "oyl", ""},
+    {"carbothioyl", "thioyl", "thio"},
+    {"carboselenoyl", "selenoyl", "seleno"},
+    {"carbotelluroyl", "telluroyl", "telluro"},
+    {"carbonimidoyl", "imidoyl", nullptr},
+};
+
+// The imidoyl word of each oxo acyl word. The diacids' diimidoyl words
+// ("malonodiimidoyl") are not formed: the reference converter reads none
+// of them, and the systematic name ("propanediimidoyl dichloride") stays.
+constexpr AcylForm kImidoylForms[] = {
+    {"acetyl", "acetimidoyl"},         {"propionyl", "propionimidoyl"},
+    {"isobutyryl", "isobutyrimidoyl"}, {"butyryl", "butyrimidoyl"},
+    {"acryloyl", "acrylimidoyl"},      {"benzoyl", "benzimidoyl"},
+    {"nicotinoyl", "nicotinimidoyl"},  {"isonicotinoyl", "isonicotinimidoyl"},
+};
+
+// The carbonyl part in its oxo form ("-1,4-dicarbothioyl" as
+// "-1,4-dicarbonyl", "dithioyl" as "dioyl"), its kind and whether its
+// groups are multiplied; false for a part no kind ends.
+bool OxoCarbonylPart(std::string& carbonyl, const AcylKind*& kind, bool& multiplied) {
+    for (const AcylKind& k : kAcylKinds)
+        for (const std::string_view word : {k.ring, k.chain}) {
+            if (!EndsWith(carbonyl, word)) continue;
+            std::string stem = carbonyl.substr(0, carbonyl.size() - word.size());
+            multiplied = EndsWith(stem, "di");
+            // "oyl" ends every chain word: the stem left before it must be
+            // a locant or a multiplier.
+            if (!stem.empty() && !multiplied && stem.back() != '-') continue;
+            carbonyl = stem + std::string(word == k.ring ? kAcylKinds[0].ring : kAcylKinds[0].chain);
+            kind = &k;
+            return true;
+        }
+    return false;
+}
+
+// The acyl word of a kind, from the acyl word of the oxo acid; empty when
+// the kind has none.
+std::string AcylWordOfKind(const AcylKind& kind, bool multiplied, const char* oxo) {
+    if (!oxo || !*oxo) return "";
+    if (kind.element) return (multiplied && *kind.element ? "di" : "") + std::string(kind.element) + oxo;
+    if (multiplied) return "";
+    for (const AcylForm& f : kImidoylForms)
+        if (std::string_view(oxo) == f.carbonyl) return f.acyl;
+    return "";
+}
+
+bool ReplaceByAcyl(std::string& parent, std::string& suffix, std::string_view ending, const std::string& acyl,
                    const std::string& halide) {
-    if (!acyl || !*acyl) return false;
-    parent.replace(parent.size() - ending.size(), ending.size(), std::string(acyl) + " " + halide);
+    if (acyl.empty()) return false;
+    parent.replace(parent.size() - ending.size(), ending.size(), acyl + " " + halide);
     suffix.clear();
     return true;
 }
 
 template <size_t N>
 bool FromAcylTable(const AcylForm (&table)[N], std::string& parent, std::string& suffix,
-                   std::string_view ending, const std::string& carbonyl, const std::string& halide) {
+                   std::string_view ending, std::string carbonyl, const std::string& halide) {
+    const AcylKind* kind = nullptr;
+    bool multiplied = false;
+    if (!OxoCarbonylPart(carbonyl, kind, multiplied)) return false;
     for (const AcylForm& f : table)
-        if (carbonyl == f.carbonyl) return ReplaceByAcyl(parent, suffix, ending, f.acyl, halide);
+        if (carbonyl == f.carbonyl)
+            return ReplaceByAcyl(parent, suffix, ending, AcylWordOfKind(*kind, multiplied, f.acyl), halide);
     return false;
 }
 
 bool FromChainAcyl(ChainParent which, std::string& parent, std::string& suffix, std::string_view ending,
-                   const std::string& carbonyl, const std::string& halide) {
+                   std::string carbonyl, const std::string& halide) {
+    const AcylKind* kind = nullptr;
+    bool multiplied = false;
+    if (!OxoCarbonylPart(carbonyl, kind, multiplied)) return false;
     for (const ChainAcylRow& row : kChainAcyl)
-        if (carbonyl == row.carbonyl) return ReplaceByAcyl(parent, suffix, ending, row.forms[which], halide);
+        if (carbonyl == row.carbonyl)
+            return ReplaceByAcyl(parent, suffix, ending, AcylWordOfKind(*kind, multiplied, row.forms[which]),
+                                 halide);
     return false;
 }
 

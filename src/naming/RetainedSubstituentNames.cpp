@@ -138,6 +138,19 @@ bool IsPlainOxyName(std::string_view text) {
 
 } // namespace
 
+namespace {
+
+// A disulfanyl, trisulfanyl, diselanyl or ditellanyl prefix with what its
+// end atom carries before it ("methyldisulfanyl").
+bool SubstitutedChalcogenChain(std::string_view t) {
+    for (std::string_view chain : {"disulfanyl", "trisulfanyl", "diselanyl", "ditellanyl"})
+        if (t.size() > chain.size() + 1 && t.ends_with(chain) && t[t.size() - chain.size() - 1] == '\xFC')
+            return true;
+    return false;
+}
+
+} // namespace
+
 std::string ParentLocantText(const ComponentAssembly& a, int item) {
     const EngineState& s = Engine();
     const AssemblyItem& it = a.items[size_t(item)];
@@ -165,9 +178,13 @@ void PrefixParentLocant(ComponentAssembly& a, bool startsSimple, int item) {
     // A substituted azo prefix stands in brackets: bare, "4-phenylazo-phenol"
     // reads as a phenyl on azophenol.
     const bool azo = t.size() > 4 && t.ends_with("azo"); // not the bare "\xFC" "azo"
+    // So does a substituted chain of chalcogens that numbers its own atoms:
+    // bare, "2-methyldisulfanyl-propane" reads as the methyl on the
+    // disulfanyl's second sulfur.
+    const bool numbered = SubstitutedChalcogenChain(t);
     if (a.retained)
         t = lead + t;
-    else if (azo)
+    else if (azo || numbered)
         t = (none ? "(" : locant + "-(") + t + ")";
     else if (t.find('-') != std::string::npos)
         t = startsSimple ? lead + "\xFC" + t : (none ? "(" : locant + "-(") + t + ")";

@@ -1304,6 +1304,19 @@ STRUCTURES = [
     ("phenylthioacetamide", "further characteristic groups", "CC(=S)Nc1ccccc1"),
     ("ethionamide", "further characteristic groups", "CCc1cc(C(N)=S)ccn1"),
     ("thiocarbamoylbenzoicacid", "further characteristic groups", "OC(=O)c1ccc(C(N)=S)cc1"),
+    # Seleno and telluro amides alike, by the retained names of their acids (selenoacetamide,
+    # tellurobenzamide), multiplied in the amide class (propane-bis-selenoic acid diamide).
+    ("selenoacetamide", "further characteristic groups", "CC(N)=[Se]"),
+    ("selenobenzamide", "further characteristic groups", "NC(=[Se])c1ccccc1"),
+    ("dimethylselenobenzamide", "further characteristic groups", "CN(C)C(=[Se])c1ccccc1"),
+    ("telluroacetamide", "further characteristic groups", "CC(N)=[Te]"),
+    ("tellurobenzamide", "further characteristic groups", "NC(=[Te])c1ccccc1"),
+    ("selenocarbamoylbenzoicacid", "further characteristic groups", "OC(=O)c1ccc(C(N)=[Se])cc1"),
+    ("propanebisselenoicaciddiamide", "further characteristic groups", "NC(=[Se])CC(N)=[Se]"),
+    # Of a thio and a seleno amide, or a telluro acid and a boronic acid, the senior one is the
+    # principal group and the other its prefix.
+    ("selenocarbamoylthiobenzamide", "further characteristic groups", "NC(=S)c1ccc(C(N)=[Se])cc1"),
+    ("boronotellurobenzoicacid", "acids", "OB(O)c1ccc(C(=[Te])O)cc1"),
     ("thiourea", "further characteristic groups", "NC(N)=S"),
     ("dimethylthiourea", "further characteristic groups", "CNC(=S)NC"),
     ("phenylthiourea", "further characteristic groups", "NC(=S)Nc1ccccc1"),
@@ -2086,10 +2099,23 @@ STRUCTURES = [
     ("bisbromophenyldisulfide", "further characteristic groups", "Brc1ccc(SSc2ccc(Br)cc2)cc1"),
     ("chlorophenylsulfanylbenzoicacid", "further characteristic groups", "Clc1ccc(Sc2ccc(C(=O)O)cc2)cc1"),
     ("tertbutylphenyldisulfide", "further characteristic groups", "CC(C)(C)c1ccc(SSc2ccccc2)cc1"),
+    # A substituted disulfanyl, trisulfanyl or diselanyl prefix stands in brackets: bare, the
+    # parent's locant reads as one of the chain's own (2-methyldisulfanyl-propane as propyl).
+    ("isopropylmethyldisulfide", "further characteristic groups", "CSSC(C)C"),
+    ("disecbutyldisulfide", "further characteristic groups", "CCC(C)SSC(C)CC"),
+    ("methyldisulfanylpropionicacid", "further characteristic groups", "CC(SSC)C(=O)O"),
+    ("isopropyldisulfanylbenzoicacid", "further characteristic groups", "CC(C)SSc1ccc(C(=O)O)cc1"),
+    ("diisopropyltrisulfide", "further characteristic groups", "CC(C)SSSC(C)C"),
+    ("diisopropyldiselenide", "further characteristic groups", "CC(C)[Se][Se]C(C)C"),
     ("benzonitrileoxide", "nitriles", "[O-][N+]#Cc1ccccc1"),
     ("propionitrileoxide", "nitriles", "CCC#[N+][O-]"),
     ("nitrileoxidebenzoicacid", "nitriles", "[O-][N+]#Cc1ccc(C(=O)O)cc1"),
     ("nitrileoxidebutyricacid", "nitriles", "[O-][N+]#CCCC(=O)O"),
+    # Two nitrile oxides: the italic N of each oxide, and the retained names of the diacids'
+    # dinitriles (terephthalonitrile N,N'-dioxide, succinonitrile N,N'-dioxide).
+    ("malononitriledioxide", "nitriles", "[O-][N+]#CCC#[N+][O-]"),
+    ("succinonitriledioxide", "nitriles", "[O-][N+]#CCCC#[N+][O-]"),
+    ("hexanedinitriledioxide", "nitriles", "[O-][N+]#CCCCCC#[N+][O-]"),
     ("benzenedicarbonitriledioxide", "nitriles", "[O-][N+]#Cc1ccc(C#[N+][O-])cc1"),
     # Diazo compounds: the diazo prefix on the carbon it is doubly bonded to.
     ("diazomethane", "further characteristic groups", "C=[N+]=[N-]"),
@@ -2409,6 +2435,20 @@ STRUCTURES = [
     ("ethanimidoylchloride", "acid halides, hydrazides, oximes", "CC(=N)Cl"),
     ("benzimidoylchloride", "acid halides, hydrazides, oximes", "N=C(Cl)c1ccccc1"),
     ("chlorocarbonimidoylbenzoicacid", "acid halides, hydrazides, oximes", "N=C(Cl)c1ccc(C(=O)O)cc1"),
+    # The retained acyl words of the chalcogen and imidoyl halides (thioacetyl, acetimidoyl,
+    # thionicotinoyl), with the multiplier of their groups before a diacyl word (dithiosuccinyl
+    # dichloride); the diimidoyl halides by their systematic names.
+    ("thioacryloylchloride", "acid halides, hydrazides, oximes", "C=CC(=S)Cl"),
+    ("methylthiobenzoylchloride", "acid halides, hydrazides, oximes", "Cc1ccc(C(Cl)=S)cc1"),
+    ("thionicotinoylchloride", "acid halides, hydrazides, oximes", "ClC(=S)c1cccnc1"),
+    ("isonicotinimidoylchloride", "acid halides, hydrazides, oximes", "ClC(=N)c1ccncc1"),
+    ("isobutyrimidoylchloride", "acid halides, hydrazides, oximes", "CC(C)C(Cl)=N"),
+    ("dithiosuccinyldichloride", "acid halides, hydrazides, oximes", "ClC(=S)CCC(Cl)=S"),
+    ("diselenomalonyldichloride", "acid halides, hydrazides, oximes", "ClC(=[Se])CC(Cl)=[Se]"),
+    ("dithioterephthaloyldichloride", "acid halides, hydrazides, oximes", "ClC(=S)c1ccc(cc1)C(Cl)=S"),
+    ("hexanedithioyldichloride", "acid halides, hydrazides, oximes", "ClC(=S)CCCCC(Cl)=S"),
+    ("propanediimidoyldichloride", "acid halides, hydrazides, oximes", "ClC(=N)CC(Cl)=N"),
+    ("benzenedicarbonimidoyldichloride", "acid halides, hydrazides, oximes", "ClC(=N)c1cccc(c1)C(Cl)=N"),
     # Phosphorus amides, imidic acids and phosphonous acids and derivatives.
     ("methylphosphonicdiamide", "phosphorus groups", "CP(N)(N)=O"),
     ("aminoethylphosphonicdiamide", "phosphorus groups", "NCCP(N)(N)=O"),
@@ -2519,6 +2559,20 @@ STRUCTURES = [
     ("butanebisthioicOacid", "acids", "OC(=S)CCC(=S)O"),
     ("butanebisselenoicOacid", "acids", "OC(=[Se])CCC(=[Se])O"),
     ("butanebisdithioicacid", "acids", "SC(=S)CCC(=S)S"),
+    # Telluro acids, -C(=Te)OH and the Te-acids -C(=O)TeH, alike: by their retained names
+    # (telluroacetic acid), on a chain and on a ring, multiplied with "bis", and as prefixes.
+    ("telluroaceticacid", "acids", "CC(=[Te])O"),
+    ("tellurobutyricacid", "acids", "CCCC(=[Te])O"),
+    ("pentanetelluroicacid", "acids", "CCCCC(=[Te])O"),
+    ("tellurobenzoicacid", "acids", "OC(=[Te])c1ccccc1"),
+    ("pyridinecarbotelluroicacid", "acids", "OC(=[Te])c1ccncc1"),
+    ("ethanetelluroicTeacid", "acids", "CC(=O)[TeH]"),
+    ("butanebistelluroicOacid", "acids", "OC(=[Te])CCC(=[Te])O"),
+    ("hexanebistelluroicTeacid", "acids", "[TeH]C(=O)CCCCC(=O)[TeH]"),
+    ("benzenedicarbotelluroicacid", "acids", "OC(=[Te])c1ccc(cc1)C(O)=[Te]"),
+    ("hydroxycarbonotelluroylbenzoicacid", "acids", "OC(=O)c1ccc(C(=[Te])O)cc1"),
+    ("tellanylcarbonylbenzoicacid", "acids", "OC(=O)c1ccc(C(=O)[TeH])cc1"),
+    ("sodiumtelluroacetate", "salts", "CC(=[Te])[O-].[Na+]"),
     # Thiocarbamic esters by the element of their ester bond, and the thio,
     # seleno and telluro carbamic acids on a nitrogen.
     ("smethylthiocarbamate", "carbamates", "NC(=O)SC"),

@@ -105,6 +105,13 @@ TEST_F(ComponentAssemblyTest, FinishedSubstituentsTakeTheirLocant) {
         {"isopropyl", 2, false, true, false, "2-isopropyl"},
         {"chloro-methyl", 2, false, false, true, "(chloro-methyl)"},
         {"methylamino", 3, false, false, true, "\xFCmethylamino"},
+        // So is a substituted chain of chalcogens that numbers its own atoms:
+        // bare, the parent's locant reads as one of the chain's.
+        {"methyl\xFC" "disulfanyl", 2, false, false, false, "2-(methyl\xFC" "disulfanyl)"},
+        {"isopropyl\xFC" "trisulfanyl", 2, true, false, false, "2-(isopropyl\xFC" "trisulfanyl)"},
+        {"phenyl\xFC" "diselanyl", 2, false, false, true, "(phenyl\xFC" "diselanyl)"},
+        {"\xFC" "disulfanyl", 2, false, false, false, "2-\xFC\xFC" "disulfanyl"},
+        {"methyl\xFC" "sulfanyl", 2, false, false, false, "2-\xFC" "methyl\xFC" "sulfanyl"},
         // A substituted azo prefix is bracketed: bare it reads as an azo
         // compound of the parent.
         {"phenyl\xFC" "azo", 4, false, false, false, "4-(phenyl\xFC" "azo)"},

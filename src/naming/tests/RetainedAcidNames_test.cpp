@@ -53,6 +53,12 @@ TEST(RetainedAcidNames, ParentAndSuffixPairs) {
         {"methane", "sulfonic acid", kAmideClass, "methanesulfonamide", true},
         {"methane", "sulfonic acid", kNoFunctionalClass, "methane", false},
         {"hexane", "oic acid", kNoFunctionalClass, "hexane", false},
+        // Nitrile oxides of diacids keep the italic N locants their suffix
+        // gives each oxide.
+        {"benzene", "-1,4-dicarbonitrile /,/'-dioxide", kNoFunctionalClass, "terephthalonitrile /,/'-dioxide",
+         true},
+        {"butane", "dinitrile /,/'-dioxide", kNoFunctionalClass, "succinonitrile /,/'-dioxide", true},
+        {"benzene", "-1,2-dicarbonitrile", kNoFunctionalClass, "phthalonitrile", true},
         // Acid halides take the acyl word, the halide after it.
         {"ethane", "oyl chloride", kNoFunctionalClass, "acetyl chloride", true},
         {"dichloro-ethane", "oyl chloride", kNoFunctionalClass, "dichloro-acetyl chloride", true},
@@ -69,6 +75,38 @@ TEST(RetainedAcidNames, ParentAndSuffixPairs) {
         {"benzene", "sulfonyl chloride", kNoFunctionalClass, "benzene", false},
         {"pyridine", "-3-carbonyl fluoride", kNoFunctionalClass, "nicotinoyl fluoride", true},
         {"pyridine", "-2-carbonyl chloride", kNoFunctionalClass, "pyridine", false},
+        // The chalcogen analogues put their element before the acyl word,
+        // with the multiplier of their groups before a diacyl word; the
+        // imidoyl halides have acyl words of their own.
+        {"ethane", "thioyl chloride", kNoFunctionalClass, "thioacetyl chloride", true},
+        {"ethane", "-1-selenoyl fluoride", kNoFunctionalClass, "selenoacetyl fluoride", true},
+        {"butane", "telluroyl chloride", kNoFunctionalClass, "tellurobutyryl chloride", true},
+        {"prop\xBC"
+         "2\xBC"
+         "ene",
+         "thioyl chloride", kNoFunctionalClass, "thioacryloyl chloride", true},
+        {"propane", "dithioyl dichloride", kNoFunctionalClass, "dithiomalonyl dichloride", true},
+        {"ethane", "diselenoyl dichloride", kNoFunctionalClass, "diselenooxalyl dichloride", true},
+        {"benzene", "carbothioyl chloride", kNoFunctionalClass, "thiobenzoyl chloride", true},
+        {"4-nitro-benzene", "carbotelluroyl chloride", kNoFunctionalClass, "4-nitro-tellurobenzoyl chloride",
+         true},
+        {"benzene", "-1,4-dicarbothioyl dichloride", kNoFunctionalClass, "dithioterephthaloyl dichloride",
+         true},
+        {"pyridine", "-4-carbothioyl chloride", kNoFunctionalClass, "thioisonicotinoyl chloride", true},
+        {"ethane", "imidoyl chloride", kNoFunctionalClass, "acetimidoyl chloride", true},
+        {"2-methyl-propane", "imidoyl chloride", kNoFunctionalClass, "isobutyrimidoyl chloride", true},
+        {"prop\xBC"
+         "2\xBC"
+         "ene",
+         "imidoyl chloride", kNoFunctionalClass, "acrylimidoyl chloride", true},
+        {"benzene", "carbonimidoyl chloride", kNoFunctionalClass, "benzimidoyl chloride", true},
+        {"pyridine", "-3-carbonimidoyl chloride", kNoFunctionalClass, "nicotinimidoyl chloride", true},
+        // The diimidoyl words are not formed: the reference converter does
+        // not read them, so the systematic name stays.
+        {"propane", "diimidoyl dichloride", kNoFunctionalClass, "propane", false},
+        {"benzene", "-1,2-dicarbonimidoyl dichloride", kNoFunctionalClass, "benzene", false},
+        {"hexane", "dithioyl dichloride", kNoFunctionalClass, "hexane", false},
+        {"pyridine", "-2-carbothioyl chloride", kNoFunctionalClass, "pyridine", false},
     };
     for (const Case& c : cases) {
         std::string parent = c.parent, suffix = c.suffix;
