@@ -294,6 +294,10 @@ TEST_F(ExportTest, PicturesHaveTheSelectionsFrameAtTheirScale) {
         {"GIF at the bitmap resolution preference", "GIFf", 0, 0, false, false, SizeAt(4.8), "GIF87a"},
         {"GIF fitted at 72", "GIFf", 72, 0, false, false, SizeAt(screen), "GIF87a"},
         {"GIF fitted at 144: half as many pixels", "GIFf", 144, 0, false, false, SizeAt(2 * screen), "GIF87a"},
+        // A size asked at a resolution: the pixels asked for, whatever the resolution (a higher
+        // one gave fewer pixels).
+        {"BMP fitted into its size at a requested 300", "BMP ", 300, 300, false, false, SizeAt(screen), "BM"},
+        {"PNG shrunk by half to fit at a requested 300", "PNGf", 600, 300, false, false, SizeAt(2 * screen), "\x89PNG"},
         {"transparent GIF", "GIFf", 0, 0, true, false, SizeAt(4.8), "GIF89a"},
         // Drawn smoothly, at the same size.
         {"anti-aliased GIF", "GIFf", 0, 0, false, true, SizeAt(4.8), "GIF87a"},
@@ -326,7 +330,9 @@ TEST_F(ExportTest, PicturesHaveTheSelectionsFrameAtTheirScale) {
         EXPECT_EQ(drawing->View()->scale, 7.5);
         EXPECT_EQ(Prefs_App().tiffResolution, 300) << "the preference is as before";
         // The resolution drawn at, as the file states it (pixels per metre).
-        const double drawnAt = c.fitted != 0 ? 1440 / (screen * c.fitted / 72) : c.resolution != 0 ? c.resolution : 300;
+        const double drawnAt = c.fitted != 0   ? 1440 / (screen * c.fitted / (c.resolution != 0 ? c.resolution : 72))
+                               : c.resolution != 0 ? c.resolution
+                                                   : 300;
         const uint32_t perMetre = static_cast<uint32_t>(std::lround(drawnAt / 0.0254));
         if (std::string(c.code) == "BMP ") {
             EXPECT_EQ(Little(out, 38, 4), perMetre);
