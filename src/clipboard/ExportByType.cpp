@@ -173,4 +173,9 @@ void Export_InstallServices() {
         VwOutStreamString stream(out);
         return Document_ExportByType(typeCode, &selection, stream, 0, 0);
     };
+    // The native writer steps the progress of the save that runs it ("Saving...", over the
+    // objects written) and opens none of its own, so copies and snapshots show none.
+    SVXWriterHost& writer = Docio_WriterHost();
+    writer.progressBegin = [](int32_t) { return false; };
+    writer.progressStep = [] { (void)Progress_Step(1); };
 }

@@ -731,8 +731,10 @@ TEST_F(ExportTest, NativeSavesOfStyleSheetsAndReadOnlyDocuments) {
 
 // The replacement of a save, noting whether the progress window was open meanwhile.
 bool g_progressOpenDuringReplace = false;
+int32_t g_progressDuringReplace = -1;
 OSErr ReplaceNotingProgress(const std::string& written, const std::string& target) {
     g_progressOpenDuringReplace = Progress_Window() != nullptr;
+    g_progressDuringReplace = Progress_Done();
     return MoveFileExA(written.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) ? noErr : ioErr;
 }
 
@@ -743,6 +745,7 @@ TEST_F(ExportTest, ProgressWindowIsOpenWhileTheFileIsWritten) {
     g_progressOpenDuringReplace = false;
     ASSERT_EQ(Write("SKLS", "Shown.svx"), noErr);
     EXPECT_TRUE(g_progressOpenDuringReplace);
+    EXPECT_GT(g_progressDuringReplace, 0) << "the writer stepped it over the objects written";
     EXPECT_EQ(Progress_Window(), nullptr) << "closed when the save ends";
     EXPECT_EQ(Write("XXXX", "Shown.svx"), paramErr);
     EXPECT_EQ(Progress_Window(), nullptr);
