@@ -1,6 +1,7 @@
 #include "framework/ColorTable.h"
 
 #include "framework/AppFrame.h"
+#include "framework/DialogHelp.h"
 #include "framework/Port.h"
 #include "framework/TestSeams.h"
 
@@ -118,18 +119,10 @@ HHOOK& PickerHook() {
     return hook;
 }
 
-constexpr WPARAM kHelpButtonCommand = 1038;
-
 } // namespace
 
 LRESULT CALLBACK Color_PickerKeyHook(int code, WPARAM wParam, LPARAM lParam) {
-    const bool firstPress = (lParam & (1L << 30)) == 0 && (lParam & (1L << 31)) == 0;
-    if (code == HC_ACTION && wParam == VK_F1 && firstPress) {
-        VwPort* frame = App_FramePort();
-        if (frame && frame->window && !IsWindowEnabled(frame->window))
-            PostMessageA(GetActiveWindow(), WM_COMMAND, kHelpButtonCommand, 0);
-    }
-    return CallNextHookEx(PickerHook(), code, wParam, lParam);
+    return Dialog_HelpKeyHook(code, wParam, lParam);
 }
 
 bool Color_Pick(VwPort* port, const RGBColor& in, RGBColor& out) {
