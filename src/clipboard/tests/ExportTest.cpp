@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +26,13 @@
 #include "clipboard/portable/SharedExportTree.h"
 #include "core/kvIsotopes.h"
 #include "docio/DocumentWriting.h"
+#include "docio/ImportByType.h"
+#include "formats/DarcF1File.h"
+#include "interchange/SVXDocument.h"
+#include "interchange/SVXFragment.h"
+#include "interchange/SVXNode.h"
+#include "interchange/SVXPage.h"
+#include "interchange/SVXText.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
@@ -493,6 +501,44 @@ TEST_F(ExportTest, NameExportWritesTheNamingLibrarysAnswer) {
 // The document's XML form, made through the whole chain (document, interchange stream, XML),
 // is the stored file, and xmllint found that file well-formed (tools/refs/export_xmllint.sh
 // stores its verdict). SKELVANE_UPDATE_CLIPBOARD_REFS=1 writes the file again.
+// A DARC-F1 file with a salt's ratio opened and written again as DARC-F1 keeps every structure
+// and the ratio (the reader hangs the ratio label on the structure; the writer took ratios only
+// from groups, whose structures it left out).
+TEST_F(ExportTest, ADarcF1SaltWrittenAgainKeepsItsRatio) {
+    auto tree = std::make_unique<SVXDocument>(0);
+    uint32_t id = 0;
+    SVXObject* page = tree->AddChild(std::make_unique<SVXPage>(++id));
+    const auto structure = [&](int16_t element, int32_t x) {
+        SVXObject* fragment = page->AddChild(std::make_unique<SVXFragment>(++id));
+        auto* node = static_cast<SVXNode*>(fragment->AddChild(std::make_unique<SVXNode>(++id)));
+        node->Element = element;
+        node->SetPosition(x * 65536, 0);
+        return fragment;
+    };
+    structure(7, 0);
+    structure(17, 60)->AddChild(std::make_unique<SVXText>(++id, "2/1"));
+    const std::string file = F1File(*tree).Serialize(0);
+    std::istringstream written(file);
+    ASSERT_EQ(F1File(written).main.ratios, (std::vector<int32_t>{1, 2}));
+
+    Document* opened = new Document;
+    Document_Link(opened);
+    SVDrawing* drawing = opened->Drawings()[0].get();
+    ASSERT_EQ(Document_ImportStream(drawing, file, "salt.f1d", TypeCode_FromText("SKF1"), false, 3), noErr);
+    std::string out;
+    {
+        VwOutStreamString stream(out);
+        ASSERT_EQ(Document_ExportByType(TypeCode_FromText("SKF1"), Drawing_AllObjects(drawing, false), stream, 0, 0),
+                  noErr);
+    }
+    std::istringstream in(out);
+    const F1File back(in);
+    EXPECT_EQ(back.main.atoms.size(), 2u) << "both structures";
+    std::vector<int32_t> ratios = back.main.ratios;
+    std::sort(ratios.begin(), ratios.end());
+    EXPECT_EQ(ratios, (std::vector<int32_t>{1, 2}));
+}
+
 TEST_F(ExportTest, XmlFormOfADocumentIsTheStoredWellFormedFile) {
     // The fonts unnamed, whether or not the font manager has listed the system's families.
     const SVXWriterHost saved = Docio_WriterHost();
