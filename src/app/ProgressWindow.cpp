@@ -31,6 +31,7 @@ public:
     void AddToTotal(int32_t amount);
     void SetTotal(int32_t total);
     OSErr Step(int32_t amount);
+    int32_t Done() const { return position_; }
     void ForceUpdate() { nextUpdate_ = Time_TickCount(); }
     void SetPlacement(Point topLeft) { placement_ = topLeft; }
     // Fills the rest of the bar one tick at a time, then hides the window.
@@ -220,4 +221,8 @@ void Progress_SetPlacement(Point topLeft) {
 
 HWND Progress_Window() {
     return CurrentStatusBar() ? CurrentStatusBar()->Window() : nullptr;
+}
+
+int32_t Progress_Done() {
+    return CurrentStatusBar() ? CurrentStatusBar()->Done() : 0;
 }

@@ -33,3 +33,5 @@ void Progress_Suppress(bool on);
 void Progress_SetPlacement(Point topLeft);
 // The open window (none when there is none, or it could not be made).
 HWND Progress_Window();
+// The work done so far in the open window (the bar shows it at its next update); 0 without one.
+int32_t Progress_Done();

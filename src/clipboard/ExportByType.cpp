@@ -55,14 +55,16 @@ OSErr ExportName(SvSelection& selection, VwStream* stream) {
 }
 
 // A Windows bitmap, GIF or PNG of the selection: at the resolution asked, else the bitmap
-// resolution preference; with a requested size, finer in proportion to the fitted resolution.
+// resolution preference. With a requested size in pixels the fitted resolution is the resolution
+// asked (72 when none) times the factor the drawing had to shrink by to fit, so the picture is
+// that factor coarser than the screen: at any resolution it fits the pixels asked for.
 // Drawn smoothly, a GIF only when the "Antialiased GIFs" preference asks (else crisp, in the
 // drawing's own colours). The ground is transparent in a GIF as the preference asks, in a PNG
 // always.
 OSErr ExportBitmapFile(TypeCode code, SvSelection& selection, double fittedResolution, double resolution,
                        VwStream& stream) {
     const double scale = fittedResolution == 0 ? Export_BitmapScale(resolution)
-                                               : Export_ScreenScale() * fittedResolution / 72;
+                                               : Export_ScreenScale() * fittedResolution / (resolution > 0 ? resolution : 72);
     if (code == TypeCode_FromText("PNGf")) return Export_WritePNG(selection, stream, scale);
     const bool gif = code == TypeCode_FromText("GIFf");
     ExportBitmap bitmap;
@@ -118,13 +120,14 @@ double Export_ScreenScale() {
 OSErr Document_ExportByType(TypeCode code, SvSelection* selection, VwStream& out, double fittedResolution,
                             double resolution) {
     if (!selection) return paramErr;
+    const double asked = resolution;
     if (resolution == 0) resolution = fittedResolution;
     ScaleKeeper keeper(selection->GetDrawing());
     VwStream* stream = &out;
     try {
         switch (Format_WriterOf(code)) {
         case FormatWriter::Bitmap:
-            return ExportBitmapFile(code, *selection, fittedResolution, resolution, out);
+            return ExportBitmapFile(code, *selection, fittedResolution, asked, out);
         case FormatWriter::Tiff: {
             TiffResolutionScope tiff(resolution);
             return Export_WriteTIFF(*selection, out);
@@ -170,4 +173,9 @@ void Export_InstallServices() {
         VwOutStreamString stream(out);
         return Document_ExportByType(typeCode, &selection, stream, 0, 0);
     };
+    // The native writer steps the progress of the save that runs it ("Saving...", over the
+    // objects written) and opens none of its own, so copies and snapshots show none.
+    SVXWriterHost& writer = Docio_WriterHost();
+    writer.progressBegin = [](int32_t) { return false; };
+    writer.progressStep = [] { (void)Progress_Step(1); };
 }

@@ -98,13 +98,23 @@ HWND FrameWindow() {
     return frame ? frame->window : nullptr;
 }
 
-// Counts a system dialog as modal while it runs.
+// Counts a system dialog as modal while it runs; with helpKey, F1 shows the dialog's help topic
+// meanwhile.
 class ModalScope {
 public:
-    ModalScope() { ++Dialog_ModalDepth(); }
-    ~ModalScope() { --Dialog_ModalDepth(); }
+    explicit ModalScope(bool helpKey) {
+        ++Dialog_ModalDepth();
+        if (helpKey) hook_ = SetWindowsHookExA(WH_KEYBOARD, Dialog_HelpKeyHook, nullptr, GetCurrentThreadId());
+    }
+    ~ModalScope() {
+        if (hook_) UnhookWindowsHookEx(hook_);
+        --Dialog_ModalDepth();
+    }
     ModalScope(const ModalScope&) = delete;
     ModalScope& operator=(const ModalScope&) = delete;
+
+private:
+    HHOOK hook_ = nullptr;
 };
 
 void NoteFallbacks(uint32_t fellBack) {
@@ -215,7 +225,7 @@ bool PrintRecord::PageSetupDialog(double (&margins)[4]) {
     Dialog_HelpNumber() = kPageSetupHelp;
     BOOL ok = FALSE;
     {
-        ModalScope modal;
+        ModalScope modal(true);
         ok = PrMgr_System().pageSetupDialog(&dialog);
     }
     if (ok) {
@@ -262,7 +272,7 @@ bool PrintRecord::RunDialog(DialogMode mode) {
     }
     BOOL ok = FALSE;
     {
-        ModalScope modal;
+        ModalScope modal(mode == DialogMode::kPrint);
         ok = PrMgr_System().printDialog(&dialog);
     }
     if (!ok) {

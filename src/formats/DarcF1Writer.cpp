@@ -204,6 +204,9 @@ std::string Keyword(const char* name, int32_t structure, int32_t atom, int32_t v
     return out;
 }
 
+// Every structure of a page, those in groups after the page's own.
+std::vector<const SVXFragment*> PageFragments(const SVXObject& page);
+
 } // namespace
 
 // ---- serialising ----
@@ -770,7 +773,9 @@ F1File::F1File(const SVXDocument& document)
     F1WriteTables tables;
     NumberGroups(page, tables);
     FragmentRatios(page, tables);
-    for (const SVXFragment* fragment : Children<SVXFragment>(page, SVXObj::Fragment)) {
+    // The page's structures, then those the drawing keeps in groups (a structure grouped with
+    // its ratio label, or with anything else, is as much a part of the page).
+    for (const SVXFragment* fragment : PageFragments(page)) {
         main.AddFragment(*fragment, *this, tables, false);
         auto ratio = tables.ratios.find(fragment->GetObjectID());
         main.ratios.push_back(ratio == tables.ratios.end() ? 1 : ratio->second);
@@ -949,8 +954,23 @@ bool ParseRatio(const std::string& text, int32_t& n, int32_t& d)
     return i == text.size() && n != 0;
 }
 
+void GroupedFragments(const SVXObject& parent, std::vector<const SVXFragment*>& out)
+{
+    for (const SVXGroup* group : Children<SVXGroup>(parent, SVXObj::Group)) {
+        for (const SVXFragment* fragment : Children<SVXFragment>(*group, SVXObj::Fragment))
+            out.push_back(fragment);
+        GroupedFragments(*group, out);
+    }
+}
+
 void CollectRatios(const SVXObject& parent, std::map<uint32_t, std::pair<int32_t, int32_t>>& pairs)
 {
+    // A structure that carries its ratio label itself, as reading such a file makes it.
+    for (const SVXFragment* fragment : Children<SVXFragment>(parent, SVXObj::Fragment)) {
+        const std::vector<const SVXText*> texts = Children<SVXText>(*fragment, SVXObj::Text);
+        int32_t n = 0, d = 1;
+        if (texts.size() == 1 && ParseRatio(texts[0]->Text.str, n, d)) pairs[fragment->GetObjectID()] = {n, d};
+    }
     for (const SVXGroup* group : Children<SVXGroup>(parent, SVXObj::Group)) {
         const std::vector<const SVXFragment*> fragments = Children<SVXFragment>(*group, SVXObj::Fragment);
         const std::vector<const SVXText*> texts = Children<SVXText>(*group, SVXObj::Text);
@@ -959,6 +979,13 @@ void CollectRatios(const SVXObject& parent, std::map<uint32_t, std::pair<int32_t
             pairs[fragments[0]->GetObjectID()] = {n, d};
         CollectRatios(*group, pairs);
     }
+}
+
+std::vector<const SVXFragment*> PageFragments(const SVXObject& page)
+{
+    std::vector<const SVXFragment*> fragments = Children<SVXFragment>(page, SVXObj::Fragment);
+    GroupedFragments(page, fragments);
+    return fragments;
 }
 
 } // namespace

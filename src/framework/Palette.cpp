@@ -140,13 +140,7 @@ UINT_PTR CALLBACK ChooserHook(HWND dialog, UINT message, WPARAM wParam, LPARAM) 
 } // namespace
 
 LRESULT CALLBACK Color_PickerKeyHook(int code, WPARAM wParam, LPARAM lParam) {
-    const bool firstPress = (lParam & (1L << 30)) == 0 && (lParam & (1L << 31)) == 0;
-    if (code == HC_ACTION && wParam == VK_F1 && firstPress) {
-        VwPort* frame = App_FramePort();
-        if (frame && frame->window && !IsWindowEnabled(frame->window))
-            PostMessageA(GetActiveWindow(), WM_COMMAND, kHelpButtonCommand, 0);
-    }
-    return CallNextHookEx(PickerHook(), code, wParam, lParam);
+    return Dialog_HelpKeyHook(code, wParam, lParam);
 }
 
 bool Color_Pick(VwPort* port, const RGBColor& in, RGBColor& out) {

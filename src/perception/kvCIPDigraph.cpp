@@ -86,7 +86,11 @@ hierarchicalDigraph::hierarchicalDigraph(kvCIPLabeler* labeler, kvMolecule* mole
     const kvCallbackTimer* timer = labeler->Timer();
     if ((timer && timer->IsDue()) || atom < 0 || atom >= molecule->GetNA()) return;
     m_value = AtomValue(atom);
-    if (PathPosition(path, atom) >= 0) return;
+    if (PathPosition(path, atom) >= 0) {
+        // A closure back to the root: the root's duplicate.
+        AddDuplicatePhantoms();
+        return;
+    }
     if (int(path.size()) > kvCIP_DepthLimit) {
         for (auto it = path.rbegin(); it != path.rend() && !(*it)->m_truncated; ++it)
             (*it)->m_truncated = 1;
@@ -116,6 +120,15 @@ digraphLeaf::digraphLeaf(kvCIPLabeler* labeler, kvMolecule* molecule, int16_t at
 void hierarchicalDigraph::AddLeaf(int16_t atom, double value, int rank, bool firstTerminal) {
     m_branches.push_back(
         std::make_shared<digraphLeaf>(m_labeler, m_molecule, atom, value, this, m_stage, rank, firstTerminal));
+    // Hydrogens and phantoms (rank 99, or value 0) end a line; a duplicate stands for an atom.
+    if (rank != 99 && value > 0.0) m_branches.back()->AddDuplicatePhantoms();
+}
+
+void hierarchicalDigraph::AddDuplicatePhantoms() {
+    for (int i = 0; i < 3; ++i)
+        m_branches.push_back(
+            std::make_shared<digraphLeaf>(m_labeler, m_molecule, int16_t(-1), 0.0, this, m_stage, 99, false));
+    SortBranches();
 }
 
 void hierarchicalDigraph::Grow(Path& path, int16_t alternativeParent) {
@@ -249,6 +262,13 @@ int WalkSpheres(const hierarchicalDigraph* a, const hierarchicalDigraph* b, F&& 
     return 0;
 }
 
+// 1 when a sphere holds an entry of some value from position `from` on, else 0.
+int MoreThanPhantoms(const std::vector<hierarchicalDigraph*>& sphere, size_t from) {
+    for (size_t j = from; j < sphere.size(); ++j)
+        if (sphere[j]->m_value > 0.0) return 1;
+    return 0;
+}
+
 } // namespace
 
 int hierarchicalDigraph::Compare(const hierarchicalDigraph* other, int rule) const {
@@ -281,9 +301,15 @@ int hierarchicalDigraph::CompareCore(const hierarchicalDigraph* other, int eff) 
                 return r;
             }
         }
-        if (sa.size() != sb.size()) return sa.size() < sb.size() ? -1 : 1;
+        // Entries only one sphere has: phantoms (value 0) are nothing, and so weigh as much as
+        // the substituents a cut-off branch has not grown yet; a real atom ranks its side higher.
+        if (sa.size() != sb.size())
+            if (const int r = MoreThanPhantoms(sa, n) - MoreThanPhantoms(sb, n)) return r;
     }
-    if (m_spheres.size() != other->m_spheres.size()) return m_spheres.size() < other->m_spheres.size() ? -1 : 1;
+    for (size_t k = spheres; k < m_spheres.size(); ++k)
+        if (MoreThanPhantoms(m_spheres[k], 0)) return 1;
+    for (size_t k = spheres; k < other->m_spheres.size(); ++k)
+        if (MoreThanPhantoms(other->m_spheres[k], 0)) return -1;
     if (const int r = WalkSpheres(this, other, [](const hierarchicalDigraph* x, const hierarchicalDigraph* y) {
             const int rx = x->DuplicateRank(), ry = y->DuplicateRank();
             return rx < ry ? 1 : rx > ry ? -1 : 0;
@@ -635,7 +661,7 @@ hierarchicalDigraph* hierarchicalDigraph::FindBranch(int16_t atom) const {
     hierarchicalDigraph* leaf = nullptr;
     for (const Node& b : m_branches) {
         if (b->m_atom != atom) continue;
-        if (!b->m_branches.empty() || b->m_dupRank == 0) return b.get();
+        if (b->m_dupRank == 0) return b.get(); // the atom itself before a duplicate of it
         leaf = b.get();
     }
     return leaf;

@@ -108,6 +108,9 @@ private:
     void AddBondDuplicates(int16_t neighbour, int16_t bond, bool back, int pathLength, double& delocSum,
                            int& delocCount);
     void AddLeaf(int16_t atom, double value, int rank, bool firstTerminal);
+    // A duplicated atom carries phantoms (value 0) where a real atom has its substituents, so
+    // the next sphere of the two lines up entry by entry.
+    void AddDuplicatePhantoms();
     bool Ties(int i, int j) const;
     bool LikeUnlike(const hierarchicalDigraph* other, const std::vector<int>& e, const std::vector<int>& d,
                     const hierarchicalDigraph* startA, const hierarchicalDigraph* startB, bool doubleSeen,

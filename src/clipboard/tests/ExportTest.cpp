@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +26,13 @@
 #include "clipboard/portable/SharedExportTree.h"
 #include "core/kvIsotopes.h"
 #include "docio/DocumentWriting.h"
+#include "docio/ImportByType.h"
+#include "formats/DarcF1File.h"
+#include "interchange/SVXDocument.h"
+#include "interchange/SVXFragment.h"
+#include "interchange/SVXNode.h"
+#include "interchange/SVXPage.h"
+#include "interchange/SVXText.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
@@ -294,6 +302,10 @@ TEST_F(ExportTest, PicturesHaveTheSelectionsFrameAtTheirScale) {
         {"GIF at the bitmap resolution preference", "GIFf", 0, 0, false, false, SizeAt(4.8), "GIF87a"},
         {"GIF fitted at 72", "GIFf", 72, 0, false, false, SizeAt(screen), "GIF87a"},
         {"GIF fitted at 144: half as many pixels", "GIFf", 144, 0, false, false, SizeAt(2 * screen), "GIF87a"},
+        // A size asked at a resolution: the pixels asked for, whatever the resolution (a higher
+        // one gave fewer pixels).
+        {"BMP fitted into its size at a requested 300", "BMP ", 300, 300, false, false, SizeAt(screen), "BM"},
+        {"PNG shrunk by half to fit at a requested 300", "PNGf", 600, 300, false, false, SizeAt(2 * screen), "\x89PNG"},
         {"transparent GIF", "GIFf", 0, 0, true, false, SizeAt(4.8), "GIF89a"},
         // Drawn smoothly, at the same size.
         {"anti-aliased GIF", "GIFf", 0, 0, false, true, SizeAt(4.8), "GIF87a"},
@@ -326,7 +338,9 @@ TEST_F(ExportTest, PicturesHaveTheSelectionsFrameAtTheirScale) {
         EXPECT_EQ(drawing->View()->scale, 7.5);
         EXPECT_EQ(Prefs_App().tiffResolution, 300) << "the preference is as before";
         // The resolution drawn at, as the file states it (pixels per metre).
-        const double drawnAt = c.fitted != 0 ? 1440 / (screen * c.fitted / 72) : c.resolution != 0 ? c.resolution : 300;
+        const double drawnAt = c.fitted != 0   ? 1440 / (screen * c.fitted / (c.resolution != 0 ? c.resolution : 72))
+                               : c.resolution != 0 ? c.resolution
+                                                   : 300;
         const uint32_t perMetre = static_cast<uint32_t>(std::lround(drawnAt / 0.0254));
         if (std::string(c.code) == "BMP ") {
             EXPECT_EQ(Little(out, 38, 4), perMetre);
@@ -487,6 +501,44 @@ TEST_F(ExportTest, NameExportWritesTheNamingLibrarysAnswer) {
 // The document's XML form, made through the whole chain (document, interchange stream, XML),
 // is the stored file, and xmllint found that file well-formed (tools/refs/export_xmllint.sh
 // stores its verdict). SKELVANE_UPDATE_CLIPBOARD_REFS=1 writes the file again.
+// A DARC-F1 file with a salt's ratio opened and written again as DARC-F1 keeps every structure
+// and the ratio (the reader hangs the ratio label on the structure; the writer took ratios only
+// from groups, whose structures it left out).
+TEST_F(ExportTest, ADarcF1SaltWrittenAgainKeepsItsRatio) {
+    auto tree = std::make_unique<SVXDocument>(0);
+    uint32_t id = 0;
+    SVXObject* page = tree->AddChild(std::make_unique<SVXPage>(++id));
+    const auto structure = [&](int16_t element, int32_t x) {
+        SVXObject* fragment = page->AddChild(std::make_unique<SVXFragment>(++id));
+        auto* node = static_cast<SVXNode*>(fragment->AddChild(std::make_unique<SVXNode>(++id)));
+        node->Element = element;
+        node->SetPosition(x * 65536, 0);
+        return fragment;
+    };
+    structure(7, 0);
+    structure(17, 60)->AddChild(std::make_unique<SVXText>(++id, "2/1"));
+    const std::string file = F1File(*tree).Serialize(0);
+    std::istringstream written(file);
+    ASSERT_EQ(F1File(written).main.ratios, (std::vector<int32_t>{1, 2}));
+
+    Document* opened = new Document;
+    Document_Link(opened);
+    SVDrawing* drawing = opened->Drawings()[0].get();
+    ASSERT_EQ(Document_ImportStream(drawing, file, "salt.f1d", TypeCode_FromText("SKF1"), false, 3), noErr);
+    std::string out;
+    {
+        VwOutStreamString stream(out);
+        ASSERT_EQ(Document_ExportByType(TypeCode_FromText("SKF1"), Drawing_AllObjects(drawing, false), stream, 0, 0),
+                  noErr);
+    }
+    std::istringstream in(out);
+    const F1File back(in);
+    EXPECT_EQ(back.main.atoms.size(), 2u) << "both structures";
+    std::vector<int32_t> ratios = back.main.ratios;
+    std::sort(ratios.begin(), ratios.end());
+    EXPECT_EQ(ratios, (std::vector<int32_t>{1, 2}));
+}
+
 TEST_F(ExportTest, XmlFormOfADocumentIsTheStoredWellFormedFile) {
     // The fonts unnamed, whether or not the font manager has listed the system's families.
     const SVXWriterHost saved = Docio_WriterHost();
@@ -725,8 +777,10 @@ TEST_F(ExportTest, NativeSavesOfStyleSheetsAndReadOnlyDocuments) {
 
 // The replacement of a save, noting whether the progress window was open meanwhile.
 bool g_progressOpenDuringReplace = false;
+int32_t g_progressDuringReplace = -1;
 OSErr ReplaceNotingProgress(const std::string& written, const std::string& target) {
     g_progressOpenDuringReplace = Progress_Window() != nullptr;
+    g_progressDuringReplace = Progress_Done();
     return MoveFileExA(written.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) ? noErr : ioErr;
 }
 
@@ -737,6 +791,7 @@ TEST_F(ExportTest, ProgressWindowIsOpenWhileTheFileIsWritten) {
     g_progressOpenDuringReplace = false;
     ASSERT_EQ(Write("SKLS", "Shown.svx"), noErr);
     EXPECT_TRUE(g_progressOpenDuringReplace);
+    EXPECT_GT(g_progressDuringReplace, 0) << "the writer stepped it over the objects written";
     EXPECT_EQ(Progress_Window(), nullptr) << "closed when the save ends";
     EXPECT_EQ(Write("XXXX", "Shown.svx"), paramErr);
     EXPECT_EQ(Progress_Window(), nullptr);

@@ -10,6 +10,8 @@
 #include "drawing/portable/MacPrintRecord.h"
 #include "drawing/PrintRecord.h"
 #include "drawing/tests/StandInPrinter.h"
+#include "framework/AppFrame.h"
+#include "framework/Port.h"
 #include "settings/Preferences.h"
 
 namespace {
@@ -211,3 +213,83 @@ TEST_F(PrintManagerTest, PrintDocumentThatCannotStartKeepsNoContext) {
 }
 
 } // namespace
+
+// --- F1 while the Page Setup or Print dialog runs --------------------------------------------
+
+namespace {
+
+int g_helpPressed = 0;
+
+LRESULT CALLBACK HelpKeyWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && LOWORD(wParam) == 1038) ++g_helpPressed;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void PumpUntilHelp(DWORD milliseconds) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < milliseconds && g_helpPressed == 0) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(10);
+    }
+}
+
+// A stand-in system dialog: in front with the focus while F1 is typed into it.
+BOOL TypeF1IntoADialog(DWORD wait = 1500) {
+    HWND dialog = CreateWindowExA(0, "SkelvaneHelpKeyTest", "dialog", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 240,
+                                  140, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    SetForegroundWindow(dialog);
+    SetActiveWindow(dialog);
+    SetFocus(dialog);
+    PumpUntilHelp(150);
+    INPUT keys[2] = {};
+    for (INPUT& key : keys) {
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = VK_F1;
+        key.ki.wScan = static_cast<WORD>(MapVirtualKeyA(VK_F1, MAPVK_VK_TO_VSC));
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof keys[0]);
+    PumpUntilHelp(wait);
+    DestroyWindow(dialog);
+    return FALSE;
+}
+
+} // namespace
+
+// F1 in the Page Setup and Print dialogs presses their Help button (which asks the frame for the
+// dialog's topic) while the frame is disabled behind them; outside them F1 does nothing of the kind.
+TEST_F(PrintManagerTest, F1InThePrintDialogsPressesTheirHelpButton) {
+    WNDCLASSA type{};
+    type.lpfnWndProc = HelpKeyWindowProc;
+    type.hInstance = GetModuleHandleA(nullptr);
+    type.lpszClassName = "SkelvaneHelpKeyTest";
+    RegisterClassA(&type);
+    VwPort frame;
+    frame.window = CreateWindowExA(0, type.lpszClassName, "frame", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
+                                   nullptr, type.hInstance, nullptr);
+    ASSERT_NE(frame.window, nullptr);
+    EnableWindow(frame.window, FALSE);
+    App_SetFramePort(&frame);
+    PrMgr_System().pageSetupDialog = [](PAGESETUPDLGA*) { return TypeF1IntoADialog(); };
+    PrMgr_System().printDialog = [](PRINTDLGA*) { return TypeF1IntoADialog(); };
+
+    PrintRecord record;
+    double margins[4] = {720, 720, 720, 720};
+    g_helpPressed = 0;
+    EXPECT_FALSE(record.PageSetupDialog(margins));
+    EXPECT_EQ(g_helpPressed, 1) << "Page Setup";
+    g_helpPressed = 0;
+    EXPECT_FALSE(record.RunPrintDialog());
+    EXPECT_EQ(g_helpPressed, 1) << "Print";
+    g_helpPressed = 0;
+    TypeF1IntoADialog(300);
+    EXPECT_EQ(g_helpPressed, 0) << "no dialog of the print manager runs";
+
+    App_SetFramePort(nullptr);
+    DestroyWindow(frame.window);
+    frame.window = nullptr;
+}

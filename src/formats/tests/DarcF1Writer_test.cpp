@@ -527,3 +527,32 @@ TEST_F(DarcF1Writer, ConnectionIndexBeyondTheWord)
 }
 
 } // namespace
+
+// A salt's ratio label is kept on its structure, as reading such a file puts it there, or in a
+// group with the structure; a structure in a group is written like any other (it was left out,
+// and every ratio came back 1).
+TEST_F(DarcF1Writer, GroupedStructuresAndRatioLabelsAreWritten)
+{
+    DocumentBuilder b;
+    SVXFragment* chloride = b.Fragment();
+    b.Node(chloride, 17, 60, 0);
+    chloride->AddChild(std::make_unique<SVXText>(b.NextID(), "2/1"));
+    b.Node(b.Fragment(), 7, 0, 0);
+    SVXObject* group = b.page->AddChild(std::make_unique<SVXGroup>(b.NextID()));
+    b.Node(b.Fragment(group), 8, 30, 0);
+    group->AddChild(std::make_unique<SVXText>(b.NextID(), "3"));
+    const F1File back = ReadBack(Written(*b.document, 0));
+    ASSERT_EQ(back.main.atoms.size(), 3u) << "the grouped oxygen too";
+    EXPECT_EQ(back.main.ratios, (std::vector<int32_t>{2, 1, 3}));
+
+    // Read again, the labels are where they were.
+    const auto document = back.ToSVX();
+    const SVXObject& page = *document->FindChildrenByTag(SVXObj::Page).begin()->second;
+    std::vector<std::string> labels;
+    for (const auto& [id, fragment] : page.FindChildrenByTag(SVXObj::Fragment)) {
+        const auto texts = fragment->FindChildrenByTag(SVXObj::Text);
+        labels.push_back(texts.empty() ? "" : static_cast<const SVXText*>(texts.begin()->second.get())->Text.str);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"2/1", "", "3/1"}));
+
+}

@@ -48,6 +48,13 @@ const hierarchicalDigraph* Find(const hierarchicalDigraph* root,
     return found;
 }
 
+int CountBranches(const hierarchicalDigraph* node, int16_t atom, double value) {
+    int n = 0;
+    for (const auto& b : node->m_branches)
+        if (b->m_atom == atom && b->m_value == value) ++n;
+    return n;
+}
+
 TEST(CIPDigraph, HighestBranchFirstDecidesSpheres) {
     // C2 carries CH2OH {O,H,H} and tert-butyl {C,C,C}: O beats C at once.
     TreeFixture f("OCC(Cl)C(C)(C)C");
@@ -65,8 +72,9 @@ TEST(CIPDigraph, RingClosuresAndDuplicates) {
         const hierarchicalDigraph* closure =
             Find(t, [t](const hierarchicalDigraph* n) { return n != t && n->m_atom == 0; });
         ASSERT_NE(closure, nullptr) << "closure back to the root";
-        EXPECT_TRUE(closure->m_branches.empty());
         EXPECT_EQ(closure->DuplicateRank(), 0);
+        EXPECT_EQ(CountBranches(closure, -1, 0.0), 3) << "the root's duplicate ends in phantoms";
+        EXPECT_EQ(closure->m_branches.size(), 3u);
     }
     {
         TreeFixture f("CC1CC1");
@@ -86,22 +94,17 @@ TEST(CIPDigraph, RingClosuresAndDuplicates) {
         ASSERT_NE(c1, nullptr);
         const hierarchicalDigraph* forward = nullptr;
         for (const auto& b : c1->m_branches)
-            if (b->m_atom == 0 && b->m_branches.empty() && b->DuplicateRank() > 0) forward = b.get();
+            if (b->m_atom == 0 && b->DuplicateRank() > 0) forward = b.get();
         ASSERT_NE(forward, nullptr);
         EXPECT_EQ(forward->DuplicateRank(), 3);
+        EXPECT_EQ(CountBranches(forward, -1, 0.0), 3) << "a duplicate's substituents are phantoms";
+        EXPECT_EQ(forward->m_branches.size(), 3u);
         const hierarchicalDigraph* c0 = c1->FindBranch(0);
         ASSERT_NE(c0, nullptr);
         const hierarchicalDigraph* back = c0->FindBranch(1);
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->DuplicateRank(), 2);
     }
-}
-
-int CountBranches(const hierarchicalDigraph* node, int16_t atom, double value) {
-    int n = 0;
-    for (const auto& b : node->m_branches)
-        if (b->m_atom == atom && b->m_value == value) ++n;
-    return n;
 }
 
 TEST(CIPDigraph, DelocalisedAndHeteroBonds) {
