@@ -294,7 +294,11 @@ int16_t SVText::ExpandContracted() {
     parser->GetObjects(objects);
     const std::map<SVAtom*, SVBond*>& ends = parser->AttachmentMap();
     std::vector<std::pair<SVBond*, SVAtom*>> links; // end-atom bond, its inside atom
-    for (SVObject* object : objects) {
+    // The objects come back in the drawing order they had before they were contracted (they keep
+    // their numbers while the parser holds them), not in the set's order, which is by address and
+    // would give the structure another atom order on every run.
+    const SVDrawOrderSet byOrder(objects.begin(), objects.end());
+    for (SVObject* object : std::vector<SVObject*>(byOrder.begin(), byOrder.end())) {
         auto* link = dynamic_cast<SVBond*>(object);
         SVAtom* end = nullptr;
         SVAtom* inside = nullptr;

@@ -4,7 +4,10 @@
 // and Stop in the warnings dialog cancels everything.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -214,6 +217,42 @@ TEST_F(LabelExpansionWindowTest, TwoLabelsExpandInOneUndoStepAndAnUnreadableOneS
     EXPECT_EQ(labelled, 3);
 }
 
+// The atoms of several expansions are made in the order their labels are drawn, whatever the
+// labelled atoms' places in memory, so a saved or exported structure lists its atoms the same way
+// on every run. Both memory orders are tried: the label at the lower address is drawn last.
+TEST_F(LabelExpansionWindowTest, ExpansionsAreMadeInTheLabelsDrawingOrder) {
+    double cx = 2000;
+    for (const bool lowerFirst : {false, true}) {
+        SCOPED_TRACE(lowerFirst ? "lower address drawn first" : "lower address drawn last");
+        SVAtom* a = RingWithLabel("OCH3", cx);
+        SVAtom* b = RingWithLabel("N(CH3)2", cx + 3000);
+        cx += 6000;
+        SVAtom* low = std::less<SVAtom*>()(a, b) ? a : b;
+        SVAtom* high = low == a ? b : a;
+        SVAtom* drawnLast = lowerFirst ? high : low;
+        const int32_t top = (*document->CurrentDrawing()->Objects().rbegin())->DrawOrder();
+        drawnLast->SetZOrder(top + 1);
+        if (SVObject* label = drawnLast->LabelObject()) label->SetZOrder(top + 2);
+        const double firstX = (drawnLast == a ? b : a)->position.x;
+        const std::vector<SVAtom*> before = Atoms();
+        Select({a, b});
+        ExpandLabel();
+        // Every atom made from the first-drawn label comes before every atom of the other one.
+        int32_t lastOfFirst = -1, firstOfLast = INT32_MAX;
+        int made = 0;
+        for (SVAtom* atom : Atoms()) {
+            if (std::find(before.begin(), before.end(), atom) != before.end()) continue;
+            ++made;
+            if (std::fabs(atom->position.x - firstX) < 1500)
+                lastOfFirst = std::max(lastOfFirst, atom->DrawOrder());
+            else
+                firstOfLast = std::min(firstOfLast, atom->DrawOrder());
+        }
+        EXPECT_EQ(made, 2 + 3) << "O, C and N, C, C made";
+        EXPECT_LT(lastOfFirst, firstOfLast);
+    }
+}
+
 TEST_F(LabelExpansionWindowTest, AContractedLabelOfAnOpenedFileGivesBackItsAtomsBesideAnExpandedLabel) {
     // A carboxyl group drawn on one ring and contracted to CO2H; OCH3 typed on another.
     ASSERT_NE(ContractedCarboxyl(2000), nullptr);
@@ -305,6 +344,36 @@ TEST_F(LabelExpansionWindowTest, ALabelContractedInThisSessionIsExpandedFromItsS
     document->Redo();
     EXPECT_EQ(Labelled("CO2H"), nullptr);
     EXPECT_EQ(Formula(), formula);
+}
+
+// A contracted label of an opened file gives its atoms back in the drawing order they had,
+// whatever their places in memory: the oxygen at the higher address is numbered first here.
+TEST_F(LabelExpansionWindowTest, AContractedLabelGivesItsAtomsBackInTheirDrawingOrder) {
+    ASSERT_NE(ContractedCarboxyl(2000), nullptr);
+    SaveAndReopen("contracted-label-order.svx");
+    SVAtom* contracted = Labelled("CO2H");
+    ASSERT_NE(contracted, nullptr);
+    auto* parser = dynamic_cast<LabelParserContracted*>(contracted->Label()->Parser());
+    ASSERT_NE(parser, nullptr);
+    SVObjectSet held;
+    parser->GetObjects(held);
+    std::vector<SVAtom*> oxygens;
+    for (SVObject* o : held)
+        if (auto* a = dynamic_cast<SVAtom*>(o); a && (LabelOf(a) == "O" || LabelOf(a) == "OH")) oxygens.push_back(a);
+    ASSERT_EQ(oxygens.size(), 2u);
+    SVAtom* low = std::less<SVAtom*>()(oxygens[0], oxygens[1]) ? oxygens[0] : oxygens[1];
+    SVAtom* high = low == oxygens[0] ? oxygens[1] : oxygens[0];
+    const int32_t lowOrder = low->DrawOrder(), highOrder = high->DrawOrder();
+    low->SetZOrder(std::max(lowOrder, highOrder));
+    high->SetZOrder(std::min(lowOrder, highOrder));
+    ASSERT_LT(high->DrawOrder(), low->DrawOrder());
+    const std::string firstText = LabelOf(high), lastText = LabelOf(low);
+
+    Select({contracted});
+    ExpandLabel();
+    ASSERT_EQ(Labelled("CO2H"), nullptr);
+    ASSERT_FALSE(high->IsDeleted() || low->IsDeleted()) << "the oxygens come back as themselves";
+    EXPECT_LT(high->DrawOrder(), low->DrawOrder()) << firstText << " was drawn before " << lastText;
 }
 
 // The program's layout for the first run of an expansion (its placing), a refusal for the
