@@ -144,8 +144,16 @@ private:
 // bonds than a fragment can index; the objects then stay in the drawing.
 std::unique_ptr<SVLabelParser> Text_MakeContractedParser(const std::vector<SVObject*>& objects, SVAtom* atom,
                                                          int32_t kind);
+// What the charge and radical symbols drawn beside a bare atom give it.
+struct HiddenAtomMarks {
+    int8_t charge = 0;
+    int8_t radicals = 0; // radical electrons
+};
 // The fragment of contracted objects, as a contracted label's parser holds it: atoms of node type
-// 16 among them are where bonds leave for the outside. False when the indices run out.
-bool Text_ContractedFragment(const std::vector<SVObject*>& objects, LabelFragment& fragment);
+// 16 among them are where bonds leave for the outside; a bare atom takes its charge and radical
+// electrons from the marks given for it (its symbols leave the drawing with it). False when the
+// indices run out.
+bool Text_ContractedFragment(const std::vector<SVObject*>& objects, LabelFragment& fragment,
+                             const std::map<const SVAtom*, HiddenAtomMarks>* marks = nullptr);
 // Whether the parser is a contracted label's (the document reader keeps those on its atoms).
 bool Text_IsContractedParser(const SVLabelParser* parser);
