@@ -340,6 +340,11 @@ constexpr size_t kFragmentIndexLimit = 32767; // fragment atom and bond indices 
 // is a carbon with the hydrogens its bonds leave. False when the indices run out.
 bool BuildHiddenFragment(const std::vector<SVObject*>& objects, LabelFragment& fragment,
                          const std::map<const SVAtom*, HiddenAtomMarks>* marks = nullptr) {
+    std::map<const SVAtom*, HiddenAtomMarks> found;
+    if (!marks && Label_DrawingLookups().hiddenMarks) {
+        Label_DrawingLookups().hiddenMarks(objects, found);
+        marks = &found;
+    }
     std::map<const SVAtom*, std::vector<int32_t>> atomsOf; // hidden atom -> its fragment atoms
     std::map<const SVAtom*, int32_t> outside;              // connection point -> its number
     std::vector<const SVAtom*> atoms;
@@ -404,9 +409,9 @@ bool BuildHiddenFragment(const std::vector<SVObject*>& objects, LabelFragment& f
             a.symbol = "C";
             a.atomicNumber = 6;
             if (marks)
-                if (const auto found = marks->find(atom); found != marks->end()) {
-                    a.charge = static_cast<int8_t>(a.charge + found->second.charge);
-                    a.radicals = found->second.radicals;
+                if (const auto mark = marks->find(atom); mark != marks->end()) {
+                    a.charge = static_cast<int8_t>(a.charge + mark->second.charge);
+                    a.radicals = mark->second.radicals;
                 }
             int32_t used = std::abs(int32_t(a.charge)) + a.radicals;
             for (const SVBond* bond : atom->bonds)

@@ -21,6 +21,9 @@
 #include "docio/DocumentWriting.h"
 #include "docio/SVXReadContext.h"
 #include "framework/FileSpec.h"
+#include "graphics/portable/GraphicTypes.h"
+#include "graphics/SVArrow.h"
+#include "graphics/ArrowFactory.h"
 #include "framework/portable/Stream.h"
 #include "document/selection/DrawingSelections.h"
 #include "shell/DocWindow.h"
@@ -374,6 +377,38 @@ TEST_F(LabelExpansionWindowTest, AContractedLabelGivesItsAtomsBackInTheirDrawing
     ASSERT_EQ(Labelled("CO2H"), nullptr);
     ASSERT_FALSE(high->IsDeleted() || low->IsDeleted()) << "the oxygens come back as themselves";
     EXPECT_LT(high->DrawOrder(), low->DrawOrder()) << firstText << " was drawn before " << lastText;
+}
+
+// A contracted ethyl cation (its end carbon bare, a plus sign beside it) stays a cation through
+// a save and an open, and when the opened label is expanded again.
+TEST_F(LabelExpansionWindowTest, AContractedCationKeepsItsChargeThroughTheFile) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    SVAtom* carbon = RingWithLabel(nullptr, 3000);
+    SVAtom* end = drawing->CreateAtom(DPoint{3000 - 364, 3000 + 1050.0}, nullptr, -1);
+    SVBond* inner = drawing->CreateBond(carbon, end, 1, 1, -1, -1, -1);
+    int32_t plus = -1;
+    for (int32_t code = 0; code < 129 && plus < 0; ++code)
+        if (GraphicType_Flags(code) & GraphicFlag::PlusSign) plus = code;
+    ASSERT_GE(plus, 0);
+    SVArrow* charge = Drawing_CreateGraphic(drawing, plus, 0);
+    ASSERT_NE(charge, nullptr);
+    charge->SetPoints(DPoint{end->position.y - 120, end->position.x + 120}, DPoint{end->position.y - 120, end->position.x + 120});
+    document->CommitPendingUndo();
+    const std::string cation = Formula();
+    ASSERT_EQ(cation.back(), '+') << cation;
+    ASSERT_EQ(SVText::ContractObjects("CH2CH2", SVObjectSet{carbon, end, inner}, false), noErr);
+    document->CommitPendingUndo();
+    ASSERT_NE(Labelled("CH2CH2"), nullptr);
+    EXPECT_EQ(Formula(), cation);
+
+    SaveAndReopen("contracted-cation.svx");
+    SVAtom* contracted = Labelled("CH2CH2");
+    ASSERT_NE(contracted, nullptr);
+    EXPECT_EQ(Formula(), cation) << "the opened label holds the charge";
+    Select({contracted});
+    ExpandLabel();
+    EXPECT_EQ(Labelled("CH2CH2"), nullptr);
+    EXPECT_EQ(Formula(), cation) << "the expanded atoms have it";
 }
 
 // The program's layout for the first run of an expansion (its placing), a refusal for the
