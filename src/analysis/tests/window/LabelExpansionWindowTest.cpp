@@ -411,6 +411,42 @@ TEST_F(LabelExpansionWindowTest, AContractedCationKeepsItsChargeThroughTheFile) 
     EXPECT_EQ(Formula(), cation) << "the expanded atoms have it";
 }
 
+// Clean Up Structure gives a contracted label read from a file its atoms back before it lays the
+// structure out (one undo step); a label contracted in this session stays contracted.
+TEST_F(LabelExpansionWindowTest, CleanUpExpandsAContractedLabelReadFromAFileOnly) {
+    ASSERT_NE(ContractedCarboxyl(2000), nullptr);
+    const std::string formula = Formula();
+    auto cleanUp = [this] {
+        SVDrawing* drawing = document->CurrentDrawing();
+        document->UnselectAllQuietly();
+        for (SVObject* o : drawing->Objects()) o->SetSelected(true);
+        for (int i = 0; i < 8; ++i)
+            recorder.modalScripts.push_back([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, kProblemIgnore, 0); });
+        SendMessageA(App_FramePort()->window, WM_COMMAND, kCmdCleanUpStructure, 0);
+        recorder.modalScripts.clear();
+        Pump();
+        document->CommitPendingUndo();
+    };
+    cleanUp();
+    EXPECT_NE(Labelled("CO2H"), nullptr) << "the user's own contraction stays";
+    EXPECT_EQ(Atoms().size(), 7u);
+
+    SaveAndReopen("contracted-label-cleanup.svx");
+    ASSERT_NE(Labelled("CO2H"), nullptr);
+    const size_t steps = document->UndoDepth();
+    cleanUp();
+    EXPECT_EQ(Labelled("CO2H"), nullptr) << "the label read from the file is expanded";
+    EXPECT_EQ(Atoms().size(), 9u) << "the ring and C, O, OH";
+    for (SVAtom* a : Atoms()) EXPECT_NE(a->nodeType, NodeType::ConnectionPoint);
+    EXPECT_EQ(Formula(), formula);
+    ExpectRegularGeometry();
+    EXPECT_EQ(document->UndoDepth(), steps + 1) << "one step";
+    document->Undo();
+    EXPECT_NE(Labelled("CO2H"), nullptr) << "undo contracts it again";
+    EXPECT_EQ(Atoms().size(), 7u);
+    EXPECT_EQ(Formula(), formula);
+}
+
 // The program's layout for the first run of an expansion (its placing), a refusal for the
 // clean-up's run after it.
 struct RefusingCleanUp {
