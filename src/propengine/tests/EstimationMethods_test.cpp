@@ -89,6 +89,11 @@ std::string Succinimide()
     return MolfileText(Atoms({"N", "C", "O", "C", "C", "C", "O"}),
                        {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}, {4, 5, 1}, {5, 6, 1}, {6, 7, 2}, {6, 1, 1}});
 }
+// Pyrrole, Kekule form.
+std::string Pyrrole()
+{
+    return MolfileText(Atoms({"N", "C", "C", "C", "C"}), {{1, 2, 1}, {2, 3, 2}, {3, 4, 1}, {4, 5, 2}, {5, 1, 1}});
+}
 // gamma-Butyrolactone: a ring ester.
 std::string Butyrolactone()
 {
@@ -364,6 +369,8 @@ TEST(JobackFragments, Codes)
         {"ring imide", Succinimide(), {"-(C*=O)-N*H-", ">C*=O", "C  *1A1A1H1H", "C  *1A1A1H1H"}, 0},
         // A lactone takes the ester group with the ring's atoms.
         {"lactone", Butyrolactone(), {"-(C*=O)-O*-", "C  *1A1A1H1H", "C  *1A1A1H1H", "C  *1A1A1H1H"}, 0},
+        // A pyrrole-type NH is Joback's ring >NH (without it indoles and pyrroles were refused).
+        {"pyrrole", Pyrrole(), {"N  *1H4A4A", "C  *1H4A4A", "C  *1H4A4A", "C  *1H4A4A", "C  *1H4A4A"}, 0},
         {"cyclic anhydride", MaleicAnhydride(), {"-(C*=O)-O*-", ">C*=O", "C  *1A1H2A", "C  *1A1H2A"}, 0},
         {"open anhydride", AceticAnhydride(), {"-(C=O)-O-", ">C=O", "C   1A1H1H1H", "C   1A1H1H1H"}, 0},
         {"trimethylsilane", Trimethylsilane(), {"Si  1A1A1A1H", "C   1A1H1H1H", "C   1A1H1H1H", "C   1A1H1H1H"}, 3},
