@@ -61,6 +61,14 @@ std::string Nitrosamine() { return MolfileText(Atoms({"C", "N", "C", "N", "O"}),
 std::string EthyleneGlycol() { return MolfileText(Atoms({"O", "C", "C", "O"}), {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}}); }
 std::string Fluorobenzene() { return Ring6({{"F"}}, {{1, 7, 1}}); }
 std::string Nitrobenzene() { return Ring6(Atoms({"N", "O", "O"}), {{1, 7, 1}, {7, 8, 2}, {7, 9, 2}}); }
+// Nitrobenzene drawn as N+(=O)O-.
+std::string ChargedNitrobenzene()
+{
+    std::vector<AtomLine> atoms = Atoms({"C", "C", "C", "C", "C", "C", "N", "O", "O"});
+    atoms[6].chargeCode = 3;
+    atoms[8].chargeCode = 5;
+    return MolfileText(atoms, {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}, {1, 7, 1}, {7, 8, 2}, {7, 9, 1}});
+}
 std::string Benzonitrile() { return Ring6(Atoms({"C", "N"}), {{1, 7, 1}, {7, 8, 3}}); }
 // The nitrile carbon lists its nitrogen before the ring.
 std::string BenzonitrileNitrogenFirst()
@@ -354,6 +362,7 @@ TEST(JobackFragments, Codes)
         {"acetic acid", Estimation("acetic_acid"), {"-(C=O)-O-H", "C   1A1H1H1H"}, 0},
         {"acetamide", Acetamide(), {"-(C=O)-NH2", "C   1A1H1H1H"}, 0},
         {"nitrobenzene", Nitrobenzene(), withRing({"-NO2"}), 0},
+        {"nitrobenzene drawn with charges", ChargedNitrobenzene(), withRing({"-NO2"}), 0},
         {"benzonitrile", Benzonitrile(), withRing({"Ar-CN"}), 0},
         {"benzonitrile, nitrogen first", BenzonitrileNitrogenFirst(), {"Ar-CN", "C  *1A4A4A", "C  *1H4A4A",
                                                                       "C  *1H4A4A", "C  *1H4A4A", "C  *1H4A4A", "C  *1H4A4A"}, 0},
