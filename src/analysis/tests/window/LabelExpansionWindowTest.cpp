@@ -441,6 +441,8 @@ TEST_F(LabelExpansionWindowTest, CleanUpExpandsAContractedLabelReadFromAFileOnly
     EXPECT_EQ(Formula(), formula);
     ExpectRegularGeometry();
     EXPECT_EQ(document->UndoDepth(), steps + 1) << "one step";
+    Repaint();
+    EXPECT_TRUE(Window_SaveShot(window, SKELVANE_ANALYSIS_SHOTS, "label-cleanup-expanded"));
     document->Undo();
     EXPECT_NE(Labelled("CO2H"), nullptr) << "undo contracts it again";
     EXPECT_EQ(Atoms().size(), 7u);
