@@ -2,7 +2,10 @@
 // bracket analysis and delocalised-bond scan, and the analysis's and labels' views of them.
 #include "analysis/AnalysisGraphics.h"
 
+#include <cmath>
+#include <map>
 #include <sstream>
+#include <vector>
 
 #include "graphics/BracketAnalysis.h"
 #include "graphics/ChargeSymbolMap.h"
@@ -154,6 +157,36 @@ bool LabelBondDelocalised(const SVBond& bond) {
     return all && all->Fragments().count(const_cast<SVBond*>(&bond)) != 0;
 }
 
+// The marks of the bare atoms among contracted objects: each charge or radical graphic among
+// them belongs to the nearest of their atoms within the drawing's search radius.
+void HiddenMarks(const std::vector<SVObject*>& objects, std::map<const SVAtom*, HiddenAtomMarks>& out) {
+    std::vector<const SVAtom*> atoms;
+    for (SVObject* object : objects)
+        if (auto* atom = dynamic_cast<const SVAtom*>(object); atom && atom->nodeType != NodeType::ConnectionPoint)
+            atoms.push_back(atom);
+    for (SVObject* object : objects) {
+        auto* graphic = dynamic_cast<SVArrow*>(object);
+        const uint32_t flags = graphic ? graphic->Flags() : 0;
+        if (!(flags & GraphicFlag::ChargeOrElectron) || graphic->code == 62) continue;
+        const SVDrawing* drawing = graphic->GetDrawing();
+        if (!drawing && !atoms.empty()) drawing = atoms.front()->GetDrawing();
+        double reach = drawing ? Drawing_NearestAtomReach(*drawing, 1) : HUGE_VAL;
+        const SVAtom* nearest = nullptr;
+        for (const SVAtom* atom : atoms) {
+            const double d = std::hypot(atom->position.x - graphic->first.x, atom->position.y - graphic->first.y);
+            if (d <= reach) {
+                reach = d;
+                nearest = atom;
+            }
+        }
+        if (!nearest || SVAtom::HasLabelText(nearest)) continue;
+        HiddenAtomMarks& mark = out[nearest];
+        if (flags & GraphicFlag::PlusSign) ++mark.charge;
+        if (flags & GraphicFlag::MinusSign) --mark.charge;
+        if (flags & GraphicFlag::Electron) ++mark.radicals;
+    }
+}
+
 } // namespace
 
 void AnalysisGraphics_Install() {
@@ -183,4 +216,5 @@ void AnalysisGraphics_Install() {
     graphics.brackets = Brackets;
     Label_DrawingLookups().symbols = LabelSymbols;
     Label_DrawingLookups().delocalised = LabelBondDelocalised;
+    Label_DrawingLookups().hiddenMarks = HiddenMarks;
 }

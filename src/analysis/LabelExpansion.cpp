@@ -172,7 +172,7 @@ void DeleteDoomed(const SVObjectSet& doomed) {
 std::vector<SVObjectSet> PiecesOf(const SVObjectSet& toLayOut) {
     std::vector<SVObjectSet> pieces;
     SVObjectSet seen;
-    for (SVObject* object : toLayOut) {
+    for (SVObject* object : SVDrawOrderSet(toLayOut.begin(), toLayOut.end())) {
         auto* start = dynamic_cast<SVAtom*>(object);
         if (!start || !seen.insert(start).second) continue;
         SVObjectSet piece;
@@ -305,8 +305,10 @@ OSErr Labels_Expand(const SVObjectSet& candidates) {
     ExpansionSets sets;
     // A contracted label that is not to be kept is restored from what it holds, never expanded
     // from its text.
-    SVObjectSet rest;
-    for (SVObject* object : candidates) {
+    // The labels go in their drawing order (not the set's, which is by address), so that the new
+    // atoms, and the structure written from them, come in the same order on every run.
+    SVDrawOrderSet rest;
+    for (SVObject* object : SVDrawOrderSet(candidates.begin(), candidates.end())) {
         auto* atom = dynamic_cast<SVAtom*>(object);
         LabelParser* parser = atom && SVAtom::HasLabelText(atom) ? ParserOf(atom) : nullptr;
         auto* text = parser && !parser->KeepContracted() ? dynamic_cast<SVText*>(atom->LabelObject()) : nullptr;

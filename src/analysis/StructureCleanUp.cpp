@@ -8,6 +8,7 @@
 
 #include "analysis/ArrowCrossings.h"
 #include "analysis/CleanUpGraphics.h"
+#include "analysis/LabelExpansion.h"
 #include "analysis/LabelMap.h"
 #include "analysis/portable/ConnTable.h"
 #include "document/Document.h"
@@ -20,6 +21,8 @@
 #include "document/selection/SelectionKinds.h"
 #include "document/selection/SvSelection.h"
 #include "app/DocumentBinding.h"
+#include "text/LabelParser.h"
+#include "text/SVText.h"
 
 namespace {
 
@@ -262,6 +265,37 @@ void RollBackTo(Document& document, size_t mark) {
     document.SetReplaying(false);
 }
 
+// Contracted labels read from a file are given back the atoms they hold before the clean-up (a
+// label the user contracted in this session keeps its group); the selection to clean up is then
+// the members that are left with the restored objects. None when no label was expanded.
+std::unique_ptr<SvSetSelection> ExpandReadContractedLabels(SvSelection& target, SVDrawing& drawing) {
+    const ContractedLabelExpander expand = Labels_ContractedExpander();
+    if (!expand) return nullptr;
+    const SVObjectSet members = target.Members();
+    SVObjectSet restored;
+    bool any = false;
+    for (SVObject* object : SVDrawOrderSet(members.begin(), members.end())) {
+        auto* atom = dynamic_cast<SVAtom*>(object);
+        if (!atom || atom->IsDeleted() || !SVAtom::HasLabelText(atom)) continue;
+        auto* text = dynamic_cast<SVText*>(atom->LabelObject());
+        auto* parser = text ? dynamic_cast<LabelParserContracted*>(text->Parser()) : nullptr;
+        if (!parser || parser->KeepContracted()) continue;
+        const int32_t status = parser->GetStatus();
+        if (status != 0 && !(status == 1 && !parser->Fragment().atoms.empty())) continue;
+        SVObjectSet held;
+        parser->GetObjects(held);
+        expand(*text);
+        restored.insert(held.begin(), held.end());
+        any = true;
+    }
+    if (!any) return nullptr;
+    SVObjectSet set;
+    for (const SVObjectSet* from : std::initializer_list<const SVObjectSet*>{&members, &restored})
+        for (SVObject* object : *from)
+            if (!object->IsDeleted() && drawing.Contains(object)) set.insert(object);
+    return std::make_unique<SvSetSelection>(&drawing, target.IsDeep(), set);
+}
+
 } // namespace
 
 OSErr Cmd_CleanUpStructures(SvSelection& target, uint32_t mode, bool interactive, const CleanUpAtomHints* atomHints,
@@ -276,7 +310,9 @@ OSErr Cmd_CleanUpStructures(SvSelection& target, uint32_t mode, bool interactive
     {
         const CleanUpSuspension suspension;
         try {
-            status = RunCleanUp(target, *drawing, mode, atomHints, bondHints, writing);
+            const std::unique_ptr<SvSetSelection> expanded = ExpandReadContractedLabels(target, *drawing);
+            writing = expanded != nullptr; // a failure from here on undoes the expansions too
+            status = RunCleanUp(expanded ? *expanded : target, *drawing, mode, atomHints, bondHints, writing);
         } catch (const MacError& error) {
             status = error.Status();
         } catch (const std::bad_alloc&) {

@@ -216,6 +216,22 @@ public:
                 Mark(n);
                 return "-NO2";
             }
+            // The same group drawn with charges, N+(=O)O-.
+            if (atom.Charge == 1) {
+                int32_t doubled = 0, minus = 0;
+                for (int k = 1; k <= 3; ++k) {
+                    const int32_t o = Nb(n, k);
+                    if (Z(o) != 8 || N(o) != 1) continue;
+                    if (atom.BondOrders[k] == 2 && At(o).Charge == 0) doubled = o;
+                    else if (atom.BondOrders[k] == 1 && At(o).Charge == -1) minus = o;
+                }
+                if (doubled != 0 && minus != 0) {
+                    Mark(n);
+                    Mark(doubled);
+                    Mark(minus);
+                    return "-NO2";
+                }
+            }
         }
         return code;
     }

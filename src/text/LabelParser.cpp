@@ -338,7 +338,13 @@ constexpr size_t kFragmentIndexLimit = 32767; // fragment atom and bond indices 
 // The fragment of a label over its hidden atoms and bonds. A hidden atom with a label adds its
 // label's expansion (an unreadable label adds one atom that shows the text); an unlabelled one
 // is a carbon with the hydrogens its bonds leave. False when the indices run out.
-bool BuildHiddenFragment(const std::vector<SVObject*>& objects, LabelFragment& fragment) {
+bool BuildHiddenFragment(const std::vector<SVObject*>& objects, LabelFragment& fragment,
+                         const std::map<const SVAtom*, HiddenAtomMarks>* marks = nullptr) {
+    std::map<const SVAtom*, HiddenAtomMarks> found;
+    if (!marks && Label_DrawingLookups().hiddenMarks) {
+        Label_DrawingLookups().hiddenMarks(objects, found);
+        marks = &found;
+    }
     std::map<const SVAtom*, std::vector<int32_t>> atomsOf; // hidden atom -> its fragment atoms
     std::map<const SVAtom*, int32_t> outside;              // connection point -> its number
     std::vector<const SVAtom*> atoms;
@@ -402,7 +408,12 @@ bool BuildHiddenFragment(const std::vector<SVObject*>& objects, LabelFragment& f
         } else {
             a.symbol = "C";
             a.atomicNumber = 6;
-            int32_t used = std::abs(int32_t(atom->charge));
+            if (marks)
+                if (const auto mark = marks->find(atom); mark != marks->end()) {
+                    a.charge = static_cast<int8_t>(a.charge + mark->second.charge);
+                    a.radicals = mark->second.radicals;
+                }
+            int32_t used = std::abs(int32_t(a.charge)) + a.radicals;
             for (const SVBond* bond : atom->bonds)
                 used += bond->order;
             a.hydrogens = static_cast<int16_t>(std::max(0, 4 - used));
@@ -448,8 +459,9 @@ std::unique_ptr<SVLabelParser> Text_MakeContractedParser(const std::vector<SVObj
     return parser;
 }
 
-bool Text_ContractedFragment(const std::vector<SVObject*>& objects, LabelFragment& fragment) {
-    return BuildHiddenFragment(objects, fragment);
+bool Text_ContractedFragment(const std::vector<SVObject*>& objects, LabelFragment& fragment,
+                             const std::map<const SVAtom*, HiddenAtomMarks>* marks) {
+    return BuildHiddenFragment(objects, fragment, marks);
 }
 
 bool Text_IsContractedParser(const SVLabelParser* parser) {

@@ -29,9 +29,17 @@ struct LabelDrawnSymbol {
     int32_t tag = 0; // kLabelChargeTag or kLabelRadicalTag
     int32_t value = 0;
 };
+// What the charge and radical symbols drawn beside a bare atom give it.
+struct HiddenAtomMarks {
+    int8_t charge = 0;
+    int8_t radicals = 0; // radical electrons
+};
 struct LabelDrawingLookups {
     void (*symbols)(SVObject* target, std::vector<LabelDrawnSymbol>& out) = nullptr;
     bool (*delocalised)(const SVBond& bond) = nullptr;
+    // The marks that the charge and radical symbols among contracted objects give their bare
+    // atoms (the symbols are held with them, outside the drawing).
+    void (*hiddenMarks)(const std::vector<SVObject*>& objects, std::map<const SVAtom*, HiddenAtomMarks>& out) = nullptr;
 };
 LabelDrawingLookups& Label_DrawingLookups();
 
@@ -145,7 +153,10 @@ private:
 std::unique_ptr<SVLabelParser> Text_MakeContractedParser(const std::vector<SVObject*>& objects, SVAtom* atom,
                                                          int32_t kind);
 // The fragment of contracted objects, as a contracted label's parser holds it: atoms of node type
-// 16 among them are where bonds leave for the outside. False when the indices run out.
-bool Text_ContractedFragment(const std::vector<SVObject*>& objects, LabelFragment& fragment);
+// 16 among them are where bonds leave for the outside; a bare atom takes its charge and radical
+// electrons from the marks given for it (its symbols leave the drawing with it), else from the
+// symbols among the objects. False when the indices run out.
+bool Text_ContractedFragment(const std::vector<SVObject*>& objects, LabelFragment& fragment,
+                             const std::map<const SVAtom*, HiddenAtomMarks>* marks = nullptr);
 // Whether the parser is a contracted label's (the document reader keeps those on its atoms).
 bool Text_IsContractedParser(const SVLabelParser* parser);

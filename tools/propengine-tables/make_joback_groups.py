@@ -86,6 +86,7 @@ GROUPS = [
     ("N   1A1A1A", ">N-", [33], 41, ""),
     ("N  *1A1A1A", ">N- IN RING", [None], 42, "no Joback group"),
     ("N  *4A4A", "A--N--A", [35], None, ""),
+    ("N  *1H4A4A", "A--NH--A", [32], None, "aromatic NH (pyrrole, indole) as Joback's ring >NH"),
     ("N   1H2A", "A=NH", [36], None, ""),
     ("N   1A2A", "A=N-A", [34], None, ""),
     ("N  *1A2A", "A=N-A IN RING", [35], None, ""),

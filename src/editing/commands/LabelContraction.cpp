@@ -13,6 +13,7 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "editing/undo/ContractionUndoRecords.h"
+#include "graphics/ChargeSymbolMap.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SelectionKinds.h"
 #include "document/selection/SvSelection.h"
@@ -206,6 +207,26 @@ void AddAttachedGraphics(SVDrawing* drawing, SVObjectSet& set) {
     }
 }
 
+// The charge and radical symbols drawn beside the set's atoms join the set (a lone atom's as well
+// as a group's), and what they give each bare atom, whose charge its label would otherwise lose.
+std::map<const SVAtom*, HiddenAtomMarks> TakeChargeSymbols(SVDrawing* drawing, SVObjectSet& set) {
+    std::map<const SVAtom*, HiddenAtomMarks> marks;
+    SvSelection* all = Drawing_AllObjects(drawing, true);
+    const SVChargeSymbolMap* map = all ? Selection_ChargeSymbolMap(*all) : nullptr;
+    if (!map) return marks;
+    for (SVObject* object : SVObjectSet(set)) {
+        auto* atom = dynamic_cast<SVAtom*>(object);
+        if (!atom || atom->nodeType == NodeType::ConnectionPoint) continue;
+        for (const SVChargeSymbolEntry* entry : map->EntriesOf(atom))
+            if (entry->symbol && drawing->Contains(entry->symbol)) set.insert(entry->symbol);
+        if (SVAtom::HasLabelText(atom)) continue;
+        const HiddenAtomMarks mark{static_cast<int8_t>(map->TotalCharge(atom)),
+                                   static_cast<int8_t>(map->RadicalElectrons(atom))};
+        if (mark.charge != 0 || mark.radicals != 0) marks[atom] = mark;
+    }
+    return marks;
+}
+
 void ForgetDrawingCaches(SVDrawing* drawing) {
     drawing->RebuildCheckErrors();
     for (bool deep : {false, true})
@@ -230,6 +251,7 @@ int16_t SVText::ContractObjects(const std::string& text, const SVObjectSet& obje
     ContractionParts parts = SortMembers(set);
     if (set.empty()) return noErr;
     if (parts.innerBond) AddAttachedGraphics(drawing, set);
+    const std::map<const SVAtom*, HiddenAtomMarks> marks = TakeChargeSymbols(drawing, set);
 
     const std::map<SVAtom*, SVBond*> ends = MakeEnds(drawing, parts, set);
     SVAtom* label = MakeLabelAtom(drawing, parts, set);
@@ -244,7 +266,7 @@ int16_t SVText::ContractObjects(const std::string& text, const SVObjectSet& obje
 
     LabelFragment fragment;
     const std::vector<SVObject*> members(set.begin(), set.end());
-    if (!Text_ContractedFragment(members, fragment)) fragment = LabelFragment{};
+    if (!Text_ContractedFragment(members, fragment, &marks)) fragment = LabelFragment{};
     auto parser = std::make_unique<LabelParserContracted>(members, fragment, &ends, status);
     LabelParserContracted* held = parser.get();
     Document* document = drawing->GetDocument();
@@ -294,7 +316,11 @@ int16_t SVText::ExpandContracted() {
     parser->GetObjects(objects);
     const std::map<SVAtom*, SVBond*>& ends = parser->AttachmentMap();
     std::vector<std::pair<SVBond*, SVAtom*>> links; // end-atom bond, its inside atom
-    for (SVObject* object : objects) {
+    // The objects come back in the drawing order they had before they were contracted (they keep
+    // their numbers while the parser holds them), not in the set's order, which is by address and
+    // would give the structure another atom order on every run.
+    const SVDrawOrderSet byOrder(objects.begin(), objects.end());
+    for (SVObject* object : std::vector<SVObject*>(byOrder.begin(), byOrder.end())) {
         auto* link = dynamic_cast<SVBond*>(object);
         SVAtom* end = nullptr;
         SVAtom* inside = nullptr;

@@ -407,8 +407,15 @@ TEST_F(SpectrumWindowTest, ADoubleClickOnAPeakSelectsItAloneAndWithShiftAddsIt) 
     const RECT frame = ClientRectOf(spectrum->Frame());
     const POINT band0 = TraceBottomOf(*spectrum, 0), band1 = TraceBottomOf(*spectrum, 1);
 
+    // Selected whole, a click on a peak keeps the whole spectrum (so that a drag moves it); a
+    // double click takes the peak alone.
+    spectrum->SetSelected(true);
+    ASSERT_TRUE(spectrum->SelectedParts().all);
+    Mouse(band1, band1);
+    EXPECT_TRUE(spectrum->SelectedParts().all) << "a click keeps the whole selection";
     DoubleClick(band0);
     EXPECT_EQ(spectrum->SelectedParts().parts, std::set<int32_t>{0});
+    EXPECT_FALSE(spectrum->SelectedParts().all) << "a double click takes the peak alone";
     DoubleClick(band1);
     EXPECT_EQ(spectrum->SelectedParts().parts, std::set<int32_t>{1}) << "the other peak alone";
     DoubleClick(band0, {VK_SHIFT});

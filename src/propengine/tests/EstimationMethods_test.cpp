@@ -61,6 +61,14 @@ std::string Nitrosamine() { return MolfileText(Atoms({"C", "N", "C", "N", "O"}),
 std::string EthyleneGlycol() { return MolfileText(Atoms({"O", "C", "C", "O"}), {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}}); }
 std::string Fluorobenzene() { return Ring6({{"F"}}, {{1, 7, 1}}); }
 std::string Nitrobenzene() { return Ring6(Atoms({"N", "O", "O"}), {{1, 7, 1}, {7, 8, 2}, {7, 9, 2}}); }
+// Nitrobenzene drawn as N+(=O)O-.
+std::string ChargedNitrobenzene()
+{
+    std::vector<AtomLine> atoms = Atoms({"C", "C", "C", "C", "C", "C", "N", "O", "O"});
+    atoms[6].chargeCode = 3;
+    atoms[8].chargeCode = 5;
+    return MolfileText(atoms, {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}, {1, 7, 1}, {7, 8, 2}, {7, 9, 1}});
+}
 std::string Benzonitrile() { return Ring6(Atoms({"C", "N"}), {{1, 7, 1}, {7, 8, 3}}); }
 // The nitrile carbon lists its nitrogen before the ring.
 std::string BenzonitrileNitrogenFirst()
@@ -88,6 +96,16 @@ std::string Succinimide()
 {
     return MolfileText(Atoms({"N", "C", "O", "C", "C", "C", "O"}),
                        {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}, {4, 5, 1}, {5, 6, 1}, {6, 7, 2}, {6, 1, 1}});
+}
+// Pyrrole, Kekule form.
+std::string Pyrrole()
+{
+    return MolfileText(Atoms({"N", "C", "C", "C", "C"}), {{1, 2, 1}, {2, 3, 2}, {3, 4, 1}, {4, 5, 2}, {5, 1, 1}});
+}
+// gamma-Butyrolactone: a ring ester.
+std::string Butyrolactone()
+{
+    return MolfileText(Atoms({"O", "C", "O", "C", "C", "C"}), {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}, {4, 5, 1}, {5, 6, 1}, {6, 1, 1}});
 }
 std::string MaleicAnhydride()
 {
@@ -344,6 +362,7 @@ TEST(JobackFragments, Codes)
         {"acetic acid", Estimation("acetic_acid"), {"-(C=O)-O-H", "C   1A1H1H1H"}, 0},
         {"acetamide", Acetamide(), {"-(C=O)-NH2", "C   1A1H1H1H"}, 0},
         {"nitrobenzene", Nitrobenzene(), withRing({"-NO2"}), 0},
+        {"nitrobenzene drawn with charges", ChargedNitrobenzene(), withRing({"-NO2"}), 0},
         {"benzonitrile", Benzonitrile(), withRing({"Ar-CN"}), 0},
         {"benzonitrile, nitrogen first", BenzonitrileNitrogenFirst(), {"Ar-CN", "C  *1A4A4A", "C  *1H4A4A",
                                                                       "C  *1H4A4A", "C  *1H4A4A", "C  *1H4A4A", "C  *1H4A4A"}, 0},
@@ -357,6 +376,10 @@ TEST(JobackFragments, Codes)
         // The second carbonyl finds the shared nitrogen or oxygen taken and is
         // a plain carbonyl: each atom is summed once.
         {"ring imide", Succinimide(), {"-(C*=O)-N*H-", ">C*=O", "C  *1A1A1H1H", "C  *1A1A1H1H"}, 0},
+        // A lactone takes the ester group with the ring's atoms.
+        {"lactone", Butyrolactone(), {"-(C*=O)-O*-", "C  *1A1A1H1H", "C  *1A1A1H1H", "C  *1A1A1H1H"}, 0},
+        // A pyrrole-type NH is Joback's ring >NH (without it indoles and pyrroles were refused).
+        {"pyrrole", Pyrrole(), {"N  *1H4A4A", "C  *1H4A4A", "C  *1H4A4A", "C  *1H4A4A", "C  *1H4A4A"}, 0},
         {"cyclic anhydride", MaleicAnhydride(), {"-(C*=O)-O*-", ">C*=O", "C  *1A1H2A", "C  *1A1H2A"}, 0},
         {"open anhydride", AceticAnhydride(), {"-(C=O)-O-", ">C=O", "C   1A1H1H1H", "C   1A1H1H1H"}, 0},
         {"trimethylsilane", Trimethylsilane(), {"Si  1A1A1A1H", "C   1A1H1H1H", "C   1A1H1H1H", "C   1A1H1H1H"}, 3},

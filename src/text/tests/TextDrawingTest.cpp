@@ -147,6 +147,41 @@ TEST_F(TextDrawingTest, SmallTextIsAGreyBar) {
     BitMap_DisposePort(port);
 }
 
+// Text too small to read reaches the port as a 50 % grey bar, not in the text's solid colour,
+// whether it is drawn directly (device mode) or copied through its hit mask.
+TEST_F(TextDrawingTest, SmallTextIsGreyDirectlyAndThroughItsMask) {
+    Pattern_InitStandard(); // as the program's start-up makes them
+    for (const bool device : {true, false}) {
+        SCOPED_TRACE(device ? "drawn directly" : "through the mask");
+        SVText* text = Caption("Hello world, a longer caption", DPoint{3000, 3000});
+        page()->View()->scale = 300.0;
+        text->Invalidate();
+        text->Update();
+        VwPort* port = BitMap_NewPort(nullptr, 8, Rect{0, 0, 100, 100});
+        ASSERT_NE(port, nullptr);
+        Port_EraseRect(port, Rect{0, 0, 100, 100});
+        Text_DeviceMode() = device;
+        text->DrawToPort(port, 0);
+        Text_DeviceMode() = false;
+        VwPixels pixels;
+        std::vector<RGBColor> colors;
+        ASSERT_EQ(BitMap_ReadPixels(port, pixels, colors), noErr);
+        int inked = 0, grey = 0;
+        for (const uint8_t v : pixels.bytes) {
+            if (v == pixels.bytes[0]) continue;
+            ++inked;
+            if (v < colors.size()) {
+                const RGBColor c = colors[v];
+                grey += c.red >= 0x6000 && c.red <= 0xA000 && c.green == c.red && c.blue == c.red;
+            }
+        }
+        EXPECT_GT(inked, 0) << "the bar is drawn";
+        EXPECT_EQ(grey, inked) << "every pixel of the bar a mid grey, none in the text's black";
+        BitMap_DisposePort(port);
+        text->Delete();
+    }
+}
+
 } // namespace
 
 namespace {

@@ -4,7 +4,10 @@
 // and Stop in the warnings dialog cancels everything.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -18,6 +21,9 @@
 #include "docio/DocumentWriting.h"
 #include "docio/SVXReadContext.h"
 #include "framework/FileSpec.h"
+#include "graphics/portable/GraphicTypes.h"
+#include "graphics/SVArrow.h"
+#include "graphics/ArrowFactory.h"
 #include "framework/portable/Stream.h"
 #include "document/selection/DrawingSelections.h"
 #include "shell/DocWindow.h"
@@ -214,6 +220,42 @@ TEST_F(LabelExpansionWindowTest, TwoLabelsExpandInOneUndoStepAndAnUnreadableOneS
     EXPECT_EQ(labelled, 3);
 }
 
+// The atoms of several expansions are made in the order their labels are drawn, whatever the
+// labelled atoms' places in memory, so a saved or exported structure lists its atoms the same way
+// on every run. Both memory orders are tried: the label at the lower address is drawn last.
+TEST_F(LabelExpansionWindowTest, ExpansionsAreMadeInTheLabelsDrawingOrder) {
+    double cx = 2000;
+    for (const bool lowerFirst : {false, true}) {
+        SCOPED_TRACE(lowerFirst ? "lower address drawn first" : "lower address drawn last");
+        SVAtom* a = RingWithLabel("OCH3", cx);
+        SVAtom* b = RingWithLabel("N(CH3)2", cx + 3000);
+        cx += 6000;
+        SVAtom* low = std::less<SVAtom*>()(a, b) ? a : b;
+        SVAtom* high = low == a ? b : a;
+        SVAtom* drawnLast = lowerFirst ? high : low;
+        const int32_t top = (*document->CurrentDrawing()->Objects().rbegin())->DrawOrder();
+        drawnLast->SetZOrder(top + 1);
+        if (SVObject* label = drawnLast->LabelObject()) label->SetZOrder(top + 2);
+        const double firstX = (drawnLast == a ? b : a)->position.x;
+        const std::vector<SVAtom*> before = Atoms();
+        Select({a, b});
+        ExpandLabel();
+        // Every atom made from the first-drawn label comes before every atom of the other one.
+        int32_t lastOfFirst = -1, firstOfLast = INT32_MAX;
+        int made = 0;
+        for (SVAtom* atom : Atoms()) {
+            if (std::find(before.begin(), before.end(), atom) != before.end()) continue;
+            ++made;
+            if (std::fabs(atom->position.x - firstX) < 1500)
+                lastOfFirst = std::max(lastOfFirst, atom->DrawOrder());
+            else
+                firstOfLast = std::min(firstOfLast, atom->DrawOrder());
+        }
+        EXPECT_EQ(made, 2 + 3) << "O, C and N, C, C made";
+        EXPECT_LT(lastOfFirst, firstOfLast);
+    }
+}
+
 TEST_F(LabelExpansionWindowTest, AContractedLabelOfAnOpenedFileGivesBackItsAtomsBesideAnExpandedLabel) {
     // A carboxyl group drawn on one ring and contracted to CO2H; OCH3 typed on another.
     ASSERT_NE(ContractedCarboxyl(2000), nullptr);
@@ -304,6 +346,106 @@ TEST_F(LabelExpansionWindowTest, ALabelContractedInThisSessionIsExpandedFromItsS
     EXPECT_EQ(Formula(), formula);
     document->Redo();
     EXPECT_EQ(Labelled("CO2H"), nullptr);
+    EXPECT_EQ(Formula(), formula);
+}
+
+// A contracted label of an opened file gives its atoms back in the drawing order they had,
+// whatever their places in memory: the oxygen at the higher address is numbered first here.
+TEST_F(LabelExpansionWindowTest, AContractedLabelGivesItsAtomsBackInTheirDrawingOrder) {
+    ASSERT_NE(ContractedCarboxyl(2000), nullptr);
+    SaveAndReopen("contracted-label-order.svx");
+    SVAtom* contracted = Labelled("CO2H");
+    ASSERT_NE(contracted, nullptr);
+    auto* parser = dynamic_cast<LabelParserContracted*>(contracted->Label()->Parser());
+    ASSERT_NE(parser, nullptr);
+    SVObjectSet held;
+    parser->GetObjects(held);
+    std::vector<SVAtom*> oxygens;
+    for (SVObject* o : held)
+        if (auto* a = dynamic_cast<SVAtom*>(o); a && (LabelOf(a) == "O" || LabelOf(a) == "OH")) oxygens.push_back(a);
+    ASSERT_EQ(oxygens.size(), 2u);
+    SVAtom* low = std::less<SVAtom*>()(oxygens[0], oxygens[1]) ? oxygens[0] : oxygens[1];
+    SVAtom* high = low == oxygens[0] ? oxygens[1] : oxygens[0];
+    const int32_t lowOrder = low->DrawOrder(), highOrder = high->DrawOrder();
+    low->SetZOrder(std::max(lowOrder, highOrder));
+    high->SetZOrder(std::min(lowOrder, highOrder));
+    ASSERT_LT(high->DrawOrder(), low->DrawOrder());
+    const std::string firstText = LabelOf(high), lastText = LabelOf(low);
+
+    Select({contracted});
+    ExpandLabel();
+    ASSERT_EQ(Labelled("CO2H"), nullptr);
+    ASSERT_FALSE(high->IsDeleted() || low->IsDeleted()) << "the oxygens come back as themselves";
+    EXPECT_LT(high->DrawOrder(), low->DrawOrder()) << firstText << " was drawn before " << lastText;
+}
+
+// A contracted ethyl cation (its end carbon bare, a plus sign beside it) stays a cation through
+// a save and an open, and when the opened label is expanded again.
+TEST_F(LabelExpansionWindowTest, AContractedCationKeepsItsChargeThroughTheFile) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    SVAtom* carbon = RingWithLabel(nullptr, 3000);
+    SVAtom* end = drawing->CreateAtom(DPoint{3000 - 364, 3000 + 1050.0}, nullptr, -1);
+    SVBond* inner = drawing->CreateBond(carbon, end, 1, 1, -1, -1, -1);
+    int32_t plus = -1;
+    for (int32_t code = 0; code < 129 && plus < 0; ++code)
+        if (GraphicType_Flags(code) & GraphicFlag::PlusSign) plus = code;
+    ASSERT_GE(plus, 0);
+    SVArrow* charge = Drawing_CreateGraphic(drawing, plus, 0);
+    ASSERT_NE(charge, nullptr);
+    charge->SetPoints(DPoint{end->position.y - 120, end->position.x + 120}, DPoint{end->position.y - 120, end->position.x + 120});
+    document->CommitPendingUndo();
+    const std::string cation = Formula();
+    ASSERT_EQ(cation.back(), '+') << cation;
+    ASSERT_EQ(SVText::ContractObjects("CH2CH2", SVObjectSet{carbon, end, inner}, false), noErr);
+    document->CommitPendingUndo();
+    ASSERT_NE(Labelled("CH2CH2"), nullptr);
+    EXPECT_EQ(Formula(), cation);
+
+    SaveAndReopen("contracted-cation.svx");
+    SVAtom* contracted = Labelled("CH2CH2");
+    ASSERT_NE(contracted, nullptr);
+    EXPECT_EQ(Formula(), cation) << "the opened label holds the charge";
+    Select({contracted});
+    ExpandLabel();
+    EXPECT_EQ(Labelled("CH2CH2"), nullptr);
+    EXPECT_EQ(Formula(), cation) << "the expanded atoms have it";
+}
+
+// Clean Up Structure gives a contracted label read from a file its atoms back before it lays the
+// structure out (one undo step); a label contracted in this session stays contracted.
+TEST_F(LabelExpansionWindowTest, CleanUpExpandsAContractedLabelReadFromAFileOnly) {
+    ASSERT_NE(ContractedCarboxyl(2000), nullptr);
+    const std::string formula = Formula();
+    auto cleanUp = [this] {
+        SVDrawing* drawing = document->CurrentDrawing();
+        document->UnselectAllQuietly();
+        for (SVObject* o : drawing->Objects()) o->SetSelected(true);
+        for (int i = 0; i < 8; ++i)
+            recorder.modalScripts.push_back([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, kProblemIgnore, 0); });
+        SendMessageA(App_FramePort()->window, WM_COMMAND, kCmdCleanUpStructure, 0);
+        recorder.modalScripts.clear();
+        Pump();
+        document->CommitPendingUndo();
+    };
+    cleanUp();
+    EXPECT_NE(Labelled("CO2H"), nullptr) << "the user's own contraction stays";
+    EXPECT_EQ(Atoms().size(), 7u);
+
+    SaveAndReopen("contracted-label-cleanup.svx");
+    ASSERT_NE(Labelled("CO2H"), nullptr);
+    const size_t steps = document->UndoDepth();
+    cleanUp();
+    EXPECT_EQ(Labelled("CO2H"), nullptr) << "the label read from the file is expanded";
+    EXPECT_EQ(Atoms().size(), 9u) << "the ring and C, O, OH";
+    for (SVAtom* a : Atoms()) EXPECT_NE(a->nodeType, NodeType::ConnectionPoint);
+    EXPECT_EQ(Formula(), formula);
+    ExpectRegularGeometry();
+    EXPECT_EQ(document->UndoDepth(), steps + 1) << "one step";
+    Repaint();
+    EXPECT_TRUE(Window_SaveShot(window, SKELVANE_ANALYSIS_SHOTS, "label-cleanup-expanded"));
+    document->Undo();
+    EXPECT_NE(Labelled("CO2H"), nullptr) << "undo contracts it again";
+    EXPECT_EQ(Atoms().size(), 7u);
     EXPECT_EQ(Formula(), formula);
 }
 

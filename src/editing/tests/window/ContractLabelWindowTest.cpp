@@ -271,6 +271,46 @@ TEST_F(ContractLabelWindowTest, AChargeSymbolGoesWithItsAtom) {
     EXPECT_EQ(Formula(), anion);
 }
 
+// A charge drawn beside an atom without a label is held and counted as well: the ethyl cation
+// on a ring (its end carbon bare, a plus sign beside it), contracted as one group and as the end
+// carbon alone.
+TEST_F(ContractLabelWindowTest, AChargeOfABareAtomIsCountedInTheContractedLabel) {
+    int32_t plus = -1;
+    for (int32_t code = 0; code < 129 && plus < 0; ++code)
+        if (GraphicType_Flags(code) & GraphicFlag::PlusSign) plus = code;
+    ASSERT_GE(plus, 0);
+    for (const bool both : {true, false}) {
+        SCOPED_TRACE(both ? "CH2CH2 contracted" : "the end CH2 contracted");
+        document->CurrentDrawing()->DeleteAllObjects();
+        ring.clear();
+        DrawBenzoicAcid();
+        SVDrawing* drawing = document->CurrentDrawing();
+        for (SVObject* o : {group[3], group[4]}) o->Delete();
+        oxo->Delete();
+        hydroxy->Delete();
+        SVAtom* end = drawing->CreateAtom(DPoint{3000 - 364, 3000 + 1050.0}, nullptr, -1);
+        SVBond* inner = drawing->CreateBond(carbon, end, 1, 1, -1, -1, -1);
+        SVArrow* charge = Drawing_CreateGraphic(drawing, plus, 0);
+        ASSERT_NE(charge, nullptr);
+        charge->SetPoints(DPoint{end->position.y - 120, end->position.x + 120},
+                          DPoint{end->position.y - 120, end->position.x + 120});
+        document->CommitPendingUndo();
+        const std::string cation = Formula();
+        ASSERT_EQ(cation.rfind("C8H", 0), 0u) << cation;
+        ASSERT_EQ(cation.back(), '+') << cation;
+        if (both)
+            Select({carbon, end, inner});
+        else
+            Select({end});
+        LabelPrompt prompt(both ? "CH2CH2" : "CH2");
+        Command(kCmdContractLabel, &prompt);
+        EXPECT_FALSE(drawing->Contains(end)) << "contracted";
+        EXPECT_EQ(Formula(), cation) << "the charge is still counted";
+        document->Undo();
+        EXPECT_EQ(Formula(), cation);
+    }
+}
+
 TEST_F(ContractLabelWindowTest, ABondWhoseAtomsStayIsNotHidden) {
     DrawBenzoicAcid();
     SVBond* distant = ring[3]->bonds.front();
