@@ -539,8 +539,11 @@ int kvSet::CompareByCount(const kvSet& other) const
 
 void kvSet::CopyWordsFrom(const kvSet& other)
 {
-    for (int w = 0; w < m_wordsInUse; ++w)
-        m_words[w] = other.Word(w);
+    // One block copy (a table of a thousand atoms copies a set per atom).
+    const int shared = std::min(int(m_wordsInUse), int(other.m_wordsInUse));
+    if (shared > 0)
+        std::memcpy(m_words, other.m_words, size_t(shared) * sizeof(uint16_t));
+    std::fill(m_words + std::max(shared, 0), m_words + m_wordsInUse, uint16_t(0));
     m_topWord = std::min(other.m_topWord, uint16_t(std::max(m_wordsInUse - 1, 0)));
     m_count = other.m_count;
 }

@@ -398,6 +398,9 @@ public:
     // Every pending bond made single or double so that each atom with one
     // gets exactly one double bond; false (nothing changed) when none does.
     bool MatchPendingBonds();
+    // Choice counts the matchings of the two above have read or changed so
+    // far, in this process (for tests of their growth).
+    static uint64_t MatchingWorkSoFar();
     void FinishStructure();
     void OrientByAnchors();
     void UncrossOpenCentres();

@@ -4,11 +4,15 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "nametostructure/NameTokens.h"
 
 class nomConverter;
+
+// The stereo labels of a parent as it will be built (StereoPasses.cpp).
+struct StereoLabels;
 
 class nomTree {
 public:
@@ -228,8 +232,9 @@ public:
     // The stereo passes: descriptor tokens into terms, tried on the parent
     // (tentative: tokens that do not fit yet stay); then the parent's own
     // terms applied to its finished fragment, failures kept as discarded.
+    // Labels made of the parent as it stands may be handed on (or null).
     void ResolveStereoTerms(int tentative);
-    void SettlePendingTerms(LigandNode* parent);
+    void SettlePendingTerms(LigandNode* parent, std::unique_ptr<StereoLabels> labels);
     void ApplyStereoTerms();
     // R and S terms whose locants name no atom of the parent: the entry's
     // configuration or its mirror image, or the open centres filled.

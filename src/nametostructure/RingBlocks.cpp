@@ -6,6 +6,8 @@
 // the double bonds of a block as a perfect matching of its pending bonds
 // when the core's solver finds none (acenaphtho[1,2-b]pyridine).
 #include <algorithm>
+#include <atomic>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +20,7 @@
 namespace {
 
 constexpr int kPending = 6;
+std::atomic<uint64_t> s_matchingWork{0};
 // Atoms the matchings of one choice may visit before they give up: the search looks at every
 // atom at each step, and the choice of an indicated hydrogen tries one matching for each atom of
 // the block, so that a large ring ("[999]annulene") would otherwise take minutes.
@@ -25,8 +28,11 @@ constexpr long kMatchingBudget = 1000000;
 
 // A double bond for every atom of the pending bonds: each atom with a
 // pending bond gets exactly one of them. The atom with the fewest choices
-// is matched first; false when there is no such choice of bonds or the
-// budget runs out.
+// (the lowest index among equals) is matched first; false when there is no
+// such choice of bonds or the budget runs out. Each step is charged one
+// visit for every atom of the set, as a step that looked at them all would
+// be, while the atoms stand ordered by their choices, kept up to date as
+// atoms are matched and set free again.
 class PendingMatching {
 public:
     // Every atom of the set is to be matched by one of the bonds, within the budget (atom visits),
@@ -39,6 +45,16 @@ public:
             m_next[static_cast<size_t>(bond->GetAtom2())].push_back({bond->GetAtom1(), b});
         }
         m_mate.assign(m_next.size(), -1);
+        m_choices.resize(m_next.size());
+        m_member.assign(m_next.size(), false);
+        for (size_t a = 0; a < m_next.size(); ++a)
+            m_choices[a] = static_cast<int>(m_next[a].size());
+        for (int16_t atom = m_atoms.FirstMember(); atom != -1; atom = m_atoms.NextMember(atom)) {
+            if (static_cast<size_t>(atom) >= m_next.size()) continue;
+            m_member[static_cast<size_t>(atom)] = true;
+            m_open.insert({m_choices[static_cast<size_t>(atom)], atom});
+        }
+        m_visitsPerStep = m_atoms.Count();
     }
 
     bool Solve() { return m_atoms.Count() % 2 == 0 && Extend(); }
@@ -52,36 +68,49 @@ public:
     }
 
 private:
-    int Choices(size_t a) const {
-        int n = 0;
-        for (const auto& [other, bond] : m_next[a])
-            n += m_mate[static_cast<size_t>(other)] < 0;
-        return n;
+    // The choices of every atom next to a, which has just been matched (change -1) or set free (+1).
+    void CountChoicesAround(size_t a, int change) {
+        s_matchingWork.fetch_add(m_next[a].size(), std::memory_order_relaxed);
+        for (const auto& [other, bond] : m_next[a]) {
+            const auto o = static_cast<size_t>(other);
+            const bool open = m_member[o] && m_mate[o] < 0;
+            if (open) m_open.erase({m_choices[o], other});
+            m_choices[o] += change;
+            if (open) m_open.insert({m_choices[o], other});
+        }
+    }
+
+    void Match(size_t a, size_t b, int16_t bond) {
+        for (size_t atom : {a, b}) {
+            if (m_mate[atom] >= 0) continue;
+            if (m_member[atom]) m_open.erase({m_choices[atom], static_cast<int16_t>(atom)});
+            m_mate[atom] = bond;
+            CountChoicesAround(atom, -1);
+        }
+    }
+
+    void Free(size_t a, size_t b) {
+        for (size_t atom : {a, b}) {
+            if (m_mate[atom] < 0) continue;
+            m_mate[atom] = -1;
+            CountChoicesAround(atom, +1);
+            if (m_member[atom]) m_open.insert({m_choices[atom], static_cast<int16_t>(atom)});
+        }
     }
 
     bool Extend() {
         if (--m_budget < 0) return false;
-        size_t pick = m_next.size();
-        int fewest = 1 << 30;
-        for (int16_t atom = m_atoms.FirstMember(); atom != -1; atom = m_atoms.NextMember(atom)) {
-            --m_budget;
-            const auto a = static_cast<size_t>(atom);
-            if (m_mate[a] >= 0) continue;
-            const int n = Choices(a);
-            if (n < fewest) {
-                fewest = n;
-                pick = a;
-            }
-        }
-        if (pick == m_next.size()) return true;
+        m_budget -= m_visitsPerStep;
+        if (m_open.empty()) return true;
+        s_matchingWork.fetch_add(1, std::memory_order_relaxed);
+        const auto [fewest, atom] = *m_open.begin();
         if (fewest == 0) return false;
+        const auto pick = static_cast<size_t>(atom);
         for (const auto& [other, bond] : m_next[pick]) {
             if (m_mate[static_cast<size_t>(other)] >= 0) continue;
-            m_mate[pick] = bond;
-            m_mate[static_cast<size_t>(other)] = bond;
+            Match(pick, static_cast<size_t>(other), bond);
             if (Extend()) return true;
-            m_mate[pick] = -1;
-            m_mate[static_cast<size_t>(other)] = -1;
+            Free(pick, static_cast<size_t>(other));
             if (m_budget < 0) return false;
         }
         return false;
@@ -89,7 +118,13 @@ private:
 
     std::vector<std::vector<std::pair<int16_t, int16_t>>> m_next;
     std::vector<int16_t> m_mate;
+    // Per atom: its bonds to atoms not yet matched; whether it is one of the set's.
+    std::vector<int> m_choices;
+    std::vector<bool> m_member;
+    // The set's atoms not yet matched, fewest choices first.
+    std::set<std::pair<int, int16_t>> m_open;
     kvSet m_atoms;
+    long m_visitsPerStep = 0;
     long& m_budget;
 };
 
@@ -184,6 +219,10 @@ int WholeSixRings(kvMolecule& molecule, const kvSet& atoms) {
 }
 
 } // namespace
+
+uint64_t LigandNode::MatchingWorkSoFar() {
+    return s_matchingWork.load(std::memory_order_relaxed);
+}
 
 int16_t LigandNode::ChooseAtomForIndicatedHydrogen(const kvSet& block) {
     int16_t best = -1;

@@ -68,26 +68,6 @@ void BindCisTransLocant(nomTree& tree, LigandNode* n, StereoObj& term) {
     }
 }
 
-// The fragment's labels after its delocalised bonds have got orders: a
-// completed copy, so that marks set on the node itself leave them readable.
-// The labels of a node as it will be built. A single bond still to be made
-// at a free valence ends on a stand-in atom, so that a centre next to it
-// (the 2 of 2-chloropropyl, the 1 of 1-methylheptyl) is seen as one and a
-// term can be tied to it until the group is in place.
-struct Labels {
-    explicit Labels(const LigandNode& node) : copy(static_cast<const nomToken&>(node)) {
-        copy.AssignBondOrders();
-        for (const auto& [atom, order] : node.freeValences) {
-            if (order != 1 || !copy.fragment.IsValidAtomIndex(atom)) continue;
-            const int16_t standIn = copy.fragment.AddAtom(kvAtom::Create(kStandInElement, 0, 0));
-            copy.AddBond(atom, standIn, 1);
-        }
-        labeler = std::make_unique<kvCIPLabeler>(&copy.fragment, true, true);
-    }
-    LigandNode copy;
-    std::unique_ptr<kvCIPLabeler> labeler;
-};
-
 bool HasDelocalisedBond(const LigandNode& node) {
     for (int16_t b = 0; b < node.fragment.GetNB(); ++b)
         if (node.fragment.GetBond(b)->GetOrder() == 6) return true;
@@ -106,6 +86,26 @@ bool InRing(LigandNode& parent, const StereoObj& term) {
 }
 
 } // namespace
+
+// The fragment's labels after its delocalised bonds have got orders: a
+// completed copy, so that marks set on the node itself leave them readable.
+// The labels of a node as it will be built. A single bond still to be made
+// at a free valence ends on a stand-in atom, so that a centre next to it
+// (the 2 of 2-chloropropyl, the 1 of 1-methylheptyl) is seen as one and a
+// term can be tied to it until the group is in place.
+struct StereoLabels {
+    explicit StereoLabels(const LigandNode& node) : copy(static_cast<const nomToken&>(node)) {
+        copy.AssignBondOrders();
+        for (const auto& [atom, order] : node.freeValences) {
+            if (order != 1 || !copy.fragment.IsValidAtomIndex(atom)) continue;
+            const int16_t standIn = copy.fragment.AddAtom(kvAtom::Create(kStandInElement, 0, 0));
+            copy.AddBond(atom, standIn, 1);
+        }
+        labeler = std::make_unique<kvCIPLabeler>(&copy.fragment, true, true);
+    }
+    LigandNode copy;
+    std::unique_ptr<kvCIPLabeler> labeler;
+};
 
 void nomTree::NormaliseStereoTerms() {
     bool strict = false;
@@ -157,6 +157,8 @@ void nomTree::ResolveStereoTerms(int tentative) {
     if (!root) return;
     LigandNode* parent = ParentOfPrefixes(root);
     if (tentative && !parent) return;
+    // The labels of the parent, made once while no term changes it.
+    std::unique_ptr<StereoLabels> labels;
     for (LigandNode* n = root; n;) {
         if (n->type == kTypeStopword) return;
         if (!IsDescriptor(n) || IsAttachedD(n, true)) {
@@ -178,10 +180,12 @@ void nomTree::ResolveStereoTerms(int tentative) {
         }
         bool applied = false;
         if (term.kind != 1 && parent) {
-            Labels labels(*parent);
-            applied = ApplyStereoTerm(term, parent, *labels.labeler, false);
+            if (!labels) labels = std::make_unique<StereoLabels>(*parent);
+            applied = ApplyStereoTerm(term, parent, *labels->labeler, false);
         }
         if (applied) {
+            // The parent has changed; a term that fails leaves it as it was.
+            labels.reset();
             Remove(n);
             changed = true;
         } else if (term.kind != 1 && n->name == "s" && n->separator == ' ') {
@@ -193,10 +197,10 @@ void nomTree::ResolveStereoTerms(int tentative) {
         }
         n = after;
     }
-    if (!stereoTerms.empty() && parent) SettlePendingTerms(parent);
+    if (!stereoTerms.empty() && parent) SettlePendingTerms(parent, std::move(labels));
 }
 
-void nomTree::SettlePendingTerms(LigandNode* parent) {
+void nomTree::SettlePendingTerms(LigandNode* parent, std::unique_ptr<StereoLabels> labels) {
     std::vector<StereoObj> work = std::move(stereoTerms);
     stereoTerms.clear();
 
@@ -211,6 +215,7 @@ void nomTree::SettlePendingTerms(LigandNode* parent) {
         backup = std::make_unique<kvMolecule>(parent->fragment);
         backupTerms = work;
         parent->AssignBondOrders();
+        labels.reset();
     }
 
     // Relative descriptors take their sense from the first absolute R or S.
@@ -243,8 +248,7 @@ void nomTree::SettlePendingTerms(LigandNode* parent) {
     const bool ringReference = reference >= 0;
     const bool cyclicSugar = parent->locants.count("a-t") != 0;
 
-    std::unique_ptr<Labels> labels;
-    int labelledAtoms = -1;
+    int labelledAtoms = labels ? parent->AtomCount() : -1;
     bool anyApplied = false;
     for (StereoObj& t : work) {
         if (ringReference && !cyclicSugar && (t.kind == kAlpha || t.kind == kBeta)) {
@@ -252,7 +256,7 @@ void nomTree::SettlePendingTerms(LigandNode* parent) {
             continue;
         }
         if (!labels || labelledAtoms != parent->AtomCount()) {
-            labels = std::make_unique<Labels>(*parent);
+            labels = std::make_unique<StereoLabels>(*parent);
             labelledAtoms = parent->AtomCount();
         }
         if (ApplyStereoTerm(t, parent, *labels->labeler, false)) {

@@ -13,13 +13,22 @@
 #include "perception/kvRingInfo.h"
 #include "perception/kvStereo.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace {
 
+std::atomic<uint64_t> s_runs{0};
+std::atomic<uint64_t> s_nodes{0};
+
 std::function<void()>& TimerStartHook() {
     static std::function<void()> hook;
     return hook;
+}
+
+template <typename T>
+bool InTable(const std::vector<T>& table, int i) {
+    return i >= 0 && size_t(i) < table.size();
 }
 
 bool Defined(int parity) {
@@ -40,6 +49,19 @@ bool SortPlaces(int16_t places[4]) {
 }
 
 } // namespace
+
+uint64_t kvCIPLabeler::RunsSoFar() {
+    return s_runs.load(std::memory_order_relaxed);
+}
+
+uint64_t kvCIPLabeler::NodesSoFar() {
+    return s_nodes.load(std::memory_order_relaxed);
+}
+
+uint32_t kvCIPLabeler::NextNodeId() {
+    s_nodes.fetch_add(1, std::memory_order_relaxed);
+    return m_nextId++;
+}
 
 void kvCIPLabeler::SetTimerStartHook(std::function<void()> hook) {
     TimerStartHook() = std::move(hook);
@@ -76,6 +98,7 @@ bool kvCIPLabeler::AnythingToDo() {
 }
 
 void kvCIPLabeler::Run() {
+    s_runs.fetch_add(1, std::memory_order_relaxed);
     m_perception = m_molecule ? m_molecule->Perceive(kvErr_Discard) : nullptr;
     m_ctab = m_perception ? m_molecule->GetCTab(kvErr_Discard) : nullptr;
     if (!m_perception || !m_ctab || !AnythingToDo()) {
@@ -89,6 +112,7 @@ void kvCIPLabeler::Run() {
     m_bondCodes.assign(size_t(m_molecule->GetNB()), 0);
     m_digraphs.clear();
     m_digraphs.resize(size_t(m_molecule->GetNA()));
+    m_deferred.assign(size_t(m_molecule->GetNA()), 0);
     // Processor time, so that a busy machine does not change the labels.
     m_timer = std::make_unique<kvCallbackTimer>(1000, kvTimer_ThrowTimeout, 0, 1);
     if (TimerStartHook()) TimerStartHook()();
@@ -116,6 +140,7 @@ void kvCIPLabeler::RunStages() {
     if (!AnyPending()) return;
     Check();
     kvCIP_DepthLimit = 10;
+    m_sentDeeper = true;
     bool deleted = false;
     for (auto& tree : m_digraphs) {
         if (tree && tree->NeedsDeeper()) {
@@ -147,10 +172,21 @@ void kvCIPLabeler::RunStages() {
 void kvCIPLabeler::RunStage(int stage) {
     m_stage = stage;
     const int16_t nb = m_molecule->GetNB(), na = m_molecule->GetNA();
+    // The first pass leaves the trees of a bond that it decides without
+    // ranking (each end has one substituent besides the other end) to be
+    // grown when something asks for them: in a long polyene or a large ring
+    // nothing does.
+    const bool firstPass = stage == 1 && !m_sentDeeper;
+    if (firstPass) m_deferredDepth = kvCIP_DepthLimit;
     for (int16_t b = 0; b < nb; ++b) {
         if (m_bondCodes[size_t(b)] != 0) continue;
         Check();
+        const bool deferrable = firstPass && DecidedWithoutRanking(b);
         for (int16_t end : {BondEnd1(b), BondEnd2(b)}) {
+            if (deferrable && InTable(m_digraphs, end) && !m_digraphs[size_t(end)] && m_atomCodes[size_t(end)] != 0) {
+                m_deferred[size_t(end)] = 1;
+                continue;
+            }
             hierarchicalDigraph* tree = DigraphOf(end);
             if (!tree) continue;
             if (stage == 4) tree->AssignAuxiliary(4);
@@ -215,6 +251,16 @@ bool kvCIPLabeler::BondEndRanks(int16_t end, int16_t ref1, int16_t ref2, bool& f
         return true;
     }
     return second->RanksBelow(first);
+}
+
+// Whether BondDescriptor decides the bond without ranking the substituents
+// of its ends: neither end has two besides the other end.
+bool kvCIPLabeler::DecidedWithoutRanking(int16_t bond) const {
+    if (BondCode(bond) == 6) return true;
+    if (!BondStereoElement(bond)) return false;
+    if (m_ctab->NumNeighbours(BondEnd1(bond)) == 3 || m_ctab->NumNeighbours(BondEnd2(bond)) == 3) return false;
+    const int p = BondParity(bond);
+    return p == 1 || p == 2 || m_reportUnspecified;
 }
 
 int kvCIPLabeler::BondDescriptor(int16_t bond) {
@@ -559,15 +605,6 @@ bool kvCIPLabeler::IsFischerCentre(int16_t atom, int16_t places[4]) const {
 
 // --- Table queries ---------------------------------------------------------------------------
 
-namespace {
-
-template <typename T>
-bool InTable(const std::vector<T>& table, int i) {
-    return i >= 0 && size_t(i) < table.size();
-}
-
-} // namespace
-
 int kvCIPLabeler::AtomCode(int16_t atom) const {
     return InTable(m_atomCodes, atom) ? m_atomCodes[size_t(atom)] : 1;
 }
@@ -620,7 +657,7 @@ bool kvCIPLabeler::AnyPending() const {
 }
 
 bool kvCIPLabeler::LookupResult(uint32_t a, uint32_t b, int& result, int& rule) const {
-    const auto it = m_cache.find({a, b});
+    const auto it = m_cache.find(uint64_t(a) << 32 | b);
     if (it == m_cache.end()) return false;
     result = it->second.first;
     rule = it->second.second;
@@ -629,8 +666,8 @@ bool kvCIPLabeler::LookupResult(uint32_t a, uint32_t b, int& result, int& rule) 
 
 int kvCIPLabeler::CacheResult(uint32_t a, uint32_t b, int result, int rule) {
     if (rule <= 3) {
-        m_cache[{a, b}] = {result, rule};
-        m_cache[{b, a}] = {-result, rule};
+        m_cache[uint64_t(a) << 32 | b] = {result, rule};
+        m_cache[uint64_t(b) << 32 | a] = {-result, rule};
     }
     return result;
 }
@@ -639,9 +676,26 @@ bool kvCIPLabeler::IsDelocalisedBond(int16_t bond) const {
     return m_perception && bond >= 0 && bond < m_molecule->GetNB() && m_perception->IsDelocalisedBond(bond);
 }
 
+// The tree of a deferred atom as the first pass would have grown it (its
+// depth and stage, before the clock ran down); dropped when the pass that
+// sends trees deeper would have dropped it.
+std::unique_ptr<hierarchicalDigraph> kvCIPLabeler::GrowDeferred(int16_t atom) {
+    m_deferred[size_t(atom)] = 0;
+    const int32_t depth = kvCIP_DepthLimit;
+    kvCIP_DepthLimit = m_deferredDepth;
+    std::unique_ptr<kvCallbackTimer> timer = std::move(m_timer);
+    hierarchicalDigraph::Path path;
+    auto tree = std::make_unique<hierarchicalDigraph>(this, m_molecule, atom, path, 1, false, int16_t(-1));
+    m_timer = std::move(timer);
+    kvCIP_DepthLimit = depth;
+    if (m_sentDeeper && tree->NeedsDeeper()) tree.reset();
+    return tree;
+}
+
 hierarchicalDigraph* kvCIPLabeler::DigraphOf(int16_t atom) {
     if (!InTable(m_digraphs, atom) || !m_ctab) return nullptr;
     auto& tree = m_digraphs[size_t(atom)];
+    if (!tree && InTable(m_deferred, atom) && m_deferred[size_t(atom)]) tree = GrowDeferred(atom);
     if (!tree) {
         hierarchicalDigraph::Path path;
         tree = std::make_unique<hierarchicalDigraph>(this, m_molecule, atom, path, m_stage, false, int16_t(-1));

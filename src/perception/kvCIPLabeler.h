@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,7 +49,7 @@ public:
     // True when the run was abandoned (budget used up, or an error while it
     // ran): codes of 0 then mean "unknown", not "no stereo".
     bool TimedOut() const { return m_timedOut; }
-    uint32_t NextNodeId() { return m_nextId++; }
+    uint32_t NextNodeId();
     kvCallbackTimer* Timer() const { return m_timer.get(); }
     bool LookupResult(uint32_t a, uint32_t b, int& result, int& rule) const;
     int CacheResult(uint32_t a, uint32_t b, int result, int rule);
@@ -70,6 +71,11 @@ public:
     const kvPerception* Perception() const { return m_perception; }
     bool IsDelocalisedBond(int16_t bond) const;
 
+    // Labelling runs and tree nodes grown so far in this process (for tests
+    // of the work a molecule costs).
+    static uint64_t RunsSoFar();
+    static uint64_t NodesSoFar();
+
     // Test seam: called once the run's timer exists (tests move a fake clock).
     static void SetTimerStartHook(std::function<void()> hook);
 
@@ -87,7 +93,8 @@ public:
     std::vector<std::vector<int16_t>> m_substituentBonds;
     std::vector<std::unique_ptr<kvStereo_sp2>> m_bondStereo;
     std::vector<int16_t> m_bondEnd1, m_bondEnd2;
-    std::map<std::pair<uint32_t, uint32_t>, std::pair<int32_t, int32_t>> m_cache;
+    // Results of comparing two nodes (their ids, the first in the high half of the key).
+    std::unordered_map<uint64_t, std::pair<int32_t, int32_t>> m_cache;
     uint32_t m_nextId = 1;
     std::unique_ptr<kvCallbackTimer> m_timer;
 
@@ -112,8 +119,17 @@ private:
     bool BondEndRanks(int16_t end, int16_t ref1, int16_t ref2, bool& flag);
     bool SameBranch(hierarchicalDigraph* t, int16_t a, hierarchicalDigraph* u, int16_t b);
     bool Pending(const hierarchicalDigraph* t) const;
+    bool DecidedWithoutRanking(int16_t bond) const;
+    std::unique_ptr<hierarchicalDigraph> GrowDeferred(int16_t atom);
 
     const kvCTab* m_ctab = nullptr;
     const kvPerception* m_perception = nullptr;
     bool m_timedOut = false;
+    // Atoms whose tree the first pass would have grown for a double bond it
+    // decides without ranking (grown on first use, as that pass would have
+    // grown it), the depth of that pass, and whether the trees have since
+    // been sent deeper.
+    std::vector<uint8_t> m_deferred;
+    int32_t m_deferredDepth = 0;
+    bool m_sentDeeper = false;
 };

@@ -432,6 +432,20 @@ TEST(FinalBuild, LargeRingsAndChainsBuildTheTableAFewTimes) {
     }
 }
 
+// The atom of a large odd ring that takes the indicated hydrogen is chosen
+// with work that grows with the ring, not with its square: each step of a
+// candidate's matching looked at every atom for the one with the fewest
+// choices left ([999]annulene: about a million looks).
+TEST(FinalBuild, IndicatedHydrogenOfALargeOddRingIsChosenInLinearWork) {
+    const int atoms = 999;
+    LigandNode ring = AromaticRing(std::vector<int>(size_t(atoms), 6));
+    kvSet block(atoms);
+    block.Fill();
+    const uint64_t before = LigandNode::MatchingWorkSoFar();
+    EXPECT_EQ(ring.ChooseAtomForIndicatedHydrogen(block), 0);
+    EXPECT_LT(LigandNode::MatchingWorkSoFar() - before, uint64_t(20 * atoms));
+}
+
 TEST(FinalBuild, IonsAreLaidOutSideBySide) {
     LigandNode salt = Node("[Na+],1,.CC(=O)[O-],2");
     const int bonds = salt.fragment.GetNB();

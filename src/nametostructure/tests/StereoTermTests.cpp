@@ -197,6 +197,23 @@ TEST(StereoPasses, FailedFirstTermRestoresTheParent) {
         EXPECT_EQ(tree.root->fragment.GetBond(b)->GetOrder(), before.GetBond(b)->GetOrder());
 }
 
+// Descriptor words that fit nothing leave the parent as it was, so its
+// labels are made once for all of them and the pending terms (they were made
+// again for every word and once more for the terms: for a ring of a
+// thousand atoms each was a long labelling).
+TEST(StereoPasses, LabelsOfAnUnchangedParentAreMadeOnce) {
+    const nomToken* benzene = Converter().FindExact("benzene");
+    ASSERT_TRUE(benzene);
+    nomTree tree = Words({"e", "z", "e"});
+    tree.Append(new LigandNode(*benzene));
+    const uint64_t runs = kvCIPLabeler::RunsSoFar();
+    tree.ResolveStereoTerms(0);
+    EXPECT_EQ(kvCIPLabeler::RunsSoFar() - runs, 1u);
+    EXPECT_EQ(Texts(tree), "benzene");
+    ASSERT_EQ(tree.stereoTerms.size(), 3u);
+    EXPECT_EQ(tree.stereoTerms[1].kind, 7);
+}
+
 TEST(StereoRules, MarksFollowTheTerms) {
     // 2R is retried at 2' when atom 2 is no centre.
     auto node = Fragment("CCC(O)Cl", {{"1", 0}, {"2", 1}, {"2'", 2}});

@@ -527,6 +527,35 @@ TEST(CIPLabeler, BondReferencePairNamesTheMatchingSubstituents) {
     EXPECT_EQ(a.BondReferencePair(0), 0) << "a single bond";
 }
 
+// A large ring of double bonds (an annulene in one Kekule form): the ends of
+// each bond have one substituent besides each other, so its E or Z needs no
+// ranking, and the run grows no tree for them (it grew one of some fifty
+// nodes at every atom: seconds for a ring of a thousand under the
+// sanitizers). A tree asked for afterwards is grown then.
+TEST(CIPLabeler, DoubleBondsWithNothingToRankGrowNoTrees) {
+    const int atoms = 60;
+    std::string smiles = "C1";
+    for (int i = 1; i < atoms; ++i)
+        smiles += i % 2 ? "=C" : "C";
+    smiles += "1";
+    auto mol = kvtest::FromSmiles(smiles);
+    ASSERT_EQ(mol->GetNA(), atoms);
+    const uint64_t runs = kvCIPLabeler::RunsSoFar(), nodes = kvCIPLabeler::NodesSoFar();
+    kvCIPLabeler labeler(mol.get(), true, true);
+    EXPECT_EQ(kvCIPLabeler::RunsSoFar() - runs, 1u);
+    EXPECT_LT(kvCIPLabeler::NodesSoFar() - nodes, uint64_t(atoms));
+    for (int16_t b = 0; b < mol->GetNB(); ++b) {
+        const int code = labeler.BondCode(b);
+        if (mol->GetBond(b)->GetOrder() == 2)
+            EXPECT_TRUE(code == 4 || code == 5) << "bond " << b << " code " << code;
+        else
+            EXPECT_EQ(code, 1) << "bond " << b;
+    }
+    EXPECT_FALSE(labeler.HydrogensDiffer(1));
+    EXPECT_GT(kvCIPLabeler::NodesSoFar() - nodes, 1u) << "the tree asked for is grown";
+    EXPECT_EQ(labeler.BondReferencePair(0), 1) << "the ring atoms on the same side";
+}
+
 TEST(CIPLabeler, WedgeBondForPrefersTheOnlyChainBond) {
     auto mol = kvtest::FromSmiles("CC1CCCCC1");
     kvCIPLabeler labeler(mol.get(), true, false);
