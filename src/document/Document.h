@@ -283,6 +283,10 @@ public:
     Rect GetDrawingAreaInWindow() const;
     void ClipToDrawingArea(); // clips the window port to the drawing area
     void SetFixedDrawingArea(bool fixed) { fixedDrawingArea_ = fixed ? 1 : 0; }
+    // True while the offscreen image holds the whole page rather than the visible area.
+    bool HasFixedDrawingArea() const { return fixedDrawingArea_ != 0; }
+    // The whole offscreen image is to be drawn again at the next update.
+    void DirtyWholeOffscreen() { updateArea_ = offscreenArea_; }
 
     // --- List of open documents ----------------------------------------------------------
     Document* Next() const { return next_; }

@@ -186,10 +186,20 @@ OSErr Drawing_RenderOffscreen(SVDrawing* drawing, DrawSelection& selection) {
     Document* document = drawing ? drawing->GetDocument() : nullptr;
     if (!document) return noErr;
     if (VwPort* offscreen = document->OffscreenPort()) {
-        // A cached image of another size than the area wanted now is dropped.
-        const Rect wanted = Document_DrawingAreaRect(*document);
-        if (offscreen->width != wanted.right - wanted.left || offscreen->height != wanted.bottom - wanted.top)
-            document->DropOffscreenPort();
+        // A cached image of another size than the visible area is dropped, unless it is the image
+        // of the whole page made at up to 100 % and that magnification still holds: that image is
+        // kept and drawn again whole, as a new one would be, without making and clearing an image
+        // of the page at each update.
+        const auto sized = [offscreen](const Rect& r) {
+            return offscreen->width == r.right - r.left && offscreen->height == r.bottom - r.top;
+        };
+        if (!sized(Document_DrawingAreaRect(*document))) {
+            if (document->HasFixedDrawingArea() && drawing->View()->scale >= Drawing_ScreenScale() &&
+                sized(View_DocRectToPixels(*drawing->View(), document->DrawingArea())))
+                document->DirtyWholeOffscreen();
+            else
+                document->DropOffscreenPort();
+        }
     }
     if (!document->OffscreenPort()) {
         const int16_t memoryFull = Mem_Error();

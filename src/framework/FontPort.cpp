@@ -23,9 +23,14 @@ VwFontRecord* RecordOf(VwPort* port) {
     return port->fontRecord;
 }
 
+// Selects the font where it is not the context's font already: selecting a font costs the
+// system a lookup of the font, whether or not it changes anything.
 void SelectInto(VwPort* port, HDC dc, HFONT font) {
-    SelectObject(dc, font);
-    if (port->recording && port->savedDC) SelectObject(port->savedDC, font);
+    const auto select = [font](HDC into) {
+        if (GetCurrentObject(into, OBJ_FONT) != font) SelectObject(into, font);
+    };
+    select(dc);
+    if (port->recording && port->savedDC) select(port->savedDC);
 }
 
 double MetricOf(VwPort* port, double (*metric)(const VwFontRecord*)) {

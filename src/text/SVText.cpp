@@ -505,12 +505,14 @@ void SVText::Invalidate() {
     }
     hitMask_.clear();
     hitMaskRows_ = 0;
+    layoutCache_.reset();
     frame_.left = frame_.right = 0;
 }
 
 bool SVText::Recompute() {
     hitMask_.clear();
     hitMaskRows_ = 0;
+    layoutCache_.reset();
     Text_LayoutAndDraw(this, GetDrawing() ? GetDrawing()->Port() : nullptr, true);
     return !Text_DeviceMode() && IsVisible();
 }

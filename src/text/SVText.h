@@ -18,6 +18,7 @@
 class SVAtom;
 class Document;
 class LabelParser;
+struct TextLayoutCache;
 
 // One laid-out line of a text: its height first, then its ascent.
 struct TextLineHeight {
@@ -95,6 +96,9 @@ public:
     int32_t LineHeightSetting() const; // the role's line height; above 1 is a fixed height
     std::vector<uint8_t>& HitMask() { return hitMask_; }
     int32_t& HitMaskRows() { return hitMaskRows_; }
+    // The layout the text was last drawn smoothly with, kept for the next redraw while what it
+    // was made from stays the same (none: laid out anew); dropped with the hit mask.
+    std::unique_ptr<TextLayoutCache>& LayoutCache() { return layoutCache_; }
 
     // --- The atom-label face. ---
     SVObject* Object() override { return this; }
@@ -154,6 +158,7 @@ private:
     std::vector<TextStyleRun> runs_;
     std::vector<uint8_t> hitMask_;
     int32_t hitMaskRows_ = 0;
+    std::unique_ptr<TextLayoutCache> layoutCache_;
     std::vector<DRect> charBoxes_;
     std::vector<int16_t> lineStarts_;
     DPoint position_;

@@ -27,6 +27,8 @@ constexpr double kLayoutDegreesToRadians = 0.0174532925;
 bool IsLayoutSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsLeadByte(uint8_t c) { return IsDBCSLeadByte(c) != 0; }
 
+constexpr int32_t kFractionalWidthsSetting = 2061; // the drawing's fractional character widths
+
 } // namespace
 
 TextMeasurer*& Text_Measurer() {
@@ -313,6 +315,44 @@ void SVTextLayout::ComputeBoxes() {
 
 void SVTextLayout::OffsetPens(double dx, double dy) {
     for (DPoint& pen : pens_) pen.x += dx, pen.y += dy;
+}
+
+TextLayoutInputs Text_LayoutInputs(SVText* text) {
+    TextLayoutInputs in;
+    in.characters = text->Characters();
+    in.runs = text->StyleRuns();
+    in.lineStarts = text->LineStarts();
+    in.position = text->Position();
+    in.wrapWidth = text->WrapWidth();
+    in.editing = text->IsBeingEdited();
+    in.angle = in.editing ? 0 : text->Rotation();
+    in.justification = text->JustificationSetting();
+    in.lineHeight = text->LineHeightSetting();
+    in.layoutFlag = text->LayoutFlag();
+    in.objectTag = text->IsObjectTag();
+    in.device = Text_DeviceMode();
+    in.twipsPerPixel = App_TwipsPerPixel();
+    in.measurer = Text_Measurer();
+    in.decimal = NumberText_Environment().separators.decimal;
+    if (SVDrawing* drawing = text->GetDrawing()) {
+        const DRect& extent = drawing->Extent();
+        in.extentWidth = extent.right - extent.left;
+        in.extentHeight = extent.bottom - extent.top;
+        if (!drawing->Owner() && drawing->GetDocument()) {
+            const Document::PageLayout& page = drawing->GetDocument()->Page();
+            in.pages = page.widthPages * page.heightPages;
+        }
+        in.viewScale = drawing->View() ? drawing->View()->scale : 0.0;
+        in.fractionalWidths = drawing->Setting(kFractionalWidthsSetting).intValue;
+    }
+    if (SVAtom* atom = text->OwnerAtom()) {
+        in.nodeType = atom->nodeType;
+        if (atom->nodeType == 15 && !in.editing) in.alignment = atom->ChooseLabelAlignment();
+        in.anchor = Atom_IndicatorAnchor(*atom);
+        in.beyondFirst = text->HasAtomBondFlag();
+        in.digits = SVTextLayout(text).DigitMode();
+    }
+    return in;
 }
 
 void Text_GeometryPass(SVText* text, VwPort*, bool) {

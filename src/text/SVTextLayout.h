@@ -49,12 +49,14 @@ public:
 
     // The index in the text of a laid-out character (-1 for one the layout inserted).
     int32_t TextIndexOf(int32_t i) const;
+    // A label whose atom has a bond more vertical than horizontal: digits and charges are read
+    // across its aligned character rather than skipped.
+    bool DigitMode() const;
 
 private:
     void WriteJustification(int32_t value);
     void ReverseUnits(LabelParser* parser);
     void StackUnits(bool above);
-    bool DigitMode() const;
     double AlignedCharacterOffset(bool backwards, double& capHeight, uint8_t& script);
 
     SVText* text_;
@@ -70,6 +72,38 @@ private:
     int16_t angle_ = 0;
     double cosine_ = 1.0;
     double sine_ = 0.0;
+};
+
+// What a text's layout is made from, gathered without laying it out: the text's characters,
+// runs, lines and settings, its place, the view's magnification, the measuring, and for a label
+// what its atom's bonds decide (alignment, anchor, digits read across or along). Equal inputs
+// give an equal layout.
+struct TextLayoutInputs {
+    std::string characters;
+    std::vector<TextStyleRun> runs;
+    std::vector<int16_t> lineStarts;
+    DPoint position;
+    double wrapWidth = 0, viewScale = 0, twipsPerPixel = 0;
+    double extentWidth = 0, extentHeight = 0;
+    int32_t pages = 0, justification = 0, lineHeight = 0, fractionalWidths = 0;
+    int16_t angle = 0;
+    uint8_t layoutFlag = 0;
+    char decimal = 0;
+    bool editing = false, device = false, objectTag = false;
+    const void* measurer = nullptr;
+    // A label's atom.
+    int32_t nodeType = -1, alignment = 0;
+    DPoint anchor;
+    bool beyondFirst = false, digits = false;
+    bool operator==(const TextLayoutInputs&) const = default;
+};
+TextLayoutInputs Text_LayoutInputs(SVText* text);
+
+// A layout kept between redraws with the inputs it was made from.
+struct TextLayoutCache {
+    explicit TextLayoutCache(SVText* text) : layout(text) {}
+    SVTextLayout layout;
+    TextLayoutInputs inputs;
 };
 
 // The font measurer of the layout (the font manager's in the program); none: texts are not laid

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "document/Document.h"
@@ -200,13 +201,24 @@ void Text_BlitHitMask(SVText* text, VwPort* port, const VwBitMap& bitmap) {
 
 namespace {
 
-// The text's characters drawn as the smooth renderer draws them, in the drawing's pixels.
+// The text's characters drawn as the smooth renderer draws them, in the drawing's pixels. The
+// layout is kept for the next redraw while its inputs stay as they are (a layout that changed
+// its own inputs, as a first one that stores its line starts, is not kept: the next redraw lays
+// the text out from the changed ones).
 void DrawSmoothCharacters(SVText* text, VwPort* port) {
-    SVTextLayout layout(text);
-    layout.SetAngle(text->IsBeingEdited() ? 0 : text->Rotation());
-    layout.Compute();
-    layout.ComputeBoxes();
-    TextLayout_DrawLines(layout, port, true);
+    std::unique_ptr<TextLayoutCache>& kept = text->LayoutCache();
+    TextLayoutInputs inputs = Text_LayoutInputs(text);
+    if (kept && kept->inputs == inputs) return TextLayout_DrawLines(kept->layout, port, true);
+    auto made = std::make_unique<TextLayoutCache>(text);
+    made->layout.SetAngle(inputs.angle);
+    made->layout.Compute();
+    made->layout.ComputeBoxes();
+    TextLayout_DrawLines(made->layout, port, true);
+    made->inputs = std::move(inputs);
+    if (Text_LayoutInputs(text) == made->inputs)
+        kept = std::move(made);
+    else
+        kept.reset();
 }
 
 // The pixels to clear when the text is erased from a port that draws text smoothly: those of

@@ -273,18 +273,19 @@ TEST_F(DrawnGraphicsLookupsTest, ABracketPairInsideAnotherIsANestedGroup) {
     std::vector<SVAtom*> chain;
     for (int i = 0; i < 6; ++i) chain.push_back(Atom(1000 + 1000 * i, 5000));
     for (int i = 0; i < 5; ++i) Bond(chain[i], chain[i + 1]);
-    Graphic(39, DPoint{4400, 1500}, DPoint{5600, 5500}); // across the first and last bonds
-    Graphic(39, DPoint{4700, 2500}, DPoint{5300, 4500}); // across the second and fourth
+    SVArrow* outerPair = Graphic(39, DPoint{4400, 1500}, DPoint{5600, 5500}); // across the first and last bonds
+    SVArrow* innerPair = Graphic(39, DPoint{4700, 2500}, DPoint{5300, 4500}); // across the second and fourth
     BracketAnalysis analysis(All());
     ASSERT_EQ(analysis.Sides().size(), 4u);
     ASSERT_EQ(analysis.Groups().size(), 1u) << "one root";
+    // (The sides come in the order of the graphics' addresses, not of their drawing.)
     const BracketGroup& outer = *analysis.Groups()[0];
     EXPECT_EQ(outer.memberSides.size(), 2u);
-    EXPECT_EQ(outer.memberSides[0]->graphic, analysis.Sides()[0]->graphic);
+    for (const BracketSide* side : outer.memberSides) EXPECT_EQ(side->graphic, outerPair);
     ASSERT_EQ(outer.nestedGroups.size(), 1u);
     const BracketGroup& inner = *outer.nestedGroups[0];
     EXPECT_EQ(inner.memberSides.size(), 2u);
-    EXPECT_EQ(inner.memberSides[0]->graphic, analysis.Sides()[2]->graphic);
+    for (const BracketSide* side : inner.memberSides) EXPECT_EQ(side->graphic, innerPair);
     ASSERT_EQ(inner.crossings.size(), 2u);
     EXPECT_EQ(inner.memberSides[0]->groupAtoms, (std::set<SVAtom*>{chain[2], chain[3]}));
 }

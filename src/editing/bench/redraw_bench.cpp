@@ -1,8 +1,9 @@
 // Times redrawing the whole of a document window of 200 atoms (33 six-membered rings with
 // alternating double bonds and a bond, every eleventh atom labelled) into its offscreen image at
 // 100 % and 400 %, aliased, smooth and smooth with smooth text. Runs under Wine: tools/wine-run
-// build/windows/bin/redraw_bench.exe [repeats, default 20] (built on request: cmake --build --preset windows
-// --target redraw_bench). Each line gives the fastest of five sets of the repeats, in milliseconds a redraw.
+// build/windows/bin/redraw_bench.exe [repeats, default 20] [case, e.g. "100% smooth text": that case alone,
+// for profiling] (built on request: cmake --build --preset windows --target redraw_bench). Each line gives
+// the fastest of five sets of the repeats, in milliseconds a redraw.
 #include <windows.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
@@ -27,7 +29,8 @@ void BuildRings(Document* document) {
     const double bond = 30 * 15.0, pi = 3.14159265358979;
     int serial = 0;
     for (int ring = 0; ring < 33; ++ring) {
-        const double cx = (page.left + 40 + (ring % 11) * 52) * 15.0,
+        // 48 pixels apart at 100 %: all eleven columns lie in the window's 577 visible pixels.
+        const double cx = (page.left + 40 + (ring % 11) * 48) * 15.0,
                      cy = (page.top + 50 + (ring / 11) * 70) * 15.0;
         SVAtom* atoms[6];
         for (int i = 0; i < 6; ++i) {
@@ -70,6 +73,7 @@ double RedrawMs(Document* document, double scale, int repeats) {
 
 int main(int argc, char** argv) {
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    const std::string only = argc > 2 ? argv[2] : "";
     UiRecorder recorder;
     docwin::StartDrawingTest(recorder);
     Text_InstallServices();
@@ -84,6 +88,8 @@ int main(int argc, char** argv) {
     for (const double scale : {15.0, 3.75}) {
         for (const Variant v : {Variant{"aliased", false, false}, Variant{"smooth", true, false},
                                 Variant{"smooth text", true, true}}) {
+            const int percent = static_cast<int>(std::lround(1500 / scale));
+            if (!only.empty() && only != std::to_string(percent) + "% " + v.name) continue;
             Port_SmoothDrawing() = v.smooth;
             Port_SmoothText() = v.text;
             RedrawMs(document, scale, 2); // a fresh offscreen image, and warm caches
@@ -92,7 +98,7 @@ int main(int argc, char** argv) {
             for (int set = 1; set < 5; ++set)
                 ms = std::min(ms, RedrawMs(document, scale, repeats));
             std::printf("redraw 200 atoms %d%% %s  %d  %.2f ms\n",
-                        static_cast<int>(std::lround(1500 / scale)), v.name, repeats, ms);
+                        percent, v.name, repeats, ms);
         }
     }
     docwin::EndDrawingTest();
