@@ -132,9 +132,10 @@ void PaintHandles(HDC dc, const Rect& f, SvSelection& selection) {
 }
 
 // Puts back the document's image under the frame's outline, as the offscreen image holds it
-// (the drawing without the frame); false when that image is not up to date.
+// (the drawing without the frame); false when that image is not up to date, or while a text is
+// being edited (the window shows it as typed, the image as it was).
 bool RestoreUnderOutline(Document& document, VwPort* port, const Rect& f, const Rect& drawingArea) {
-    if (!document.IsOffscreenImageValid()) return false;
+    if (document.ActiveText() || !document.IsOffscreenImageValid()) return false;
     VwPort* image = document.OffscreenPort();
     port->SetForeIndex(0);
     Port_SetBackColorIndex(port, 1);

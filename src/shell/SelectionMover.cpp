@@ -478,6 +478,60 @@ SVDrawing* SelectionMover::DropTarget(DPoint& dropPoint) const {
     return target;
 }
 
+// --- Charge and radical symbols that change atoms -------------------------------------------
+
+namespace {
+
+// A charge or radical symbol and the atom it belonged with before a move (none when it stood
+// by no atom).
+struct SymbolOwner {
+    SVArrow* symbol;
+    SVObject* owner;
+};
+
+// The group that an object belongs to as a user grouped it: an atom's or bond's is the group
+// that holds its structure; none when it is free.
+SVObject* UserGroupOf(SVObject* object) {
+    if (!object) return nullptr;
+    SVObject* unit = object->Parent() && object->Parent()->IsFragment() ? object->Parent() : object;
+    return unit->GetParentGroup();
+}
+
+// Before a move: the charge and radical symbols of the drawing of which either the symbol or the
+// atom it belongs with moves, but not both, with that atom.
+std::vector<SymbolOwner> SymbolsParting(SVDrawing& drawing, const SVObjectSet& moving) {
+    std::vector<SymbolOwner> parting;
+    SvAllObjects* all = Drawing_AllObjects(&drawing, true);
+    if (!all) return parting;
+    all->ForgetAssociations(); // asked afresh: something may have moved since
+    for (SVObject* object : SVObjectSet(all->SelectedArrows())) {
+        auto* symbol = dynamic_cast<SVArrow*>(object);
+        if (!symbol || !(symbol->Flags() & GraphicFlag::ChargeOrElectron)) continue;
+        SVObject* owner = all->AttachToNearestFragment(symbol);
+        if ((moving.count(symbol) != 0) != (owner && moving.count(owner) != 0)) parting.push_back({symbol, owner});
+    }
+    return parting;
+}
+
+// After the move: a symbol that belongs with another atom now joins that atom's group, or no
+// group when the atom is free or there is none, with undo, so that it moves with the structure it
+// now belongs to and not with the one it left.
+void RegroupSymbols(SVDrawing& drawing, const std::vector<SymbolOwner>& parting) {
+    if (parting.empty()) return;
+    SvAllObjects* all = Drawing_AllObjects(&drawing, true);
+    if (!all) return;
+    all->ForgetAssociations();
+    for (const SymbolOwner& entry : parting) {
+        SVObject* owner = all->AttachToNearestFragment(entry.symbol);
+        if (owner == entry.owner) continue;
+        SVObject* group = UserGroupOf(owner);
+        if (group != entry.symbol->Parent()) entry.symbol->SetParent(group);
+    }
+    all->ForgetAssociations();
+}
+
+} // namespace
+
 void SelectionMover::Finish() {
     const Point d{current.v - start_.v, current.h - start_.h};
     if (!Rect_IsEmpty(redrawnArea_)) document_->InvalidateRect(redrawnArea_);
@@ -518,8 +572,10 @@ void SelectionMover::Finish() {
             VwTransform t;
             Transform_SetIdentity(t);
             Transform_Translate(t, repeat.horizontal, repeat.vertical);
+            const std::vector<SymbolOwner> parting = SymbolsParting(*drawing_, selection_->AllMembers());
             Objects_TransformSelection(*selection_, t);
             for (SVObject* object : SVObjectSet(selection_->AllMembers())) object->NoteMoved();
+            RegroupSymbols(*drawing_, parting);
             tracking_ = Unite(initial_, feedback_);
         }
         CommandHandler_SetLastCommandId(repeat.lastCommand);

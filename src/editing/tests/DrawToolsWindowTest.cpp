@@ -493,6 +493,34 @@ TEST_F(DrawToolsWindowTest, EraserTakesALabelOffAndUndoGivesItBack) {
     Repaint();
 }
 
+// The eraser takes a drawn graphic away with a click on its line (an arrow, a half-circle arc and
+// another arc of the Arcs palette); Undo brings each back.
+TEST_F(DrawToolsWindowTest, EraserTakesAGraphicAwayAndUndoBringsItBack) {
+    const int32_t kinds[] = {1, 36, 108};
+    for (int32_t kind : kinds) {
+        SCOPED_TRACE(kind);
+        Document_SetTool(document, TypeToolArrow, kind);
+        Mouse(At(150, 150), At(300, 250));
+        document->CommitPendingUndo();
+        ASSERT_EQ(Count(SVObjectKind::Graphic), 1u) << "the graphic is drawn";
+        SVObject* graphic = document->CurrentDrawing()->KindList(SVObjectKind::Graphic).front();
+        // A point on its line, near where the drag went.
+        POINT on{};
+        bool found = false;
+        for (int y = 140; y <= 260 && !found; ++y)
+            for (int x = 140; x <= 310 && !found; ++x)
+                if (graphic->HitTest(DocAt(x, y))) on = At(x, y), found = true;
+        ASSERT_TRUE(found) << "a point on the graphic";
+        Document_SetTool(document, TypeToolDelete, 0);
+        Mouse(on, on);
+        EXPECT_EQ(Count(SVObjectKind::Graphic), 0u) << "the eraser took the graphic away";
+        document->Undo();
+        EXPECT_EQ(Count(SVObjectKind::Graphic), 1u) << "undo brings it back";
+        document->CurrentDrawing()->DeleteAllObjects();
+        document->CommitPendingUndo();
+    }
+}
+
 // While the rulers show, their marks follow the pointer through a drag, too.
 TEST_F(DrawToolsWindowTest, RulerMarksFollowTheBondDrag) {
     DocWindowFields* fields = Document_WindowFields(document);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document/Document.h"
+#include "document/UndoRecords.h"
 #include "document/PropertyChanges.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
@@ -189,6 +190,16 @@ void Eraser(SVDrawing& drawing, const Hit& hit, int32_t clickCount) {
         return;
     }
     if (hit.throughGroup) {
+        // A tag that an object carries leaves its owner into the undo record, which gives it
+        // back; other objects reached this way are deleted as they delete themselves.
+        SVAttachedTag* tag = object->AsTag();
+        if (SVObject* owner = tag ? tag->TagOwner() : nullptr) {
+            const std::string kind = tag->TagKind();
+            if (owner->FindTag(kind) == object) {
+                owner->PostUndo(std::make_unique<UndoAssignTag>(owner, kind));
+                return;
+            }
+        }
         object->Delete();
         return;
     }
@@ -325,7 +336,15 @@ void Tool_MouseDown(Document* document, Point where, int32_t clickCount, bool st
         // A click of the text tool on a tag is the tag's: a number tag takes the next number.
         if (type == TypeToolText)
             if (SVObject* tag = Drawing_FindAttachedAt(*drawing, p); tag && tag->Open(type) == 0) return;
-        const Hit hit = HitTest(*drawing, p);
+        Hit hit = HitTest(*drawing, p);
+        // The eraser also reaches what an object carries (a tag, a shown descriptor) when no
+        // object of the drawing itself lies under the press. (The text tool has asked the tag
+        // already, above.)
+        if (!hit.object && type == TypeToolDelete)
+            if (SVObject* carried = Drawing_FindAttachedAt(*drawing, p)) {
+                hit.object = carried;
+                hit.throughGroup = true;
+            }
         if (hit.object && clickCount != 0 && hit.object->Open(type) == 0) {
             Tool_ResetBondClickCount();
             return;

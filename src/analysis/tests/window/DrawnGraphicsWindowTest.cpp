@@ -10,6 +10,8 @@
 #include "analysis/StructureToNameLibrary.h"
 #include "analysis/WarningsWalk.h"
 #include "clipboard/CopyPaste.h"
+#include "editing/commands/GroupCommands.h"
+#include "shell/SelectionMover.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
 #include "document/AtomGeometry.h"
 #include "graphics/SVArrow.h"
@@ -172,6 +174,67 @@ TEST_F(DrawnGraphicsWindowTest, APlusNudgedToAnotherNitrogenChargesThatOne) {
     EXPECT_EQ(map->TotalCharge(first), 0) << "and left the first nitrogen";
     EXPECT_EQ(Formula(), "C4H16N2+");
     Shot("graphics-plus-nudged");
+}
+
+// A plus grouped with its nitrogen's structure and nudged with the arrow keys to a nitrogen of
+// another structure leaves the group; a later drag of that structure leaves the plus, and its
+// charge, with the nitrogen it now stands beside.
+TEST_F(DrawnGraphicsWindowTest, APlusNudgedOutOfItsGroupStaysWithItsNewNitrogen) {
+    Clipboard_InstallCommands(); // the Edit menu's Select All
+    GroupCommands_Install();
+    SelectionMover_Install(); // a press on the selection drags it
+    std::vector<SVAtom*> chain = DrawLabelledChain({{3250, 2200}, {3000, 2630}, {3250, 3060}}, "NH3");
+    SVAtom* first = chain.back();
+    SVAtom* second = DrawLabelledChain({{3250, 5700}, {3000, 5270}, {3250, 4860}}, "NH3").back();
+    Document_SetTool(document, TypeToolArrow, 77); // plus
+    const POINT n = ClientOf(first->position);
+    Mouse(POINT{n.x + 3, n.y - 9}, POINT{n.x + 3, n.y - 9});
+    ASSERT_EQ(Graphics().size(), 1u);
+    SVArrow* plus = Graphics()[0];
+
+    // The first structure and its plus in a marquee, then Object > Group.
+    Document_SetTool(document, TypeToolLasso, 1);
+    Mouse(ClientOf(DPoint{2700, 2000}), ClientOf(DPoint{3500, 3500}));
+    ASSERT_EQ(document->SelectedObjects().count(plus), 1u);
+    Menus_Update(document);
+    SendMessageA(App_FramePort()->window, WM_COMMAND, kCmdGroup, 0);
+    analysiswin::Pump();
+    document->CommitPendingUndo();
+    SVObject* group = plus->GetGroup(true);
+    ASSERT_NE(group, nullptr) << "the plus is grouped";
+    ASSERT_EQ(first->GetGroup(true), group) << "with the first structure";
+
+    // The plus alone in a marquee, nudged 120 pixels to the right: beside the second nitrogen.
+    Mouse(At(590, 490), At(590, 490));
+    DRect box{};
+    plus->GetBounds(box);
+    const POINT a = ClientOf(DPoint{box.top, box.left}), b = ClientOf(DPoint{box.bottom, box.right});
+    Mouse(POINT{a.x - 2, a.y - 3}, POINT{b.x + 3, b.y + 1});
+    ASSERT_EQ(document->SelectedObjects().size(), 1u);
+    ASSERT_EQ(document->SelectedObjects().count(plus), 1u) << "the plus alone is selected";
+    for (int i = 0; i < 120; ++i) {
+        SendMessageA(window, WM_KEYDOWN, VK_RIGHT, 1);
+        document->CommitPendingUndo();
+    }
+    EXPECT_EQ(plus->GetGroup(true), nullptr) << "the plus left the group of the nitrogen it left";
+    EXPECT_EQ(first->GetGroup(true), group) << "the group keeps the first structure";
+
+    // The first structure dragged down: the plus stays beside the second nitrogen.
+    Mouse(At(590, 490), At(590, 490));
+    const DPoint at = plus->first;
+    const POINT middle = ClientOf(DPoint{(chain[0]->position.y + chain[1]->position.y) / 2,
+                                         (chain[0]->position.x + chain[1]->position.x) / 2});
+    Mouse(ClientOf(DPoint{2700, 2000}), ClientOf(DPoint{3500, 3500}));
+    ASSERT_EQ(document->SelectedObjects().count(first), 1u) << "the first structure is selected";
+    Mouse(middle, POINT{middle.x, middle.y + 60});
+    ASSERT_GT(first->position.y, 3250 + 30 * 15.0) << "the group moved";
+    EXPECT_EQ(plus->first.y, at.y) << "the plus stays where it was nudged to";
+    SelectAllFromTheMenu();
+    SVChargeSymbolMap* map = Selection_ChargeSymbolMap(*Document_Selection(document));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->TotalCharge(second), 1) << "the charge stays with the second nitrogen";
+    EXPECT_EQ(map->TotalCharge(first), 0);
+    Shot("graphics-plus-out-of-its-group");
 }
 
 TEST_F(DrawnGraphicsWindowTest, ARepeatCountOnABracketMultipliesWhatItEncloses) {

@@ -3,6 +3,8 @@
 // atoms and bonds and switches their display; the descriptor texts.
 #include <gtest/gtest.h>
 
+#include "drawing/HitTesting.h"
+
 #include <vector>
 
 #define SKELVANE_ANALYSIS_SHOTS SKELVANE_EDITING_SHOTS
@@ -178,6 +180,38 @@ TEST_F(StereoDisplayWindowTest, ShownDescriptorsAreDrawnAsItalicTagsBesideTheirB
     Repaint();
     EXPECT_EQ(ShownTag(trans, "stereo"), nullptr) << "hidden again: the tag goes";
     EXPECT_EQ(InkIn(Window_CapturePixels(window), client), 0);
+}
+
+// The eraser on a shown descriptor takes that tag away, and Undo brings it back; the bond it
+// describes stays.
+TEST_F(StereoDisplayWindowTest, TheEraserTakesAShownDescriptorAway) {
+    SVBond* trans = DrawButene(2000, true);
+    SelectAllObjects();
+    Command();
+    document->UnselectAllQuietly();
+    Repaint();
+    SVObjectTag* e = ShownTag(trans, "stereo");
+    ASSERT_NE(e, nullptr);
+    DRect box;
+    e->GetBounds(box);
+    const POINT on = ClientOf(DPoint{(box.top + box.bottom) / 2, (box.left + box.right) / 2});
+    ASSERT_EQ(Drawing_FindNextObjectAt(*document->CurrentDrawing(), DPoint{(box.top + box.bottom) / 2, (box.left + box.right) / 2}, nullptr),
+              nullptr)
+        << "no object of the drawing itself under the tag's middle";
+    const Rect pixels = e->GetPixelBounds();
+    const Rect client{pixels.top - origin.v, pixels.left - origin.h, pixels.bottom - origin.v, pixels.right - origin.h};
+    ASSERT_GT(InkIn(Window_CapturePixels(window), client), 10) << "the descriptor is drawn";
+    Document_SetTool(document, TypeToolDelete, 0);
+    Mouse(on, on);
+    EXPECT_EQ(ShownTag(trans, "stereo"), nullptr) << "the eraser took the descriptor away";
+    UpdateWindow(window);
+    Pump();
+    EXPECT_EQ(InkIn(Window_CapturePixels(window), client), 0) << "and the window shows it gone";
+    EXPECT_EQ(Bonds().size(), 3u) << "the bonds stay";
+    EXPECT_NE(UndoItemText(), "Undo Settings Change") << "the erasing is an undo step of its own: " << UndoItemText();
+    ASSERT_TRUE(Shortcut('Z', {VK_CONTROL}));
+    ASSERT_NE(ShownTag(trans, "stereo"), nullptr) << "undo brings it back";
+    EXPECT_EQ(ShownTag(trans, "stereo")->Characters(), "(E)");
 }
 
 // One drawing of the stored RDKit answers: its molfile and the labels RDKit gives it.
