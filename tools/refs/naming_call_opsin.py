@@ -461,6 +461,14 @@ STRUCTURES = [
     ("pyridiniumbromide", "salts", "c1cc[nH+]cc1.[Br-]"),
     ("ethylammoniumiodide", "salts", "CC[NH3+].[I-]"),
     ("tetramethylammoniumhydroxide", "salts", "C[N+](C)(C)C.[OH-]"),
+    # Iminium ions, the ammonium cations of imines, and the dyes drawn in
+    # their iminium form.
+    ("iminiumchloride", "salts", "CC(C)=[N+](C)C.[Cl-]"),
+    ("formamidiniumchloride", "salts", "CN(C)C=[N+](C)C.[Cl-]"),
+    ("quinoneiminium", "salts", "C[N+](C)=C1C=CC(=O)C=C1.[Cl-]"),
+    ("carboxyiminium", "salts", "C[N+](C)=C(C)C(=O)O"),
+    ("malachitegreen", "salts", "CN(C)c1ccc(cc1)C(=C1C=CC(=[N+](C)C)C=C1)c1ccccc1.[Cl-]"),
+    ("pyroninb", "salts", "CCN(CC)c1ccc2cc3ccc(=[N+](CC)CC)cc-3oc2c1.[Cl-]"),
     ("anilinehydrochloride", "salts", "Nc1ccccc1.Cl"),
     ("triethylaminehydrobromide", "salts", "CCN(CC)CC.Br"),
     ("pyridinehydrochloride", "salts", "Cl.c1ccncc1"),
