@@ -919,6 +919,16 @@ STRUCTURES = [
     ("acetaldehydehydrazone", "further characteristic groups", "CC=NN"),
     ("dimethyldisulfide", "further characteristic groups", "CSSC"),
     ("methylphenyldisulfide", "further characteristic groups", "CSSc1ccccc1"),
+    # Sulfenic esters, from the sulfur's side and from the oxygen's.
+    ("ethylethanesulfenate", "further characteristic groups", "CCOSCC"),
+    ("methylbenzenesulfenate", "further characteristic groups", "COSc1ccccc1"),
+    ("hydroxyethylsulfenate", "further characteristic groups", "OCCOSCCO"),
+    ("phenylchlorobenzenesulfenate", "further characteristic groups", "Clc1ccc(SOc2ccccc2)cc1"),
+    ("methoxysulfanylbenzoicacid", "further characteristic groups", "O=C(O)c1ccccc1SOC"),
+    # Arsenoso groups.
+    ("oxophenarsine", "further characteristic groups", "Nc1cc([As]=O)ccc1O"),
+    ("arsenosobenzene", "further characteristic groups", "O=[As]c1ccccc1"),
+    ("arsenosobenzoicacid", "further characteristic groups", "O=C(O)c1ccc([As]=O)cc1"),
     ("nitrosobenzene", "further characteristic groups", "O=Nc1ccccc1"),
     ("peraceticacid", "further characteristic groups", "CC(=O)OO"),
     ("nitrosodimethylamine", "further characteristic groups", "CN(C)N=O"),

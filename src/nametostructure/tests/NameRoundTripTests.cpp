@@ -174,6 +174,9 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         // Iminium ions and the dyes drawn in their iminium form.
         "iminiumchloride", "formamidiniumchloride", "quinoneiminium", "carboxyiminium", "malachitegreen",
         "pyroninb",
+        // Sulfenic esters; arsenoso groups.
+        "ethylethanesulfenate", "methylbenzenesulfenate", "hydroxyethylsulfenate", "phenylchlorobenzenesulfenate",
+        "methoxysulfanylbenzoicacid", "arsenosobenzene",
     };
     for (const char* key : keys) {
         std::ifstream in(std::string(SKELVANE_NAMING_NAMES) + "/" + key + ".mol");
