@@ -2260,15 +2260,14 @@ bool NameEsterOfNamedAcid(const AcidOfEsters& esters) {
 // phosphorus carries both groups ("methyl-phenyl-phosphinic acid",
 // "diphenyl-phosphinic chloride": the hydrogens replaced are both on the
 // phosphorus, so no locant is needed; IUPAC 2013, P-67.1), and of an
-// ammonium ion, whose one nitrogen carries every group ("(2-hydroxy-ethyl)-
-// trimethyl-ammonium"; IUPAC 2013, P-73.1.1.2). Names of other roots keep
-// them.
+// onium ion, whose one charged atom carries every group ("(2-hydroxy-ethyl)-
+// trimethyl-ammonium", "trimethyl-sulfonium", "ethyl-dimethyl-oxonium";
+// IUPAC 2013, P-73.1.1.2). Names of other roots keep them.
 constexpr int kSilentLocantClasses[] = {23, 24, 25, 56, 58, 60, 62, 64, 72, 74, 81, 83, 110, 111, 112, 113, 197};
 constexpr int kOniumClass = 200;
 
 bool SilentLocantRoot(const GroupRecord& g) {
-    return InClasses(kSilentLocantClasses, g.groupClass) ||
-           (g.groupClass == kOniumClass && GroupName(g).starts_with("ammonium"));
+    return InClasses(kSilentLocantClasses, g.groupClass) || g.groupClass == kOniumClass;
 }
 
 // The groups on the central atom of an ammonio or a phosphorus acid prefix

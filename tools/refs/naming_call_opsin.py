@@ -461,6 +461,14 @@ STRUCTURES = [
     ("pyridiniumbromide", "salts", "c1cc[nH+]cc1.[Br-]"),
     ("ethylammoniumiodide", "salts", "CC[NH3+].[I-]"),
     ("tetramethylammoniumhydroxide", "salts", "C[N+](C)(C)C.[OH-]"),
+    # Sulfonium, selenonium and telluronium ions, their groups cited without
+    # locants as those of an ammonium ion are.
+    ("trimethylsulfoniumiodide", "salts", "C[S+](C)C.[I-]"),
+    ("dimethylphenylsulfoniumiodide", "salts", "C[S+](C)c1ccccc1.[I-]"),
+    ("phenacyldimethylsulfoniumbromide", "salts", "C[S+](C)CC(=O)c1ccccc1.[Br-]"),
+    ("methioninesulfonium", "salts", "C[S+](C)CCC(N)C(=O)O"),
+    ("trimethylselenoniumiodide", "salts", "C[Se+](C)C.[I-]"),
+    ("dimethylphenyltelluroniumiodide", "salts", "C[Te+](C)c1ccccc1.[I-]"),
     # Iminium ions, the ammonium cations of imines, and the dyes drawn in
     # their iminium form.
     ("iminiumchloride", "salts", "CC(C)=[N+](C)C.[Cl-]"),

@@ -174,6 +174,9 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         // Iminium ions and the dyes drawn in their iminium form.
         "iminiumchloride", "formamidiniumchloride", "quinoneiminium", "carboxyiminium", "malachitegreen",
         "pyroninb",
+        // Sulfonium, selenonium and telluronium ions.
+        "trimethylsulfoniumiodide", "dimethylphenylsulfoniumiodide", "phenacyldimethylsulfoniumbromide",
+        "methioninesulfonium", "trimethylselenoniumiodide", "dimethylphenyltelluroniumiodide",
         // Sulfenic esters; arsenoso groups.
         "ethylethanesulfenate", "methylbenzenesulfenate", "hydroxyethylsulfenate", "phenylchlorobenzenesulfenate",
         "methoxysulfanylbenzoicacid", "arsenosobenzene",
