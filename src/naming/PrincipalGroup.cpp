@@ -468,6 +468,28 @@ bool CarbamimidoylOnGuanidine(const GroupRecord& amidine, const GroupRecord* lis
     return false;
 }
 
+// An unsubstituted amide on a nitrogen of a urea, H2N-C(=O)-N<, is its
+// carbamoyl prefix ("carbamoyl-urea", biuret; "1-carbamoyl-1-methyl-urea"),
+// as the urea's acyl groups are ("acetyl-urea"): the carbamoyl's carbon
+// hangs on the urea's nitrogen, which no amide could take as its parent
+// atom. An amide with groups on its nitrogen is left refused: the urea
+// record may have taken either carbonyl, and the other choice would give
+// another name ("1-carbamoyl-3-phenyl-urea", "phenylcarbamoyl-urea").
+constexpr uint8_t kCarboxamideClass = 144;
+constexpr std::string_view kCarboxamideName = "carboxylic acid?carbamoyl";
+
+bool CarbamoylOnUrea(const GroupRecord& amide, const GroupRecord* list) {
+    const int x = amide.parentAtom;
+    if ((amide.groupClass != kCarboxamideClass && amide.groupClass != 0) || GroupName(amide) != kCarboxamideName ||
+        amide.attachmentCount || x < 1 || ElementOf(x) != 7)
+        return false;
+    for (const GroupRecord* g = list; g; g = g->next)
+        if (g->groupClass >= 161 && g->groupClass <= 164 &&
+            std::count(g->atoms.begin(), g->atoms.begin() + g->atomCount, x))
+            return true;
+    return false;
+}
+
 bool HoldsAtom(const GroupRecord& g, int atom) {
     return atom && std::count(g.atoms.begin(), g.atoms.begin() + std::min<int>(g.atomCount, int(g.atoms.size())),
                               uint8_t(atom));
@@ -595,7 +617,7 @@ void DemoteCarbamimidoylGroups(GroupRecord*& list) {
     std::vector<GroupRecord> moved;
     for (GroupRecord** at = &list; *at;) {
         GroupRecord* g = *at;
-        if (!CarbamimidoylOnGuanidine(*g, list) && !AcylOnOximeOxygen(*g, list)) {
+        if (!CarbamimidoylOnGuanidine(*g, list) && !CarbamoylOnUrea(*g, list) && !AcylOnOximeOxygen(*g, list)) {
             at = &g->next;
             continue;
         }
@@ -1094,7 +1116,8 @@ bool ChoosePrincipalGroup(GroupRecord* orderedList) {
     bool hydride = false;
     int32_t failure = 0;
     for (const GroupRecord* g = list; g && !failure; g = g->next) {
-        if (CheckGroupAttachment(*g) && !CarbamimidoylOnGuanidine(*g, list) && !LinkedToUrea(*g, list) &&
+        if (CheckGroupAttachment(*g) && !CarbamimidoylOnGuanidine(*g, list) && !CarbamoylOnUrea(*g, list) &&
+            !LinkedToUrea(*g, list) &&
             !(AcylOnOximeOxygen(*g, list) && !CheckOtherAttachments(*g)))
             failure = kUnidentifiedGroup;
         else if (NameCode(*g) >= 149 && NameCode(*g) <= 179)

@@ -359,6 +359,10 @@ STRUCTURES = [
     ("dimethylbiurea", "ureas", "CNC(=O)NNC(=O)NC"),
     ("phenylbiurea", "ureas", "NC(=O)NNC(=O)Nc1ccccc1"),
     ("diacetylbiurea", "ureas", "CC(=O)NC(=O)NNC(=O)NC(C)=O"),
+    # An unsubstituted amide on a urea's nitrogen, cited as its carbamoyl
+    # prefix (biuret, 1-methylbiuret).
+    ("biuret", "ureas", "NC(=O)NC(N)=O"),
+    ("methylbiuret", "ureas", "NC(=O)N(C)C(N)=O"),
     # Sulfonylureas: the sulfonyl on a nitrogen of the urea.
     ("tolbutamide", "ureas", "CCCCNC(=O)NS(=O)(=O)c1ccc(C)cc1"),
     ("benzenesulfonylurea", "ureas", "NC(=O)NS(=O)(=O)c1ccccc1"),

@@ -177,6 +177,8 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         // Sulfonium, selenonium and telluronium ions.
         "trimethylsulfoniumiodide", "dimethylphenylsulfoniumiodide", "phenacyldimethylsulfoniumbromide",
         "methioninesulfonium", "trimethylselenoniumiodide", "dimethylphenyltelluroniumiodide",
+        // Amides on a urea's nitrogen.
+        "biuret", "methylbiuret",
         // Sulfenic esters; arsenoso groups.
         "ethylethanesulfenate", "methylbenzenesulfenate", "hydroxyethylsulfenate", "phenylchlorobenzenesulfenate",
         "methoxysulfanylbenzoicacid", "arsenosobenzene",

@@ -645,6 +645,9 @@ TEST(NamingCall, NamesDoNotDependOnTheDrawingOrder) {
         // Ester parts cited by the element of their bond.
         "ethylmethylpropylthiophosphate",
         "cadusafos",
+        // A carbamoyl on a urea's nitrogen, whichever carbonyl is met first.
+        "biuret",
+        "methylbiuret",
     };
     for (const char* key : keys) {
         ASSERT_TRUE(stored.count(key)) << key;
