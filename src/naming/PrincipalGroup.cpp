@@ -658,6 +658,42 @@ bool TriazeneBond(const GroupRecord& g, int x) {
     return false;
 }
 
+// The bond of a nitramine, R2N-NO2 (x one end, an atom of g the other): the
+// nitro group is cited on the amine's nitrogen as a urea's or a guanidine's
+// is ("dimethyl-nitro-amine", "methyl-nitro-phenyl-amine"; IUPAC 2013,
+// P-62.2 names them as N-nitro amines).
+bool NitramineBond(const GroupRecord& g, int x) {
+    constexpr uint8_t kAmineClass = 193;
+    const EngineState& s = Engine();
+    if (ElementOf(x) != 7) return false;
+    auto neighbours = [&](int a) {
+        int count = 0;
+        for (int b = 1; b <= s.AtomCount; ++b)
+            count += Bond(a, b) != 0;
+        return count;
+    };
+    auto nitroNitrogen = [&](int a) {
+        int oxygens = 0;
+        for (int b = 1; b <= s.AtomCount; ++b)
+            if (ElementOf(b) == 8 && Bond(a, b) && neighbours(b) == 1) ++oxygens;
+        return oxygens == 2 && neighbours(a) == 3;
+    };
+    auto amineNitrogen = [&](int a) {
+        if (s.AtomChargeValence[size_t(a)]) return false;
+        for (int b = 1; b <= s.AtomCount; ++b)
+            if (Bond(a, b) && BondOrderOf(Bond(a, b)) != 1) return false;
+        return true;
+    };
+    const std::string_view n = GroupName(g);
+    for (int k = 0; k < g.atomCount; ++k) {
+        const int a = g.atoms[size_t(k)];
+        if (ElementOf(a) != 7 || BondOrderOf(Bond(a, x)) != 1) continue;
+        if (n == "%nitro" && nitroNitrogen(a) && amineNitrogen(x)) return true;
+        if (g.groupClass == kAmineClass && n == "amine!amino" && amineNitrogen(a) && nitroNitrogen(x)) return true;
+    }
+    return false;
+}
+
 bool AttachmentAllowed(const GroupRecord& g, int x, bool isParent) {
     EngineState& s = Engine();
     if (x < 1 || x > s.AtomCount) return true;
@@ -671,7 +707,7 @@ bool AttachmentAllowed(const GroupRecord& g, int x, bool isParent) {
     if (isParent && e == 14 && g.atomCount == 1 && IsHalogen(ElementOf(g.atoms[0]))) return true;
     if (!s.ConsumedAtoms.Empty() && BondMarkedTo(g, x, {8, 9})) return true;
     if (BondMarkedTo(g, x, {10})) return true;
-    if (TriazeneBond(g, x)) return true;
+    if (TriazeneBond(g, x) || NitramineBond(g, x)) return true;
     const bool nGroupClass = (g.groupClass >= 8 && g.groupClass <= 11) || InList(g.groupClass, {148, 156});
     if (isParent && IsHydroxyLike(g) && InSet(s.NGroupAtoms, x)) return true;
     if (!isParent && nGroupClass && !s.NGroupAtoms.Empty() && InSet(s.HydroxyAtoms, x)) return true;

@@ -944,6 +944,12 @@ STRUCTURES = [
     ("nitrosobenzene", "further characteristic groups", "O=Nc1ccccc1"),
     ("peraceticacid", "further characteristic groups", "CC(=O)OO"),
     ("nitrosodimethylamine", "further characteristic groups", "CN(C)N=O"),
+    # Nitramines, the nitro group cited on the amine's nitrogen.
+    ("dimethylnitramine", "further characteristic groups", "CN(C)[N+](=O)[O-]"),
+    ("diethylnitramine", "further characteristic groups", "CCN(CC)[N+](=O)[O-]"),
+    ("nitraminoethanol", "further characteristic groups", "O=[N+]([O-])NCCO"),
+    ("methylnitraminoaceticacid", "further characteristic groups", "O=C(O)CN(C)[N+](=O)[O-]"),
+    ("methylnitroaniline", "further characteristic groups", "CN(c1ccccc1)[N+](=O)[O-]"),
     # Carbamates, cited from their nitrogen (the last one refused).
     ("bocglycine", "further characteristic groups", "CC(C)(C)OC(=O)NCC(=O)O"),
     ("ethylphenylcarbamate", "further characteristic groups", "CCOC(=O)Nc1ccccc1"),

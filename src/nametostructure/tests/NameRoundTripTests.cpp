@@ -179,6 +179,8 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         "methioninesulfonium", "trimethylselenoniumiodide", "dimethylphenyltelluroniumiodide",
         // Amides on a urea's nitrogen.
         "biuret", "methylbiuret",
+        // Nitramines.
+        "dimethylnitramine", "diethylnitramine", "nitraminoethanol", "methylnitraminoaceticacid",
         // Sulfenic esters; arsenoso groups.
         "ethylethanesulfenate", "methylbenzenesulfenate", "hydroxyethylsulfenate", "phenylchlorobenzenesulfenate",
         "methoxysulfanylbenzoicacid", "arsenosobenzene",
