@@ -365,6 +365,10 @@ STRUCTURES = [
     ("methylbiuret", "ureas", "NC(=O)N(C)C(N)=O"),
     # Sulfonylureas: the sulfonyl on a nitrogen of the urea.
     ("tolbutamide", "ureas", "CCCCNC(=O)NS(=O)(=O)c1ccc(C)cc1"),
+    # Sulfonylguanidines, the sulfonyl on an amino or the imino nitrogen.
+    ("sulfaguanidine", "ureas", "NC(=N)NS(=O)(=O)c1ccc(N)cc1"),
+    ("sulfaguanidineimino", "ureas", "NC(N)=NS(=O)(=O)c1ccc(N)cc1"),
+    ("methylphenylsulfonylguanidine", "ureas", "CNC(=N)NS(=O)(=O)c1ccccc1"),
     ("benzenesulfonylurea", "ureas", "NC(=O)NS(=O)(=O)c1ccccc1"),
     ("methylsulfonylphenylurea", "ureas", "CS(=O)(=O)NC(=O)Nc1ccccc1"),
     # Nitrosoureas: the nitroso group on a nitrogen of the urea.

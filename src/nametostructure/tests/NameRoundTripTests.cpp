@@ -181,6 +181,8 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         "biuret", "methylbiuret",
         // Nitramines.
         "dimethylnitramine", "diethylnitramine", "nitraminoethanol", "methylnitraminoaceticacid",
+        // Sulfonylguanidines.
+        "sulfaguanidine", "sulfaguanidineimino", "methylphenylsulfonylguanidine",
         // Sulfenic esters; arsenoso groups.
         "ethylethanesulfenate", "methylbenzenesulfenate", "hydroxyethylsulfenate", "phenylchlorobenzenesulfenate",
         "methoxysulfanylbenzoicacid", "arsenosobenzene",
