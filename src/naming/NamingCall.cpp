@@ -2270,9 +2270,10 @@ bool SilentLocantRoot(const GroupRecord& g) {
     return InClasses(kSilentLocantClasses, g.groupClass) || g.groupClass == kOniumClass;
 }
 
-// The groups on the central atom of an ammonio or a phosphorus acid prefix
-// need no locants: the placeholders before them go ("(trimethyl-ammonio)",
-// "(dimethoxy-phosphinoyloxy)", "(dimethoxy-thiophosphorylsulfanyl)"). Only
+// The groups on the central atom of an ammonio, a carbamoyl or a phosphorus
+// acid prefix need no locants: the placeholders before them go ("(trimethyl-
+// ammonio)", "(dimethyl-carbamoylsulfanyl)", "(dimethoxy-phosphinoyloxy)",
+// "(dimethoxy-thiophosphorylsulfanyl)"). Only
 // a run of placeholders that opens the bracket of such a prefix is changed.
 std::string WithoutCentralAtomLocants(std::string name) {
     const auto opens = [](char c) { return c == '(' || c == '[' || c == '{'; };
@@ -2295,7 +2296,9 @@ std::string WithoutCentralAtomLocants(std::string name) {
         }
         if (close == open || lastHyphen == std::string::npos) continue;
         const std::string_view word = std::string_view(name).substr(lastHyphen + 1, close - lastHyphen - 1);
-        if (word.find("ammonio") == std::string_view::npos && word.find("phosph") == std::string_view::npos) continue;
+        if (word.find("ammonio") == std::string_view::npos && word.find("phosph") == std::string_view::npos &&
+            word.find("carbamoyl") == std::string_view::npos)
+            continue;
         name.erase(open + 1, run + 2 - (open + 1));
     }
     return name;

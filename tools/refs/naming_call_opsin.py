@@ -954,6 +954,14 @@ STRUCTURES = [
     ("nitraminoethanol", "further characteristic groups", "O=[N+]([O-])NCCO"),
     ("methylnitraminoaceticacid", "further characteristic groups", "O=C(O)CN(C)[N+](=O)[O-]"),
     ("methylnitroaniline", "further characteristic groups", "CN(c1ccccc1)[N+](=O)[O-]"),
+    # Thiocarbamate S- and O-esters and dithiocarbamate esters as the whole
+    # structure, the groups on the carbamoyl's nitrogen cited without
+    # locants (EPTC, vernolate's kin).
+    ("eptc", "further characteristic groups", "CCCSC(=O)N(CCC)CCC"),
+    ("butyldimethylthiocarbamate", "further characteristic groups", "CCCCSC(=O)N(C)C"),
+    ("phenyldimethylthiocarbamate", "further characteristic groups", "CN(C)C(=O)Sc1ccccc1"),
+    ("butyldimethylthionocarbamate", "further characteristic groups", "CCCCOC(=S)N(C)C"),
+    ("propyldimethyldithiocarbamate", "further characteristic groups", "CCCSC(=S)N(C)C"),
     # Carbamates, cited from their nitrogen (the last one refused).
     ("bocglycine", "further characteristic groups", "CC(C)(C)OC(=O)NCC(=O)O"),
     ("ethylphenylcarbamate", "further characteristic groups", "CCOC(=O)Nc1ccccc1"),

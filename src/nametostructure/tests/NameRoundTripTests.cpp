@@ -183,6 +183,9 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         "dimethylnitramine", "diethylnitramine", "nitraminoethanol", "methylnitraminoaceticacid",
         // Sulfonylguanidines.
         "sulfaguanidine", "sulfaguanidineimino", "methylphenylsulfonylguanidine",
+        // Thiocarbamate and dithiocarbamate esters.
+        "eptc", "butyldimethylthiocarbamate", "phenyldimethylthiocarbamate", "butyldimethylthionocarbamate",
+        "propyldimethyldithiocarbamate",
         // Sulfenic esters; arsenoso groups.
         "ethylethanesulfenate", "methylbenzenesulfenate", "hydroxyethylsulfenate", "phenylchlorobenzenesulfenate",
         "methoxysulfanylbenzoicacid", "arsenosobenzene",
