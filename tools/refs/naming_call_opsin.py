@@ -469,6 +469,8 @@ STRUCTURES = [
     ("pyridiniumbromide", "salts", "c1cc[nH+]cc1.[Br-]"),
     ("ethylammoniumiodide", "salts", "CC[NH3+].[I-]"),
     ("tetramethylammoniumhydroxide", "salts", "C[N+](C)(C)C.[OH-]"),
+    # The guanidinium ion, charged on its imino nitrogen (its chloride below).
+    ("guanidiniumacetate", "salts", "NC(N)=[NH2+].CC(=O)[O-]"),
     # Sulfonium, selenonium and telluronium ions, their groups cited without
     # locants as those of an ammonium ion are.
     ("trimethylsulfoniumiodide", "salts", "C[S+](C)C.[I-]"),
