@@ -2492,6 +2492,17 @@ bool AmineOfSeveralAsParent() {
 void NameComponent() {
     EngineState& s = Engine();
     if (!PerceiveComponentParent()) return;
+    // A group that names the whole structure cites the configuration of a
+    // double bond between its atoms ("(E)-diazene-1,2-dicarboxamide"); one
+    // it cannot cite would be lost, and the structure is refused instead.
+    if (s.SkipNaming && s.GroupList) {
+        std::string block;
+        if (!CentralAtomDescriptor(*s.GroupList, block) || (block.empty() && UncitedDrawnConfiguration())) {
+            Fail(kNotAssignable);
+            return;
+        }
+        if (!block.empty()) s.NameText.Assign(block + s.NameText.Str());
+    }
     NumberForZDoubleBonds();
     // Neither assembly forms an amic acid but through its retained name.
     if (!s.SkipNaming && AmicAcidForm() && !NameThroughTree()) {

@@ -365,6 +365,9 @@ STRUCTURES = [
     ("methylbiuret", "ureas", "NC(=O)N(C)C(N)=O"),
     # Sulfonylureas: the sulfonyl on a nitrogen of the urea.
     ("tolbutamide", "ureas", "CCCCNC(=O)NS(=O)(=O)c1ccc(C)cc1"),
+    # Azodicarbonamide, the whole structure, with its drawn configuration.
+    ("azodicarbonamide", "ureas", "NC(=O)N=NC(N)=O"),
+    ("eazodicarbonamide", "ureas", "NC(=O)/N=N/C(N)=O"),
     # Sulfonylguanidines, the sulfonyl on an amino or the imino nitrogen.
     ("sulfaguanidine", "ureas", "NC(=N)NS(=O)(=O)c1ccc(N)cc1"),
     ("sulfaguanidineimino", "ureas", "NC(N)=NS(=O)(=O)c1ccc(N)cc1"),

@@ -183,6 +183,8 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         "biuret", "methylbiuret",
         // Nitramines.
         "dimethylnitramine", "diethylnitramine", "nitraminoethanol", "methylnitraminoaceticacid",
+        // Azodicarbonamide, with its drawn configuration.
+        "azodicarbonamide", "eazodicarbonamide",
         // Sulfonylguanidines.
         "sulfaguanidine", "sulfaguanidineimino", "methylphenylsulfonylguanidine",
         // Thiocarbamate and dithiocarbamate esters.
