@@ -582,10 +582,13 @@ bool NameOniumGroup(GroupRecord& g, int charged) {
     const uint8_t element = ElementOf(charged);
     if (element == 17 || element == 35 || element == 53) {
         const char* stem = element == 17 ? "chlor" : element == 35 ? "brom" : "iod";
+        // A record that carries its own onium form (the halonium ions) gives
+        // up its code with it.
+        const std::string lead = code >= 149 && code <= 179 ? std::string(1, '\0') : codeText;
         if (e <= 2)
-            g.name.Assign(codeText + "\xFC" + stem + "onium\xFC!");
+            g.name.Assign(lead + "\xFC" + stem + "onium\xFC!");
         else
-            g.name.Assign(codeText + "\xFC\xE0\x1F" + (e == 3 ? "3" : "5") + "\x22-" + stem + "anium\xFC!");
+            g.name.Assign(lead + "\xFC\xE0\x1F" + (e == 3 ? "3" : "5") + "\x22-" + stem + "anium\xFC!");
     } else if (rest == "%$-oxy") {
         g.name.Assign(codeText + "oxonium\xFC!");
     } else if (rest == "%isocyano" || c == 143) {

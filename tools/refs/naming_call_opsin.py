@@ -472,6 +472,10 @@ STRUCTURES = [
     ("pyridiniumbromide", "salts", "c1cc[nH+]cc1.[Br-]"),
     ("ethylammoniumiodide", "salts", "CC[NH3+].[I-]"),
     ("tetramethylammoniumhydroxide", "salts", "C[N+](C)(C)C.[OH-]"),
+    # Halonium ions, the diaryliodonium salts.
+    ("diphenyliodoniumchloride", "salts", "c1ccc(cc1)[I+]c1ccccc1.[Cl-]"),
+    ("ditolyliodoniumhexafluorophosphate", "salts", "Cc1ccc(cc1)[I+]c1ccc(C)cc1.F[P-](F)(F)(F)(F)F"),
+    ("carboxyphenylphenyliodonium", "salts", "OC(=O)c1ccccc1[I+]c1ccccc1.[Cl-]"),
     # The guanidinium ion, charged on its imino nitrogen (its chloride below).
     ("guanidiniumacetate", "salts", "NC(N)=[NH2+].CC(=O)[O-]"),
     # Sulfonium, selenonium and telluronium ions, their groups cited without
