@@ -472,6 +472,9 @@ STRUCTURES = [
     ("pyridiniumbromide", "salts", "c1cc[nH+]cc1.[Br-]"),
     ("ethylammoniumiodide", "salts", "CC[NH3+].[I-]"),
     ("tetramethylammoniumhydroxide", "salts", "C[N+](C)(C)C.[OH-]"),
+    # Oxonium ions (Meerwein's salts).
+    ("triethyloxoniumtetrafluoroborate", "salts", "CC[O+](CC)CC.F[B-](F)(F)F"),
+    ("trimethyloxoniumtetrafluoroborate", "salts", "C[O+](C)C.F[B-](F)(F)F"),
     # Halonium ions, the diaryliodonium salts.
     ("diphenyliodoniumchloride", "salts", "c1ccc(cc1)[I+]c1ccccc1.[Cl-]"),
     ("ditolyliodoniumhexafluorophosphate", "salts", "Cc1ccc(cc1)[I+]c1ccc(C)cc1.F[P-](F)(F)(F)(F)F"),
