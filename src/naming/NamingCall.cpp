@@ -2266,8 +2266,15 @@ bool NameEsterOfNamedAcid(const AcidOfEsters& esters) {
 constexpr int kSilentLocantClasses[] = {23, 24, 25, 56, 58, 60, 62, 64, 72, 74, 81, 83, 110, 111, 112, 113, 197};
 constexpr int kOniumClass = 200;
 
+// A silanol's groups all sit on its one silicon too ("trimethyl-silanol").
+bool SilanolRoot(const GroupRecord& g) {
+    const std::string_view n = GroupName(g);
+    return g.groupClass == 183 && (n == "silanol%hydroxysilanyl" || n == "silanediol%dihydroxysilanyl" ||
+                                   n == "silanethiol%mercaptosilanyl" || n == "silanedithiol%dimercaptosilanyl");
+}
+
 bool SilentLocantRoot(const GroupRecord& g) {
-    return InClasses(kSilentLocantClasses, g.groupClass) || g.groupClass == kOniumClass;
+    return InClasses(kSilentLocantClasses, g.groupClass) || g.groupClass == kOniumClass || SilanolRoot(g);
 }
 
 // The groups on the central atom of an ammonio, a carbamoyl or a phosphorus

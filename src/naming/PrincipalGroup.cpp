@@ -146,7 +146,7 @@ std::vector<int> FreeAtomsOf(const GroupRecord& g, uint8_t element) {
 }
 
 void GiveSiliconName(GroupRecord& g, const char* name) {
-    g.name.Assign(CodeText(g) + name);
+    g.name.Assign(std::string(1, '\0') + name);
     g.groupClass = 183;
     g.multiplicity = 1;
     g.marker = 0;

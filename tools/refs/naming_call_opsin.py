@@ -947,6 +947,13 @@ STRUCTURES = [
     ("acetaldehydehydrazone", "further characteristic groups", "CC=NN"),
     ("dimethyldisulfide", "further characteristic groups", "CSSC"),
     ("methylphenyldisulfide", "further characteristic groups", "CSSc1ccccc1"),
+    # Silanols and silanediols, as the whole name and as prefixes.
+    ("trimethylsilanol", "further characteristic groups", "C[Si](C)(C)O"),
+    ("tertbutyldimethylsilanol", "further characteristic groups", "CC(C)(C)[Si](C)(C)O"),
+    ("diphenylsilanediol", "further characteristic groups", "O[Si](c1ccccc1)(c1ccccc1)O"),
+    ("dimethylphenylsilanol", "further characteristic groups", "C[Si](C)(O)c1ccccc1"),
+    ("aminopropyldimethylsilanol", "further characteristic groups", "NCCC[Si](C)(C)O"),
+    ("hydroxydimethylsilylpropionicacid", "further characteristic groups", "OC(=O)CC[Si](C)(C)O"),
     # Sulfenic esters, from the sulfur's side and from the oxygen's.
     ("ethylethanesulfenate", "further characteristic groups", "CCOSCC"),
     ("methylbenzenesulfenate", "further characteristic groups", "COSc1ccccc1"),

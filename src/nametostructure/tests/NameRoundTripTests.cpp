@@ -194,6 +194,9 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         // Thiocarbamate and dithiocarbamate esters.
         "eptc", "butyldimethylthiocarbamate", "phenyldimethylthiocarbamate", "butyldimethylthionocarbamate",
         "propyldimethyldithiocarbamate",
+        // Silanols and silanediols.
+        "trimethylsilanol", "tertbutyldimethylsilanol", "diphenylsilanediol", "dimethylphenylsilanol",
+        "aminopropyldimethylsilanol", "hydroxydimethylsilylpropionicacid",
         // Sulfenic esters; arsenoso groups.
         "ethylethanesulfenate", "methylbenzenesulfenate", "hydroxyethylsulfenate", "phenylchlorobenzenesulfenate",
         "methoxysulfanylbenzoicacid", "arsenosobenzene",
