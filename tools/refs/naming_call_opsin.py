@@ -472,6 +472,10 @@ STRUCTURES = [
     ("pyridiniumbromide", "salts", "c1cc[nH+]cc1.[Br-]"),
     ("ethylammoniumiodide", "salts", "CC[NH3+].[I-]"),
     ("tetramethylammoniumhydroxide", "salts", "C[N+](C)(C)C.[OH-]"),
+    # Arsonium and stibonium ions.
+    ("tetramethylarsoniumiodide", "salts", "C[As+](C)(C)C.[I-]"),
+    ("tetraphenylarsoniumchloride", "salts", "c1ccc([As+](c2ccccc2)(c2ccccc2)c2ccccc2)cc1.[Cl-]"),
+    ("tetraphenylstiboniumbromide", "salts", "c1ccc([Sb+](c2ccccc2)(c2ccccc2)c2ccccc2)cc1.[Br-]"),
     # Oxonium ions (Meerwein's salts).
     ("triethyloxoniumtetrafluoroborate", "salts", "CC[O+](CC)CC.F[B-](F)(F)F"),
     ("trimethyloxoniumtetrafluoroborate", "salts", "C[O+](C)C.F[B-](F)(F)F"),

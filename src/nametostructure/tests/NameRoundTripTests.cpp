@@ -174,6 +174,8 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         // Iminium ions and the dyes drawn in their iminium form.
         "iminiumchloride", "formamidiniumchloride", "quinoneiminium", "carboxyiminium", "malachitegreen",
         "pyroninb",
+        // Arsonium and stibonium ions.
+        "tetramethylarsoniumiodide", "tetraphenylarsoniumchloride", "tetraphenylstiboniumbromide",
         // Oxonium ions.
         "triethyloxoniumtetrafluoroborate", "trimethyloxoniumtetrafluoroborate",
         // Halonium ions.
