@@ -951,6 +951,11 @@ STRUCTURES = [
     ("acetaldehydehydrazone", "further characteristic groups", "CC=NN"),
     ("dimethyldisulfide", "further characteristic groups", "CSSC"),
     ("methylphenyldisulfide", "further characteristic groups", "CSSc1ccccc1"),
+    # Disiloxanes as the parent hydride.
+    ("hexamethyldisiloxane", "further characteristic groups", "C[Si](C)(C)O[Si](C)(C)C"),
+    ("divinyltetramethyldisiloxane", "further characteristic groups", "C=C[Si](C)(C)O[Si](C)(C)C=C"),
+    ("dichlorotetramethyldisiloxane", "further characteristic groups", "C[Si](C)(Cl)O[Si](C)(C)Cl"),
+    ("pentamethylphenyldisiloxane", "further characteristic groups", "C[Si](C)(C)O[Si](C)(C)c1ccccc1"),
     # Silanols and silanediols, as the whole name and as prefixes.
     ("trimethylsilanol", "further characteristic groups", "C[Si](C)(C)O"),
     ("tertbutyldimethylsilanol", "further characteristic groups", "CC(C)(C)[Si](C)(C)O"),

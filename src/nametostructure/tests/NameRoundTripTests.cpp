@@ -196,6 +196,9 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         // Thiocarbamate and dithiocarbamate esters.
         "eptc", "butyldimethylthiocarbamate", "phenyldimethylthiocarbamate", "butyldimethylthionocarbamate",
         "propyldimethyldithiocarbamate",
+        // Disiloxanes.
+        "hexamethyldisiloxane", "divinyltetramethyldisiloxane", "dichlorotetramethyldisiloxane",
+        "pentamethylphenyldisiloxane",
         // Silanols and silanediols.
         "trimethylsilanol", "tertbutyldimethylsilanol", "diphenylsilanediol", "dimethylphenylsilanol",
         "aminopropyldimethylsilanol", "hydroxydimethylsilylpropionicacid",

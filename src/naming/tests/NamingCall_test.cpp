@@ -671,6 +671,9 @@ TEST(NamingCall, NamesDoNotDependOnTheDrawingOrder) {
         // A carbamoyl on a urea's nitrogen, whichever carbonyl is met first.
         "biuret",
         "methylbiuret",
+        // The silicon that gets locant 1 of a disiloxane.
+        "pentamethylphenyldisiloxane",
+        "dichlorotetramethyldisiloxane",
     };
     for (const char* key : keys) {
         ASSERT_TRUE(stored.count(key)) << key;
