@@ -560,6 +560,13 @@ constexpr OniumName kOniumNames[] = {
     {17, "\xFCstibonium\xFC!", "\xFCstibonium\xFC!"},
 };
 
+// True when atom n of g is doubly bonded to another atom of g.
+bool ImineNitrogenOf(const GroupRecord& g, int n) {
+    for (int k = 0; k < g.atomCount; ++k)
+        if (BondOrderOf(Bond(n, g.atoms[size_t(k)])) == 2) return true;
+    return false;
+}
+
 // The onium name of a group holding the charged atom; false when the table
 // gives none: the group's neutral name would drop the charge.
 bool NameOniumGroup(GroupRecord& g, int charged) {
@@ -575,10 +582,13 @@ bool NameOniumGroup(GroupRecord& g, int charged) {
     const uint8_t element = ElementOf(charged);
     if (element == 17 || element == 35 || element == 53) {
         const char* stem = element == 17 ? "chlor" : element == 35 ? "brom" : "iod";
+        // A record that carries its own onium form (the halonium ions) gives
+        // up its code with it.
+        const std::string lead = code >= 149 && code <= 179 ? std::string(1, '\0') : codeText;
         if (e <= 2)
-            g.name.Assign(codeText + "\xFC" + stem + "onium\xFC!");
+            g.name.Assign(lead + "\xFC" + stem + "onium\xFC!");
         else
-            g.name.Assign(codeText + "\xFC\xE0\x1F" + (e == 3 ? "3" : "5") + "\x22-" + stem + "anium\xFC!");
+            g.name.Assign(lead + "\xFC\xE0\x1F" + (e == 3 ? "3" : "5") + "\x22-" + stem + "anium\xFC!");
     } else if (rest == "%$-oxy") {
         g.name.Assign(codeText + "oxonium\xFC!");
     } else if (rest == "%isocyano" || c == 143) {
@@ -606,6 +616,15 @@ bool NameOniumGroup(GroupRecord& g, int charged) {
         g.endAtom2 = 0;
         for (int a : FreeAtoms(g))
             if (a != charged) g.endAtom2 = uint8_t(a);
+    } else if (c == 165 && rest == "guanidine%guanidino" && !g.attachmentCount && !g.parentAtom &&
+               ImineNitrogenOf(g, charged)) {
+        // The guanidinium ion, charged on its imino nitrogen ("guanidinium;
+        // chloride"; IUPAC 2013, P-73.1.1.2). Its substituted ions
+        // ("N,N'-dimethyl-guanidinium") stay refused: the name-to-structure
+        // converter does not read them back yet.
+        g.name.Assign(codeText + "guanidinium%guanidinio");
+        g.groupClass = 165;
+        return true;
     } else if (code >= 149 && code <= 161) {
         g.name.Assign(code == 159 ? std::string("sulfonium\xFC!sulfoniumylidyne") : rest);
     } else if (code >= 171 && code <= 179) {

@@ -2260,20 +2260,27 @@ bool NameEsterOfNamedAcid(const AcidOfEsters& esters) {
 // phosphorus carries both groups ("methyl-phenyl-phosphinic acid",
 // "diphenyl-phosphinic chloride": the hydrogens replaced are both on the
 // phosphorus, so no locant is needed; IUPAC 2013, P-67.1), and of an
-// ammonium ion, whose one nitrogen carries every group ("(2-hydroxy-ethyl)-
-// trimethyl-ammonium"; IUPAC 2013, P-73.1.1.2). Names of other roots keep
-// them.
+// onium ion, whose one charged atom carries every group ("(2-hydroxy-ethyl)-
+// trimethyl-ammonium", "trimethyl-sulfonium", "ethyl-dimethyl-oxonium";
+// IUPAC 2013, P-73.1.1.2). Names of other roots keep them.
 constexpr int kSilentLocantClasses[] = {23, 24, 25, 56, 58, 60, 62, 64, 72, 74, 81, 83, 110, 111, 112, 113, 197};
 constexpr int kOniumClass = 200;
 
-bool SilentLocantRoot(const GroupRecord& g) {
-    return InClasses(kSilentLocantClasses, g.groupClass) ||
-           (g.groupClass == kOniumClass && GroupName(g).starts_with("ammonium"));
+// A silanol's groups all sit on its one silicon too ("trimethyl-silanol").
+bool SilanolRoot(const GroupRecord& g) {
+    const std::string_view n = GroupName(g);
+    return g.groupClass == 183 && (n == "silanol%hydroxysilanyl" || n == "silanediol%dihydroxysilanyl" ||
+                                   n == "silanethiol%mercaptosilanyl" || n == "silanedithiol%dimercaptosilanyl");
 }
 
-// The groups on the central atom of an ammonio or a phosphorus acid prefix
-// need no locants: the placeholders before them go ("(trimethyl-ammonio)",
-// "(dimethoxy-phosphinoyloxy)", "(dimethoxy-thiophosphorylsulfanyl)"). Only
+bool SilentLocantRoot(const GroupRecord& g) {
+    return InClasses(kSilentLocantClasses, g.groupClass) || g.groupClass == kOniumClass || SilanolRoot(g);
+}
+
+// The groups on the central atom of an ammonio, a carbamoyl or a phosphorus
+// acid prefix need no locants: the placeholders before them go ("(trimethyl-
+// ammonio)", "(dimethyl-carbamoylsulfanyl)", "(dimethoxy-phosphinoyloxy)",
+// "(dimethoxy-thiophosphorylsulfanyl)"). Only
 // a run of placeholders that opens the bracket of such a prefix is changed.
 std::string WithoutCentralAtomLocants(std::string name) {
     const auto opens = [](char c) { return c == '(' || c == '[' || c == '{'; };
@@ -2296,7 +2303,9 @@ std::string WithoutCentralAtomLocants(std::string name) {
         }
         if (close == open || lastHyphen == std::string::npos) continue;
         const std::string_view word = std::string_view(name).substr(lastHyphen + 1, close - lastHyphen - 1);
-        if (word.find("ammonio") == std::string_view::npos && word.find("phosph") == std::string_view::npos) continue;
+        if (word.find("ammonio") == std::string_view::npos && word.find("phosph") == std::string_view::npos &&
+            word.find("carbamoyl") == std::string_view::npos)
+            continue;
         name.erase(open + 1, run + 2 - (open + 1));
     }
     return name;
@@ -2490,6 +2499,17 @@ bool AmineOfSeveralAsParent() {
 void NameComponent() {
     EngineState& s = Engine();
     if (!PerceiveComponentParent()) return;
+    // A group that names the whole structure cites the configuration of a
+    // double bond between its atoms ("(E)-diazene-1,2-dicarboxamide"); one
+    // it cannot cite would be lost, and the structure is refused instead.
+    if (s.SkipNaming && s.GroupList) {
+        std::string block;
+        if (!CentralAtomDescriptor(*s.GroupList, block) || (block.empty() && UncitedDrawnConfiguration())) {
+            Fail(kNotAssignable);
+            return;
+        }
+        if (!block.empty()) s.NameText.Assign(block + s.NameText.Str());
+    }
     NumberForZDoubleBonds();
     // Neither assembly forms an amic acid but through its retained name.
     if (!s.SkipNaming && AmicAcidForm() && !NameThroughTree()) {

@@ -146,7 +146,7 @@ std::vector<int> FreeAtomsOf(const GroupRecord& g, uint8_t element) {
 }
 
 void GiveSiliconName(GroupRecord& g, const char* name) {
-    g.name.Assign(CodeText(g) + name);
+    g.name.Assign(std::string(1, '\0') + name);
     g.groupClass = 183;
     g.multiplicity = 1;
     g.marker = 0;
@@ -502,6 +502,28 @@ bool CarbamimidoylOnGuanidine(const GroupRecord& amidine, const GroupRecord* lis
     return false;
 }
 
+// An unsubstituted amide on a nitrogen of a urea, H2N-C(=O)-N<, is its
+// carbamoyl prefix ("carbamoyl-urea", biuret; "1-carbamoyl-1-methyl-urea"),
+// as the urea's acyl groups are ("acetyl-urea"): the carbamoyl's carbon
+// hangs on the urea's nitrogen, which no amide could take as its parent
+// atom. An amide with groups on its nitrogen is left refused: the urea
+// record may have taken either carbonyl, and the other choice would give
+// another name ("1-carbamoyl-3-phenyl-urea", "phenylcarbamoyl-urea").
+constexpr uint8_t kCarboxamideClass = 144;
+constexpr std::string_view kCarboxamideName = "carboxylic acid?carbamoyl";
+
+bool CarbamoylOnUrea(const GroupRecord& amide, const GroupRecord* list) {
+    const int x = amide.parentAtom;
+    if ((amide.groupClass != kCarboxamideClass && amide.groupClass != 0) || GroupName(amide) != kCarboxamideName ||
+        amide.attachmentCount || x < 1 || ElementOf(x) != 7)
+        return false;
+    for (const GroupRecord* g = list; g; g = g->next)
+        if (g->groupClass >= 161 && g->groupClass <= 164 &&
+            std::count(g->atoms.begin(), g->atoms.begin() + g->atomCount, x))
+            return true;
+    return false;
+}
+
 bool HoldsAtom(const GroupRecord& g, int atom) {
     return atom && std::count(g.atoms.begin(), g.atoms.begin() + std::min<int>(g.atomCount, int(g.atoms.size())),
                               uint8_t(atom));
@@ -629,7 +651,7 @@ void DemoteCarbamimidoylGroups(GroupRecord*& list) {
     std::vector<GroupRecord> moved;
     for (GroupRecord** at = &list; *at;) {
         GroupRecord* g = *at;
-        if (!CarbamimidoylOnGuanidine(*g, list) && !AcylOnOximeOxygen(*g, list)) {
+        if (!CarbamimidoylOnGuanidine(*g, list) && !CarbamoylOnUrea(*g, list) && !AcylOnOximeOxygen(*g, list)) {
             at = &g->next;
             continue;
         }
@@ -670,6 +692,42 @@ bool TriazeneBond(const GroupRecord& g, int x) {
     return false;
 }
 
+// The bond of a nitramine, R2N-NO2 (x one end, an atom of g the other): the
+// nitro group is cited on the amine's nitrogen as a urea's or a guanidine's
+// is ("dimethyl-nitro-amine", "methyl-nitro-phenyl-amine"; IUPAC 2013,
+// P-62.2 names them as N-nitro amines).
+bool NitramineBond(const GroupRecord& g, int x) {
+    constexpr uint8_t kAmineClass = 193;
+    const EngineState& s = Engine();
+    if (ElementOf(x) != 7) return false;
+    auto neighbours = [&](int a) {
+        int count = 0;
+        for (int b = 1; b <= s.AtomCount; ++b)
+            count += Bond(a, b) != 0;
+        return count;
+    };
+    auto nitroNitrogen = [&](int a) {
+        int oxygens = 0;
+        for (int b = 1; b <= s.AtomCount; ++b)
+            if (ElementOf(b) == 8 && Bond(a, b) && neighbours(b) == 1) ++oxygens;
+        return oxygens == 2 && neighbours(a) == 3;
+    };
+    auto amineNitrogen = [&](int a) {
+        if (s.AtomChargeValence[size_t(a)]) return false;
+        for (int b = 1; b <= s.AtomCount; ++b)
+            if (Bond(a, b) && BondOrderOf(Bond(a, b)) != 1) return false;
+        return true;
+    };
+    const std::string_view n = GroupName(g);
+    for (int k = 0; k < g.atomCount; ++k) {
+        const int a = g.atoms[size_t(k)];
+        if (ElementOf(a) != 7 || BondOrderOf(Bond(a, x)) != 1) continue;
+        if (n == "%nitro" && nitroNitrogen(a) && amineNitrogen(x)) return true;
+        if (g.groupClass == kAmineClass && n == "amine!amino" && amineNitrogen(a) && nitroNitrogen(x)) return true;
+    }
+    return false;
+}
+
 bool AttachmentAllowed(const GroupRecord& g, int x, bool isParent) {
     EngineState& s = Engine();
     if (x < 1 || x > s.AtomCount) return true;
@@ -683,7 +741,7 @@ bool AttachmentAllowed(const GroupRecord& g, int x, bool isParent) {
     if (isParent && e == 14 && g.atomCount == 1 && IsHalogen(ElementOf(g.atoms[0]))) return true;
     if (!s.ConsumedAtoms.Empty() && BondMarkedTo(g, x, {8, 9})) return true;
     if (BondMarkedTo(g, x, {10})) return true;
-    if (TriazeneBond(g, x)) return true;
+    if (TriazeneBond(g, x) || NitramineBond(g, x)) return true;
     const bool nGroupClass = (g.groupClass >= 8 && g.groupClass <= 11) || InList(g.groupClass, {148, 156});
     if (isParent && IsHydroxyLike(g) && InSet(s.NGroupAtoms, x)) return true;
     if (!isParent && nGroupClass && !s.NGroupAtoms.Empty() && InSet(s.HydroxyAtoms, x)) return true;
@@ -1128,7 +1186,8 @@ bool ChoosePrincipalGroup(GroupRecord* orderedList) {
     bool hydride = false;
     int32_t failure = 0;
     for (const GroupRecord* g = list; g && !failure; g = g->next) {
-        if (CheckGroupAttachment(*g) && !CarbamimidoylOnGuanidine(*g, list) && !LinkedToUrea(*g, list) &&
+        if (CheckGroupAttachment(*g) && !CarbamimidoylOnGuanidine(*g, list) && !CarbamoylOnUrea(*g, list) &&
+            !LinkedToUrea(*g, list) &&
             !(AcylOnOximeOxygen(*g, list) && !CheckOtherAttachments(*g)))
             failure = kUnidentifiedGroup;
         else if (NameCode(*g) >= 149 && NameCode(*g) <= 179)

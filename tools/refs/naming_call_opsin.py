@@ -359,8 +359,19 @@ STRUCTURES = [
     ("dimethylbiurea", "ureas", "CNC(=O)NNC(=O)NC"),
     ("phenylbiurea", "ureas", "NC(=O)NNC(=O)Nc1ccccc1"),
     ("diacetylbiurea", "ureas", "CC(=O)NC(=O)NNC(=O)NC(C)=O"),
+    # An unsubstituted amide on a urea's nitrogen, cited as its carbamoyl
+    # prefix (biuret, 1-methylbiuret).
+    ("biuret", "ureas", "NC(=O)NC(N)=O"),
+    ("methylbiuret", "ureas", "NC(=O)N(C)C(N)=O"),
     # Sulfonylureas: the sulfonyl on a nitrogen of the urea.
     ("tolbutamide", "ureas", "CCCCNC(=O)NS(=O)(=O)c1ccc(C)cc1"),
+    # Azodicarbonamide, the whole structure, with its drawn configuration.
+    ("azodicarbonamide", "ureas", "NC(=O)N=NC(N)=O"),
+    ("eazodicarbonamide", "ureas", "NC(=O)/N=N/C(N)=O"),
+    # Sulfonylguanidines, the sulfonyl on an amino or the imino nitrogen.
+    ("sulfaguanidine", "ureas", "NC(=N)NS(=O)(=O)c1ccc(N)cc1"),
+    ("sulfaguanidineimino", "ureas", "NC(N)=NS(=O)(=O)c1ccc(N)cc1"),
+    ("methylphenylsulfonylguanidine", "ureas", "CNC(=N)NS(=O)(=O)c1ccccc1"),
     ("benzenesulfonylurea", "ureas", "NC(=O)NS(=O)(=O)c1ccccc1"),
     ("methylsulfonylphenylurea", "ureas", "CS(=O)(=O)NC(=O)Nc1ccccc1"),
     # Nitrosoureas: the nitroso group on a nitrogen of the urea.
@@ -461,6 +472,35 @@ STRUCTURES = [
     ("pyridiniumbromide", "salts", "c1cc[nH+]cc1.[Br-]"),
     ("ethylammoniumiodide", "salts", "CC[NH3+].[I-]"),
     ("tetramethylammoniumhydroxide", "salts", "C[N+](C)(C)C.[OH-]"),
+    # Arsonium and stibonium ions.
+    ("tetramethylarsoniumiodide", "salts", "C[As+](C)(C)C.[I-]"),
+    ("tetraphenylarsoniumchloride", "salts", "c1ccc([As+](c2ccccc2)(c2ccccc2)c2ccccc2)cc1.[Cl-]"),
+    ("tetraphenylstiboniumbromide", "salts", "c1ccc([Sb+](c2ccccc2)(c2ccccc2)c2ccccc2)cc1.[Br-]"),
+    # Oxonium ions (Meerwein's salts).
+    ("triethyloxoniumtetrafluoroborate", "salts", "CC[O+](CC)CC.F[B-](F)(F)F"),
+    ("trimethyloxoniumtetrafluoroborate", "salts", "C[O+](C)C.F[B-](F)(F)F"),
+    # Halonium ions, the diaryliodonium salts.
+    ("diphenyliodoniumchloride", "salts", "c1ccc(cc1)[I+]c1ccccc1.[Cl-]"),
+    ("ditolyliodoniumhexafluorophosphate", "salts", "Cc1ccc(cc1)[I+]c1ccc(C)cc1.F[P-](F)(F)(F)(F)F"),
+    ("carboxyphenylphenyliodonium", "salts", "OC(=O)c1ccccc1[I+]c1ccccc1.[Cl-]"),
+    # The guanidinium ion, charged on its imino nitrogen (its chloride below).
+    ("guanidiniumacetate", "salts", "NC(N)=[NH2+].CC(=O)[O-]"),
+    # Sulfonium, selenonium and telluronium ions, their groups cited without
+    # locants as those of an ammonium ion are.
+    ("trimethylsulfoniumiodide", "salts", "C[S+](C)C.[I-]"),
+    ("dimethylphenylsulfoniumiodide", "salts", "C[S+](C)c1ccccc1.[I-]"),
+    ("phenacyldimethylsulfoniumbromide", "salts", "C[S+](C)CC(=O)c1ccccc1.[Br-]"),
+    ("methioninesulfonium", "salts", "C[S+](C)CCC(N)C(=O)O"),
+    ("trimethylselenoniumiodide", "salts", "C[Se+](C)C.[I-]"),
+    ("dimethylphenyltelluroniumiodide", "salts", "C[Te+](C)c1ccccc1.[I-]"),
+    # Iminium ions, the ammonium cations of imines, and the dyes drawn in
+    # their iminium form.
+    ("iminiumchloride", "salts", "CC(C)=[N+](C)C.[Cl-]"),
+    ("formamidiniumchloride", "salts", "CN(C)C=[N+](C)C.[Cl-]"),
+    ("quinoneiminium", "salts", "C[N+](C)=C1C=CC(=O)C=C1.[Cl-]"),
+    ("carboxyiminium", "salts", "C[N+](C)=C(C)C(=O)O"),
+    ("malachitegreen", "salts", "CN(C)c1ccc(cc1)C(=C1C=CC(=[N+](C)C)C=C1)c1ccccc1.[Cl-]"),
+    ("pyroninb", "salts", "CCN(CC)c1ccc2cc3ccc(=[N+](CC)CC)cc-3oc2c1.[Cl-]"),
     ("anilinehydrochloride", "salts", "Nc1ccccc1.Cl"),
     ("triethylaminehydrobromide", "salts", "CCN(CC)CC.Br"),
     ("pyridinehydrochloride", "salts", "Cl.c1ccncc1"),
@@ -911,9 +951,45 @@ STRUCTURES = [
     ("acetaldehydehydrazone", "further characteristic groups", "CC=NN"),
     ("dimethyldisulfide", "further characteristic groups", "CSSC"),
     ("methylphenyldisulfide", "further characteristic groups", "CSSc1ccccc1"),
+    # Disiloxanes as the parent hydride.
+    ("hexamethyldisiloxane", "further characteristic groups", "C[Si](C)(C)O[Si](C)(C)C"),
+    ("divinyltetramethyldisiloxane", "further characteristic groups", "C=C[Si](C)(C)O[Si](C)(C)C=C"),
+    ("dichlorotetramethyldisiloxane", "further characteristic groups", "C[Si](C)(Cl)O[Si](C)(C)Cl"),
+    ("pentamethylphenyldisiloxane", "further characteristic groups", "C[Si](C)(C)O[Si](C)(C)c1ccccc1"),
+    # Silanols and silanediols, as the whole name and as prefixes.
+    ("trimethylsilanol", "further characteristic groups", "C[Si](C)(C)O"),
+    ("tertbutyldimethylsilanol", "further characteristic groups", "CC(C)(C)[Si](C)(C)O"),
+    ("diphenylsilanediol", "further characteristic groups", "O[Si](c1ccccc1)(c1ccccc1)O"),
+    ("dimethylphenylsilanol", "further characteristic groups", "C[Si](C)(O)c1ccccc1"),
+    ("aminopropyldimethylsilanol", "further characteristic groups", "NCCC[Si](C)(C)O"),
+    ("hydroxydimethylsilylpropionicacid", "further characteristic groups", "OC(=O)CC[Si](C)(C)O"),
+    # Sulfenic esters, from the sulfur's side and from the oxygen's.
+    ("ethylethanesulfenate", "further characteristic groups", "CCOSCC"),
+    ("methylbenzenesulfenate", "further characteristic groups", "COSc1ccccc1"),
+    ("hydroxyethylsulfenate", "further characteristic groups", "OCCOSCCO"),
+    ("phenylchlorobenzenesulfenate", "further characteristic groups", "Clc1ccc(SOc2ccccc2)cc1"),
+    ("methoxysulfanylbenzoicacid", "further characteristic groups", "O=C(O)c1ccccc1SOC"),
+    # Arsenoso groups.
+    ("oxophenarsine", "further characteristic groups", "Nc1cc([As]=O)ccc1O"),
+    ("arsenosobenzene", "further characteristic groups", "O=[As]c1ccccc1"),
+    ("arsenosobenzoicacid", "further characteristic groups", "O=C(O)c1ccc([As]=O)cc1"),
     ("nitrosobenzene", "further characteristic groups", "O=Nc1ccccc1"),
     ("peraceticacid", "further characteristic groups", "CC(=O)OO"),
     ("nitrosodimethylamine", "further characteristic groups", "CN(C)N=O"),
+    # Nitramines, the nitro group cited on the amine's nitrogen.
+    ("dimethylnitramine", "further characteristic groups", "CN(C)[N+](=O)[O-]"),
+    ("diethylnitramine", "further characteristic groups", "CCN(CC)[N+](=O)[O-]"),
+    ("nitraminoethanol", "further characteristic groups", "O=[N+]([O-])NCCO"),
+    ("methylnitraminoaceticacid", "further characteristic groups", "O=C(O)CN(C)[N+](=O)[O-]"),
+    ("methylnitroaniline", "further characteristic groups", "CN(c1ccccc1)[N+](=O)[O-]"),
+    # Thiocarbamate S- and O-esters and dithiocarbamate esters as the whole
+    # structure, the groups on the carbamoyl's nitrogen cited without
+    # locants (EPTC, vernolate's kin).
+    ("eptc", "further characteristic groups", "CCCSC(=O)N(CCC)CCC"),
+    ("butyldimethylthiocarbamate", "further characteristic groups", "CCCCSC(=O)N(C)C"),
+    ("phenyldimethylthiocarbamate", "further characteristic groups", "CN(C)C(=O)Sc1ccccc1"),
+    ("butyldimethylthionocarbamate", "further characteristic groups", "CCCCOC(=S)N(C)C"),
+    ("propyldimethyldithiocarbamate", "further characteristic groups", "CCCSC(=S)N(C)C"),
     # Carbamates, cited from their nitrogen (the last one refused).
     ("bocglycine", "further characteristic groups", "CC(C)(C)OC(=O)NCC(=O)O"),
     ("ethylphenylcarbamate", "further characteristic groups", "CCOC(=O)Nc1ccccc1"),

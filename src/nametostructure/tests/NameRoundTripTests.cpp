@@ -165,3 +165,61 @@ TEST(NameRoundTrip, NamesOfMeasuredMoleculesConvertBackToTheSameStructure) {
     EXPECT_GE(rate, 99.6);
     EXPECT_EQ(silent, 0);
 }
+
+// Structures of the naming corpus (src/naming/tests/data/names) whose kinds the namer once
+// refused or named in a form this converter misread: each is named and its name converted
+// back to the same structure.
+TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
+    const char* keys[] = {
+        // Iminium ions and the dyes drawn in their iminium form.
+        "iminiumchloride", "formamidiniumchloride", "quinoneiminium", "carboxyiminium", "malachitegreen",
+        "pyroninb",
+        // Arsonium and stibonium ions.
+        "tetramethylarsoniumiodide", "tetraphenylarsoniumchloride", "tetraphenylstiboniumbromide",
+        // Oxonium ions.
+        "triethyloxoniumtetrafluoroborate", "trimethyloxoniumtetrafluoroborate",
+        // Halonium ions.
+        "diphenyliodoniumchloride", "ditolyliodoniumhexafluorophosphate", "carboxyphenylphenyliodonium",
+        // The guanidinium ion.
+        "guanidiniumchloride", "guanidiniumacetate",
+        // Sulfonium, selenonium and telluronium ions.
+        "trimethylsulfoniumiodide", "dimethylphenylsulfoniumiodide", "phenacyldimethylsulfoniumbromide",
+        "methioninesulfonium", "trimethylselenoniumiodide", "dimethylphenyltelluroniumiodide",
+        // Amides on a urea's nitrogen.
+        "biuret", "methylbiuret",
+        // Nitramines.
+        "dimethylnitramine", "diethylnitramine", "nitraminoethanol", "methylnitraminoaceticacid",
+        // Azodicarbonamide, with its drawn configuration.
+        "azodicarbonamide", "eazodicarbonamide",
+        // Sulfonylguanidines.
+        "sulfaguanidine", "sulfaguanidineimino", "methylphenylsulfonylguanidine",
+        // Thiocarbamate and dithiocarbamate esters.
+        "eptc", "butyldimethylthiocarbamate", "phenyldimethylthiocarbamate", "butyldimethylthionocarbamate",
+        "propyldimethyldithiocarbamate",
+        // Disiloxanes.
+        "hexamethyldisiloxane", "divinyltetramethyldisiloxane", "dichlorotetramethyldisiloxane",
+        "pentamethylphenyldisiloxane",
+        // Silanols and silanediols.
+        "trimethylsilanol", "tertbutyldimethylsilanol", "diphenylsilanediol", "dimethylphenylsilanol",
+        "aminopropyldimethylsilanol", "hydroxydimethylsilylpropionicacid",
+        // Sulfenic esters; arsenoso groups.
+        "ethylethanesulfenate", "methylbenzenesulfenate", "hydroxyethylsulfenate", "phenylchlorobenzenesulfenate",
+        "methoxysulfanylbenzoicacid", "arsenosobenzene",
+    };
+    for (const char* key : keys) {
+        std::ifstream in(std::string(SKELVANE_NAMING_NAMES) + "/" + key + ".mol");
+        ASSERT_TRUE(in) << key;
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string molfile = text.str();
+        std::istringstream reading(molfile);
+        const std::unique_ptr<kvMolecule> original = Molfile_ToMolecule(Molfile_Read(reading));
+        const std::string name = NameOf(molfile);
+        ASSERT_FALSE(name.empty() || name.rfind("ERR", 0) == 0) << key << ": " << name;
+        std::string message;
+        auto back = ShippedLexicon().ConvertName(name, message, true, false, true);
+        ASSERT_TRUE(back) << key << ": " << name << " gives no structure";
+        EXPECT_TRUE(SameStructure(GraphOfMolecule(*original, true), GraphOfMolecule(*back)))
+            << key << ": " << name << " converts to another structure " << message;
+    }
+}

@@ -609,6 +609,29 @@ TEST(NamingCall, ChargesTheComponentCannotCarry) {
     }
 }
 
+// A two-bonded halogen is a halonium ion when it is charged, and breaks the
+// valency rules when it is not (it is never cited as a neutral prefix).
+TEST(NamingCall, TwoBondedHalogensAreHaloniumIons) {
+    using naming_test::MolText;
+    struct Case {
+        const char* what;
+        std::string molfile;
+        int32_t result;
+        const char* name;
+    } cases[] = {
+        {"dimethyliodonium", MolText({{"C"}, {"I", 3}, {"C"}}, {{1, 2, 1}, {2, 3, 1}}), 0, "Dimethyl-iodonium"},
+        {"diethylbromonium", MolText({{"C"}, {"C"}, {"Br", 3}, {"C"}, {"C"}}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}}),
+         0, "Diethyl-bromonium"},
+        {"uncharged", MolText({{"C"}, {"I"}, {"C"}}, {{1, 2, 1}, {2, 3, 1}}), 263,
+         "ERR-263 = Valency rules have been broken while entering structure. Please reconsider and enter again"},
+    };
+    for (const Case& c : cases) {
+        const Call call = NameMolfile(c.molfile);
+        EXPECT_EQ(call.result, c.result) << c.what << ": " << call.name;
+        EXPECT_EQ(call.name, c.name) << c.what;
+    }
+}
+
 // A structure has one name however it is drawn: every rotation and reversal
 // of the atom order of stored corpus structures gives the stored name.
 // Cases where the order once decided between two names, or gave a wrong one
@@ -645,6 +668,12 @@ TEST(NamingCall, NamesDoNotDependOnTheDrawingOrder) {
         // Ester parts cited by the element of their bond.
         "ethylmethylpropylthiophosphate",
         "cadusafos",
+        // A carbamoyl on a urea's nitrogen, whichever carbonyl is met first.
+        "biuret",
+        "methylbiuret",
+        // The silicon that gets locant 1 of a disiloxane.
+        "pentamethylphenyldisiloxane",
+        "dichlorotetramethyldisiloxane",
     };
     for (const char* key : keys) {
         ASSERT_TRUE(stored.count(key)) << key;
