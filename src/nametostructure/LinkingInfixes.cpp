@@ -55,7 +55,13 @@ bool LocantsServeParent(LigandNode* written, LigandNode* r) {
         group->RingCount() == 0 &&
         group->next && group->next != parent && IsRootLike(group->next) && group->next->RingCount() > 0)
         group = group->next;
-    if (group == parent || !IsRootLike(group) || !IsSubstituent(group) || group->RingCount() == 0)
+    // ... or of a chain group right before a substituent parent, where the locants name the
+    // chain's atoms (2-benzoyloxy-ethylcarbamoyl, 2-propionyloxy-ethylsulfanyl: the 2 is the ethyl's).
+    const bool chainOfSubstituent = group && group != parent && IsRootLike(group) && IsSubstituent(group) &&
+                                    group->count == 1 && group->RingCount() == 0 && group->next == parent &&
+                                    IsRootLike(parent) && IsSubstituent(parent);
+    if (group == parent || !IsRootLike(group) || !IsSubstituent(group) ||
+        (group->RingCount() == 0 && !chainOfSubstituent))
         return false;
     for (LigandNode* l = written->prev; IsLocant(l); l = l->prev)
         if (group->FindLocant(l->name, false, false) < 0) return false;
