@@ -63,6 +63,20 @@ int16_t UnlocatedGroupAtom(const LigandNode* p, const LigandNode* q) {
     return oneAtom && (IsLocant(q->prev) || p->AtomElement(0) != 6) ? 0 : -1;
 }
 
+// A chain group of two or more carbons: a chain by its stem (propyl) or a chain the lexicon
+// holds whole (ethyl), also once groups are on it (2-oxo-ethyl); it bonds through a carbon.
+bool IsCarbonChainGroup(LigandNode* p) {
+    if (p->AtomCount() < 2) return false;
+    if (IsAcyclicChainRoot(p)) return true;
+    if (!IsRootLike(p) || p->RingCount() > 0 || p->freeValences.size() != 1) return false;
+    const int16_t bonding = p->FirstFreeValenceAtom();
+    if (!p->fragment.IsValidAtomIndex(bonding) || p->AtomElement(bonding) != 6) return false;
+    int carbons = 0;
+    for (int16_t a = 0; a < p->AtomCount(); ++a)
+        carbons += p->AtomElement(a) == 6;
+    return carbons >= 2;
+}
+
 // Whether the walk must stop before q rather than join it to p.
 bool StopsBefore(LigandNode* q, LigandNode* p, int16_t omega) {
     const bool mercury = IsMercury(p);
@@ -92,8 +106,9 @@ bool StopsBefore(LigandNode* q, LigandNode* p, int16_t omega) {
         }
     }
     // A bracketed group whose locant names an atom of a chain group, where the parent after
-    // the chain has no such locant, is the chain's too (1-(cyclohexanecarbonyl)-propylcarbamoyl).
-    if (q->subtype == kSubClosed && IsAcyclicChainRoot(p) && p->AtomCount() > 1) {
+    // the chain has no such locant, is the chain's too (1-(cyclohexanecarbonyl)-propylcarbamoyl,
+    // 2-(3-bromo-phenyl)-ethylsulfanyl).
+    if (q->subtype == kSubClosed && IsCarbonChainGroup(p)) {
         const std::vector<LigandNode*> written = LocantsOnSubstituent(q, p);
         LigandNode* parent = NextParent(p, true);
         closedAtLocant = !written.empty() && parent;
