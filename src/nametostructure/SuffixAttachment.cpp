@@ -286,6 +286,14 @@ static std::vector<std::pair<LigandNode*, int>> NitrogenAlkylsBefore(LigandNode*
 // nitrogen has the hydrogens for its share. The taken words join s's name.
 static void TakeNitrogenAlkyls(nomTree& tree, LigandNode* s, const std::vector<std::string>& nitrogens,
                                bool amideWord = false) {
+    // A ring group whose free valence is still its yl ending (cyclopent and yl in
+    // cyclopentyl-propyl-amine) is built first, so that its bonding atom is known.
+    for (LigandNode* q = s->prev; q && q->next->separator != ' ' && IsRootLike(q); q = q->prev) {
+        const LigandNode* ending = q->suffixes;
+        if (q->freeValences.empty() && q->RingCount() > 0 && ending && !ending->next &&
+            ending->type == kTypeSuffix && ending->subtype == kSubYl && ending->count == 1)
+            tree.MergeAmbigs(q);
+    }
     const auto run = NitrogenAlkylsBefore(s, amideWord);
     const int size = static_cast<int>(nitrogens.size());
     int total = 0; // the hydrogens the groups take
