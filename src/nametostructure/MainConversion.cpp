@@ -327,6 +327,30 @@ bool IsLocantPart(const std::string& part) {
     return true;
 }
 
+// A multiplier of compound groups written with a hyphen after it counts the whole word that
+// follows, up to the next hyphen ("bis-ethylsulfanyl-methyl" is bis(ethylsulfanyl)methyl,
+// "bis-carboxymethyl-amino" bis(carboxymethyl)amino): that word is bracketed, as it would be
+// written. A word followed by a locant (bis-pyridin-2-yl) or ending the name is left.
+void BracketKisCountedGroups(std::string& text) {
+    static const char* const kKis[] = {"bis-", "tris-", "tetrakis-", "pentakis-", "hexakis-"};
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (at > 0 && std::isalpha(static_cast<unsigned char>(text[at - 1]))) continue;
+        size_t from = std::string::npos;
+        for (const char* kis : kKis)
+            if (text.compare(at, std::strlen(kis), kis) == 0) from = at + std::strlen(kis);
+        if (from == std::string::npos || from >= text.size() || !std::isalpha(static_cast<unsigned char>(text[from])))
+            continue;
+        size_t end = from;
+        while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end])))
+            ++end;
+        if (end + 1 >= text.size() || text[end] != '-') continue;
+        const char next = text[end + 1];
+        if (!std::isalpha(static_cast<unsigned char>(next)) && next != '[' && next != '(') continue;
+        text = text.substr(0, from - 1) + "(" + text.substr(from, end - from) + ")" + text.substr(end);
+        at = end + 1;
+    }
+}
+
 // Groups joined by hyphens before "-amine" are all on the nitrogen
 // (cyclohexyl-methyl-amine, (3-chloro-phenyl)-(pyrimidin-4-yl)-amine,
 // benzotriazol-2-ylmethyl-furan-2-ylmethyl-methyl-amine): every group after
@@ -689,6 +713,7 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
     CountPolyacidHalides(text);
     JoinEsterWords(text);
     JoinAcidWords(text);
+    BracketKisCountedGroups(text);
     BracketHyphenatedAmineGroups(text);
 
     std::unique_ptr<kvMolecule> result;
