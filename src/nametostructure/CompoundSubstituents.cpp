@@ -203,6 +203,13 @@ int16_t OneAtomCentre(LigandNode* p) {
 
 void nomTree::BuildCompoundSubstituents() {
     for (LigandNode* p = root; p; p = p->next) {
+        // A chain whose one ending is a plain ylidene before a linking infix (4-chloro-butylideneamino)
+        // is built now, so that the groups written before it, and their locants, are its own.
+        const LigandNode* ending = p->suffixes;
+        if (IsAcyclicChainRoot(p) && p->freeValences.empty() && ending && !ending->next &&
+            ending->type == kTypeSuffix && ending->subtype == kSubYl && ending->count == 1 && ending->value == 2 &&
+            IsInfix(p->next) && !BeginsWord(p))
+            MergeAmbigs(p);
         if (!TakesPrefixes(p)) continue;
         for (LigandNode* q = WordBeforeHydro(p); q && IsParentOrInfix(q);) {
             // bis, tris ... before counted groups on a one-atom group, after
