@@ -158,6 +158,26 @@ void nomTree::LinkInfixes() {
         }
         if (ChainRepeatedLinkUnits(*this, r)) continue;
         LigandNode* p = r->prev;
+        // Two locants before a repeated link of one element with no group before them
+        // (2,3-disulfanyl-propan-1-ol) count its unit as a group on the parent: two sulfanyl
+        // groups, not the link.
+        if (IsLinkingPair(r) && lexicon && r->name.size() > 2 && r->name.compare(0, 2, "di") == 0 &&
+            r->AtomCount() == 2 && r->AtomElement(0) == r->AtomElement(1) && LocantCountBefore(r) == 2 &&
+            IsRootLike(r->next) && r->next->count == 1 && !(IsLocant(r->prev) && r->prev->prev && IsLocant(r->prev->prev) &&
+                                                             r->prev->prev->prev && IsSubstituent(r->prev->prev->prev))) {
+            const nomToken* unit = lexicon->FindExact(r->name.substr(2));
+            if (unit && unit->type == kTypeRoot && unit->FreeValenceCount() == 1) {
+                auto* group = new LigandNode(*unit);
+                group->count = 2;
+                group->separator = r->separator;
+                group->afterHyphen = r->afterHyphen;
+                InsertAfter(group, r);
+                Remove(r);
+                r = group;
+                changed = true;
+                continue;
+            }
+        }
         // A two-ended link with no group before it on one parent after it
         // (disulfanylbenzene) is the group its other reading names (-SSH),
         // not a link with an open end.
