@@ -234,8 +234,8 @@ static void GiveNitrogenNamesAfter(LigandNode& s, const std::vector<int16_t>& at
 // (chloro(methyl)amine, hydroxy(methyl)amine): the bracket keeps the alkyl group
 // whole. So is a group that starts the word set off from the alkyl group by a
 // hyphen (chloro-methyl-amine, chloro-benzylamine).
-// In an amide word of its own after the acid, groups through an oxygen are
-// the nitrogen's too (benzoic acid methoxy-methyl-amide).
+// In an amide word of its own after the acid, groups through an oxygen set off
+// by a hyphen are the nitrogen's too (benzoic acid methoxy-methyl-amide).
 static bool IsNitrogenAlkyl(LigandNode* q, const LigandNode* s, bool amideWord = false) {
     // An infix group (amino) counts where it stands right before the alkyl group.
     const bool word = IsRootLike(q) || (s && q->next == s && IsParentOrInfix(q));
@@ -250,7 +250,10 @@ static bool IsNitrogenAlkyl(LigandNode* q, const LigandNode* s, bool amideWord =
         return false;
     const int16_t atom = q->FirstFreeValenceAtom();
     if (order == 2) return q->AtomElement(atom) == 6;
-    if (amideWord && (q->AtomElement(atom) == 6 || q->AtomElement(atom) == 8)) return true;
+    // A group through an oxygen is the nitrogen's where a hyphen sets the alkyl group off
+    // (methoxy-methyl-amide); written against it, it is the alkyl group's (hydroxymethyl-amide).
+    if (amideWord && (q->AtomElement(atom) == 6 || (q->AtomElement(atom) == 8 && s && s->afterHyphen)))
+        return true;
     if (s && s->subtype == kSubClosed && q->AtomElement(atom) == 6) return true;
     if (setOff) return true;
     if (q->subtype == kSubClosed) return q->AtomElement(atom) == 6 && !q->IsRingAtom(atom);
