@@ -65,7 +65,9 @@ void ReadAcylCarbonyls(nomTree& tree) {
             while (IsLocant(s) && s->separator != ' ')
                 s = s->prev;
         }
-        if (!IsRootLike(s) || IsSubstituent(s) || IsMetal(s)) continue;
+        // A ring group after bi or ter is the parent of an assembly still to be built
+        // (biphenyl-4,4'-disulfonyl dichloride, biphenyl-4,4'-dicarbonyl dichloride).
+        if (!IsRootLike(s) || (IsSubstituent(s) && !IsRingMultiplier(s->prev)) || IsMetal(s)) continue;
         const nomToken* acyl = tree.lexicon ? tree.lexicon->FindAlternative(r) : nullptr;
         if (!acyl || !IsSuffix(acyl)) continue;
         r = tree.ReplaceByAlternative(r);
