@@ -253,6 +253,14 @@ void nomTree::BuildCompoundSubstituents() {
                 // Without locants the groups go on the omega atom; a carbon
                 // group joins a carbon there only when it is branched.
                 if (target < 0) target = ChainEndAfterOneLocant(p, q, copies, spread);
+                // Counted groups without locants that fill every hydrogen of a ring group spread
+                // over it (pentachlorophenoxy-acetic acid, pentafluorophenyl): the parent after
+                // it has no room for them.
+                if (target < 0 && copies > 1 && LocantCountBefore(q) == 0 && p->RingCount() > 0 &&
+                    p->freeValences.size() == 1 && p->TotalFreeHydrogens() == copies) {
+                    spread = true;
+                    target = p->FirstFreeValenceAtom();
+                }
                 if (target < 0 || (!spread && p->FreeHydrogens(target, false) < copies)) break;
                 const int16_t atom = q->FirstFreeValenceAtom();
                 if (p->AtomElement(target) == 6 && q->AtomElement(atom) == 6 && q->FreeHydrogens(atom, false) >= 2)
