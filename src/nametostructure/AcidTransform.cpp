@@ -189,6 +189,14 @@ bool PutChalcogenSingle(LigandNode* t, int element) {
     if (!IsRootLike(t) || IsSubstituent(t)) return false;
     const ThioAcidGroup group = ThioAcidGroupOf(*t);
     if (group.centre < 0) return false;
+    // An acid with singly bonded chalcogens of two elements (dithiocarbonic acid,
+    // HO-C(=S)-SH) has one of the named element already: nothing is exchanged, and the
+    // locant is left to place the ester group by the atom it names.
+    auto takesGroup = [&](int16_t a) { return a >= 0 && (t->IsSite(a) || t->FreeHydrogens(a, false) == 1); };
+    const int16_t named = t->NeighbourByBond(group.centre, element, 1, 1);
+    if (takesGroup(named))
+        for (int other : kChalcogens)
+            if (other != element && takesGroup(t->NeighbourByBond(group.centre, other, 1, 1))) return false;
     if (element == t->AtomElement(group.single)) return true;
     if (element != t->AtomElement(group.doubled)) return false;
     const kvCTab* table = t->fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr);

@@ -63,6 +63,20 @@ int16_t UnlocatedGroupAtom(const LigandNode* p, const LigandNode* q) {
     return oneAtom && (IsLocant(q->prev) || p->AtomElement(0) != 6) ? 0 : -1;
 }
 
+// A chain group of two or more carbons: a chain by its stem (propyl) or a chain the lexicon
+// holds whole (ethyl), also once groups are on it (2-oxo-ethyl); it bonds through a carbon.
+bool IsCarbonChainGroup(LigandNode* p) {
+    if (p->AtomCount() < 2) return false;
+    if (IsAcyclicChainRoot(p)) return true;
+    if (!IsRootLike(p) || p->RingCount() > 0 || p->freeValences.size() != 1) return false;
+    const int16_t bonding = p->FirstFreeValenceAtom();
+    if (!p->fragment.IsValidAtomIndex(bonding) || p->AtomElement(bonding) != 6) return false;
+    int carbons = 0;
+    for (int16_t a = 0; a < p->AtomCount(); ++a)
+        carbons += p->AtomElement(a) == 6;
+    return carbons >= 2;
+}
+
 // Whether the walk must stop before q rather than join it to p.
 bool StopsBefore(LigandNode* q, LigandNode* p, int16_t omega) {
     const bool mercury = IsMercury(p);
@@ -92,8 +106,9 @@ bool StopsBefore(LigandNode* q, LigandNode* p, int16_t omega) {
         }
     }
     // A bracketed group whose locant names an atom of a chain group, where the parent after
-    // the chain has no such locant, is the chain's too (1-(cyclohexanecarbonyl)-propylcarbamoyl).
-    if (q->subtype == kSubClosed && IsAcyclicChainRoot(p) && p->AtomCount() > 1) {
+    // the chain has no such locant, is the chain's too (1-(cyclohexanecarbonyl)-propylcarbamoyl,
+    // 2-(3-bromo-phenyl)-ethylsulfanyl).
+    if (q->subtype == kSubClosed && IsCarbonChainGroup(p)) {
         const std::vector<LigandNode*> written = LocantsOnSubstituent(q, p);
         LigandNode* parent = NextParent(p, true);
         closedAtLocant = !written.empty() && parent;
@@ -188,6 +203,13 @@ int16_t OneAtomCentre(LigandNode* p) {
 
 void nomTree::BuildCompoundSubstituents() {
     for (LigandNode* p = root; p; p = p->next) {
+        // A chain whose one ending is a plain ylidene before a linking infix (4-chloro-butylideneamino)
+        // is built now, so that the groups written before it, and their locants, are its own.
+        const LigandNode* ending = p->suffixes;
+        if (IsAcyclicChainRoot(p) && p->freeValences.empty() && ending && !ending->next &&
+            ending->type == kTypeSuffix && ending->subtype == kSubYl && ending->count == 1 && ending->value == 2 &&
+            IsInfix(p->next) && !BeginsWord(p))
+            MergeAmbigs(p);
         if (!TakesPrefixes(p)) continue;
         for (LigandNode* q = WordBeforeHydro(p); q && IsParentOrInfix(q);) {
             // bis, tris ... before counted groups on a one-atom group, after
@@ -231,6 +253,14 @@ void nomTree::BuildCompoundSubstituents() {
                 // Without locants the groups go on the omega atom; a carbon
                 // group joins a carbon there only when it is branched.
                 if (target < 0) target = ChainEndAfterOneLocant(p, q, copies, spread);
+                // Counted groups without locants that fill every hydrogen of a ring group spread
+                // over it (pentachlorophenoxy-acetic acid, pentafluorophenyl): the parent after
+                // it has no room for them.
+                if (target < 0 && copies > 1 && LocantCountBefore(q) == 0 && p->RingCount() > 0 &&
+                    p->freeValences.size() == 1 && p->TotalFreeHydrogens() == copies) {
+                    spread = true;
+                    target = p->FirstFreeValenceAtom();
+                }
                 if (target < 0 || (!spread && p->FreeHydrogens(target, false) < copies)) break;
                 const int16_t atom = q->FirstFreeValenceAtom();
                 if (p->AtomElement(target) == 6 && q->AtomElement(atom) == 6 && q->FreeHydrogens(atom, false) >= 2)

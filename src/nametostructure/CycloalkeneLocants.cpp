@@ -1,4 +1,5 @@
 // The locant written before a cycloalkene stem names its double bond.
+#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -16,6 +17,12 @@ void nomTree::PlaceRingDoubleBond(LigandNode* s) {
     const bool ene = name.size() > 4 && (name.compare(name.size() - 2, 2, "en") == 0 ||
                                          name.compare(name.size() - 3, 3, "ene") == 0);
     if (!ene || !IsLocant(locant) || !s->freeValences.empty() || !s->IsMonocycle()) return;
+    // An ending written with its own locant (4-cyclohex-1-enyl-pyridine) has its double bond
+    // placed already: the locant before the stem is the position of the group.
+    const size_t stem = name.rfind("en");
+    if (stem != std::string::npos && stem >= 2 && name[stem - 1] == '-' &&
+        std::isdigit(static_cast<unsigned char>(name[stem - 2])))
+        return;
     const kvCTab* table = s->fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr);
     if (!table) return;
     const int ringSize = s->AtomCount();

@@ -1,4 +1,8 @@
 // Hydro and perhydro prefixes saturate positions of aromatic parents.
+#include <functional>
+#include <vector>
+
+#include "core/kvBond.h"
 #include "nametostructure/NameTree.h"
 #include "nametostructure/TokenCodes.h"
 #include "nametostructure/TokenListSearches.h"
@@ -8,6 +12,60 @@ namespace {
 
 bool HasAromaticBond(LigandNode* r, int16_t atom) {
     return atom >= 0 && r->CountBondsOfOrder(atom, 6) > 0;
+}
+
+// Whether a ring atom of the mancude parent can take one of its double bonds: a carbon, or a
+// nitrogen or other pnictogen with two neighbours, not yet saturated and without a double
+// bond of its own.
+bool TakesRingDoubleBond(LigandNode* r, int16_t atom) {
+    if (!HasAromaticBond(r, atom) || r->AtomValence(atom) != 0 || r->AtomCharge(atom) != 0 ||
+        r->CountBondsOfOrder(atom, 2) > 0 || r->HasDoubleFreeValence(atom))
+        return false;
+    const int element = r->AtomElement(atom);
+    if (element == 6) return true;
+    return (element == 7 || element == 15 || element == 33) && r->NeighbourCount(atom) <= 2;
+}
+
+// The number of double bonds the parent's mancude form holds among its aromatic bonds: the
+// largest set of such bonds no two of which share an atom (augmenting paths).
+int MancudeDoubleBonds(LigandNode* r) {
+    const int16_t n = static_cast<int16_t>(r->AtomCount());
+    std::vector<std::vector<int16_t>> next(static_cast<size_t>(n));
+    std::vector<bool> takes(static_cast<size_t>(n));
+    for (int16_t a = 0; a < n; ++a)
+        takes[static_cast<size_t>(a)] = TakesRingDoubleBond(r, a);
+    for (int16_t b = 0; b < r->fragment.GetNB(); ++b) {
+        if (r->BondOrder(b) != 6) continue;
+        const kvBond* bond = r->fragment.GetBond(b);
+        const int16_t a1 = bond->GetAtom1(), a2 = bond->GetAtom2();
+        if (!takes[static_cast<size_t>(a1)] || !takes[static_cast<size_t>(a2)]) continue;
+        next[static_cast<size_t>(a1)].push_back(a2);
+        next[static_cast<size_t>(a2)].push_back(a1);
+    }
+    std::vector<int16_t> mate(static_cast<size_t>(n), -1);
+    std::vector<bool> seen;
+    // One augmenting path from a along alternating bonds (the ring graphs of a name are small).
+    std::function<bool(int16_t)> augment = [&](int16_t a) {
+        for (int16_t b : next[static_cast<size_t>(a)]) {
+            if (seen[static_cast<size_t>(b)]) continue;
+            seen[static_cast<size_t>(b)] = true;
+            const int16_t m = mate[static_cast<size_t>(b)];
+            if (m < 0 || augment(m)) {
+                mate[static_cast<size_t>(b)] = a;
+                mate[static_cast<size_t>(a)] = b;
+                return true;
+            }
+        }
+        return false;
+    };
+    int doubles = 0;
+    for (int16_t a = 0; a < n; ++a) {
+        if (mate[static_cast<size_t>(a)] >= 0 || next[static_cast<size_t>(a)].empty()) continue;
+        seen.assign(static_cast<size_t>(n), false);
+        seen[static_cast<size_t>(a)] = true;
+        doubles += augment(a);
+    }
+    return doubles;
 }
 
 } // namespace
@@ -38,7 +96,11 @@ void nomTree::ApplyHydroPrefixTo(LigandNode* parent, int pass) {
     LigandNode* h = PreviousParentOrPermult(r);
     if (!h || h->subtype != kSubHydroRoot || (h->type != kTypeRoot && h->type != kTypePermult)) return;
     const int aromatic = r->CountSaturableAromaticAtoms(true);
-    if (!IsLocant(h->prev) && h->count > 1 && h->count >= aromatic - 1) {
+    // Without locants, hydro prefixes that saturate the whole parent (tetrahydropyran, or
+    // tetrahydro-1,3,5,7-tetraoxanaphthalene, whose mancude form has two double bonds) are
+    // perhydro.
+    if (!IsLocant(h->prev) && h->count > 1 &&
+        (h->count >= aromatic - 1 || h->count == 2 * MancudeDoubleBonds(r))) {
         h->type = kTypePermult;
         h->count = 1;
     }

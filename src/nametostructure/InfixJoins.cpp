@@ -98,7 +98,7 @@ void GiveGroupFreeValence(nomTree& tree, LigandNode*& q, LigandNode* n, LigandNo
 // (trimethyl before silyl), so that the infix links as one group: a group
 // right before it is attached, several (a multiplier, locants) are built
 // with it as a list of their own. False when the words do not fit.
-bool JoinGroupsOnce(nomTree& tree, LigandNode*& r, int16_t lastGroup) {
+bool JoinGroupsOnce(nomTree& tree, LigandNode*& r, int16_t lastGroup, bool lastGlued) {
     LigandNode* p = r ? r->prev : nullptr;
     if (!IsInfix(r) || !p || !(IsRootLike(p) || IsInfix(p)) || p->FreeValenceCount() >= 2) return false;
     // Only groups of the infix's own word are its (not the metal before
@@ -124,8 +124,12 @@ bool JoinGroupsOnce(nomTree& tree, LigandNode*& r, int16_t lastGroup) {
         // chloromethyl-(propyl)-amino), not the infix's other groups'.
         static const std::string kJoined = "~joined";
         std::string target;
+        // So is a group written against the last one joined where a hyphen sets the infix off
+        // from them (chloromethyl-amino, carboxymethyl-amino: the chlorine and the carboxy group
+        // are the methyl's), as a group with a hyphen before it is the infix's (ethyl-methyl-amino).
         const int16_t link = r->FirstFreeValenceAtom();
-        if (lastGroup >= 0 && link >= 0 && r->FreeHydrogens(link, false) == 0 && r->sites.empty())
+        const bool gluedToLast = lastGlued && r->afterHyphen;
+        if (lastGroup >= 0 && link >= 0 && (gluedToLast || (r->FreeHydrogens(link, false) == 0 && r->sites.empty())))
             for (int16_t a = lastGroup; a < r->AtomCount() && target.empty(); ++a)
                 if (r->FreeHydrogens(a, false) > 0) {
                     r->SetLocant(kJoined, a);
@@ -174,11 +178,20 @@ bool JoinGroupsBeforeInfix(nomTree& tree, LigandNode*& r) {
     // Where the group joined last begins among the infix's atoms.
     auto atoms = [](const LigandNode* n) { return n ? static_cast<int16_t>(n->AtomCount()) : int16_t(-1); };
     int16_t lastGroup = atoms(r);
-    if (!JoinGroupsOnce(tree, r, -1)) return false;
+    // Whether the group joined last was written against the word before it, without a hyphen
+    // (methyl in chloromethyl, not a bracketed group).
+    auto glued = [](const LigandNode* n) {
+        return n && n->prev && !n->afterHyphen && n->subtype != kSubClosed && !n->prev->endsBracket &&
+               IsRootLike(n->prev) && n->prev->subtype != kSubClosed;
+    };
+    bool lastGlued = glued(r ? r->prev : nullptr);
+    if (!JoinGroupsOnce(tree, r, -1, false)) return false;
     for (int size = tree.Size(); r && IsInfix(r);) {
         LigandNode* joined = r;
         const int16_t before = atoms(r);
-        if (!JoinGroupsOnce(tree, joined, lastGroup) || tree.Size() >= size) break;
+        const bool nextGlued = glued(r->prev);
+        if (!JoinGroupsOnce(tree, joined, lastGroup, lastGlued) || tree.Size() >= size) break;
+        lastGlued = nextGlued;
         lastGroup = before;
         r = joined;
         size = tree.Size();

@@ -55,7 +55,13 @@ bool LocantsServeParent(LigandNode* written, LigandNode* r) {
         group->RingCount() == 0 &&
         group->next && group->next != parent && IsRootLike(group->next) && group->next->RingCount() > 0)
         group = group->next;
-    if (group == parent || !IsRootLike(group) || !IsSubstituent(group) || group->RingCount() == 0)
+    // ... or of a chain group right before a substituent parent, where the locants name the
+    // chain's atoms (2-benzoyloxy-ethylcarbamoyl, 2-propionyloxy-ethylsulfanyl: the 2 is the ethyl's).
+    const bool chainOfSubstituent = group && group != parent && IsRootLike(group) && IsSubstituent(group) &&
+                                    group->count == 1 && group->RingCount() == 0 && group->next == parent &&
+                                    IsRootLike(parent) && IsSubstituent(parent);
+    if (group == parent || !IsRootLike(group) || !IsSubstituent(group) ||
+        (group->RingCount() == 0 && !chainOfSubstituent))
         return false;
     for (LigandNode* l = written->prev; IsLocant(l); l = l->prev)
         if (group->FindLocant(l->name, false, false) < 0) return false;
@@ -152,6 +158,26 @@ void nomTree::LinkInfixes() {
         }
         if (ChainRepeatedLinkUnits(*this, r)) continue;
         LigandNode* p = r->prev;
+        // Two locants before a repeated link of one element with no group before them
+        // (2,3-disulfanyl-propan-1-ol) count its unit as a group on the parent: two sulfanyl
+        // groups, not the link.
+        if (IsLinkingPair(r) && lexicon && r->name.size() > 2 && r->name.compare(0, 2, "di") == 0 &&
+            r->AtomCount() == 2 && r->AtomElement(0) == r->AtomElement(1) && LocantCountBefore(r) == 2 &&
+            IsRootLike(r->next) && r->next->count == 1 && !(IsLocant(r->prev) && r->prev->prev && IsLocant(r->prev->prev) &&
+                                                             r->prev->prev->prev && IsSubstituent(r->prev->prev->prev))) {
+            const nomToken* unit = lexicon->FindExact(r->name.substr(2));
+            if (unit && unit->type == kTypeRoot && unit->FreeValenceCount() == 1) {
+                auto* group = new LigandNode(*unit);
+                group->count = 2;
+                group->separator = r->separator;
+                group->afterHyphen = r->afterHyphen;
+                InsertAfter(group, r);
+                Remove(r);
+                r = group;
+                changed = true;
+                continue;
+            }
+        }
         // A two-ended link with no group before it on one parent after it
         // (disulfanylbenzene) is the group its other reading names (-SSH),
         // not a link with an open end.

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -325,6 +326,32 @@ bool IsLocantPart(const std::string& part) {
     for (char c : part)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '\'' && c != ',') return false;
     return true;
+}
+
+// A multiplier of compound groups written with a hyphen after it counts the whole word that
+// follows, up to the next hyphen ("bis-ethylsulfanyl-methyl" is bis(ethylsulfanyl)methyl,
+// "bis-carboxymethyl-amino" bis(carboxymethyl)amino): that word is bracketed, as it would be
+// written. A word followed by a locant (bis-pyridin-2-yl) or ending the name is left, and so
+// is a single lexicon word, which the multiplier counts whole already (bis-disulfanyl-ethane).
+void BracketKisCountedGroups(std::string& text, const std::function<bool(const std::string&)>& isWord) {
+    static const char* const kKis[] = {"bis-", "tris-", "tetrakis-", "pentakis-", "hexakis-"};
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (at > 0 && std::isalpha(static_cast<unsigned char>(text[at - 1]))) continue;
+        size_t from = std::string::npos;
+        for (const char* kis : kKis)
+            if (text.compare(at, std::strlen(kis), kis) == 0) from = at + std::strlen(kis);
+        if (from == std::string::npos || from >= text.size() || !std::isalpha(static_cast<unsigned char>(text[from])))
+            continue;
+        size_t end = from;
+        while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end])))
+            ++end;
+        if (end + 1 >= text.size() || text[end] != '-') continue;
+        const char next = text[end + 1];
+        if (!std::isalpha(static_cast<unsigned char>(next)) && next != '[' && next != '(') continue;
+        if (isWord(text.substr(from, end - from))) continue;
+        text = text.substr(0, from - 1) + "(" + text.substr(from, end - from) + ")" + text.substr(end);
+        at = end + 1;
+    }
 }
 
 // Groups joined by hyphens before "-amine" are all on the nitrogen
@@ -689,6 +716,7 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
     CountPolyacidHalides(text);
     JoinEsterWords(text);
     JoinAcidWords(text);
+    BracketKisCountedGroups(text, [this](const std::string& word) { return Find(word); });
     BracketHyphenatedAmineGroups(text);
 
     std::unique_ptr<kvMolecule> result;

@@ -129,8 +129,9 @@ private:
 };
 
 // Whether one more bond fits the atom's usual valence (a pending bond
-// counted as single): the pyrrole-type nitrogen of a fusion, with three
-// neighbours, takes no double bond.
+// counted as single, a free valence as the bond it will make): the
+// pyrrole-type nitrogen of a fusion, with three neighbours, takes no double
+// bond.
 bool TakesDoubleBond(LigandNode& node, int16_t atom) {
     int valence = 0;
     switch (node.AtomElement(atom) - node.AtomCharge(atom)) {
@@ -158,6 +159,11 @@ bool TakesDoubleBond(LigandNode& node, int16_t atom) {
         const int order = node.BondOrder(table->NeighbourBond(atom, j));
         bonds += order == kPending ? 1 : order;
     }
+    // A free valence is a bond to come (the ring nitrogen of 1,2,4-triazol-4-yl, whose
+    // bond orders are settled before it joins the group after it).
+    const auto [first, last] = node.freeValences.equal_range(atom);
+    for (auto v = first; v != last; ++v)
+        bonds += v->second;
     return bonds + 1 <= valence;
 }
 

@@ -65,7 +65,9 @@ void ReadAcylCarbonyls(nomTree& tree) {
             while (IsLocant(s) && s->separator != ' ')
                 s = s->prev;
         }
-        if (!IsRootLike(s) || IsSubstituent(s) || IsMetal(s)) continue;
+        // A ring group after bi or ter is the parent of an assembly still to be built
+        // (biphenyl-4,4'-disulfonyl dichloride, biphenyl-4,4'-dicarbonyl dichloride).
+        if (!IsRootLike(s) || (IsSubstituent(s) && !IsRingMultiplier(s->prev)) || IsMetal(s)) continue;
         const nomToken* acyl = tree.lexicon ? tree.lexicon->FindAlternative(r) : nullptr;
         if (!acyl || !IsSuffix(acyl)) continue;
         r = tree.ReplaceByAlternative(r);
@@ -234,8 +236,8 @@ static void GiveNitrogenNamesAfter(LigandNode& s, const std::vector<int16_t>& at
 // (chloro(methyl)amine, hydroxy(methyl)amine): the bracket keeps the alkyl group
 // whole. So is a group that starts the word set off from the alkyl group by a
 // hyphen (chloro-methyl-amine, chloro-benzylamine).
-// In an amide word of its own after the acid, groups through an oxygen are
-// the nitrogen's too (benzoic acid methoxy-methyl-amide).
+// In an amide word of its own after the acid, groups through an oxygen set off
+// by a hyphen are the nitrogen's too (benzoic acid methoxy-methyl-amide).
 static bool IsNitrogenAlkyl(LigandNode* q, const LigandNode* s, bool amideWord = false) {
     // An infix group (amino) counts where it stands right before the alkyl group.
     const bool word = IsRootLike(q) || (s && q->next == s && IsParentOrInfix(q));
@@ -250,7 +252,10 @@ static bool IsNitrogenAlkyl(LigandNode* q, const LigandNode* s, bool amideWord =
         return false;
     const int16_t atom = q->FirstFreeValenceAtom();
     if (order == 2) return q->AtomElement(atom) == 6;
-    if (amideWord && (q->AtomElement(atom) == 6 || q->AtomElement(atom) == 8)) return true;
+    // A group through an oxygen is the nitrogen's where a hyphen sets the alkyl group off
+    // (methoxy-methyl-amide); written against it, it is the alkyl group's (hydroxymethyl-amide).
+    if (amideWord && (q->AtomElement(atom) == 6 || (q->AtomElement(atom) == 8 && s && s->afterHyphen)))
+        return true;
     if (s && s->subtype == kSubClosed && q->AtomElement(atom) == 6) return true;
     if (setOff) return true;
     if (q->subtype == kSubClosed) return q->AtomElement(atom) == 6 && !q->IsRingAtom(atom);
@@ -286,6 +291,14 @@ static std::vector<std::pair<LigandNode*, int>> NitrogenAlkylsBefore(LigandNode*
 // nitrogen has the hydrogens for its share. The taken words join s's name.
 static void TakeNitrogenAlkyls(nomTree& tree, LigandNode* s, const std::vector<std::string>& nitrogens,
                                bool amideWord = false) {
+    // A ring group whose free valence is still its yl ending (cyclopent and yl in
+    // cyclopentyl-propyl-amine) is built first, so that its bonding atom is known.
+    for (LigandNode* q = s->prev; q && q->next->separator != ' ' && IsRootLike(q); q = q->prev) {
+        const LigandNode* ending = q->suffixes;
+        if (q->freeValences.empty() && q->RingCount() > 0 && ending && !ending->next &&
+            ending->type == kTypeSuffix && ending->subtype == kSubYl && ending->count == 1)
+            tree.MergeAmbigs(q);
+    }
     const auto run = NitrogenAlkylsBefore(s, amideWord);
     const int size = static_cast<int>(nitrogens.size());
     int total = 0; // the hydrogens the groups take
