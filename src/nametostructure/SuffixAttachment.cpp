@@ -487,6 +487,19 @@ static void PlaceChainKetone(LigandNode* s, const LigandNode& r) {
         }
 }
 
+// An aldehyde ending without a locant stands at a chain end: once the first
+// end has taken one (pentanedial), the next goes on the other end, not on the
+// inner carbon beside the first (which would make a ketone of it).
+static void PlaceChainAldehyde(LigandNode* s, const LigandNode& r) {
+    if (r.name != "al" || !s->locants.count("omega") || s->RingCount() > 0 || !s->sites.empty() ||
+        r.freeValences.size() != 1 || r.FirstFreeValenceOrder() != 2)
+        return;
+    const int16_t first = s->FindLocant("1", false, false);
+    const int16_t omega = s->locants.at("omega");
+    if (first < 0 || omega == first || s->FreeHydrogens(first, false) >= 2) return;
+    if (s->AtomElement(omega) == 6 && s->FreeHydrogens(omega, false) >= 2) s->AddSite(omega);
+}
+
 // A substituent suffix (yl, ylidene): the parent gets a free valence at the
 // locant, or by default once it is merged; false when deferred.
 bool nomTree::ApplyYlSuffix(LigandNode* r, LigandNode* s, int repetition) {
@@ -666,6 +679,7 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
             }
         } else {
             if (text.empty()) PlaceChainKetone(s, piece);
+            if (text.empty()) PlaceChainAldehyde(s, piece);
             const bool alkanolamine = text.empty() && r->name == "amine" && s->name.size() > 2 &&
                                       s->name.compare(s->name.size() - 2, 2, "ol") == 0;
             s->AttachSubstituent(piece, text, false);
