@@ -2,6 +2,8 @@
 // N-oxides (benzonitrile oxide), ortho acids and their esters (trimethyl
 // orthoformate), and the chalcogen locant that says which atom of a thio
 // acid carries the ester group (S-methyl ethanethioate).
+#include <vector>
+
 #include "core/kvCTab.h"
 #include "nametostructure/AcidClassWords.h"
 #include "nametostructure/AcidReadings.h"
@@ -40,19 +42,46 @@ int16_t NitrileNitrogen(LigandNode* n) {
     return -1;
 }
 
-// The oxide word after a nitrile binds to its nitrogen: N+ and O-.
+// Every nitrile nitrogen of a parent word (the two of terephthalonitrile).
+std::vector<int16_t> NitrileNitrogens(LigandNode* n) {
+    std::vector<int16_t> found;
+    if (!IsRootLike(n)) return found;
+    for (int16_t a = 0; a < n->AtomCount(); ++a)
+        if (n->AtomElement(a) == 7 && n->AtomCharge(a) == 0 && n->NeighbourCount(a) == 1 &&
+            n->CountBondsOfOrder(a, 3) == 1)
+            found.push_back(a);
+    return found;
+}
+
+bool IsNitrogenLocant(const LigandNode* x) {
+    return x && IsLocant(x) && x->name.size() >= 1 && x->name[0] == 'n' &&
+           x->name.find_first_not_of('\'', 1) == std::string::npos;
+}
+
+// The oxide word after a nitrile binds to its nitrogen: N+ and O-. A
+// dinitrile's dioxide (terephthalonitrile N,N'-dioxide) oxidises both.
 bool BuildNitrileOxide(nomTree& tree, LigandNode* n) {
     LigandNode* x = n->next;
-    if (x && IsLocant(x) && x->name == "n") x = x->next;
-    if (!x || !IsCounterion(x) || x->subtype != kSubOxide || x->count != 1) return false;
-    const int16_t nitrogen = NitrileNitrogen(n);
-    if (nitrogen < 0) return false;
+    while (IsNitrogenLocant(x))
+        x = x->next;
+    if (!x || !IsCounterion(x) || x->subtype != kSubOxide || x->count < 1) return false;
+    std::vector<int16_t> nitrogens;
+    if (x->count == 1) {
+        const int16_t nitrogen = NitrileNitrogen(n);
+        if (nitrogen >= 0) nitrogens.push_back(nitrogen);
+    } else {
+        nitrogens = NitrileNitrogens(n);
+        if (nitrogens.size() != static_cast<size_t>(x->count)) nitrogens.clear();
+    }
+    if (nitrogens.empty()) return false;
     tree.MergeAmbigs(n);
-    const int16_t oxygen = static_cast<int16_t>(n->AtomCount());
-    AddOxygen(*n);
-    n->AddBond(nitrogen, oxygen, 1);
-    n->SetAtomCharge(nitrogen, 1);
-    n->SetAtomCharge(oxygen, -1);
+    for (const int16_t nitrogen : nitrogens) {
+        const int16_t oxygen = static_cast<int16_t>(n->AtomCount());
+        AddOxygen(*n);
+        n->AddBond(nitrogen, oxygen, 1);
+        n->SetAtomCharge(nitrogen, 1);
+        n->SetAtomCharge(oxygen, -1);
+    }
     while (n->next != x)
         tree.Remove(n->next);
     n->name += " " + x->name;

@@ -500,6 +500,40 @@ static void PlaceChainKetone(LigandNode* s, const LigandNode& r) {
         }
 }
 
+// An aldehyde ending without a locant stands at a chain end: once the first
+// end has taken one (pentanedial), the next goes on the other end, not on the
+// inner carbon beside the first (which would make a ketone of it).
+static void PlaceChainAldehyde(LigandNode* s, const LigandNode& r) {
+    if (r.name != "al" || !s->locants.count("omega") || s->RingCount() > 0 || !s->sites.empty() ||
+        r.freeValences.size() != 1 || r.FirstFreeValenceOrder() != 2)
+        return;
+    const int16_t first = s->FindLocant("1", false, false);
+    const int16_t omega = s->locants.at("omega");
+    if (first < 0 || omega == first || s->FreeHydrogens(first, false) >= 2) return;
+    if (s->AtomElement(omega) == 6 && s->FreeHydrogens(omega, false) >= 2) s->AddSite(omega);
+}
+
+// A ketone or thione ending without a locant on a ring numbered from a ring
+// nitrogen without hydrogen (pyridinone, quinolinone, pyridinethione) goes on
+// the first carbon after the ring's nitrogens, as pyridin-2(1H)-one: never on
+// a nitrogen, which cannot take a double bond to oxygen.
+static std::string RingKetoneLocant(LigandNode* s, const LigandNode& r) {
+    if ((r.name != "one" && r.name != "thione") || s->RingCount() == 0 || !s->sites.empty() ||
+        r.freeValences.size() != 1 || r.FirstFreeValenceOrder() != 2)
+        return std::string();
+    const int16_t first = s->FindLocant("1", false, false);
+    if (first < 0 || s->AtomElement(first) != 7 || !s->IsRingAtom(first) || s->FreeHydrogens(first, false) > 0)
+        return std::string();
+    // The first ring carbon after the nitrogens (3 in pyridazinone).
+    for (const char* locant : {"2", "3"}) {
+        const int16_t atom = s->FindLocant(locant, false, false);
+        if (atom < 0 || !s->IsRingAtom(atom)) return std::string();
+        if (s->AtomElement(atom) == 6) return locant;
+        if (s->AtomElement(atom) != 7) return std::string();
+    }
+    return std::string();
+}
+
 // A substituent suffix (yl, ylidene): the parent gets a free valence at the
 // locant, or by default once it is merged; false when deferred.
 bool nomTree::ApplyYlSuffix(LigandNode* r, LigandNode* s, int repetition) {
@@ -679,9 +713,11 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
             }
         } else {
             if (text.empty()) PlaceChainKetone(s, piece);
+            if (text.empty()) PlaceChainAldehyde(s, piece);
+            const std::string ringKetone = text.empty() ? RingKetoneLocant(s, piece) : std::string();
             const bool alkanolamine = text.empty() && r->name == "amine" && s->name.size() > 2 &&
                                       s->name.compare(s->name.size() - 2, 2, "ol") == 0;
-            s->AttachSubstituent(piece, text, false);
+            s->AttachSubstituent(piece, ringKetone.empty() ? text : ringKetone, false);
             // The alkyl words before an alkanolamine name groups on its
             // nitrogen (dimethylethanolamine, methylpropanolamine).
             if (alkanolamine && s->FindLocant("n", false, false) >= 0) TakeNitrogenAlkyls(*this, s, {"n"});

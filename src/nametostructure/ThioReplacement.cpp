@@ -34,6 +34,25 @@ int16_t OnlyTerminalOxygen(LigandNode& n) {
     return c2 >= 0 && c2 == other2 ? found[1] : -1;
 }
 
+// The doubly bonded oxygens of a trivial acid's carboxy groups (each beside a
+// hydroxy group on the same carbon): a counted operator without locants
+// replaces one in each when it counts them all (dithiosuccinic acid,
+// diselenomalonic acid).
+std::vector<int16_t> CarboxyOxoOxygens(LigandNode& n) {
+    std::vector<int16_t> found;
+    if (!IsTrivialParent(&n) || !IsRootLike(&n)) return found;
+    for (int16_t i = 0; i < n.AtomCount(); ++i) {
+        if (n.AtomElement(i) != 8 || n.NeighbourCount(i) != 1) continue;
+        const int16_t c = n.NeighbourByBond(i, 6, 2, 4);
+        if (c >= 0 && n.NeighbourByBond(c, 8, 1, 2) >= 0) found.push_back(i);
+    }
+    return found;
+}
+
+int CountBefore(const LigandNode* t) {
+    return IsMultiplier(t->prev) && t->prev->value < 10 && t->count == 1 ? t->prev->value : t->count;
+}
+
 bool LocantBeforeOperator(const LigandNode* t) {
     return IsLocant(t->prev) || (IsMultiplier(t->prev) && IsLocant(t->prev->prev));
 }
@@ -43,10 +62,17 @@ bool LocantBeforeOperator(const LigandNode* t) {
 // holds a terminal oxygen.
 bool OperatorApplies(LigandNode* t, LigandNode* n) {
     const bool locantBefore = LocantBeforeOperator(t);
-    if ((!IsTrivialParent(n) || IsYlSuffix(n->next)) && !IsLoverAcid(n) && (!IsDiacidParent(n) || locantBefore) &&
+    // On a diacid's stem the operator acts on its acid carbons' oxygens when the stem is an acyl
+    // group (dithiosuccinyl dichloride) or the multiplier counts them (dithioterephthalic acid).
+    const bool acidOxygens = IsYlSuffix(n->next) || (n->next && n->next->name == "oyl") ||
+                             (IsMultiplier(t->prev) && t->prev->value == 2);
+    if ((!IsTrivialParent(n) || IsYlSuffix(n->next)) && !IsLoverAcid(n) &&
+        (!IsDiacidParent(n) || locantBefore || acidOxygens) &&
         (IsRootLike(n) || IsBenzo(n) || IsSuffixWithAtoms(n)))
         return true;
     if (t->count == 1 && !locantBefore && OnlyTerminalOxygen(*n) >= 0) return true;
+    if (!locantBefore && CountBefore(t) > 1 && CarboxyOxoOxygens(*n).size() == static_cast<size_t>(CountBefore(t)))
+        return true;
     // With a multiplier (2,4-dithiouracil) its nearest locant is read.
     LigandNode* before = IsMultiplier(t->prev) ? t->prev : t;
     if (!IsLocant(before->prev) || !LocantBefore(before, n, 0, true)) return false;
@@ -92,6 +118,23 @@ void nomTree::ApplyThioReplacement() {
             continue;
         }
         LigandNode* multiplier = IsMultiplier(t->prev) && t->prev->value < 10 && t->count == 1 ? t->prev : nullptr;
+        if (!LocantBeforeOperator(t) && CountBefore(t) > 1 && OnlyTerminalOxygen(*n) < 0) {
+            const std::vector<int16_t> oxo = CarboxyOxoOxygens(*n);
+            if (oxo.size() == static_cast<size_t>(CountBefore(t))) {
+                for (const int16_t o : oxo)
+                    n->SetAtomElement(o, t->AtomElement(0));
+                if (multiplier) {
+                    t->name = multiplier->name + t->name;
+                    Remove(multiplier);
+                }
+                n->name = t->name + n->name;
+                LigandNode* done = t;
+                t = n;
+                Remove(done);
+                changed = true;
+                continue;
+            }
+        }
         bool failed = false;
         while (t->count >= 1) {
             LigandNode* l = LocantBefore(multiplier ? multiplier : t, n, 0, true);

@@ -179,6 +179,19 @@ const nomToken* nomWordMatcher::Search(size_t position) {
             const std::string_view rest = text.substr(n);
             const char restFirst = rest.empty() ? '\0' : rest[0];
             const size_t restAt = position + n;
+            // A group word ending in thio (methylthio) gives way to the shorter group when its
+            // thio begins a longer word of its own (methyl + thiomorpholine, thiophenol,
+            // thiochromene), as it does before thiophene.
+            const auto thioWordStartsAtEnd = [&] {
+                if (n <= 4 || name.compare(n - 4, 4, "thio") != 0) return false;
+                const nomToken* word = At(restAt - 4);
+                return word && word->name.size() > 4 && word->name.compare(0, 4, "thio") == 0;
+            };
+            if (thioWordStartsAtEnd()) {
+                if (c == words.begin()) return nullptr;
+                --c;
+                continue;
+            }
             // A whole first word; a whole compound's trivial name that
             // begins with a multiplier after locants is the multiplier and a
             // group (1,4-diacetyl-benzene).

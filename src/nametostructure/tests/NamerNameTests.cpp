@@ -1,0 +1,31 @@
+// Names as the program's namer writes them (namer_names.txt: aldehydes on both chain ends,
+// chains of two or three chalcogen atoms, hydroperoxy and borono groups, seleno and telluro
+// acids, acyl and imidoyl halides of diacids and retained acids, nitrile oxides of dinitriles,
+// ring ketones without a locant on a ring numbered from its nitrogen),
+// each compared, as a labelled graph with CIP labels, with the structure the reference converter
+// gave (namer_names_opsin.txt, written by tools/refs/namer_names_opsin.py). Every name must
+// agree: a name the namer writes that comes back as another structure is a fault of one side.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "nametostructure/tests/LabelledGraph.h"
+#include "nametostructure/tests/MoleculeDescription.h"
+#include "nametostructure/tests/ShippedLexicon.h"
+#include "nametostructure/tests/TabRows.h"
+
+TEST(NamerNames, EachGivesTheReferenceStructure) {
+    const auto answers = TestDataRows("namer_names_opsin.txt");
+    ASSERT_GE(answers.size(), 50u);
+    for (const auto& answer : answers) {
+        ASSERT_EQ(answer.size(), 7u) << answer[0];
+        std::string message;
+        auto molecule = ShippedLexicon().ConvertName(answer[0], message, true, true, true);
+        if (!molecule) {
+            ADD_FAILURE() << answer[0] << ": no structure: " << message;
+            continue;
+        }
+        EXPECT_TRUE(SameStructure(GraphOfMolecule(*molecule), GraphFromAnswer(answer[4], answer[5], answer[6])))
+            << answer[0] << ": " << DescribeMolecule(*molecule, true) << ", the reference " << answer[3];
+    }
+}
