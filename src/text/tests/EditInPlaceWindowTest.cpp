@@ -8,6 +8,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -1140,6 +1141,50 @@ TEST_F(TextEditingWindowTest, SuperscriptAtTheCaretOfAFormulaLabelRaisesAMassNum
     EXPECT_EQ(label->Characters().find("13"), std::string::npos);
     Document_EndTextEditing(document);
     document->CommitPendingUndo();
+}
+
+// "Br" typed on the empty page becomes a lone atom whose label states no hydrogen: bromine, as
+// the label reads, and the molfile says so with a valence of 0 (15) instead of leaving readers to
+// add the hydrogen of hydrogen bromide. A "Br" bonded to carbon needs no such field.
+TEST_F(TextEditingWindowTest, ALoneBromineLabelIsWrittenToTheMolfileWithoutHydrogen) {
+    Export_InstallServices();
+    const POINT at{page.left - origin.h + 260, page.top - origin.v + 240};
+    Click(at);
+    Type("Br");
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    EXPECT_TRUE(Captions().empty()) << "the caption became an atom label";
+    const auto& atoms = document->CurrentDrawing()->KindList(SVObjectKind::Atom);
+    ASSERT_EQ(atoms.size(), 1u);
+    auto* label = dynamic_cast<SVText*>(static_cast<SVAtom*>(atoms[0])->LabelObject());
+    ASSERT_NE(label, nullptr);
+    if (!label->Parser()) static_cast<SVAtom*>(atoms[0])->Update();
+    auto* parser = dynamic_cast<LabelParser*>(label->Parser());
+    ASSERT_NE(parser, nullptr);
+    ASSERT_EQ(parser->Fragment().atoms.size(), 1u);
+    EXPECT_EQ(parser->Fragment().atoms[0].hydrogens, 0);
+
+    auto bromineLine = [&] {
+        std::string molfile;
+        VwOutStreamString stream(molfile);
+        EXPECT_EQ(Document_ExportByType(TypeCode_Make("mMOL"), Document_AllObjects(document), stream, 0, 0), noErr);
+        const size_t br = molfile.find(" Br  ");
+        return br == std::string::npos ? molfile : molfile.substr(br, molfile.find_first_of("\r\n", br) - br);
+    };
+    // Columns after the symbol: mass difference, charge, parity, hydrogens, stereo care, valence.
+    std::istringstream lone(bromineLine());
+    std::string symbol;
+    int fields[6] = {};
+    lone >> symbol >> fields[0] >> fields[1] >> fields[2] >> fields[3] >> fields[4] >> fields[5];
+    EXPECT_EQ(symbol, "Br");
+    EXPECT_EQ(fields[5], 15) << lone.str();
+
+    SVAtom* carbon = document->CurrentDrawing()->CreateAtom(DocOf(POINT{at.x - 60, at.y + 30}), nullptr, -1);
+    document->CurrentDrawing()->CreateBond(carbon, static_cast<SVAtom*>(atoms[0]), 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    std::istringstream bonded(bromineLine());
+    bonded >> symbol >> fields[0] >> fields[1] >> fields[2] >> fields[3] >> fields[4] >> fields[5];
+    EXPECT_EQ(fields[5], 0) << bonded.str();
 }
 
 // A text that refuses changes, as some object tags do.
