@@ -372,8 +372,13 @@ void MolfileBuilder::SetElementFields(const SVXNode& node, MDLAtom& atom)
     atom.charge = node.Charge >> 24;
     atom.radical = node.Details().Radical >= 1 && node.Details().Radical <= 3 ? node.Details().Radical : 0;
     atom.massNumber = node.Details().Isotope;
-    if (node.Details().AbnormalValence) atom.valence = SVXNode_ValenceSum(node, true);
-    else atom.valence = StatedValenceField(node);
+    if (node.Details().AbnormalValence) {
+        // The field's 0 means "not given": a stated valence of 0 is written as 15.
+        atom.valence = SVXNode_ValenceSum(node, true);
+        if (atom.valence == 0) atom.valence = 15;
+    } else {
+        atom.valence = StatedValenceField(node);
+    }
     atom.unsaturated = node.Details().UnsaturatedBonds == 2;
     atom.h0Designator = node.Details().ImplicitHydrogens;
     atom.ringBondCount = MolfileLookup(kMolfileRingBondCounts, node.Details().RingBondCount, 0);
