@@ -334,12 +334,51 @@ bool MolfileBuilder::FillAtom(TableBuild& b, FragmentState& f, const SVXNode& no
     }
 }
 
+namespace {
+
+// The valence field for a node whose hydrogens are stated (an atom label such as "Br" or "N")
+// when a molfile reader would otherwise fill a different number from the element's usual
+// valence: a lone "Br" is bromine without hydrogen, not hydrogen bromide. 0 when the usual
+// valence gives the stated hydrogens, or when aromatic bonds or a radical leave the reader's
+// count open; 15 stands for valence 0.
+int32_t StatedValenceField(const SVXNode& node)
+{
+    if (node.NumHydrogens < 0 || node.Details().Radical != 0) return 0;
+    int32_t bonds = 0;
+    for (const SVXBond* bond : node.bonds) {
+        if (bond->Order != 1 && bond->Order != 2 && bond->Order != 4) return 0; // single, double, triple
+        bonds += bond->Order == 4 ? 3 : bond->Order;
+    }
+    const ElementInfo& element = Elements_GetByNumber(node.Element);
+    const int32_t charge = SVXNode_IntegerCharge(node);
+    const int32_t number = node.Element - charge;
+    if (node.Element < 1 || number < 1 || number > 109 || element.valences.count == 0) return 0;
+    const ElementValences& usual = element.Valences(charge);
+    int32_t implied = 0;
+    for (int i = 0; i < usual.count && i < ElementValences::kMaxValues; ++i)
+        if (usual.values[i] >= bonds) {
+            implied = usual.values[i] - bonds;
+            break;
+        }
+    if (implied == node.NumHydrogens) return 0;
+    const int32_t valence = bonds + node.NumHydrogens;
+    return valence == 0 ? 15 : valence;
+}
+
+} // namespace
+
 void MolfileBuilder::SetElementFields(const SVXNode& node, MDLAtom& atom)
 {
     atom.charge = node.Charge >> 24;
     atom.radical = node.Details().Radical >= 1 && node.Details().Radical <= 3 ? node.Details().Radical : 0;
     atom.massNumber = node.Details().Isotope;
-    if (node.Details().AbnormalValence) atom.valence = SVXNode_ValenceSum(node, true);
+    if (node.Details().AbnormalValence) {
+        // The field's 0 means "not given": a stated valence of 0 is written as 15.
+        atom.valence = SVXNode_ValenceSum(node, true);
+        if (atom.valence == 0) atom.valence = 15;
+    } else {
+        atom.valence = StatedValenceField(node);
+    }
     atom.unsaturated = node.Details().UnsaturatedBonds == 2;
     atom.h0Designator = node.Details().ImplicitHydrogens;
     atom.ringBondCount = MolfileLookup(kMolfileRingBondCounts, node.Details().RingBondCount, 0);

@@ -216,7 +216,11 @@ void Text_ApplyStyleToEditor(Document* document, uint32_t mask, int16_t font, ui
             } else {
                 uint8_t current = ter->CurrentStyle().face;
                 const uint8_t script = current & 0x60;
-                if ((face == 0x40 && script == 0x20) || (face == 0x20 && script == 0x40) ||
+                // Subscript and Superscript replace whatever script the caret's text has, the
+                // formula face's two bits too: toggling one bit of 0x60 would give the other
+                // script (Superscript typing subscript digits).
+                if ((face == 0x40 && (script == 0x20 || script == 0x60)) ||
+                    (face == 0x20 && (script == 0x40 || script == 0x60)) ||
                     (face == 0x60 && (script == 0x20 || script == 0x40)))
                     current &= static_cast<uint8_t>(~0x60);
                 TerStyle pending = ter->PendingStyle();

@@ -33,6 +33,7 @@ struct FxAtom {
     double x, y; // points, y downward
     int32_t charge = 0;
     int16_t isotope = 0;
+    int16_t hydrogens = -1; // stated, as an atom label states them; -1 when not
 };
 
 struct FxBond {
@@ -86,6 +87,12 @@ std::vector<Fixture> Fixtures()
         {"dmso", {{16, 0, 0}, {6, -17, 10}, {6, 17, 10}, {8, 0, -20}}, {{0, 1}, {0, 2}, {0, 3, 4096}}},
         {"benzoic_abbrev", RingAtoms(), RingBonds(false)},
         {"benzene_aromatic", RingAtoms(), RingBonds(true)},
+        // Atom labels state their hydrogens: a lone "Br" is bromine without hydrogen, "Br" on
+        // a chain and "OH" need no more than the usual valence says.
+        {"bromine_label", {{35, 0, 0, 0, 0, 0}}, {}},
+        {"ethyl_bromide_label", {{6, 0, 0}, {6, 17, -10}, {35, 34, 0, 0, 0, 0}}, {{0, 1}, {1, 2}}},
+        {"ethanol_label", {{6, 0, 0}, {6, 17, -10}, {8, 34, 0, 0, 0, 1}}, {{0, 1}, {1, 2}}},
+        {"aminyl_label", {{6, 0, 0}, {7, 17, -10, 0, 0, 1}}, {{0, 1}}},
     };
 }
 
@@ -115,6 +122,7 @@ private:
         node->Element = a.element;
         node->Charge = a.charge * (1 << 24);
         node->MutableDetails().Isotope = a.isotope;
+        node->NumHydrogens = a.hydrogens;
         node->SetPosition(int32_t(a.x * 65536), int32_t(a.y * 65536));
         return node;
     }

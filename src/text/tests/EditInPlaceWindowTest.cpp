@@ -8,6 +8,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@
 #include "text/portable/NicknameGroups.h"
 #include "text/portable/TextStyleMaps.h"
 #include "app/CommandRegistry.h"
+#include "clipboard/ExportByType.h"
+#include "framework/portable/FileType.h"
+#include "framework/portable/Stream.h"
 #include "text/tests/portable/LabelTestSource.h"
 #include "framework/ColorTable.h"
 #include "framework/FontManager.h"
@@ -1049,6 +1053,138 @@ TEST_F(TextEditingWindowTest, DeletingLabelCharactersMovesTheBondsLabelIndex) {
     Document_EndTextEditing(document);
     document->CommitPendingUndo();
     EXPECT_EQ(dynamic_cast<SVText*>(atom->LabelObject())->Characters(), "N");
+}
+
+// A mass number typed before a label's symbol with the Style menu's Superscript (the X² button's
+// command, sent to the frame as a menu pick) at the caret of a label in the formula face: the
+// digits are raised, the label reads as a carbon-13 methyl, and the molfile carries the isotope.
+TEST_F(TextEditingWindowTest, SuperscriptAtTheCaretOfAFormulaLabelRaisesAMassNumber) {
+    TextStyleCommands_Register();
+    Export_InstallServices();
+    const POINT at{page.left - origin.h + 300, page.top - origin.v + 200};
+    SVAtom* atom = document->CurrentDrawing()->CreateAtom(DocOf(at), nullptr, -1);
+    SVAtom* other = document->CurrentDrawing()->CreateAtom(DocOf(POINT{at.x - 60, at.y + 30}), nullptr, -1);
+    ASSERT_TRUE(atom && other);
+    document->CurrentDrawing()->CreateBond(other, atom, 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    Click(at);
+    Type("CH3");
+    Ter* ter = Document_TextEngine(document);
+    ASSERT_NE(ter, nullptr);
+    ASSERT_EQ(ter->GetRuns()[0].face & 0x60, 0x60) << "a label is typed in the formula face";
+    Key(WM_KEYDOWN, VK_HOME);
+    Text_FaceState() = 0;
+    SendMessageA(App_FramePort()->window, WM_COMMAND, 135, 0);
+    Pump();
+    document->CommitPendingUndo();
+    const size_t depth = document->UndoDepth();
+    Type("13");
+    EXPECT_EQ(document->UndoDepth(), depth + 1) << "the raised digits are one typing step";
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+
+    auto* label = dynamic_cast<SVText*>(atom->LabelObject());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Characters(), "13CH3");
+    ASSERT_FALSE(label->StyleRuns().empty());
+    EXPECT_EQ(label->StyleRuns()[0].start, 0);
+    EXPECT_EQ(label->StyleRuns()[0].face & 0x60, 0x40) << "the digits are superscript, not subscript";
+    if (!label->Parser()) atom->Update();
+    auto* parser = dynamic_cast<LabelParser*>(label->Parser());
+    ASSERT_NE(parser, nullptr);
+    EXPECT_EQ(parser->GetStatus(), 0);
+    ASSERT_EQ(parser->Fragment().atoms.size(), 1u);
+    EXPECT_EQ(parser->Fragment().atoms[0].atomicNumber, 6);
+    EXPECT_EQ(parser->Fragment().atoms[0].isotope, 13);
+    EXPECT_EQ(parser->Fragment().atoms[0].hydrogens, 3);
+
+    // The raised digits are drawn above the symbol's baseline: their ink starts higher than the C's.
+    document->ChangeHover(nullptr);
+    Repaint();
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(SaveShot(window, "label-mass-number", pixels, w, h));
+    const SVViewTransform& view = *document->CurrentDrawing()->View();
+    auto inkTop = [&](const DRect& box) {
+        const int x1 = View_DocToPixelX(view, box.left) - origin.h, x2 = View_DocToPixelX(view, box.right) - origin.h;
+        const int y1 = View_DocToPixelY(view, box.top) - origin.v, y2 = View_DocToPixelY(view, box.bottom) - origin.v;
+        const int left = std::min(x1, x2), right = std::max(x1, x2);
+        const int top = std::min(y1, y2) - 4, bottom = std::max(y1, y2) + 4;
+        for (int y = std::max(top, 0); y < std::min(bottom, h); ++y)
+            for (int x = std::max(left, 0); x < std::min(right, w); ++x) {
+                const uint32_t p = pixels[static_cast<size_t>(y) * w + x];
+                if (((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60) return y;
+            }
+        return -1;
+    };
+    const int digitTop = inkTop(label->CharBox(0)), symbolTop = inkTop(label->CharBox(2));
+    ASSERT_GE(digitTop, 0);
+    ASSERT_GE(symbolTop, 0);
+    EXPECT_LT(digitTop, symbolTop) << "the mass number is raised";
+
+    std::string molfile;
+    {
+        VwOutStreamString stream(molfile);
+        ASSERT_EQ(Document_ExportByType(TypeCode_Make("mMOL"), Document_AllObjects(document), stream, 0, 0), noErr);
+    }
+    EXPECT_NE(molfile.find("M  ISO  1"), std::string::npos) << molfile;
+    const size_t iso = molfile.find("M  ISO  1");
+    ASSERT_NE(iso, std::string::npos) << molfile;
+    const std::string isoLine = molfile.substr(iso, molfile.find_first_of("\r\n", iso) - iso);
+    EXPECT_EQ(isoLine.substr(isoLine.size() - 4), "  13") << isoLine;
+    EXPECT_EQ(molfile.find("\nA  "), std::string::npos) << "no alias stands for the label: " << molfile;
+
+    // Undo takes the digits back, the edit open again on the label.
+    document->Undo();
+    ASSERT_EQ(document->ActiveText(), label);
+    EXPECT_EQ(label->Characters().substr(0, 3), "CH3");
+    EXPECT_EQ(label->Characters().find("13"), std::string::npos);
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+}
+
+// "Br" typed on the empty page becomes a lone atom whose label states no hydrogen: bromine, as
+// the label reads, and the molfile says so with a valence of 0 (15) instead of leaving readers to
+// add the hydrogen of hydrogen bromide. A "Br" bonded to carbon needs no such field.
+TEST_F(TextEditingWindowTest, ALoneBromineLabelIsWrittenToTheMolfileWithoutHydrogen) {
+    Export_InstallServices();
+    const POINT at{page.left - origin.h + 260, page.top - origin.v + 240};
+    Click(at);
+    Type("Br");
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    EXPECT_TRUE(Captions().empty()) << "the caption became an atom label";
+    const auto& atoms = document->CurrentDrawing()->KindList(SVObjectKind::Atom);
+    ASSERT_EQ(atoms.size(), 1u);
+    auto* label = dynamic_cast<SVText*>(static_cast<SVAtom*>(atoms[0])->LabelObject());
+    ASSERT_NE(label, nullptr);
+    if (!label->Parser()) static_cast<SVAtom*>(atoms[0])->Update();
+    auto* parser = dynamic_cast<LabelParser*>(label->Parser());
+    ASSERT_NE(parser, nullptr);
+    ASSERT_EQ(parser->Fragment().atoms.size(), 1u);
+    EXPECT_EQ(parser->Fragment().atoms[0].hydrogens, 0);
+
+    auto bromineLine = [&] {
+        std::string molfile;
+        VwOutStreamString stream(molfile);
+        EXPECT_EQ(Document_ExportByType(TypeCode_Make("mMOL"), Document_AllObjects(document), stream, 0, 0), noErr);
+        const size_t br = molfile.find(" Br  ");
+        return br == std::string::npos ? molfile : molfile.substr(br, molfile.find_first_of("\r\n", br) - br);
+    };
+    // Columns after the symbol: mass difference, charge, parity, hydrogens, stereo care, valence.
+    std::istringstream lone(bromineLine());
+    std::string symbol;
+    int fields[6] = {};
+    lone >> symbol >> fields[0] >> fields[1] >> fields[2] >> fields[3] >> fields[4] >> fields[5];
+    EXPECT_EQ(symbol, "Br");
+    EXPECT_EQ(fields[5], 15) << lone.str();
+
+    SVAtom* carbon = document->CurrentDrawing()->CreateAtom(DocOf(POINT{at.x - 60, at.y + 30}), nullptr, -1);
+    document->CurrentDrawing()->CreateBond(carbon, static_cast<SVAtom*>(atoms[0]), 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    std::istringstream bonded(bromineLine());
+    bonded >> symbol >> fields[0] >> fields[1] >> fields[2] >> fields[3] >> fields[4] >> fields[5];
+    EXPECT_EQ(fields[5], 0) << bonded.str();
 }
 
 // A text that refuses changes, as some object tags do.
