@@ -66,6 +66,33 @@ private:
     std::string saved_;
 };
 
+// A document written to a file of a document format is titled with that file's name while it is
+// written, as if already bound to it: the file's own name line (a molfile's first line, the
+// document's Name) names the file it is, not the document's earlier file. The binding itself
+// follows only a complete write, so a failed write gives the document its title back.
+class WrittenName {
+public:
+    WrittenName(Document* document, const std::string& fileName) : document_(document) {
+        if (!document_ || document_->GetTitle() == fileName) {
+            document_ = nullptr;
+            return;
+        }
+        saved_ = document_->GetTitle();
+        document_->SetTitle(fileName);
+    }
+    ~WrittenName() { Restore(); }
+    void Restore() {
+        if (document_) document_->SetTitle(saved_);
+        document_ = nullptr;
+    }
+    WrittenName(const WrittenName&) = delete;
+    WrittenName& operator=(const WrittenName&) = delete;
+
+private:
+    Document* document_;
+    std::string saved_;
+};
+
 // The save in progress: the file the temporary one finally replaces (or makes).
 struct SafeSaveState {
     VwFileSpec target;
@@ -418,11 +445,14 @@ OSErr WriteDocumentFile(Document* document, SvSelection* selection, TypeCode typ
         const OSErr closed = document->FileSpec()->Close();
         if (closed != noErr) return Document_FileNoLongerAvailable(document, document->FileSpec(), closed);
     }
+    WrittenName name(styleSheet || !(native || ExportCode_IsDocumentFormat(type)) ? nullptr : document,
+                     spec.GetFileName());
     OSErr status = SafeSave_Begin(document, spec);
     if (status == noErr) {
         VwOutStreamFile stream(spec);
         status = Document_ExportByType(type, selection, stream, fittedResolution, resolution);
     }
+    name.Restore();
     // A template document's picture cache goes beside the file written, then follows it to its name.
     VwFileSpec cache;
     bool cached = false;

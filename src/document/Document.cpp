@@ -8,6 +8,8 @@
 #include "document/SVDrawing.h"
 #include "document/SVObject.h"
 #include "document/Undo.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
 #include "framework/FileSpec.h"
 #include "framework/Port.h"
 #include "framework/Window.h"
@@ -162,8 +164,24 @@ Rect Document::TemplatePane(int32_t drawingIndex) const {
 // --- Title, file and modified state -------------------------------------------------------
 
 void Document::SetTitle(const std::string& title) {
+    if (title != title_) ForgetWrittenProperties();
     title_ = title;
     RefreshWindowTitle();
+}
+
+void Document::SetComment(const std::string& text) {
+    if (text != comment_) ForgetWrittenProperties();
+    comment_ = text;
+}
+
+// The interchange data the drawings' selections keep (and the molfile and SMILES texts made from
+// it) carry the document's name and comment: a change of either makes them again.
+void Document::ForgetWrittenProperties() {
+    for (const auto& drawing : drawings_)
+        for (bool deep : {false, true}) {
+            if (SvSelection* user = Drawing_UserSelection(drawing.get(), deep)) user->ForgetDerived();
+            if (SvSelection* all = Drawing_AllObjects(drawing.get(), deep)) all->ForgetDerived();
+        }
 }
 
 void Document::RefreshWindowTitle() {

@@ -88,7 +88,7 @@ public:
     bool FitsDrawingAreaToContents() const { return fitToContents_ != 0; }
     // The document's comment, saved with it and read back on open.
     std::string GetComment() const { return comment_; }
-    void SetComment(const std::string& text) { comment_ = text; }
+    void SetComment(const std::string& text);
     // The extent an in-place container fixed for the document (two lengths, first and second as
     // the file stores them; both 0 when none), read back on open and saved with the document.
     const double* FixInPlaceExtent() const { return fixInPlaceExtent_; }
@@ -298,6 +298,7 @@ private:
 
     Rect NeededOffscreenArea() const;
     void RefreshWindowTitle();
+    void ForgetWrittenProperties();
 
     uint8_t modified_ = 0;
     uint32_t saveCount_ = 0;

@@ -569,7 +569,10 @@ TEST_F(SaveOpenWindowTest, SaveStoppedInTheStructureWarningsWritesNothing) {
     const std::string saved = FileBytes(ChosenPath());
 
     // The Save of a document that has its file: a change, then Stop keeps the saved file.
-    bond->SetColor(3);
+    // (Colour 3 is the foreground every bond has at first: the change must be another.)
+    ASSERT_NE(bond->colorIndex, 4);
+    bond->SetColor(4);
+    bond->MarkChanged(); // as the colour command does: the bond is drawn and written anew
     drawn->SetModified();
     ProblemAnswer again;
     again.click = kProblemStop;
@@ -1412,14 +1415,14 @@ const SavedType kSavedTypes[] = {
     {"SvxM", "<?xml ", 6, true, true, true},
     {"SK35", "VY\0\0", 4, true, false, true},
     {"sKLS", "VjSV0100", 8, false, true, true}, // a style sheet: the document stays untitled
-    {"SvCt", "Untitled Document", 17, true, false, true},
+    {"SvCt", "save-as-", 8, true, false, true}, // titled with the file written
     {"SKF1", "SKELVANE 4.5", 12, true, false, true},
     {"SKFQ", "SKELVANE 4.5", 12, true, false, true},
     {"GIFf", "GIF8", 4, false, false, false},
     {"BMP ", "BM", 2, false, false, false},
     {"mSKC", "\x01\x03\x00\x04", 4, true, false, true},
     {"mTGF", "\r\n$Version: 4", 13, true, false, true},
-    {"mMOL", "Untitled Document", 17, true, false, true},
+    {"mMOL", "save-as-", 8, true, false, true},
     {"msiM", "! Polygen", 9, true, false, true},
     {"PNGf", "\x89PNG", 4, false, false, false},
     {"EPST", "%!PS-Adobe", 10, false, false, false},
@@ -1563,6 +1566,36 @@ TEST_F(SaveOpenWindowTest, EveryTypeOfTheSaveDialogIsWrittenAndTheReadableOnesOp
                                                "not be saved accurately. Continue saving anyway?"}));
     EXPECT_EQ(Prefs_App().warnAboutDataLoss, 0) << "switched off in the warning";
     EXPECT_TRUE(sheet.Save("save-as-every-type-reopened"));
+}
+
+// A drawn document saved with File > Save As as one molfile and then as another: each file's
+// first line names that file, not the document's earlier file or its untitled name; and the
+// document, bound to the last file, has that file's name as its title.
+TEST_F(SaveOpenWindowTest, AMolfileSavedAsAnotherNamesTheFileItIsInItsFirstLine) {
+    ExportSession session("first-named.mol", false);
+    const std::string folder = ChosenPath().substr(0, ChosenPath().rfind('\\') + 1);
+    POINT from{}, to{};
+    Document* drawn = DrawnDocument(from, to);
+    ASSERT_NE(drawn, nullptr);
+    const std::string untitled = drawn->GetTitle();
+    for (const char* name : {"first-named.mol", "second-named.mol"}) {
+        SCOPED_TRACE(name);
+        ChosenPath() = folder + name;
+        DeleteFileA(ChosenPath().c_str());
+        const size_t alerts = recorder.Count(UiEvent::kAlert);
+        // The data-loss warning of a format that does not keep everything: go on.
+        recorder.modalScripts.push_back([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDOK, 0); });
+        Menu(kMenuSaveAs);
+        recorder.modalScripts.clear();
+        EXPECT_EQ(recorder.Count(UiEvent::kAlert), alerts) << LastAlert(recorder);
+        const std::string file = FileBytes(ChosenPath());
+        ASSERT_FALSE(file.empty()) << "Save As wrote the file";
+        EXPECT_EQ(file.substr(0, file.find_first_of("\r\n")), name) << "the molfile's name line";
+        EXPECT_EQ(drawn->GetTitle(), name);
+        EXPECT_NE(file.find("M  END"), std::string::npos);
+        DeleteFileA(ChosenPath().c_str());
+    }
+    EXPECT_NE(untitled, "second-named.mol");
 }
 
 // A reaction opened from a reaction file and saved with File > Save As under the reaction-file
