@@ -11,7 +11,9 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "interchange/SVXTags.h"
+#include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
+#include "graphics/ChargeSymbolMap.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
 
@@ -25,6 +27,17 @@ bool StandsForStructure(int32_t nodeType) {
 
 void WriteStep() {
     if (Docio_WriterHost().progressStep) Docio_WriterHost().progressStep();
+}
+
+// The charge of an atom without a label: the charge symbols drawn beside it when it has any (the
+// charge the screen and the analysis give it), else the value it keeps itself.
+int32_t PlainAtomCharge(SVAtom& atom) {
+    SvSelection* all = atom.GetDrawing() ? Drawing_AllObjects(atom.GetDrawing(), false) : nullptr;
+    const SVChargeSymbolMap* map = all ? Selection_ChargeSymbolMap(*all) : nullptr;
+    if (!map) return atom.charge;
+    for (const SVChargeSymbolEntry* entry : map->EntriesOf(&atom))
+        if (entry->property == kChargeSymbolCharge) return map->TotalCharge(&atom);
+    return atom.charge;
 }
 
 bool ByWrittenSerial(const SVObject* a, const SVObject* b) {
@@ -190,7 +203,7 @@ void SVXDocumentWriter::WriteAtom(SVAtom& atom) {
     if (plain) {
         // The element values an unlabelled atom keeps itself.
         if (atom.isotope != 0) records_.WriteInt16(SVXProp::Isotope, atom.isotope);
-        if (atom.charge != 0) records_.WriteInt8(SVXProp::Charge, atom.charge);
+        if (const int32_t charge = PlainAtomCharge(atom); charge != 0) records_.WriteInt8(SVXProp::Charge, charge);
         if (atom.radical != 0) records_.WriteInt8(SVXProp::Radical, atom.radical);
         WriteAtomGeometry(atom);
         WriteAtomQuery(atom);

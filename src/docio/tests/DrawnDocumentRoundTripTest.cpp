@@ -1899,6 +1899,12 @@ TEST_F(DrawnDocumentRoundTrip, ChargeSymbolsNameTheAtomsTheyStandFor) {
         EXPECT_EQ(id, symbols[k].target) << k;
         EXPECT_EQ(tag, symbols[k].tag) << k;
     }
+    // The unlabelled cation's node carries the charge its symbol stands for, as the analysis
+    // counts it, so that a molfile made from the stream has the cation too.
+    const CSVXObject* node = FindRecord(*tree, SVXObj::Node, cation->ID());
+    ASSERT_TRUE(node);
+    ASSERT_TRUE(node->HasProperty(SVXProp::Charge)) << "the drawn charge is written with its atom";
+    EXPECT_EQ(node->GetPropertyValue(SVXProp::Charge), 1u);
 }
 
 // --- Named alternative groups ------------------------------------------------------------------
