@@ -790,3 +790,39 @@ TEST_F(SymbolToolWindowTest, AClickOnChemicalSymbolsChoosesItsFirstSymbolWhichCh
 }
 
 } // namespace
+
+namespace {
+
+// With the main palette docked in the frame, the sub-palette that a held button opens stays in
+// sight when the frame is brought to the front by the press, as the window system does.
+TEST_F(ToolPalettesWindowTest, ASubPaletteOfTheDockedPaletteOpensOverTheFrame) {
+    main->DockAtDefault();
+    ASSERT_FALSE(main->IsFloating());
+    auto* symbols = dynamic_cast<ToolSubPalette*>(main->GetSubDialog(1083));
+    ASSERT_NE(symbols, nullptr);
+    HWND owner = main->ItemWindow(1083);
+    const POINT p = ItemCentre(*main, 1083);
+    SendMessageA(owner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    docwin::Pump();
+    ASSERT_TRUE(symbols->IsActive()) << "the sub-palette pops out while the button is held";
+    // The window system raises the frame under the pointer at the press (X stacks it over the
+    // sub-palette's own frame then): only a topmost sub-palette stays over it.
+    EXPECT_TRUE(GetWindowLongA(GetParent(symbols->Window()), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    SetWindowPos(App_FramePort()->window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    docwin::Pump();
+    RECT r{};
+    GetWindowRect(symbols->ItemWindow(5008), &r);
+    const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    EXPECT_EQ(WindowFromPoint(centre), symbols->ItemWindow(5008)) << "the Radical button is in sight";
+    POINT radical = ItemCentre(*symbols, 5008);
+    MapWindowPoints(symbols->ItemWindow(5008), owner, &radical, 1);
+    SendMessageA(owner, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(radical.x, radical.y));
+    SendMessageA(owner, WM_LBUTTONUP, 0, MAKELPARAM(radical.x, radical.y));
+    docwin::Pump();
+    EXPECT_EQ(ToolState().type, TypeToolArrow);
+    EXPECT_EQ(ToolState().subtype, 63) << "Radical";
+    EXPECT_FALSE(symbols->IsActive());
+    main->Float(true);
+}
+
+} // namespace
