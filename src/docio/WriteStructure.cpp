@@ -11,7 +11,9 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "interchange/SVXTags.h"
+#include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
+#include "graphics/ChargeSymbolMap.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
 
@@ -25,6 +27,32 @@ bool StandsForStructure(int32_t nodeType) {
 
 void WriteStep() {
     if (Docio_WriterHost().progressStep) Docio_WriterHost().progressStep();
+}
+
+// The charge-symbol map of the atom's drawing, none when there is nothing to map.
+const SVChargeSymbolMap* SymbolsOf(SVAtom& atom) {
+    SvSelection* all = atom.GetDrawing() ? Drawing_AllObjects(atom.GetDrawing(), false) : nullptr;
+    return all ? Selection_ChargeSymbolMap(*all) : nullptr;
+}
+
+bool HasSymbolOf(const SVChargeSymbolMap* map, SVAtom& atom, int32_t property) {
+    if (!map) return false;
+    for (const SVChargeSymbolEntry* entry : map->EntriesOf(&atom))
+        if (entry->property == property) return true;
+    return false;
+}
+
+// The charge and the radical of an atom without a label: those of the charge and electron
+// symbols drawn beside it when it has such symbols (what the screen and the analysis give it),
+// else the values it keeps itself.
+int32_t PlainAtomCharge(SVAtom& atom) {
+    const SVChargeSymbolMap* map = SymbolsOf(atom);
+    return HasSymbolOf(map, atom, kChargeSymbolCharge) ? map->TotalCharge(&atom) : atom.charge;
+}
+
+int32_t PlainAtomRadical(SVAtom& atom) {
+    const SVChargeSymbolMap* map = SymbolsOf(atom);
+    return HasSymbolOf(map, atom, kChargeSymbolRadical) ? map->RadicalCode(&atom) : atom.radical;
 }
 
 bool ByWrittenSerial(const SVObject* a, const SVObject* b) {
@@ -190,8 +218,8 @@ void SVXDocumentWriter::WriteAtom(SVAtom& atom) {
     if (plain) {
         // The element values an unlabelled atom keeps itself.
         if (atom.isotope != 0) records_.WriteInt16(SVXProp::Isotope, atom.isotope);
-        if (atom.charge != 0) records_.WriteInt8(SVXProp::Charge, atom.charge);
-        if (atom.radical != 0) records_.WriteInt8(SVXProp::Radical, atom.radical);
+        if (const int32_t charge = PlainAtomCharge(atom); charge != 0) records_.WriteInt8(SVXProp::Charge, charge);
+        if (const int32_t radical = PlainAtomRadical(atom); radical != 0) records_.WriteInt8(SVXProp::Radical, radical);
         WriteAtomGeometry(atom);
         WriteAtomQuery(atom);
     } else if (t == SVXNodeType::Element) {

@@ -412,6 +412,9 @@ void VwToolBar::RestorePlacement(const char* name, const PalettePlacement& recor
     }
     for (auto& [owner, entry] : subPalettes_) {
         const std::string subSection = PlacementSection(entry.palette->Title(), name);
+        // Its buttons exist only once it is initialised; before that a palette without a
+        // default item of its own (Symbols) would fall back to no choice instead of its first.
+        entry.palette->EnsureInitialized();
         entry.chosen = ReadInt(subSection, kSubpaletteItem, entry.palette->DefaultSubpaletteItem());
     }
     RefreshOwnerImages();

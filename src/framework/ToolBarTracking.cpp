@@ -431,7 +431,10 @@ void VwToolBar::ShowSubPalette(int32_t item) {
 
 void VwToolBar::BringToFront() {
     HWND raise = IsPalette() ? GetParent(window_) : window_;
-    const bool topmost = IsPalette() && owner_ && !owner_->IsPalette();
+    // A sub-palette of a docked palette opens over the frame window that holds its owner; placed
+    // only at the top of the ordinary windows it stayed under that frame while the button was held.
+    auto* ownerBar = dynamic_cast<VwToolBar*>(owner_);
+    const bool topmost = IsPalette() && owner_ && (!owner_->IsPalette() || (ownerBar && !ownerBar->floating_));
     if (raise) SetWindowPos(raise, topmost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 

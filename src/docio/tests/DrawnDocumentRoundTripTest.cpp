@@ -1848,11 +1848,6 @@ TEST_F(DrawnDocumentRoundTrip, CaptionsOverAtomsOpenAsTheirLabels) {
 TEST_F(DrawnDocumentRoundTrip, ChargeSymbolsNameTheAtomsTheyStandFor) {
     Graphics_RegisterTypes();
     drawn_->SetSetting(SVXProp::BondLength, SVSettingValue::FromDouble(260)); // the search radius
-    auto codeWith = [](uint32_t flag) {
-        int32_t code = 0;
-        while (code < 128 && !(GraphicType_Flags(code) & flag)) ++code;
-        return code;
-    };
     SVAtom* cation = Atom(2000, 2000);
     SVAtom* radical = Atom(2000, 2260, cation->Parent());
     Drawn().CreateBond(cation, radical, 1, 1, -1, -1, 0);
@@ -1867,8 +1862,9 @@ TEST_F(DrawnDocumentRoundTrip, ChargeSymbolsNameTheAtomsTheyStandFor) {
                               {GraphicFlag::PlusSign, DPoint{6000, 6000}, 0, 0}};
     std::vector<SVArrow*> graphics;
     for (const Symbol& symbol : symbols) {
-        // The first code that is only a plus sign (the ones before also carry an electron).
-        const int32_t code = symbol.flag == GraphicFlag::PlusSign ? 77 : codeWith(symbol.flag);
+        // The first code that is only a plus sign (the ones before also carry an electron), and
+        // the one-dot radical (the first code with an electron is the lone pair).
+        const int32_t code = symbol.flag == GraphicFlag::PlusSign ? 77 : 63;
         ASSERT_TRUE(GraphicType_Flags(code) & symbol.flag);
         SVArrow* graphic = Drawing_CreateGraphic(&Drawn(), code);
         ASSERT_TRUE(graphic);
@@ -1899,6 +1895,18 @@ TEST_F(DrawnDocumentRoundTrip, ChargeSymbolsNameTheAtomsTheyStandFor) {
         EXPECT_EQ(id, symbols[k].target) << k;
         EXPECT_EQ(tag, symbols[k].tag) << k;
     }
+    // The unlabelled cation's node carries the charge its symbol stands for, as the analysis
+    // counts it, so that a molfile made from the stream has the cation too.
+    const CSVXObject* node = FindRecord(*tree, SVXObj::Node, cation->ID());
+    ASSERT_TRUE(node);
+    ASSERT_TRUE(node->HasProperty(SVXProp::Charge)) << "the drawn charge is written with its atom";
+    EXPECT_EQ(node->GetPropertyValue(SVXProp::Charge), 1u);
+    // So does the unpaired electron of the other atom: one dot, a doublet.
+    const CSVXObject* other = FindRecord(*tree, SVXObj::Node, radical->ID());
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->HasProperty(SVXProp::Radical)) << "the drawn electron is written with its atom";
+    EXPECT_EQ(other->GetPropertyValue(SVXProp::Radical), 2u);
+    EXPECT_FALSE(other->HasProperty(SVXProp::Charge));
 }
 
 // --- Named alternative groups ------------------------------------------------------------------

@@ -11,17 +11,27 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/AnalysisGraphics.h"
+#include "analysis/tests/window/RedrawCheck.h"
+#include "core/kvCore.h"
+#include "core/kvIsotopes.h"
+#include "document/SVAtom.h"
 #include "document/SVBond.h"
+#include "document/SVDrawing.h"
 #include "editing/tests/DocWindowTestSupport.h"
 #include "framework/Event.h"
 #include "framework/TestSeams.h"
 #include "framework/ToolBar.h"
+#include "graphics/SVArrow.h"
 #include "framework/tests/WindowShot.h"
 #include "palettes/toolbars/MainToolBar.h"
 #include "palettes/toolbars/PaletteCommands.h"
 #include "palettes/toolbars/ToolBarCollection.h"
 #include "palettes/toolbars/ToolSubPalettes.h"
 #include "app/ToolState.h"
+#include "settings/Preferences.h"
+#include "text/SVText.h"
+#include "text/TextEditing.h"
 
 namespace {
 
@@ -663,6 +673,156 @@ TEST_F(ToolPalettesWindowTest, ItemPicturesAreSmooth) {
             }
         EXPECT_GE(std::count(levels.begin(), levels.end(), true), 5) << "item " << item << ": grey edges";
     }
+}
+
+} // namespace
+
+namespace {
+
+// Chemical Symbols on a first start, when nothing is stored for its palette: the main item shows
+// the palette's first symbol (Circle Plus, marked as carrying a sub-palette) and a plain click on
+// it makes that symbol the tool, which releases the text tool's button. In a document the tool
+// then charges a labelled atom it is clicked on and places a free symbol on empty paper.
+class SymbolToolWindowTest : public ToolPalettesWindowTest {
+protected:
+    void SetUp() override {
+        ToolPalettesWindowTest::SetUp();
+        kvCore_Init();
+        kvIsotopeTableHost host;
+        host.readIfNewer = docwin::ReadIsotopeTable;
+        Elements_SetHost(host);
+        Elements_Clear();
+        ASSERT_EQ(Elements_Load(), 0);
+        Text_InstallServices();
+        AnalysisGraphics_Install();
+        Palettes_ShutDown(); // saves the placements; the Symbols palette's are then forgotten
+        RegDeleteTreeA(HKEY_CURRENT_USER, Prefs_KeyPath("ToolBars\\Symbols").c_str());
+        Palettes_StartUp();
+        collection = Palettes_ForWindow(App_FramePort()->window);
+        ASSERT_NE(collection, nullptr);
+        main = collection->Main();
+        ASSERT_NE(main, nullptr);
+        main->Float(true);
+        main->MoveTo(40, 920);
+        docwin::Pump();
+    }
+};
+
+TEST_F(SymbolToolWindowTest, AClickOnChemicalSymbolsChoosesItsFirstSymbolWhichChargesAnAtom) {
+    auto* symbols = dynamic_cast<ToolSubPalette*>(main->GetSubDialog(1083));
+    ASSERT_NE(symbols, nullptr);
+    EXPECT_EQ(main->GetSubPaletteValue(symbols), 5001) << "the first symbol stands for the palette";
+    Click(*main, 1071);
+    ASSERT_EQ(ToolState().type, TypeToolText);
+    Click(*main, 1083);
+    EXPECT_EQ(ToolState().type, TypeToolArrow);
+    EXPECT_EQ(ToolState().subtype, 66) << "Circle Plus";
+    EXPECT_EQ(main->ChosenItem(), 1083);
+    EXPECT_FALSE(symbols->IsActive()) << "no pop-up is left open for a second click";
+    const WindowPixels shot = Shot(*main, "chemical-symbols-chosen");
+    EXPECT_TRUE(IsMarked(*main, 1083, shot));
+    EXPECT_FALSE(IsMarked(*main, 1071, shot)) << "one button shows the current tool";
+    const RECT r = ItemRectIn(*main, 1083);
+    int black = 0;
+    for (int y = r.bottom - 8; y < r.bottom; ++y)
+        for (int x = r.right - 5; x < r.right; ++x)
+            black += PixelAt(shot, x, y) == 0;
+    EXPECT_GE(black, 6) << "the small triangle marks the item";
+
+    Document* document = nullptr;
+    ASSERT_EQ(DocWindow_NewDocument(document, nullptr, kWindowDocument, 0), noErr);
+    DocWindow_Select(document->Port());
+    document->CurrentDrawing()->SetScale(15.0);
+    DocWindow_PageChanged(document);
+    HWND window = document->Port()->window;
+    const Rect page = Document_DrawingAreaRect(*document);
+    const Point origin = Port_GetOrigin(document->Port());
+    SVDrawing* drawing = document->CurrentDrawing();
+    const auto docAt = [&](int x, int y) { return DPoint{(page.top + y) * 15.0, (page.left + x) * 15.0}; };
+    SVAtom* n = drawing->CreateAtom(docAt(200, 200), nullptr, -1);
+    SVAtom* carbon = drawing->CreateAtom(docAt(260, 200), nullptr, -1);
+    drawing->CreateBond(n, carbon, 1, 1, -1, -1, -1);
+    ASSERT_NE(n->CreateLabel(nullptr), nullptr);
+    n->Label()->SetText("NH2");
+    n->nodeType = NodeType::LabelAuto;
+    SVAtom::ReparseLabel(n, nullptr);
+    document->CommitPendingUndo();
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+    docwin::Pump();
+    // A click of the mouse at a document point, through the window's procedure.
+    const auto click = [&](const DPoint& at) {
+        const POINT p{static_cast<LONG>(at.x / 15.0) - origin.h, static_cast<LONG>(at.y / 15.0) - origin.v};
+        POINT screen = p;
+        ClientToScreen(window, &screen);
+        ScriptedEventSource script(5000, 10);
+        Event_SetSource(&script);
+        script.ScriptDrag({screen}, window);
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        Event_SetSource(nullptr);
+        document->CommitPendingUndo();
+    };
+    const DRect box = n->Label()->CharBox(0);
+    click(DPoint{(box.top + box.bottom) / 2, (box.left + box.right) / 2});
+    ASSERT_EQ(drawing->KindList(SVObjectKind::Graphic).size(), 1u) << "the symbol is placed at the atom";
+    EXPECT_EQ(static_cast<SVArrow*>(drawing->KindList(SVObjectKind::Graphic)[0])->code, 66);
+    EXPECT_EQ(n->Label()->Text(), "NH3") << "the charge is the atom's: its hydrogens follow";
+    EXPECT_EQ(drawing->KindList(SVObjectKind::Atom).size(), 2u) << "the atom is not selected or moved";
+    EXPECT_EQ(ToolState().type, TypeToolArrow) << "the tool stays";
+
+    click(docAt(400, 400));
+    ASSERT_EQ(drawing->KindList(SVObjectKind::Graphic).size(), 2u) << "a free symbol on empty paper";
+    const auto* free = static_cast<SVArrow*>(drawing->KindList(SVObjectKind::Graphic)[1]);
+    EXPECT_NEAR(free->second.x, docAt(400, 400).x, 15.0) << "it stands where it was clicked";
+    EXPECT_NEAR(free->second.y, docAt(400, 400).y, 15.0);
+    EXPECT_EQ(n->Label()->Text(), "NH3");
+    const analysiswin::RedrawDifference unlike = analysiswin::UnlikeRedraw(document, window);
+    EXPECT_EQ(unlike.pixels, 0u) << unlike;
+    Window_SavePng(Window_CapturePixels(window), SKELVANE_PALETTES_SHOTS, "chemical-symbols-drawn");
+
+    document->Undo();
+    document->CommitPendingUndo();
+    EXPECT_EQ(drawing->KindList(SVObjectKind::Graphic).size(), 1u) << "one undo step per symbol";
+    document->Undo();
+    document->CommitPendingUndo();
+    EXPECT_TRUE(drawing->KindList(SVObjectKind::Graphic).empty());
+    EXPECT_EQ(n->Label()->Text(), "NH2") << "undone, the atom is neutral again";
+}
+
+} // namespace
+
+namespace {
+
+// With the main palette docked in the frame, the sub-palette that a held button opens stays in
+// sight when the frame is brought to the front by the press, as the window system does.
+TEST_F(ToolPalettesWindowTest, ASubPaletteOfTheDockedPaletteOpensOverTheFrame) {
+    main->DockAtDefault();
+    ASSERT_FALSE(main->IsFloating());
+    auto* symbols = dynamic_cast<ToolSubPalette*>(main->GetSubDialog(1083));
+    ASSERT_NE(symbols, nullptr);
+    HWND owner = main->ItemWindow(1083);
+    const POINT p = ItemCentre(*main, 1083);
+    SendMessageA(owner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    docwin::Pump();
+    ASSERT_TRUE(symbols->IsActive()) << "the sub-palette pops out while the button is held";
+    // The window system raises the frame under the pointer at the press (X stacks it over the
+    // sub-palette's own frame then): only a topmost sub-palette stays over it.
+    EXPECT_TRUE(GetWindowLongA(GetParent(symbols->Window()), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    SetWindowPos(App_FramePort()->window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    docwin::Pump();
+    RECT r{};
+    GetWindowRect(symbols->ItemWindow(5008), &r);
+    const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    EXPECT_EQ(WindowFromPoint(centre), symbols->ItemWindow(5008)) << "the Radical button is in sight";
+    POINT radical = ItemCentre(*symbols, 5008);
+    MapWindowPoints(symbols->ItemWindow(5008), owner, &radical, 1);
+    SendMessageA(owner, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(radical.x, radical.y));
+    SendMessageA(owner, WM_LBUTTONUP, 0, MAKELPARAM(radical.x, radical.y));
+    docwin::Pump();
+    EXPECT_EQ(ToolState().type, TypeToolArrow);
+    EXPECT_EQ(ToolState().subtype, 63) << "Radical";
+    EXPECT_FALSE(symbols->IsActive());
+    main->Float(true);
 }
 
 } // namespace
