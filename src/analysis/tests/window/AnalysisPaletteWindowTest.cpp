@@ -13,6 +13,7 @@
 #include "graphics/SVArrow.h"
 #include "palettes/toolbars/AnalysisToolBar.h"
 #include "palettes/toolbars/PaletteCommands.h"
+#include "palettes/hotkeys/HotKeys.h"
 #include "palettes/toolbars/ToolBarCollection.h"
 #include "app/ToolState.h"
 
@@ -619,4 +620,45 @@ TEST_F(AnalysisPaletteWindowTest, FollowsALabelDeletedWithTheDeleteKeyAndItsUndo
         Pump();
         ASSERT_TRUE(Atoms().empty());
     }
+}
+
+// "b" typed with the pointer on the end of a drawn bond labels it Br; Ctrl+Z (Undo Typing) takes
+// the label away, and the palette goes back to ethane.
+TEST_F(AnalysisPaletteWindowTest, FollowsALabelTypedOverAnAtomAndItsUndo) {
+    char path[MAX_PATH + 1] = {};
+    std::string items(path, GetModuleFileNameA(nullptr, path, MAX_PATH));
+    items = items.substr(0, items.find_last_of('\\'));
+    items = items.substr(0, items.find_last_of('\\') + 1) + "stage\\Skelvane\\Skelvane Items\\";
+    const std::string savedItems = Prefs_App().itemsPath;
+    Prefs_App().itemsPath = items;
+    HotKeys_Table() = HotKeyTable{};
+    HotKeys_Install(); // the keys typed over atoms, read from the shipped hot-key file
+
+    ShowPalette();
+    Decimals("2");
+    Document_SetTool(document, TypeToolBond, 1);
+    Mouse(At(200, 200), At(300, 200));
+    ASSERT_EQ(Atoms().size(), 2u);
+    Idle();
+    EXPECT_EQ(Palette()->Record().formula, "C2H6");
+    SVAtom* end = Atoms()[0]->position.x > Atoms()[1]->position.x ? Atoms()[0] : Atoms()[1];
+    const POINT p = ClientOf(end->position);
+    SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+    SendMessageA(window, WM_CHAR, 'b', 1);
+    document->CommitPendingUndo();
+    Pump();
+    ASSERT_NE(end->Label(), nullptr);
+    EXPECT_EQ(end->Label()->Text(), "Br");
+    Idle();
+    EXPECT_EQ(Palette()->Record().formula, "CH3Br");
+    SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(p.x + 150, p.y + 150));
+
+    ASSERT_TRUE(Shortcut('Z', {VK_CONTROL}));
+    EXPECT_EQ(end->Label(), nullptr) << "Undo Typing takes the label away";
+    Idle();
+    EXPECT_EQ(Palette()->Record().formula, "C2H6") << "the palette follows the undo";
+    EXPECT_EQ(Text(kWeight), "30.07");
+
+    HotKeys_Table() = HotKeyTable{};
+    Prefs_App().itemsPath = savedItems;
 }
