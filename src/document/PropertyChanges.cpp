@@ -170,6 +170,11 @@ void DeleteLabel(SVAtom& atom, std::unique_ptr<SVAtomLabel> label) {
         label.release(); // the record owns it now
         atom.PostUndo(std::move(record));
     }
+    // The atom is another element now and its label no longer among the drawing's texts: what
+    // the selections keep about the structure (its analysis, its export texts, its label
+    // subsets) is out of date.
+    atom.MarkChanged();
+    if (SVDrawing* drawing = atom.GetDrawing()) drawing->NoteMembershipChanged();
 }
 
 int8_t IndexAt(const SVBond* bond, const SVAtom* atom) {

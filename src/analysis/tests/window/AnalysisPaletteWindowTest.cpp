@@ -6,12 +6,14 @@
 // folder (analysis-shots).
 #include "analysis/tests/window/AnalysisWindowFixture.h"
 #include "clipboard/CopyPaste.h"
+#include "document/selection/SelectionKinds.h"
 #include "document/SVSettings.h"
 #include "framework/ToolBar.h"
 #include "graphics/ChargeSymbolMap.h"
 #include "graphics/SVArrow.h"
 #include "palettes/toolbars/AnalysisToolBar.h"
 #include "palettes/toolbars/PaletteCommands.h"
+#include "palettes/hotkeys/HotKeys.h"
 #include "palettes/toolbars/ToolBarCollection.h"
 #include "app/ToolState.h"
 
@@ -532,3 +534,131 @@ TEST_F(AnalysisPaletteWindowTest, ThePaletteStaysAboveTheFrameAfterADialog) {
 }
 
 } // namespace
+
+// A labelled atom picked with the marquee (its label alone, none of its bonds) and deleted with
+// the Delete key loses its label and becomes a carbon of the ring; with nothing selected the
+// palette then shows the new structure, and after Ctrl+Z the old one again: paracetamol's
+// hydroxyl gives 4-methylacetanilide, bromobenzene's bromine toluene (RDKit's formulas and
+// weights). Each time the palette agrees with an analysis made afresh of the whole page. The
+// palette keeps its idle refresh going between the keys, as it does while the user works; one
+// Undo takes the whole deletion back.
+TEST_F(AnalysisPaletteWindowTest, FollowsALabelDeletedWithTheDeleteKeyAndItsUndo) {
+    struct Case {
+        const char* fixture;
+        const char* label;
+        const char* formula;
+        const char* weight;
+        const char* formulaAfter;
+        const char* weightAfter;
+    } const cases[] = {
+        {"paracetamol", "O", "C8H9NO2", "151.16", "C9H11NO", "149.19"},
+        {"bromobenzene", "Br", "C6H5Br", "157.01", "C7H8", "92.14"},
+    };
+    ShowPalette();
+    Decimals("2");
+    const auto clickPaper = [&] {
+        Document_SetTool(document, TypeToolLasso, 1);
+        Mouse(At(8, 8), At(8, 8));
+        Idle();
+    };
+    const auto freshFormula = [&] {
+        SvAllObjects page(document->CurrentDrawing(), true);
+        auto* analysis = dynamic_cast<ChemicalAnalysis*>(page.AnalysisWithOption());
+        std::string text, faces;
+        if (analysis) analysis->GetFormula(text, faces);
+        return text;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        PasteMolfile(c.fixture);
+        clickPaper();
+        ASSERT_EQ(Palette()->Record().formula, c.formula);
+        EXPECT_EQ(Text(kWeight), c.weight);
+        SVAtom* labelled = nullptr;
+        for (SVAtom* atom : Atoms())
+            if (atom->Label() && atom->bonds.size() == 1 && atom->bonds[0]->order == 1 &&
+                atom->Label()->Text().find(c.label) != std::string::npos)
+                labelled = atom;
+        ASSERT_NE(labelled, nullptr);
+        const std::string labelText = labelled->Label()->Text();
+        DRect box{};
+        labelled->LabelObject()->GetBounds(box);
+        const POINT a = ClientOf(DPoint{box.top, box.left}), b = ClientOf(DPoint{box.bottom, box.right});
+        Mouse(POINT{b.x + 3, a.y - 3}, POINT{a.x - 3, b.y + 3});
+        ASSERT_EQ(Document_Selection(document)->SelectedAtoms().size(), 1u) << "the labelled atom alone";
+        ASSERT_TRUE(Document_Selection(document)->SelectedBonds().empty());
+        Idle();
+
+        Menus_Update(document);
+        SendMessageA(window, WM_KEYDOWN, VK_DELETE, 1);
+        document->CommitPendingUndo();
+        Pump();
+        Idle();
+        EXPECT_EQ(labelled->Label(), nullptr) << "the label is gone";
+        EXPECT_EQ(UndoItemText(), "Undo Delete");
+        clickPaper();
+        EXPECT_EQ(freshFormula(), c.formulaAfter);
+        EXPECT_EQ(Palette()->Record().formula, c.formulaAfter) << "the palette shows what the page holds";
+        EXPECT_EQ(Text(kWeight), c.weightAfter);
+        EXPECT_EQ(UndoItemText(), "Undo Delete") << "nothing else came after the deletion";
+
+        ASSERT_TRUE(Shortcut('Z', {VK_CONTROL}));
+        ASSERT_NE(labelled->Label(), nullptr) << "one Undo gives the label back";
+        EXPECT_EQ(labelled->Label()->Text(), labelText);
+        EXPECT_NE(UndoItemText(), "Undo Delete");
+        Idle();
+        clickPaper();
+        EXPECT_EQ(freshFormula(), c.formula);
+        EXPECT_EQ(Palette()->Record().formula, c.formula) << "after Undo";
+        EXPECT_EQ(Text(kWeight), c.weight);
+        PaletteShot((std::string("analysis-palette-after-undo-") + c.fixture).c_str());
+
+        SelectAll();
+        Menus_Update(document);
+        SendMessageA(window, WM_KEYDOWN, VK_DELETE, 1);
+        document->CommitPendingUndo();
+        Pump();
+        ASSERT_TRUE(Atoms().empty());
+    }
+}
+
+// "b" typed with the pointer on the end of a drawn bond labels it Br; Ctrl+Z (Undo Typing) takes
+// the label away, and the palette goes back to ethane.
+TEST_F(AnalysisPaletteWindowTest, FollowsALabelTypedOverAnAtomAndItsUndo) {
+    char path[MAX_PATH + 1] = {};
+    std::string items(path, GetModuleFileNameA(nullptr, path, MAX_PATH));
+    items = items.substr(0, items.find_last_of('\\'));
+    items = items.substr(0, items.find_last_of('\\') + 1) + "stage\\Skelvane\\Skelvane Items\\";
+    const std::string savedItems = Prefs_App().itemsPath;
+    Prefs_App().itemsPath = items;
+    HotKeys_Table() = HotKeyTable{};
+    HotKeys_Install(); // the keys typed over atoms, read from the shipped hot-key file
+
+    ShowPalette();
+    Decimals("2");
+    Document_SetTool(document, TypeToolBond, 1);
+    Mouse(At(200, 200), At(300, 200));
+    ASSERT_EQ(Atoms().size(), 2u);
+    Idle();
+    EXPECT_EQ(Palette()->Record().formula, "C2H6");
+    SVAtom* end = Atoms()[0]->position.x > Atoms()[1]->position.x ? Atoms()[0] : Atoms()[1];
+    const POINT p = ClientOf(end->position);
+    SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+    SendMessageA(window, WM_CHAR, 'b', 1);
+    document->CommitPendingUndo();
+    Pump();
+    ASSERT_NE(end->Label(), nullptr);
+    EXPECT_EQ(end->Label()->Text(), "Br");
+    Idle();
+    EXPECT_EQ(Palette()->Record().formula, "CH3Br");
+    SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(p.x + 150, p.y + 150));
+
+    ASSERT_TRUE(Shortcut('Z', {VK_CONTROL}));
+    EXPECT_EQ(end->Label(), nullptr) << "Undo Typing takes the label away";
+    Idle();
+    EXPECT_EQ(Palette()->Record().formula, "C2H6") << "the palette follows the undo";
+    EXPECT_EQ(Text(kWeight), "30.07");
+
+    HotKeys_Table() = HotKeyTable{};
+    Prefs_App().itemsPath = savedItems;
+}
