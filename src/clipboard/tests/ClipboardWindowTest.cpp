@@ -1215,10 +1215,6 @@ TEST_F(ClipboardWindowTest, ADoubleClickedStructureDragsItsRingCirclesAlong) {
     Menu(kMenuCopy);
     const std::vector<std::string> bondsBefore = MolfileBondLines(Molfile_FromClipboardLayout(ClipboardBytes("MDLCT")));
     ASSERT_FALSE(bondsBefore.empty());
-    docwin::Show(document, 10.0); // 150 %
-    Click(document, 30, 470);
-    ASSERT_TRUE(document->SelectedObjects().empty());
-
     std::vector<SVArrow*> circles;
     for (SVObject* object : drawing->KindList(SVObjectKind::Graphic)) circles.push_back(static_cast<SVArrow*>(object));
     std::sort(circles.begin(), circles.end(), [](SVArrow* a, SVArrow* b) { return a->second.x < b->second.x; });
@@ -1235,11 +1231,24 @@ TEST_F(ClipboardWindowTest, ADoubleClickedStructureDragsItsRingCirclesAlong) {
     ASSERT_NE(ringBond, nullptr);
     const DPoint mid{(ringBond->atom1->position.y + ringBond->atom2->position.y) / 2,
                      (ringBond->atom1->position.x + ringBond->atom2->position.x) / 2};
-    const POINT at = docwin::ClientPoint(document, mid);
     HWND window = document->Port()->window;
-
-    Document_SetTool(document, TypeToolLasso, 1); // marquee
-    {
+    POINT at{};
+    // The circle's rim on the way from its centre to the bond: at 100 % the two lie so close that a
+    // press meant for the bond finds the circle.
+    const double radius = std::hypot(circles[0]->first.x - centre.x, circles[0]->first.y - centre.y);
+    const DPoint rim{centre.y + (mid.y - centre.y) * radius / nearest, centre.x + (mid.x - centre.x) * radius / nearest};
+    struct Press {
+        double scale;
+        DPoint where;
+        const char* what;
+    };
+    for (const Press& press : {Press{15.0, rim, "the circle at 100 %"}, Press{10.0, mid, "the bond at 150 %"}}) {
+        SCOPED_TRACE(press.what);
+        docwin::Show(document, press.scale);
+        Document_SetTool(document, TypeToolLasso, 1); // marquee
+        Click(document, 30, 470);
+        ASSERT_TRUE(document->SelectedObjects().empty());
+        at = docwin::ClientPoint(document, press.where);
         // A press, its release and a second press and release at the same place in time.
         POINT screen = at;
         ClientToScreen(window, &screen);
@@ -1253,13 +1262,13 @@ TEST_F(ClipboardWindowTest, ADoubleClickedStructureDragsItsRingCirclesAlong) {
         SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
         Event_SetSource(nullptr);
         Pump();
+        const std::set<SVObject*> selected = document->SelectedObjects();
+        for (SVObject* object : drawing->Objects()) {
+            if (object->Kind() == SVObjectKind::Atom || object->Kind() == SVObjectKind::Bond)
+                EXPECT_TRUE(selected.count(object)) << "the double click takes the whole structure";
+        }
+        for (SVArrow* circle : circles) EXPECT_TRUE(selected.count(circle)) << "and the circles inside its rings";
     }
-    const std::set<SVObject*> selected = document->SelectedObjects();
-    for (SVObject* object : drawing->Objects()) {
-        if (object->Kind() == SVObjectKind::Atom || object->Kind() == SVObjectKind::Bond)
-            EXPECT_TRUE(selected.count(object)) << "the double click takes the whole structure";
-    }
-    for (SVArrow* circle : circles) EXPECT_TRUE(selected.count(circle)) << "and the circles inside its rings";
 
     std::vector<DPoint> centres, atomsBefore;
     for (SVArrow* circle : circles) centres.push_back(circle->second);

@@ -73,6 +73,17 @@ std::vector<SVObject*> RelatedObjects(SVObject* object) {
     SVAtom* seed = nullptr;
     if (object->Kind() == SVObjectKind::Atom) seed = static_cast<SVAtom*>(object);
     if (object->Kind() == SVObjectKind::Bond) seed = static_cast<SVBond*>(object)->atom1;
+    if (!seed && Object_IsRingCircle(object) && object->GetDrawing()) {
+        // A ring's circle takes the structure of the ring it stands for.
+        SVDrawing* drawing = object->GetDrawing();
+        SVObjectSet members{object};
+        for (SVObject* bond : drawing->KindList(SVObjectKind::Bond)) members.insert(bond);
+        SvSetSelection selection(drawing, false, members);
+        SVObjectSet delocalised;
+        Selection_ComputeDelocalisedBonds(selection, delocalised, nullptr);
+        const SVObjectSet* bonds = RingCircle_Bonds(object);
+        if (bonds && !bonds->empty()) seed = static_cast<SVBond*>(*bonds->begin())->atom1;
+    }
     if (!seed) return out;
     SVAtomSet atoms;
     seed->CollectConnected(atoms, nullptr);
