@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "analysis/ChemicalAnalysis.h"
+#include "analysis/DelocalisedBonds.h"
 #include "clipboard/Clipboard.h"
 #include "core/kvCore.h"
 #include "core/kvIsotopes.h"
@@ -50,13 +51,16 @@
 #include "framework/portable/MetafileRecords.h"
 #include "framework/portable/Stream.h"
 #include "framework/tests/WindowShot.h"
+#include "graphics/SVArrow.h"
 #include "graphics/SVOleClientItem.h"
 #include "graphics/SVPictDesc.h"
 #include "document/selection/DrawingSelections.h"
+#include "document/selection/SelectionKinds.h"
 #include "app/ToolState.h"
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"
 #include "shell/MenuState.h"
+#include "shell/SelectionMover.h"
 #include "shell/TextNotationCommands.h"
 #include "interchange/SVXTags.h"
 #include "layout/SDG_Run.h"
@@ -87,6 +91,18 @@ OSErr AnswerOpenDialog(const std::string&, bool, VwFileSpec& chosen, bool& readO
     chosen.SetPath(ChosenPath());
     readOnly = false;
     return chosen.SetTypeFromExtension();
+}
+
+// The bytes of a registered format on the clipboard, as another program reads them.
+std::string ClipboardBytesOf(const char* name) {
+    std::string bytes;
+    if (!OpenClipboard(nullptr)) return bytes;
+    if (HANDLE block = GetClipboardData(RegisterClipboardFormatA(name))) {
+        if (const char* data = static_cast<const char*>(GlobalLock(block))) bytes.assign(data, GlobalSize(block));
+        GlobalUnlock(block);
+    }
+    CloseClipboard();
+    return bytes;
 }
 
 // Puts blocks on the system clipboard the way another program does.
@@ -241,17 +257,7 @@ protected:
         docwin::Drag(document->Port()->window, POINT{x, y}, POINT{x, y});
         Pump();
     }
-    // The bytes of a registered format on the clipboard, as another program reads them.
-    static std::string ClipboardBytes(const char* name) {
-        std::string bytes;
-        if (!OpenClipboard(nullptr)) return bytes;
-        if (HANDLE block = GetClipboardData(RegisterClipboardFormatA(name))) {
-            if (const char* data = static_cast<const char*>(GlobalLock(block))) bytes.assign(data, GlobalSize(block));
-            GlobalUnlock(block);
-        }
-        CloseClipboard();
-        return bytes;
-    }
+    static std::string ClipboardBytes(const char* name) { return ClipboardBytesOf(name); }
     // The text of the Undo item of the frame's menu bar, brought up to date.
     static std::string UndoItem(Document* document) {
         Menus_Update(document);
@@ -1105,10 +1111,11 @@ TEST_F(ClipboardWindowTest, TextWithStyleRunsPastesAsACaptionOfThoseStyles) {
     EXPECT_EQ(DifferFromFreshRedraw(document, "styled-caption-pasted"), 0u);
 }
 
-// Molfile text of structures pasted as SMILES and copied again, decoded from the clipboard's line
-// layout, is kept as fixtures (data/<name>.mdlct); tools/refs/export_rdkit.py stores what RDKit
-// reads from each. SKELVANE_UPDATE_CLIPBOARD_REFS=1 writes the fixtures instead of comparing.
-TEST_F(ClipboardWindowTest, CopiedMolfileTextReadsInRDKitAsTheSourceStructure) {
+// Selects everything, copies it and compares the molfile text decoded from the clipboard's line
+// layout with the fixture data/<name>.mdlct, and what RDKit reads from that fixture with what it
+// reads from the source SMILES (data/mdlct_rdkit.txt, made by tools/refs/export_rdkit.py).
+// SKELVANE_UPDATE_CLIPBOARD_REFS=1 writes the fixture instead of comparing.
+void ExpectCopiedMolfileFixture(const char* name, const char* smiles) {
     const std::string dir = SKELVANE_CLIPBOARD_TEST_DATA;
     std::map<std::string, std::vector<std::string>> answers;
     {
@@ -1122,7 +1129,34 @@ TEST_F(ClipboardWindowTest, CopiedMolfileTextReadsInRDKitAsTheSourceStructure) {
             if (columns.size() == 3) answers[columns[0]] = {columns[1], columns[2]};
         }
     }
-    const bool update = std::getenv("SKELVANE_UPDATE_CLIPBOARD_REFS") != nullptr;
+    SendMessageA(App_FramePort()->window, WM_COMMAND, kMenuSelectAll, 0);
+    SendMessageA(App_FramePort()->window, WM_COMMAND, kMenuCopy, 0);
+    docwin::Pump();
+    std::string molfile = Molfile_FromClipboardLayout(ClipboardBytesOf("MDLCT"));
+    for (char& ch : molfile)
+        if (ch == '\r') ch = '\n';
+    // The header's program line holds the date.
+    const size_t body = molfile.find('\n', molfile.find('\n') + 1);
+    ASSERT_NE(body, std::string::npos);
+    const std::string path = dir + "/" + name + ".mdlct";
+    if (std::getenv("SKELVANE_UPDATE_CLIPBOARD_REFS") != nullptr) {
+        std::ofstream(path, std::ios::binary) << molfile;
+        std::ofstream(dir + "/" + name + ".mdlct.input", std::ios::binary) << smiles;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream stored;
+    stored << in.rdbuf();
+    const std::string kept = stored.str();
+    EXPECT_EQ(molfile.substr(body), kept.substr(std::min(kept.size(), kept.find('\n', kept.find('\n') + 1))))
+        << "the fixture the stored answer was made from";
+    const auto found = answers.find(name);
+    ASSERT_NE(found, answers.end()) << "no stored answer";
+    EXPECT_EQ(found->second[1], found->second[0]) << "RDKit reads the copied molfile as the source";
+}
+
+// Molfile text of structures pasted as SMILES and copied again reads in RDKit as the source.
+TEST_F(ClipboardWindowTest, CopiedMolfileTextReadsInRDKitAsTheSourceStructure) {
     struct Case {
         const char* name;
         const char* smiles;
@@ -1137,31 +1171,137 @@ TEST_F(ClipboardWindowTest, CopiedMolfileTextReadsInRDKitAsTheSourceStructure) {
         PutOnClipboard({{CF_TEXT, c.smiles}});
         Menu(kMenuPasteSmiles);
         ASSERT_GT(Count(document, SVObjectKind::Atom), 0u);
-        Menu(kMenuSelectAll);
-        Menu(kMenuCopy);
-        std::string molfile = Molfile_FromClipboardLayout(ClipboardBytes("MDLCT"));
-        for (char& ch : molfile)
-            if (ch == '\r') ch = '\n';
-        // The header's program line holds the date.
-        const size_t body = molfile.find('\n', molfile.find('\n') + 1);
-        ASSERT_NE(body, std::string::npos);
-        const std::string path = dir + "/" + c.name + ".mdlct";
-        if (update) {
-            std::ofstream(path, std::ios::binary) << molfile;
-            std::ofstream(dir + "/" + c.name + ".mdlct.input", std::ios::binary) << c.smiles;
-        } else {
-            std::ifstream in(path, std::ios::binary);
-            std::ostringstream stored;
-            stored << in.rdbuf();
-            const std::string kept = stored.str();
-            EXPECT_EQ(molfile.substr(body), kept.substr(std::min(kept.size(), kept.find('\n', kept.find('\n') + 1))))
-                << "the fixture the stored answer was made from";
-            const auto found = answers.find(c.name);
-            ASSERT_NE(found, answers.end()) << "no stored answer";
-            EXPECT_EQ(found->second[1], found->second[0]) << "RDKit reads the copied molfile as the source";
-        }
+        ExpectCopiedMolfileFixture(c.name, c.smiles);
         docwin::CloseDocuments();
     }
+}
+
+// The bond lines of a molfile (atom numbers and bond type), the part a move must keep.
+std::vector<std::string> MolfileBondLines(const std::string& molfile) {
+    std::vector<std::string> lines, bonds;
+    std::string text = molfile;
+    for (char& ch : text)
+        if (ch == '\r') ch = '\n';
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    if (lines.size() < 4) return bonds;
+    const int atoms = std::atoi(lines[3].substr(0, 3).c_str()), count = std::atoi(lines[3].substr(3, 3).c_str());
+    for (int i = 0; i < count && 4 + atoms + i < static_cast<int>(lines.size()); ++i)
+        bonds.push_back(lines[4 + atoms + i].substr(0, 9));
+    return bonds;
+}
+
+// A pasted structure whose aromatic rings come with circles, taken whole by a double click on a
+// ring bond with the marquee tool and dragged: the circles go with their rings, so the rings stay
+// aromatic in the document and in the molfile written from it, in one undoable move.
+TEST_F(ClipboardWindowTest, ADoubleClickedStructureDragsItsRingCirclesAlong) {
+    Analysis_Install();
+    SelectionMover_Install(); // as the program starts: dragging moves the selection
+    Document* document = NewWindow();
+    ASSERT_NE(document, nullptr);
+    const char* smiles = "Nc1ccc(cc1Cl)C(=O)NCC[N+](C)(C)Cc1ccc(O)c(C(=O)O)c1";
+    PutOnClipboard({{CF_TEXT, smiles}});
+    Menu(kMenuPasteSmiles);
+    ASSERT_EQ(Count(document, SVObjectKind::Graphic), 2u) << "both aromatic rings come with circles";
+    SVDrawing* drawing = document->CurrentDrawing();
+    const auto delocalised = [&] {
+        SvSetSelection all(drawing, false, SVObjectSet(drawing->Objects().begin(), drawing->Objects().end()));
+        SVObjectSet bonds;
+        Selection_ComputeDelocalisedBonds(all, bonds, nullptr);
+        return bonds.size();
+    };
+    ASSERT_EQ(delocalised(), 12u);
+    Menu(kMenuSelectAll);
+    Menu(kMenuCopy);
+    const std::vector<std::string> bondsBefore = MolfileBondLines(Molfile_FromClipboardLayout(ClipboardBytes("MDLCT")));
+    ASSERT_FALSE(bondsBefore.empty());
+    std::vector<SVArrow*> circles;
+    for (SVObject* object : drawing->KindList(SVObjectKind::Graphic)) circles.push_back(static_cast<SVArrow*>(object));
+    std::sort(circles.begin(), circles.end(), [](SVArrow* a, SVArrow* b) { return a->second.x < b->second.x; });
+    const DPoint centre = circles[0]->second;
+    SVBond* ringBond = nullptr;
+    double nearest = 1e300;
+    for (SVObject* object : drawing->KindList(SVObjectKind::Bond)) {
+        auto* bond = static_cast<SVBond*>(object);
+        const DPoint mid{(bond->atom1->position.y + bond->atom2->position.y) / 2,
+                         (bond->atom1->position.x + bond->atom2->position.x) / 2};
+        const double d = std::hypot(mid.x - centre.x, mid.y - centre.y);
+        if (d < nearest) nearest = d, ringBond = bond;
+    }
+    ASSERT_NE(ringBond, nullptr);
+    const DPoint mid{(ringBond->atom1->position.y + ringBond->atom2->position.y) / 2,
+                     (ringBond->atom1->position.x + ringBond->atom2->position.x) / 2};
+    HWND window = document->Port()->window;
+    POINT at{};
+    // The circle's rim on the way from its centre to the bond: at 100 % the two lie so close that a
+    // press meant for the bond finds the circle.
+    const double radius = std::hypot(circles[0]->first.x - centre.x, circles[0]->first.y - centre.y);
+    const DPoint rim{centre.y + (mid.y - centre.y) * radius / nearest, centre.x + (mid.x - centre.x) * radius / nearest};
+    struct Press {
+        double scale;
+        DPoint where;
+        const char* what;
+    };
+    for (const Press& press : {Press{15.0, rim, "the circle at 100 %"}, Press{10.0, mid, "the bond at 150 %"}}) {
+        SCOPED_TRACE(press.what);
+        docwin::Show(document, press.scale);
+        Document_SetTool(document, TypeToolLasso, 1); // marquee
+        Click(document, 30, 470);
+        ASSERT_TRUE(document->SelectedObjects().empty());
+        at = docwin::ClientPoint(document, press.where);
+        // A press, its release and a second press and release at the same place in time.
+        POINT screen = at;
+        ClientToScreen(window, &screen);
+        ScriptedEventSource script(5000, 10);
+        script.SetCursorPos(screen);
+        script.SetMessageTime(5000);
+        script.Post(WM_LBUTTONUP, window, screen, 5050);
+        script.Post(WM_LBUTTONDOWN, window, screen, 5200);
+        script.Post(WM_LBUTTONUP, window, screen, 5250);
+        Event_SetSource(&script);
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        Event_SetSource(nullptr);
+        Pump();
+        const std::set<SVObject*> selected = document->SelectedObjects();
+        for (SVObject* object : drawing->Objects()) {
+            if (object->Kind() == SVObjectKind::Atom || object->Kind() == SVObjectKind::Bond)
+                EXPECT_TRUE(selected.count(object)) << "the double click takes the whole structure";
+        }
+        for (SVArrow* circle : circles) EXPECT_TRUE(selected.count(circle)) << "and the circles inside its rings";
+    }
+
+    std::vector<DPoint> centres, atomsBefore;
+    for (SVArrow* circle : circles) centres.push_back(circle->second);
+    for (SVObject* object : drawing->KindList(SVObjectKind::Atom)) atomsBefore.push_back(static_cast<SVAtom*>(object)->position);
+    const size_t depth = document->UndoDepth();
+    docwin::Drag(window, at, POINT{at.x + 80, at.y + 60});
+    Pump();
+    document->CommitPendingUndo();
+    EXPECT_EQ(document->UndoDepth(), depth + 1) << "the drag is one undo step";
+    const DPoint moved{static_cast<SVAtom*>(drawing->KindList(SVObjectKind::Atom)[0])->position.y - atomsBefore[0].y,
+                       static_cast<SVAtom*>(drawing->KindList(SVObjectKind::Atom)[0])->position.x - atomsBefore[0].x};
+    EXPECT_NEAR(moved.x, 80 * 10.0, 10.0);
+    EXPECT_GT(moved.y, 0.0) << "down, as far as the window lets the selection go";
+    for (size_t i = 0; i < circles.size(); ++i) {
+        EXPECT_NEAR(circles[i]->second.x - centres[i].x, moved.x, 1e-6) << "circle " << i << " moves with its ring";
+        EXPECT_NEAR(circles[i]->second.y - centres[i].y, moved.y, 1e-6) << "circle " << i << " moves with its ring";
+    }
+    EXPECT_EQ(delocalised(), 12u) << "both rings stay aromatic";
+    EXPECT_EQ(DifferFromFreshRedraw(document, "structure-with-circles-dragged"), 0u);
+
+    Menu(kMenuSelectAll);
+    Menu(kMenuCopy);
+    EXPECT_EQ(MolfileBondLines(Molfile_FromClipboardLayout(ClipboardBytes("MDLCT"))), bondsBefore)
+        << "the molfile keeps the aromatic bonds";
+    ExpectCopiedMolfileFixture("circled_rings_dragged", smiles);
+
+    Menu(kMenuUndo);
+    for (size_t i = 0; i < circles.size(); ++i) {
+        EXPECT_NEAR(circles[i]->second.x, centres[i].x, 1e-6) << "Undo puts circle " << i << " back";
+        EXPECT_NEAR(circles[i]->second.y, centres[i].y, 1e-6);
+    }
+    EXPECT_EQ(delocalised(), 12u);
+    EXPECT_EQ(DifferFromFreshRedraw(document, "structure-with-circles-drag-undone"), 0u);
 }
 
 // Another program's embedded object whose native bytes hold the interchange data pastes as the

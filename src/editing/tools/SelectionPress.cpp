@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/Document.h"
+#include "analysis/DelocalisedBonds.h"
 #include "document/SVAtom.h"
 #include "document/SVAtomLabel.h"
 #include "document/SVBond.h"
@@ -72,15 +73,50 @@ std::vector<SVObject*> RelatedObjects(SVObject* object) {
     SVAtom* seed = nullptr;
     if (object->Kind() == SVObjectKind::Atom) seed = static_cast<SVAtom*>(object);
     if (object->Kind() == SVObjectKind::Bond) seed = static_cast<SVBond*>(object)->atom1;
+    if (!seed && Object_IsRingCircle(object) && object->GetDrawing()) {
+        // A ring's circle takes the structure of the ring it stands for.
+        SVDrawing* drawing = object->GetDrawing();
+        SVObjectSet members{object};
+        for (SVObject* bond : drawing->KindList(SVObjectKind::Bond)) members.insert(bond);
+        SvSetSelection selection(drawing, false, members);
+        SVObjectSet delocalised;
+        Selection_ComputeDelocalisedBonds(selection, delocalised, nullptr);
+        const SVObjectSet* bonds = RingCircle_Bonds(object);
+        if (bonds && !bonds->empty()) seed = static_cast<SVBond*>(*bonds->begin())->atom1;
+    }
     if (!seed) return out;
     SVAtomSet atoms;
     seed->CollectConnected(atoms, nullptr);
     atoms.insert(seed);
     std::set<SVObject*> taken{object};
+    SVObjectSet structure;
     for (SVAtom* atom : atoms) {
         if (taken.insert(atom).second) out.push_back(atom);
-        for (SVBond* bond : atom->bonds)
+        structure.insert(atom);
+        for (SVBond* bond : atom->bonds) {
             if (taken.insert(bond).second) out.push_back(bond);
+            structure.insert(bond);
+        }
+    }
+    // The circles drawn inside the structure's rings belong to it: they say its ring bonds are
+    // delocalised, and a structure taken without them would leave them behind when it moves.
+    SVDrawing* drawing = object->GetDrawing();
+    if (!drawing) return out;
+    std::vector<SVObject*> circles;
+    SVObjectSet members = structure;
+    for (SVObjectKind kind : {SVObjectKind::Graphic, SVObjectKind::Curve})
+        for (SVObject* each : drawing->KindList(kind))
+            if (Object_IsRingCircle(each)) {
+                circles.push_back(each);
+                members.insert(each);
+            }
+    if (circles.empty()) return out;
+    SvSetSelection selection(drawing, false, members);
+    SVObjectSet delocalised;
+    Selection_ComputeDelocalisedBonds(selection, delocalised, nullptr);
+    for (SVObject* circle : circles) {
+        const SVObjectSet* bonds = RingCircle_Bonds(circle);
+        if (bonds && !bonds->empty() && taken.insert(circle).second) out.push_back(circle);
     }
     return out;
 }
