@@ -454,7 +454,10 @@ void SVAtom::MoveTo(const DPoint& where) {
     }
     position = where;
     InvalidateNeighbours();
-    if (drawing) drawing->InvalidateLabelCaches();
+    if (drawing) {
+        drawing->InvalidateLabelCaches();
+        drawing->NoteGeometryChanged(); // Undo moves atoms back this way too
+    }
 }
 
 void SVAtom::Delete() {

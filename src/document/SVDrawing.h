@@ -74,7 +74,7 @@ enum class SVSelectionEvent : int32_t {
     Attached,   // attached objects changed
     LabelCaches, // the drawing's label caches are stale
     Emptied,    // every object deleted, or the drawing order changed
-    Geometry,   // a bond moved or changed its length
+    Geometry,   // an atom, bond or ring circle moved, or a bond changed its length
 };
 
 // The selections a drawing embeds. The selection layer implements them and installs the factory;

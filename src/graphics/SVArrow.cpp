@@ -118,6 +118,8 @@ void SVArrow::SetPoints(const DPoint& newFirst, const DPoint& newSecond) {
     first = f;
     second = s;
     Invalidate();
+    // The bonds a ring circle stands for follow where it is.
+    if ((Flags() & GraphicFlag::Circle) && GetDrawing()) GetDrawing()->NoteGeometryChanged();
 }
 
 void SVArrow::Restyle(GraphicStyle style, bool on) {

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,7 @@
 #include "clipboard/PictureScrap.h"
 #include "clipboard/ScrapFormats.h"
 #include "clipboard/portable/ScrapData.h"
+#include "docio/DocumentWriting.h"
 #include "docio/tests/portable/OlderBytes.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
@@ -41,6 +43,8 @@
 #include "editing/tests/DocWindowTestSupport.h"
 #include "editing/tools/GraphicTool.h"
 #include "editing/undo/UndoReplay.h"
+#include "formats/MolfileWriter.h"
+#include "formats/SVXToMolfile.h"
 #include "framework/AppFrame.h"
 #include "framework/Event.h"
 #include "framework/FileSpec.h"
@@ -62,6 +66,9 @@
 #include "shell/MenuState.h"
 #include "shell/SelectionMover.h"
 #include "shell/TextNotationCommands.h"
+#include "interchange/SVXBinaryStream.h"
+#include "interchange/SVXDataSource.h"
+#include "interchange/SVXDocument.h"
 #include "interchange/SVXTags.h"
 #include "layout/SDG_Run.h"
 #include "text/SVText.h"
@@ -500,6 +507,99 @@ TEST_F(ClipboardWindowTest, SmilesGoesOutAsTextAndComesBackAsAStructure) {
     Menu(kMenuPasteSmiles);
     EXPECT_EQ(Count(other, SVObjectKind::Atom), 0u) << "an unclosed ring inserts nothing";
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 1u) << "the reader's message is shown";
+}
+
+// The bond types of the molfile the document's writer makes of the whole drawing (the writer asks
+// the drawing's own selection which bonds its ring circles stand for), in the order written; the
+// molfile is kept under the shots folder by the name given, for RDKit to read.
+std::vector<int> ExportedBondTypes(Document* document, const char* keepAs = nullptr) {
+    std::vector<int> types;
+    SvAllObjects all(document->CurrentDrawing(), true);
+    std::string bytes;
+    VwOutStreamString stream(bytes);
+    if (Document_WriteSVXStream(&all, &stream, nullptr) != 0) return types;
+    SVXMemorySource source(bytes.data(), bytes.size());
+    std::unique_ptr<SVXDocument> tree = SVXReadDocument(source, false);
+    if (!tree) return types;
+    const std::string molfile = Molfile_Text(Molfile_FromSVX(*tree));
+    if (keepAs) std::ofstream(std::string(SKELVANE_CLIPBOARD_SHOTS) + "/" + keepAs, std::ios::binary) << molfile;
+    std::istringstream lines(molfile);
+    std::string line;
+    int atoms = 0, bonds = 0;
+    for (int n = 0; std::getline(lines, line); ++n) {
+        if (n == 3) {
+            atoms = std::atoi(line.substr(0, 3).c_str());
+            bonds = std::atoi(line.substr(3, 3).c_str());
+        } else if (n > 3 + atoms && n <= 3 + atoms + bonds && line.size() >= 9) {
+            types.push_back(std::atoi(line.substr(6, 3).c_str()));
+        }
+    }
+    return types;
+}
+
+// A ring atom and its substituent of a circled ring, taken with the marquee and dragged away, then
+// put back with Undo: the written ring is aromatic again, from the drawing's own bond scan (which
+// the drag had filled while the atom was away), and the window shows what a fresh redraw shows.
+TEST_F(ClipboardWindowTest, UndoOfAMovedAtomOfACircledRingWritesTheRingAromaticAgain) {
+    Analysis_Install(); // the writer learns from the analysis which bonds a circle stands for
+    SelectionMover_Install(); // a press on the selection drags it
+    Document* document = NewWindow();
+    ASSERT_NE(document, nullptr);
+    PutOnClipboard({{CF_TEXT, "Clc1ccccc1"}});
+    Menu(kMenuPasteSmiles);
+    Show(document);
+    document->CommitPendingUndo();
+    ASSERT_EQ(Count(document, SVObjectKind::Graphic), 1u) << "the aromatic ring is drawn with a circle";
+    auto aromatic = [](const std::vector<int>& types) { return std::count(types.begin(), types.end(), 4); };
+    const std::vector<int> pasted = ExportedBondTypes(document);
+    ASSERT_EQ(pasted.size(), 7u);
+    ASSERT_EQ(aromatic(pasted), 6) << "the circled ring is written aromatic";
+    std::map<SVBond*, int32_t> orders;
+    for (SVObject* object : document->CurrentDrawing()->KindList(SVObjectKind::Bond))
+        orders[static_cast<SVBond*>(object)] = static_cast<SVBond*>(object)->order;
+
+    // The substituent (one bond) and the ring atom that carries it.
+    SVAtom *chlorine = nullptr, *carbon = nullptr;
+    for (SVObject* object : document->CurrentDrawing()->KindList(SVObjectKind::Atom)) {
+        auto* atom = static_cast<SVAtom*>(object);
+        if (atom->bonds.size() == 1) chlorine = atom;
+    }
+    ASSERT_NE(chlorine, nullptr);
+    carbon = chlorine->bonds[0]->OtherAtom(chlorine);
+    const DPoint carbonAt = carbon->position, chlorineAt = chlorine->position;
+    const SVViewTransform& view = *document->CurrentDrawing()->View();
+    const Point origin = Port_GetOrigin(document->Port());
+    auto client = [&](const DPoint& p) {
+        return POINT{View_DocToPixelX(view, p.x) - origin.h, View_DocToPixelY(view, p.y) - origin.v};
+    };
+    const POINT c = client(carbonAt), cl = client(chlorineAt);
+    // The marquee from beyond the chlorine, on the paper, to just beyond the ring atom.
+    const int sx = cl.x >= c.x ? 1 : -1, sy = cl.y >= c.y ? 1 : -1;
+    const POINT from{cl.x + sx * 14, cl.y + sy * 14}, to{c.x - sx * 6, c.y - sy * 6};
+    Document_SetTool(document, TypeToolLasso, 1);
+    Click(document, c.x + 200, c.y + 200); // on the paper: the pasted structure is no longer selected
+    ASSERT_TRUE(document->SelectedObjects().empty());
+    docwin::Drag(document->Port()->window, from, to);
+    Pump();
+    EXPECT_EQ(document->SelectedObjects().size(), 3u) << "the two atoms and their bond";
+    ASSERT_FALSE(carbon->SelectedParts().IsEmpty());
+    ASSERT_FALSE(chlorine->SelectedParts().IsEmpty());
+    const size_t depth = document->UndoDepth();
+    docwin::Drag(document->Port()->window, c, POINT{c.x + 50, c.y - 30});
+    Pump();
+    document->CommitPendingUndo();
+    ASSERT_NE(carbon->position.x, carbonAt.x) << "the ring atom was dragged";
+    EXPECT_EQ(document->UndoDepth(), depth + 1) << "the drag is one undo step";
+    ExportedBondTypes(document, "circled-ring-moved.mol"); // written while the atom is away
+
+    Menu(kMenuUndo);
+    EXPECT_EQ(carbon->position.x, carbonAt.x);
+    EXPECT_EQ(carbon->position.y, carbonAt.y);
+    EXPECT_EQ(chlorine->position.x, chlorineAt.x);
+    EXPECT_EQ(document->UndoDepth(), depth);
+    for (const auto& [bond, order] : orders) EXPECT_EQ(bond->order, order) << "no bond order changed";
+    EXPECT_EQ(ExportedBondTypes(document, "circled-ring-move-undone.mol"), pasted) << "after Undo the ring is written as it was pasted";
+    EXPECT_EQ(DifferFromFreshRedraw(document, "circled-ring-move-undone"), 0u);
 }
 
 // The enhanced metafile on the clipboard played into a white bitmap of its own size.

@@ -41,6 +41,17 @@ void DrawingSelections::Note(SVSelectionEvent event) {
     case SVSelectionEvent::Geometry:
         shallowUser.ForgetMedianBondLength();
         shallowAll.ForgetMedianBondLength();
+        for (SvSelection* selection : {static_cast<SvSelection*>(&shallowUser), static_cast<SvSelection*>(&shallowAll),
+                                       static_cast<SvSelection*>(&deepUser), static_cast<SvSelection*>(&deepAll)})
+            selection->ForgetBondScan();
+        // The document's selections span the drawing when it is a cell of the current one.
+        if (SVDrawing* own = shallowAll.OwnDrawing(); own && own->GetDocument()) {
+            SVDrawing* current = own->GetDocument()->CurrentDrawing();
+            if (current && current != own) {
+                if (SvSelection* all = Drawing_AllObjects(current, true)) all->ForgetBondScan();
+                if (SvSelection* user = Drawing_UserSelection(current, true)) user->ForgetBondScan();
+            }
+        }
         break;
     case SVSelectionEvent::LabelCaches:
         shallowUser.ForgetAssociations();

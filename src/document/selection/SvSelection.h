@@ -51,6 +51,12 @@ public:
     virtual void ForgetAttachments();
     virtual void ForgetAssociations();
     virtual void ForgetMedianBondLength();
+    // Drops the delocalised-bond scan: which bonds a ring circle stands for follows where the
+    // atoms and the circle are, so a move (or its undo) makes it stale.
+    void ForgetBondScan() {
+        DropSubset(SelectionSubset::Fragments);
+        DropSubset(SelectionSubset::FragmentObjects);
+    }
     virtual bool Contains(const SVObject* object) const = 0;
     virtual DRect Bounds();
     virtual DRect BoundsWithAttached();
