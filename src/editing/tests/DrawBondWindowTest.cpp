@@ -192,12 +192,16 @@ namespace {
 // A plain click of the mouse on the middle of a ring's single bond, with the single-bond tool,
 // makes that bond double; it adds no atom or bond of its own.
 TEST_F(DrawBondWindowTest, AClickOnTheMiddleOfARingBondMakesItDouble) {
+  for (const double scale : {15.0, 10.0, 7.5, 3.75}) {
+    SCOPED_TRACE(scale);
+    docwin::CloseDocuments();
     Document* document = NewDocument();
     ASSERT_NE(document, nullptr);
+    docwin::Show(document, scale);
     SVDrawing* drawing = document->CurrentDrawing();
     const Rect page = Document_DrawingAreaRect(*document);
     const double s = drawing->View()->scale;
-    const DPoint centre{(page.top + 200) * s, (page.left + 200) * s};
+    const DPoint centre{(page.top + 150) * s, (page.left + 150) * s};
     std::vector<SVAtom*> ring;
     for (int i = 0; i < 6; ++i) {
         const double a = 3.14159265358979 / 3 * i;
@@ -229,6 +233,7 @@ TEST_F(DrawBondWindowTest, AClickOnTheMiddleOfARingBondMakesItDouble) {
     EXPECT_EQ(Count(document, SVObjectKind::Atom), 6u) << "no atom added";
     EXPECT_EQ(Count(document, SVObjectKind::Bond), 6u) << "no bond added";
     EXPECT_EQ(target->order, 2) << "the clicked bond is double";
+  }
 }
 
 } // namespace
