@@ -121,6 +121,9 @@ bool Document::IsOffscreenImageValid() {
     if (updateArea_.bottom != 0) return false;
     if (Document_OffscreenImageValid()) return true;
     if (EnsureOffscreenPort(false) < 0) return false;
+    // An image that has just been moved to a scrolled area (or resized) holds the old picture
+    // until it is drawn again.
+    if (updateArea_.bottom != 0) return false;
     Rect area = NeededOffscreenArea();
     if (area == offscreenArea_) {
         Document_OffscreenImageValid() = true;

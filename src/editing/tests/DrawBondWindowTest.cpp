@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -182,6 +183,57 @@ TEST_F(DrawBondWindowTest, DraggingWithTheBondToolDrawsABondThatUndoTakesBack) {
     document->CommitPendingUndo();
     EXPECT_EQ(Count(document, SVObjectKind::Atom), 2u);
     EXPECT_EQ(Count(document, SVObjectKind::Bond), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// A plain click of the mouse on the middle of a ring's single bond, with the single-bond tool,
+// makes that bond double; it adds no atom or bond of its own.
+TEST_F(DrawBondWindowTest, AClickOnTheMiddleOfARingBondMakesItDouble) {
+  for (const double scale : {15.0, 10.0, 7.5, 3.75}) {
+    SCOPED_TRACE(scale);
+    docwin::CloseDocuments();
+    Document* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    docwin::Show(document, scale);
+    SVDrawing* drawing = document->CurrentDrawing();
+    const Rect page = Document_DrawingAreaRect(*document);
+    const double s = drawing->View()->scale;
+    const DPoint centre{(page.top + 150) * s, (page.left + 150) * s};
+    std::vector<SVAtom*> ring;
+    for (int i = 0; i < 6; ++i) {
+        const double a = 3.14159265358979 / 3 * i;
+        ring.push_back(drawing->CreateAtom(DPoint{centre.y - 30 * s * std::sin(a), centre.x + 30 * s * std::cos(a)},
+                                           nullptr, -1));
+    }
+    std::vector<SVBond*> bonds;
+    for (int i = 0; i < 6; ++i) bonds.push_back(drawing->CreateBond(ring[i], ring[(i + 1) % 6], 1, 1, -1, -1, -1));
+    document->CommitPendingUndo();
+    Repaint(document);
+    SVBond* target = bonds[3]; // the lower left edge
+    const POINT a = docwin::ClientPoint(document, target->atom1->position);
+    const POINT b = docwin::ClientPoint(document, target->atom2->position);
+    POINT middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    HWND window = document->Port()->window;
+    ClientToScreen(window, &middle);
+    SetCursorPos(middle.x, middle.y);
+    Pump();
+    INPUT click[2]{};
+    click[0].type = click[1].type = INPUT_MOUSE;
+    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ASSERT_EQ(SendInput(2, click, sizeof(INPUT)), 2u);
+    for (int i = 0; i < 30; ++i) {
+        Sleep(20);
+        Pump();
+    }
+    document->CommitPendingUndo();
+    EXPECT_EQ(Count(document, SVObjectKind::Atom), 6u) << "no atom added";
+    EXPECT_EQ(Count(document, SVObjectKind::Bond), 6u) << "no bond added";
+    EXPECT_EQ(target->order, 2) << "the clicked bond is double";
+  }
 }
 
 } // namespace

@@ -189,3 +189,63 @@ TEST_F(SmoothDrawingWindowTest, ALabelsGlyphsHaveGreyLevelsWithSmoothText) {
 }
 
 } // namespace smoothtest
+
+namespace smoothtest {
+
+// One notch of the mouse wheel over a window at 400 % scrolls it, and the picture then equals a
+// fresh redraw: the strip scrolled into view is drawn smoothly like the rest.
+TEST_F(SmoothDrawingWindowTest, AWheelNotchAtFourHundredPercentLeavesTheWindowAsAFreshRedraw) {
+    Document* document = docwin::NewWindow();
+    ASSERT_NE(document, nullptr);
+    SVDrawing* drawing = document->CurrentDrawing();
+    docwin::Show(document, 15.0 / 4);
+    // A labelled bond a little below the window's bottom edge, that the wheel brings into view.
+    const Point origin = Port_GetOrigin(document->Port());
+    const Rect page = Document_DrawingAreaRect(*document);
+    const double s = drawing->View()->scale;
+    const DPoint at{(page.bottom - 20) * s, (page.left + 120) * s};
+    SVAtom* atom = drawing->CreateAtom(at, nullptr, -1);
+    SVAtom* carbon = drawing->CreateAtom(DPoint{at.y + 30 * s, at.x + 52 * s}, nullptr, -1);
+    drawing->CreateBond(atom, carbon, 1, 1, -1, -1, -1);
+    ASSERT_NE(atom->CreateLabel(nullptr), nullptr);
+    atom->Label()->SetText("OH");
+    atom->nodeType = NodeType::LabelAuto;
+    SVAtom::ReparseLabel(atom, nullptr);
+    document->CommitPendingUndo();
+    HWND window = document->Port()->window;
+    document->DropOffscreenPort();
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+    docwin::Pump();
+
+    // The wheel turned towards the user once, with the pointer over the drawing.
+    POINT over{300, 250};
+    ClientToScreen(window, &over);
+    SetCursorPos(over.x, over.y);
+    INPUT wheel{};
+    wheel.type = INPUT_MOUSE;
+    wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    wheel.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
+    ASSERT_EQ(SendInput(1, &wheel, sizeof wheel), 1u);
+    for (int i = 0; i < 50 && Port_GetOrigin(document->Port()).v == origin.v; ++i) {
+        Sleep(10);
+        docwin::Pump();
+    }
+    ASSERT_GT(Port_GetOrigin(document->Port()).v, origin.v) << "the wheel scrolled the window";
+    UpdateWindow(window);
+    docwin::Pump();
+    const WindowPixels scrolled = Window_CapturePixels(window);
+    EXPECT_TRUE(Window_SavePng(scrolled, SKELVANE_EDITING_SHOTS, "wheel-400-scrolled"));
+    document->DropOffscreenPort();
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+    docwin::Pump();
+    const WindowPixels fresh = Window_CapturePixels(window);
+    EXPECT_EQ(Differing(scrolled, fresh), 0u) << "the scrolled window shows what a fresh redraw does";
+    EXPECT_GT(IntermediateAlong(scrolled, docwin::ClientPoint(document, atom->position),
+                                docwin::ClientPoint(document, carbon->position)),
+              0)
+        << "the bond scrolled into view is drawn smoothly";
+}
+
+} // namespace smoothtest
