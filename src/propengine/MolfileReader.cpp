@@ -166,7 +166,16 @@ int16_t Parse(std::string_view text, int32_t roomForAtoms, ParsedMolecule& parse
         if (!lines.Next(line)) return kMessageNotMolfile;
         parsed.atoms.push_back(ReadAtomLine(line));
     }
+    // The atoms each atom is bonded to so far, kMaxNeighbours a row: a pair
+    // bonded twice is refused, since the model keeps one bond a pair and the
+    // completion with hydrogens would set the orders of one copy only.
     std::vector<int> neighbours(static_cast<size_t>(atomCount) + 1, 0);
+    std::vector<int32_t> partners((static_cast<size_t>(atomCount) + 1) * kMaxNeighbours, 0);
+    auto bonded = [&](int32_t a, int32_t b) {
+        for (int k = 0; k < neighbours[a]; ++k)
+            if (partners[static_cast<size_t>(a) * kMaxNeighbours + k] == b) return true;
+        return false;
+    };
     for (int32_t b = 0; b < bondCount; ++b) {
         if (!lines.Next(line)) return kMessageNotMolfile;
         ParsedBond bond;
@@ -177,8 +186,11 @@ int16_t Parse(std::string_view text, int32_t roomForAtoms, ParsedMolecule& parse
         if (bond.first < 1 || bond.first > atomCount || bond.second < 1 || bond.second > atomCount ||
             bond.first == bond.second)
             return kMessageWrongConnectivity;
-        if (++neighbours[bond.first] > kMaxNeighbours || ++neighbours[bond.second] > kMaxNeighbours)
+        if (bonded(bond.first, bond.second)) return kMessageWrongConnectivity;
+        if (neighbours[bond.first] >= kMaxNeighbours || neighbours[bond.second] >= kMaxNeighbours)
             return kMessageWrongConnectivity;
+        partners[static_cast<size_t>(bond.first) * kMaxNeighbours + neighbours[bond.first]++] = bond.second;
+        partners[static_cast<size_t>(bond.second) * kMaxNeighbours + neighbours[bond.second]++] = bond.first;
         parsed.bonds.push_back(bond);
     }
     while (lines.Next(line)) {

@@ -55,8 +55,8 @@ void Perceive(CDrawAction& m)
     PerceiveAromaticity = 0;
     if (overflow != 0) return;
     Check(m.RingCount <= 40);
-    // A bond given twice makes a ring of two atoms.
-    for (int r = 1; r <= m.RingCount; ++r) Check(m.RingSizes[r] >= 2 && m.RingSizes[r] <= 100);
+    // A pair bonded twice is refused by the reader, so no ring has two atoms.
+    for (int r = 1; r <= m.RingCount; ++r) Check(m.RingSizes[r] >= 3 && m.RingSizes[r] <= 100);
     m.MarkNitroBonds(1);
     using Counter = int32_t (CBaseFunc::*)(uint8_t);
     static const Counter counters[] = {

@@ -225,6 +225,8 @@ TEST(MolfileReader, HostileTextsAreRefused)
         {"bond to atom n+1", MolfileText(Atoms({"C", "O"}), {{1, 3, 1}}), 21},
         {"bond to itself", MolfileText(Atoms({"C", "O"}), {{2, 2, 1}}), 21},
         {"ninth bond", nineBonds, 21},
+        {"pair bonded twice", MolfileText(Atoms({"C", "C", "O"}), {{1, 2, 1}, {2, 3, 1}, {2, 1, 2}}), 21},
+        {"pair bonded twice in the same order", MolfileText(Atoms({"C", "O"}), {{1, 2, 1}, {1, 2, 1}}), 21},
         {"charge of atom n+1", MolfileText(Atoms({"C"}), {}, "M  CHG  1   2   1\n"), 21},
         {"text ends in the atom block", endsInAtoms, 112},
         {"text ends in the bond block", endsInBonds, 112},

@@ -393,13 +393,18 @@ void LabelGroupReal::WriteBonds(LabelFragment& fragment) const {
             if (j == back.size()) throw ParseError(LabelStatus::Valence);
             const int32_t b = c.partner->AttachmentAtom(static_cast<int32_t>(j));
             if (b < 0 || b >= atomCount) throw ParseError(LabelStatus::Binding);
-            for (size_t k = fragment.bonds.size(); k-- > 0;) {
-                const LabelBond& bond = fragment.bonds[k];
-                if ((bond.first == a && bond.second == b) || (bond.first == b && bond.second == a)) {
-                    index = static_cast<int32_t>(k);
-                    break;
-                }
-            }
+            // The latest bond between a and b is listed by one of its atoms:
+            // looking there keeps a long chain from scanning every bond.
+            const size_t bondCount = fragment.bonds.size();
+            auto joins = [&](int32_t k) {
+                if (k < 0 || static_cast<size_t>(k) >= bondCount) return false;
+                const LabelBond& bond = fragment.bonds[static_cast<size_t>(k)];
+                return (bond.first == a && bond.second == b) || (bond.first == b && bond.second == a);
+            };
+            for (int32_t k : fragment.atoms[static_cast<size_t>(a)].bonds)
+                if (k > index && joins(k)) index = k;
+            for (int32_t k : fragment.atoms[static_cast<size_t>(b)].bonds)
+                if (k > index && joins(k)) index = k;
             if (index < 0) {
                 LabelBond bond;
                 bond.first = static_cast<int16_t>(a);
