@@ -19,6 +19,32 @@ constexpr int kMaxMinimisePasses = 100001;
 constexpr int kLargestBasisForCombination = 9;
 
 std::atomic<uint64_t> s_basisRowVisits{0};
+std::atomic<uint64_t> s_ringFindings{0};
+
+// The rings found for the last skeletons seen on this thread. The rings depend
+// only on the skeleton (the neighbour lists, bond ends, fragments and terminal
+// atoms) and not on bond orders, charges or labels, while a converter that
+// sets bond orders perceives the same skeleton again and again; a large ring
+// system costs far more to search than the skeleton costs to compare.
+struct FoundRings {
+    int mode = -1;
+    int atomCount = -1;
+    int bondCount = -1;
+    std::vector<int16_t> neighbours; // per atom: count, then atom and bond pairs
+    std::vector<int16_t> bondEnds;
+    std::vector<kvSet> fragments;    // atoms and bonds of each fragment
+    kvSet terminal;
+    std::vector<std::pair<kvSet, kvSet>> rings;
+    kvSet extendedRings;
+    std::vector<int16_t> firstRingOfFragment;
+    std::vector<int16_t> lastRingOfFragment;
+};
+
+// A few skeletons, as a converter goes back and forth between a parent and
+// the molecule that holds it; the oldest gives way.
+constexpr size_t kKeptSkeletons = 4;
+constexpr size_t kKeptRingBits = size_t(64) << 20; // 8 MB of ring sets a skeleton
+thread_local std::vector<FoundRings> t_foundRings;
 
 } // namespace
 
@@ -69,11 +95,77 @@ kvSet kvRingInfo::AtomsOfBondSet(const kvSet& bonds) const {
 
 // --- Finding the rings --------------------------------------------------
 
+uint64_t kvRingInfo::RingFindingsSoFar() {
+    return s_ringFindings.load(std::memory_order_relaxed);
+}
+
 void kvRingInfo::FindRings(int mode) {
     const int fragments = m_perception->NumFragments();
     firstRingOfFragment.assign(fragments, 0);
     lastRingOfFragment.assign(fragments, -1);
     if (fragments + m_bondCount - m_atomCount <= 0) return;
+    // The skeleton as the search sees it; the rings of the last one are reused.
+    FoundRings key;
+    key.mode = mode;
+    key.atomCount = m_atomCount;
+    key.bondCount = m_bondCount;
+    for (int16_t a = 0; a < m_ctab->NumAtoms(); ++a) {
+        const kvNeighbourList& list = m_ctab->Neighbours(a);
+        key.neighbours.push_back(static_cast<int16_t>(list.Count()));
+        for (int j = 0; j < list.Count(); ++j) {
+            key.neighbours.push_back(list.Atom(j));
+            key.neighbours.push_back(list.Bond(j));
+        }
+    }
+    for (int16_t b = 0; b < m_ctab->NumBonds(); ++b) {
+        key.bondEnds.push_back(m_ctab->BondAtom1(b));
+        key.bondEnds.push_back(m_ctab->BondAtom2(b));
+    }
+    for (int i = 0; i < fragments; ++i) {
+        key.fragments.push_back(m_perception->Fragment(i));
+        key.fragments.push_back(m_perception->FragmentBonds(i));
+    }
+    key.terminal = m_perception->TerminalAtoms();
+    const bool fresh = rings.empty() && extendedRings.IsEmpty();
+    const auto same = [&key](const FoundRings& last) {
+        return last.mode == key.mode && last.atomCount == key.atomCount && last.bondCount == key.bondCount &&
+               last.neighbours == key.neighbours && last.bondEnds == key.bondEnds &&
+               last.fragments == key.fragments && last.terminal == key.terminal;
+    };
+    const auto found = fresh ? std::find_if(t_foundRings.begin(), t_foundRings.end(), same) : t_foundRings.end();
+    if (found != t_foundRings.end()) {
+        const FoundRings& last = *found;
+        for (const auto& [atoms, bonds] : last.rings)
+            rings.push_back(std::make_unique<kvRing>(atoms, bonds));
+        extendedRings = last.extendedRings;
+        firstRingOfFragment = last.firstRingOfFragment;
+        lastRingOfFragment = last.lastRingOfFragment;
+    } else {
+        SearchRings(mode);
+        s_ringFindings.fetch_add(1, std::memory_order_relaxed);
+        // A skeleton whose rings would take much memory to keep is searched
+        // each time instead (the memory is what bounds the kept rings).
+        const size_t ringBits = rings.size() * static_cast<size_t>(m_atomCount + m_bondCount);
+        if (fresh && ringBits <= kKeptRingBits) {
+            for (const auto& ring : rings)
+                key.rings.emplace_back(ring->atoms, ring->bonds);
+            key.extendedRings = extendedRings;
+            key.firstRingOfFragment = firstRingOfFragment;
+            key.lastRingOfFragment = lastRingOfFragment;
+            if (t_foundRings.size() >= kKeptSkeletons) t_foundRings.erase(t_foundRings.begin());
+            t_foundRings.push_back(std::move(key));
+        }
+    }
+    for (const auto& ring : rings) {
+        ringAtoms |= ring->atoms;
+        ringBonds |= ring->bonds;
+    }
+    extendedRings.Resize(NumRings());
+    fundRings = ~extendedRings;
+}
+
+void kvRingInfo::SearchRings(int mode) {
+    const int fragments = m_perception->NumFragments();
     kvRingSearch search(*this, *m_ctab);
     for (int i = 0; i < fragments; ++i) {
         firstRingOfFragment[i] = static_cast<int16_t>(NumRings());
@@ -97,12 +189,6 @@ void kvRingInfo::FindRings(int mode) {
         }
         lastRingOfFragment[i] = static_cast<int16_t>(NumRings() - 1);
     }
-    for (const auto& ring : rings) {
-        ringAtoms |= ring->atoms;
-        ringBonds |= ring->bonds;
-    }
-    extendedRings.Resize(NumRings());
-    fundRings = ~extendedRings;
 }
 
 void kvRingInfo::PruneChains(kvSet& atoms, kvSet& bonds) const {
