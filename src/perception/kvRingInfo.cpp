@@ -43,7 +43,6 @@ struct FoundRings {
 // A few skeletons, as a converter goes back and forth between a parent and
 // the molecule that holds it; the oldest gives way.
 constexpr size_t kKeptSkeletons = 4;
-constexpr size_t kKeptRingBits = size_t(64) << 20; // 8 MB of ring sets a skeleton
 thread_local std::vector<FoundRings> t_foundRings;
 
 } // namespace
@@ -143,10 +142,7 @@ void kvRingInfo::FindRings(int mode) {
     } else {
         SearchRings(mode);
         s_ringFindings.fetch_add(1, std::memory_order_relaxed);
-        // A skeleton whose rings would take much memory to keep is searched
-        // each time instead (the memory is what bounds the kept rings).
-        const size_t ringBits = rings.size() * static_cast<size_t>(m_atomCount + m_bondCount);
-        if (fresh && ringBits <= kKeptRingBits) {
+        if (fresh) {
             for (const auto& ring : rings)
                 key.rings.emplace_back(ring->atoms, ring->bonds);
             key.extendedRings = extendedRings;
