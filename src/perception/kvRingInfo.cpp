@@ -21,7 +21,7 @@ constexpr int kLargestBasisForCombination = 9;
 std::atomic<uint64_t> s_basisRowVisits{0};
 std::atomic<uint64_t> s_ringFindings{0};
 
-// The rings found for the last skeletons seen on this thread. The rings depend
+// The rings found for the last skeleton seen on this thread. The rings depend
 // only on the skeleton (the neighbour lists, bond ends, fragments and terminal
 // atoms) and not on bond orders, charges or labels, while a converter that
 // sets bond orders perceives the same skeleton again and again; a large ring
@@ -40,10 +40,7 @@ struct FoundRings {
     std::vector<int16_t> lastRingOfFragment;
 };
 
-// A few skeletons, as a converter goes back and forth between a parent and
-// the molecule that holds it; the oldest gives way.
-constexpr size_t kKeptSkeletons = 4;
-thread_local std::vector<FoundRings> t_foundRings;
+thread_local FoundRings t_foundRings;
 
 } // namespace
 
@@ -126,14 +123,10 @@ void kvRingInfo::FindRings(int mode) {
     }
     key.terminal = m_perception->TerminalAtoms();
     const bool fresh = rings.empty() && extendedRings.IsEmpty();
-    const auto same = [&key](const FoundRings& last) {
-        return last.mode == key.mode && last.atomCount == key.atomCount && last.bondCount == key.bondCount &&
-               last.neighbours == key.neighbours && last.bondEnds == key.bondEnds &&
-               last.fragments == key.fragments && last.terminal == key.terminal;
-    };
-    const auto found = fresh ? std::find_if(t_foundRings.begin(), t_foundRings.end(), same) : t_foundRings.end();
-    if (found != t_foundRings.end()) {
-        const FoundRings& last = *found;
+    const FoundRings& last = t_foundRings;
+    if (fresh && last.mode == key.mode && last.atomCount == key.atomCount && last.bondCount == key.bondCount &&
+        last.neighbours == key.neighbours && last.bondEnds == key.bondEnds && last.fragments == key.fragments &&
+        last.terminal == key.terminal) {
         for (const auto& [atoms, bonds] : last.rings)
             rings.push_back(std::make_unique<kvRing>(atoms, bonds));
         extendedRings = last.extendedRings;
@@ -148,8 +141,7 @@ void kvRingInfo::FindRings(int mode) {
             key.extendedRings = extendedRings;
             key.firstRingOfFragment = firstRingOfFragment;
             key.lastRingOfFragment = lastRingOfFragment;
-            if (t_foundRings.size() >= kKeptSkeletons) t_foundRings.erase(t_foundRings.begin());
-            t_foundRings.push_back(std::move(key));
+            t_foundRings = std::move(key);
         }
     }
     for (const auto& ring : rings) {
