@@ -19,28 +19,6 @@ constexpr int kMaxMinimisePasses = 100001;
 constexpr int kLargestBasisForCombination = 9;
 
 std::atomic<uint64_t> s_basisRowVisits{0};
-std::atomic<uint64_t> s_ringFindings{0};
-
-// The rings found for the last skeleton seen on this thread. The rings depend
-// only on the skeleton (the neighbour lists, bond ends, fragments and terminal
-// atoms) and not on bond orders, charges or labels, while a converter that
-// sets bond orders perceives the same skeleton again and again; a large ring
-// system costs far more to search than the skeleton costs to compare.
-struct FoundRings {
-    int mode = -1;
-    int atomCount = -1;
-    int bondCount = -1;
-    std::vector<int16_t> neighbours; // per atom: count, then atom and bond pairs
-    std::vector<int16_t> bondEnds;
-    std::vector<kvSet> fragments;    // atoms and bonds of each fragment
-    kvSet terminal;
-    std::vector<std::pair<kvSet, kvSet>> rings;
-    kvSet extendedRings;
-    std::vector<int16_t> firstRingOfFragment;
-    std::vector<int16_t> lastRingOfFragment;
-};
-
-thread_local FoundRings t_foundRings;
 
 } // namespace
 
@@ -91,69 +69,11 @@ kvSet kvRingInfo::AtomsOfBondSet(const kvSet& bonds) const {
 
 // --- Finding the rings --------------------------------------------------
 
-uint64_t kvRingInfo::RingFindingsSoFar() {
-    return s_ringFindings.load(std::memory_order_relaxed);
-}
-
 void kvRingInfo::FindRings(int mode) {
     const int fragments = m_perception->NumFragments();
     firstRingOfFragment.assign(fragments, 0);
     lastRingOfFragment.assign(fragments, -1);
     if (fragments + m_bondCount - m_atomCount <= 0) return;
-    // The skeleton as the search sees it; the rings of the last one are reused.
-    FoundRings key;
-    key.mode = mode;
-    key.atomCount = m_atomCount;
-    key.bondCount = m_bondCount;
-    for (int16_t a = 0; a < m_ctab->NumAtoms(); ++a) {
-        const kvNeighbourList& list = m_ctab->Neighbours(a);
-        key.neighbours.push_back(static_cast<int16_t>(list.Count()));
-        for (int j = 0; j < list.Count(); ++j) {
-            key.neighbours.push_back(list.Atom(j));
-            key.neighbours.push_back(list.Bond(j));
-        }
-    }
-    for (int16_t b = 0; b < m_ctab->NumBonds(); ++b) {
-        key.bondEnds.push_back(m_ctab->BondAtom1(b));
-        key.bondEnds.push_back(m_ctab->BondAtom2(b));
-    }
-    for (int i = 0; i < fragments; ++i) {
-        key.fragments.push_back(m_perception->Fragment(i));
-        key.fragments.push_back(m_perception->FragmentBonds(i));
-    }
-    key.terminal = m_perception->TerminalAtoms();
-    const bool fresh = rings.empty() && extendedRings.IsEmpty();
-    const FoundRings& last = t_foundRings;
-    if (fresh && last.mode == key.mode && last.atomCount == key.atomCount && last.bondCount == key.bondCount &&
-        last.neighbours == key.neighbours && last.bondEnds == key.bondEnds && last.fragments == key.fragments &&
-        last.terminal == key.terminal) {
-        for (const auto& [atoms, bonds] : last.rings)
-            rings.push_back(std::make_unique<kvRing>(atoms, bonds));
-        extendedRings = last.extendedRings;
-        firstRingOfFragment = last.firstRingOfFragment;
-        lastRingOfFragment = last.lastRingOfFragment;
-    } else {
-        SearchRings(mode);
-        s_ringFindings.fetch_add(1, std::memory_order_relaxed);
-        if (fresh) {
-            for (const auto& ring : rings)
-                key.rings.emplace_back(ring->atoms, ring->bonds);
-            key.extendedRings = extendedRings;
-            key.firstRingOfFragment = firstRingOfFragment;
-            key.lastRingOfFragment = lastRingOfFragment;
-            t_foundRings = std::move(key);
-        }
-    }
-    for (const auto& ring : rings) {
-        ringAtoms |= ring->atoms;
-        ringBonds |= ring->bonds;
-    }
-    extendedRings.Resize(NumRings());
-    fundRings = ~extendedRings;
-}
-
-void kvRingInfo::SearchRings(int mode) {
-    const int fragments = m_perception->NumFragments();
     kvRingSearch search(*this, *m_ctab);
     for (int i = 0; i < fragments; ++i) {
         firstRingOfFragment[i] = static_cast<int16_t>(NumRings());
@@ -177,6 +97,12 @@ void kvRingInfo::SearchRings(int mode) {
         }
         lastRingOfFragment[i] = static_cast<int16_t>(NumRings() - 1);
     }
+    for (const auto& ring : rings) {
+        ringAtoms |= ring->atoms;
+        ringBonds |= ring->bonds;
+    }
+    extendedRings.Resize(NumRings());
+    fundRings = ~extendedRings;
 }
 
 void kvRingInfo::PruneChains(kvSet& atoms, kvSet& bonds) const {

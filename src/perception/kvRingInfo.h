@@ -88,13 +88,9 @@ public:
     // atom's row for a bond (every thread's): lets a test see that the work
     // follows the rows that hold the bond, not every row of the ring system.
     static uint64_t BasisRowVisitsSoFar();
-    // How many times the rings were searched rather than taken from the last
-    // skeleton perceived on the thread (for the tests).
-    static uint64_t RingFindingsSoFar();
 
 private:
     void FindRings(int mode);
-    void SearchRings(int mode);
     void PruneChains(kvSet& atoms, kvSet& bonds) const;
     void BasisRings(const kvSet& atoms, const kvSet& bonds);
     void Minimise(const kvSet& fragmentRings);

@@ -319,36 +319,3 @@ TEST(kvRingInfo, LargeRingBasisVisitsAFewRowsPerAtom) {
         EXPECT_LE(visits, 8u * uint64_t(p.mol->GetNA())) << c.what;
     }
 }
-
-// The rings of a skeleton perceived again (only its bond orders changed, as a
-// name converter changes them while it tries a parent's double bonds) are
-// taken from the last search and are the rings a new search finds; a skeleton
-// that differs in any bond is searched again.
-TEST(kvRingInfo, SameSkeletonAgainReusesItsRings) {
-    const auto fresh = [](const std::string& smiles) {
-        Perceive("C1CC1"); // another skeleton in between
-        return Dump(Perceive(smiles).Rings());
-    };
-    struct Case {
-        const char* what;
-        std::string first, second;
-        bool sameSkeleton;
-    };
-    const std::string chain(990, 'C');
-    const Case cases[] = {
-        {"large ring, orders changed", "C1" + chain + "CCCCCCC1", "C1" + chain + "CCC=CC=CC1", true},
-        {"fused rings, orders changed", "C12CCCCC1CCCC2", "C12=CC=CCC1CC=CC2", true},
-        {"bridged rings searched by paths", "C12C3C4C1C5C2C3C45", "C12C3C4C1C5C2C3C45", true},
-        {"ring closed at another atom", "C1CCCCC1CC", "C1CCCCCC1C", false},
-        {"ring bond moved in a fused system", "C12CCCCC1CCCC2", "C12CCCC1CCCCC2", false},
-    };
-    for (const Case& c : cases) {
-        const std::string expected = fresh(c.second);
-        Perceived first = Perceive(c.first);
-        const uint64_t before = kvRingInfo::RingFindingsSoFar();
-        Perceived second = Perceive(c.second);
-        ASSERT_NE(second.perception, nullptr) << c.what;
-        EXPECT_EQ(kvRingInfo::RingFindingsSoFar() - before, c.sameSkeleton ? 0u : 1u) << c.what;
-        EXPECT_EQ(Dump(second.Rings()), expected) << c.what;
-    }
-}
