@@ -117,6 +117,9 @@ protected:
         return CreateProcessA(program_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                               folder.c_str(), &si, &pi_) != 0;
     }
+    // Starts the program with no file and waits for its frame, its first untitled document and the
+    // keyboard reaching the frame.
+    ::testing::AssertionResult StartToFirstDocument(HWND& frame, HWND& client);
     // Closes the frame and answers the exit code (or 259 STILL_ACTIVE when it did not end).
     DWORD CloseAndWait(HWND frame) {
         PostMessageA(frame, WM_CLOSE, 0, 0);
@@ -214,6 +217,19 @@ bool WaitForDocument(HWND client, const char* title, bool present) {
         Sleep(100);
     }
     return false;
+}
+
+::testing::AssertionResult StartedProgram::StartToFirstDocument(HWND& frame, HWND& client) {
+    if (!Start("")) return ::testing::AssertionFailure() << "the program did not start";
+    frame = WaitForFrame(pi_);
+    if (!frame) return ::testing::AssertionFailure() << "no frame";
+    client = FindChild(frame, "MDIClient");
+    if (!client) return ::testing::AssertionFailure() << "no MDI client";
+    if (!WaitForDocument(client, "Untitled Document-1", true))
+        return ::testing::AssertionFailure() << "no first document";
+    if (!running::WaitUntilKeysReach(pi_.hProcess, frame))
+        return ::testing::AssertionFailure() << "the frame never had the keyboard";
+    return ::testing::AssertionSuccess();
 }
 
 // What a user sees first: an untitled document window in the frame, its page drawn, and the
@@ -383,11 +399,8 @@ bool SetInfoPaletteVisible(bool visible) {
 TEST_F(StartedProgram, KeepsThePalettesAndTheFrameAsLeftWhenItIsKilled) {
     ASSERT_TRUE(SaveRestoredPlacement("60,50,860,650"));
     ASSERT_TRUE(SetInfoPaletteVisible(false)) << "the Info palette starts hidden";
-    ASSERT_TRUE(Start(""));
-    HWND frame = WaitForFrame(pi_);
-    ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(WaitForDocument(FindChild(frame, "MDIClient"), "Untitled Document-1", true));
-    ASSERT_TRUE(running::WaitUntilKeysReach(pi_.hProcess, frame)) << "the frame never had the keyboard";
+    HWND frame = nullptr, client = nullptr;
+    ASSERT_TRUE(StartToFirstDocument(frame, client));
     running::PressKey('V', {VK_MENU});
     running::PressKey('F');
     ASSERT_TRUE(running::WaitUntil([&] { return VisibleTopLevel(pi_.dwProcessId, "Info") != nullptr; }))
@@ -478,11 +491,8 @@ TEST_F(StartedProgram, ThePalettesStayInSightOverTheFrameAtStartAndAfterAnAlert)
     ASSERT_TRUE(SaveRestoredPlacement("60,50,860,650"));
     ASSERT_TRUE(SetPaletteVisible("Analysis", true));
     ASSERT_TRUE(SetPaletteVisible("Info", true));
-    ASSERT_TRUE(Start(""));
-    HWND frame = WaitForFrame(pi_);
-    ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(WaitForDocument(FindChild(frame, "MDIClient"), "Untitled Document-1", true));
-    ASSERT_TRUE(running::WaitUntilKeysReach(pi_.hProcess, frame)) << "the frame never had the keyboard";
+    HWND frame = nullptr, client = nullptr;
+    ASSERT_TRUE(StartToFirstDocument(frame, client));
     HWND palettes[2] = {nullptr, nullptr};
     const char* names[2] = {"Analysis", "Info"};
     for (int i = 0; i < 2; ++i)
@@ -566,12 +576,8 @@ TEST_F(StartedProgram, ThePalettesStayInSightAfterADropDownListAndANewDocument) 
     ASSERT_TRUE(SetPaletteVisible("Analysis", true));
     ASSERT_TRUE(SetPaletteVisible("General", true)); // its zoom list
     ASSERT_TRUE(SetPaletteVisible("Info", true));
-    ASSERT_TRUE(Start(""));
-    HWND frame = WaitForFrame(pi_);
-    ASSERT_NE(frame, nullptr);
-    HWND client = FindChild(frame, "MDIClient");
-    ASSERT_TRUE(WaitForDocument(client, "Untitled Document-1", true));
-    ASSERT_TRUE(running::WaitUntilKeysReach(pi_.hProcess, frame)) << "the frame never had the keyboard";
+    HWND frame = nullptr, client = nullptr;
+    ASSERT_TRUE(StartToFirstDocument(frame, client));
     HWND analysis = nullptr;
     ASSERT_TRUE(running::WaitUntil([&] { return (analysis = VisibleTopLevel(pi_.dwProcessId, "Analysis")) != nullptr; }));
     Sleep(1000); // the start-up's idle work
@@ -611,12 +617,8 @@ TEST_F(StartedProgram, ThePalettesStayInSightAfterADropDownListAndANewDocument) 
 TEST_F(StartedProgram, ShortcutsWorkAfterATickInTheAnalysisPalette) {
     ASSERT_TRUE(SetWinePlacesWindows(true));
     ASSERT_TRUE(SetPaletteVisible("Analysis", true));
-    ASSERT_TRUE(Start(""));
-    HWND frame = WaitForFrame(pi_);
-    ASSERT_NE(frame, nullptr);
-    HWND client = FindChild(frame, "MDIClient");
-    ASSERT_TRUE(WaitForDocument(client, "Untitled Document-1", true));
-    ASSERT_TRUE(running::WaitUntilKeysReach(pi_.hProcess, frame)) << "the frame never had the keyboard";
+    HWND frame = nullptr, client = nullptr;
+    ASSERT_TRUE(StartToFirstDocument(frame, client));
     HWND analysis = nullptr;
     ASSERT_TRUE(running::WaitUntil([&] { return (analysis = VisibleTopLevel(pi_.dwProcessId, "Analysis")) != nullptr; }));
     HWND box = running::FindDescendant(analysis, [](HWND w) {
@@ -638,13 +640,8 @@ TEST_F(StartedProgram, ShortcutsWorkAfterATickInTheAnalysisPalette) {
 // The shortcuts of the File menu through the program's own message loop: Ctrl+N makes a second
 // untitled window, Ctrl+W closes the unchanged front one without asking.
 TEST_F(StartedProgram, ControlNAndControlWMakeAndCloseADocument) {
-    ASSERT_TRUE(Start(""));
-    HWND frame = WaitForFrame(pi_);
-    ASSERT_NE(frame, nullptr);
-    HWND client = FindChild(frame, "MDIClient");
-    ASSERT_NE(client, nullptr);
-    ASSERT_TRUE(WaitForDocument(client, "Untitled Document-1", true));
-    ASSERT_TRUE(running::WaitUntilKeysReach(pi_.hProcess, frame)) << "the frame never had the keyboard";
+    HWND frame = nullptr, client = nullptr;
+    ASSERT_TRUE(StartToFirstDocument(frame, client));
 
     running::PressKey('N', {VK_CONTROL});
     EXPECT_TRUE(WaitForDocument(client, "Untitled Document-2", true)) << "Ctrl+N made no new document";
