@@ -266,11 +266,14 @@ private:
     cairo_t* cr_ = nullptr;
 };
 
-// Strokes run through pixel centres, as GDI's lines light the pixels they pass.
-void SmoothPathThroughCentres(cairo_t* cr, const POINT* points, size_t count) {
-    cairo_move_to(cr, points[0].x + 0.5, points[0].y + 0.5);
+// Strokes cover the pixels GDI's pen of the width lights: an odd width runs through the centres
+// of the points' pixels, an even one along the boundary before them (a pen of 2 at row 30
+// covers rows 29 and 30), so that an upright line covers whole pixels and has no grey beside it.
+void SmoothPathThroughCentres(cairo_t* cr, const POINT* points, size_t count, UINT width) {
+    const double at = width % 2 ? 0.5 : 0.0;
+    cairo_move_to(cr, points[0].x + at, points[0].y + at);
     for (size_t i = 1; i < count; ++i)
-        cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
+        cairo_line_to(cr, points[i].x + at, points[i].y + at);
 }
 
 // Half a pixel from a towards b (none when they meet).
@@ -371,7 +374,7 @@ bool PortCairo_Polyline(HDC dc, const POINT* points, size_t count) {
     if (pen.none) return true;
     canvas.UsePen(pen);
     if (pen.width > 1)
-        SmoothPathThroughCentres(canvas.get(), points, count);
+        SmoothPathThroughCentres(canvas.get(), points, count, pen.width);
     else
         SmoothThinOpenPath(canvas.get(), points, count);
     cairo_stroke(canvas.get());
@@ -394,7 +397,7 @@ bool PortCairo_Polygon(HDC dc, const POINT* points, size_t count) {
     }
     if (pen.none) return true;
     canvas.UsePen(pen);
-    SmoothPathThroughCentres(cr, points, count);
+    SmoothPathThroughCentres(cr, points, count, pen.width);
     cairo_close_path(cr);
     cairo_stroke(cr);
     return true;

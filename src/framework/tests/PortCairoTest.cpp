@@ -64,6 +64,29 @@ TEST_F(PortCairoTest, StraightLinesKeepGdisPixelsAndLeaveOutTheirLastPixel) {
     EXPECT_EQ(PixelAt(port.get(), 50, 30), kSmoothWhite);
 }
 
+// A wide upright line covers whole pixels across it as GDI's pen does: an odd width centred on
+// the pixels of its points, an even one on the boundary after them, never two half-grey rows.
+TEST_F(PortCairoTest, WideUprightLinesCoverTheRowsGdisPenCovers) {
+    for (const int32_t width : {2, 3, 4}) {
+        for (const bool horizontal : {true, false}) {
+            std::vector<ColorRef> across[2];
+            for (const bool smooth : {true, false}) {
+                Port_SmoothDrawing() = smooth;
+                port = MakeOffscreen(kBounds);
+                ASSERT_TRUE(port);
+                port->PenSize(width);
+                if (horizontal)
+                    Line(10, 30, 70, 30);
+                else
+                    Line(40, 5, 40, 55);
+                for (int32_t k = -5; k <= 5; ++k)
+                    across[smooth].push_back(horizontal ? PixelAt(port.get(), 40, 30 + k) : PixelAt(port.get(), 40 + k, 30));
+            }
+            EXPECT_EQ(across[1], across[0]) << "width " << width << (horizontal ? ", horizontal" : ", vertical");
+        }
+    }
+}
+
 TEST_F(PortCairoTest, AnXorLineDrawnTwiceLeavesTheImageAsItWas) {
     Port_PenMode(port.get(), kPenXor);
     Line(5, 10, 70, 45);
