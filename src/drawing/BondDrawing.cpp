@@ -51,11 +51,38 @@ DPoint ExtendedEnd(const SVBond& bond, const DPoint& start, DPoint end) {
     return end;
 }
 
-VwPolygon PixelPolygon(const SVViewTransform& view, const std::vector<DPoint>& outline) {
+// The shift, in pixels along one axis, that puts the edges of a line of `pixels` whole pixels
+// centred at c (pixels, not rounded) on pixel boundaries: an odd width centred on a pixel's
+// middle, an even one on the boundary between two.
+double SnapShift(double c, int32_t pixels) {
+    const double edge = c - pixels / 2.0;
+    return std::floor(edge + 0.5) - edge;
+}
+
+// The outline of a filled piece in window pixels. Rounding each corner on its own would make a
+// line of 1.5 pixels one pixel wide at one place and two at the next; so the corners near each
+// end of the piece first move with that end by less than half a pixel, to where the line's
+// rounded width in pixels has its edges on pixel boundaries, and are rounded after. Corners
+// shared with the next bond at an atom lie near the same end point of both, so they move alike.
+VwPolygon PixelPolygon(const SVViewTransform& view, const BondPiece& piece) {
+    const ViewValues v = View_ValuesOf(view);
+    const double s = v.scale != 0 ? v.scale : 1.0;
+    const auto toPixels = [&](const DPoint& p) {
+        return DPoint{v.offset.v + (p.y - v.originY) / s, v.offset.h + (p.x - v.originX) / s};
+    };
+    const int32_t pixels = std::max(1, View_RoundToPixels(piece.width, v.scale));
+    const DPoint start = toPixels(piece.start), end = toPixels(piece.end);
+    const DPoint shiftAtStart{SnapShift(start.y, pixels), SnapShift(start.x, pixels)};
+    const DPoint shiftAtEnd{SnapShift(end.y, pixels), SnapShift(end.x, pixels)};
+    const auto round = [](double d) { return std::floor(d + 0.5); };
     VwPolygon polygon;
-    for (const DPoint& p : outline)
-        polygon.points.push_back(DPoint{double(View_DocToPixelY(view, p.y)), double(View_DocToPixelX(view, p.x))});
-    if (!outline.empty()) polygon.points.push_back(polygon.points.front());
+    for (const DPoint& corner : piece.outline) {
+        const DPoint p = toPixels(corner);
+        const bool nearStart = Geom_Distance(p, start) <= Geom_Distance(p, end);
+        const DPoint& shift = nearStart ? shiftAtStart : shiftAtEnd;
+        polygon.points.push_back(DPoint{round(p.y + shift.y), round(p.x + shift.x)});
+    }
+    if (!piece.outline.empty()) polygon.points.push_back(polygon.points.front());
     return polygon;
 }
 
@@ -71,7 +98,7 @@ void StrokePiece(SVBond& bond, VwPort* port, const BondPiece& piece) {
 
 void FillPiece(SVBond& bond, VwPort* port, const BondPiece& piece) {
     const SVViewTransform& view = *bond.View();
-    const VwPolygon polygon = PixelPolygon(view, piece.outline);
+    const VwPolygon polygon = PixelPolygon(view, piece);
     const double lineWidth = bond.GetLineWidth();
     port->PenSize(PenPixels(bond, port, lineWidth));
     if (bond.order == 1 && (bond.displayType == 10 || bond.displayType == 11)) {

@@ -249,3 +249,82 @@ TEST_F(SmoothDrawingWindowTest, AWheelNotchAtFourHundredPercentLeavesTheWindowAs
 }
 
 } // namespace smoothtest
+
+namespace smoothtest {
+
+// The darkness of the pixels across a horizontal or vertical bond at the middle of its length:
+// 0 for white, 1 for black, from 6 pixels on one side to 6 on the other.
+std::vector<double> ProfileAcross(const WindowPixels& shot, POINT a, POINT b) {
+    const bool horizontal = a.y == b.y;
+    const int mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+    std::vector<double> profile;
+    for (int k = -6; k <= 6; ++k) {
+        const int x = horizontal ? mx : mx + k, y = horizontal ? my + k : my;
+        profile.push_back(x < 0 || y < 0 || x >= shot.width || y >= shot.height ? 0.0 : (255 - Level(shot, x, y)) / 255.0);
+    }
+    return profile;
+}
+
+// The profile without its white margins: what the line looks like across, wherever it lies.
+std::vector<double> Trimmed(std::vector<double> profile) {
+    while (!profile.empty() && profile.back() < 0.02) profile.pop_back();
+    while (!profile.empty() && profile.front() < 0.02) profile.erase(profile.begin());
+    return profile;
+}
+
+// Two bonds dragged at 100 % one pixel apart across their length lie half a pixel apart in
+// phase at 150 %: each is drawn with the same weight and the same profile across it at every
+// magnification, as one line wherever it lies.
+TEST_F(SmoothDrawingWindowTest, ABondsWeightAcrossItDoesNotDependOnWhereItLies) {
+    struct Case {
+        const char* name;
+        double scale; // document units per pixel
+        bool horizontal;
+    } cases[] = {
+        {"horizontal at 150 %", 10.0, true},        {"vertical at 150 %", 10.0, false},
+        {"horizontal at 175 %", 15.0 / 1.75, true}, {"vertical at 175 %", 15.0 / 1.75, false},
+        {"horizontal at 75 %", 20.0, true},
+    };
+    Document* document = docwin::NewWindow();
+    ASSERT_NE(document, nullptr);
+    HWND window = document->Port()->window;
+    const Rect page = Document_DrawingAreaRect(*document);
+    const Point origin = Port_GetOrigin(document->Port());
+    // Two bonds 40 and 41 pixels from the first, each dragged 60 pixels long.
+    const POINT start{page.left - origin.h + 60, page.top - origin.v + 60};
+    for (int i = 0; i < 2; ++i) {
+        const int skew = 40 + i;
+        POINT from{start.x + skew * i, start.y + skew * i};
+        docwin::Drag(window, from, POINT{from.x + 60, from.y});
+        docwin::Drag(window, POINT{from.x + 160, from.y - 30}, POINT{from.x + 160, from.y + 30});
+    }
+    document->CommitPendingUndo();
+    std::vector<SVBond*> across[2]; // [horizontal?] the bonds in drawing order
+    for (SVObject* object : document->CurrentDrawing()->KindList(SVObjectKind::Bond)) {
+        auto* bond = static_cast<SVBond*>(object);
+        across[bond->atom1->position.y == bond->atom2->position.y ? 1 : 0].push_back(bond);
+    }
+    ASSERT_EQ(across[0].size(), 2u);
+    ASSERT_EQ(across[1].size(), 2u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        docwin::Show(document, c.scale);
+        const WindowPixels shot = Window_CapturePixels(window);
+        std::vector<double> profiles[2];
+        double ink[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            const SVBond* bond = across[c.horizontal ? 1 : 0][i];
+            profiles[i] = Trimmed(ProfileAcross(shot, docwin::ClientPoint(document, bond->atom1->position),
+                                                docwin::ClientPoint(document, bond->atom2->position)));
+            for (double d : profiles[i]) ink[i] += d;
+        }
+        EXPECT_GT(ink[0], 0.5) << "the bond is drawn";
+        EXPECT_NEAR(ink[0], ink[1], 0.1) << "the same ink across both bonds";
+        ASSERT_EQ(profiles[0].size(), profiles[1].size()) << "as wide across at both places";
+        for (size_t k = 0; k < profiles[0].size(); ++k)
+            EXPECT_NEAR(profiles[0][k], profiles[1][k], 0.1) << "the same profile, pixel " << k;
+    }
+    docwin::Show(document);
+}
+
+} // namespace smoothtest
