@@ -310,11 +310,31 @@ void DoubleLines(const SVBond& bond, DPoint& a0, DPoint& a1, DPoint& b0, DPoint&
         b1 = shift(q, s / 2);
         return;
     }
+    // One side: the second line at the spacing on the side the placement gives (placement 0 on
+    // the negative side of the line from atom1 to atom2). An end with a neighbour bond on that
+    // side lies on the bisector of the angle between the bond and the neighbour bond, so that the
+    // inner line of a ring stops where the ring's corner asks; an end without one lies straight
+    // across from the main line's end.
     const double side = placement == 1 ? -s : s;
-    const double inset = d > 4 * s ? s : 0; // the inner line stops short of the junctions
-    const DPoint u{(q.y - p.y) / d, (q.x - p.x) / d};
-    b0 = shift(DPoint{p.y + u.y * inset, p.x + u.x * inset}, side);
-    b1 = shift(DPoint{q.y - u.y * inset, q.x - u.x * inset}, side);
+    const DPoint across{n.y * side, n.x * side};
+    const SideNeighbours at1 = FindSideNeighbours(bond, bond.atom1), at2 = FindSideNeighbours(bond, bond.atom2);
+    const SVAtom* u1 = placement == 1 ? at1.positive : at1.negative;
+    const SVAtom* u2 = placement == 1 ? at2.positive : at2.negative;
+    const DPoint A1 = bond.atom1->GetAttachPoint(bond.labelIndex1), A2 = bond.atom2->GetAttachPoint(bond.labelIndex2);
+    // The end of the second line at E (attachment point A, the other end's A') toward the
+    // neighbour U: w = E + len along E->U + (A' - A) bisects the angle; the end is the point of
+    // E->w at the spacing from the main line.
+    const auto onBisector = [&](const DPoint& E, const SVAtom* u, const DPoint& A, const DPoint& other) {
+        const double toU = Geom_Distance(u->position, E);
+        if (toU == 0) return DPoint_Add(E, across);
+        const DPoint w{E.y + len * (u->position.y - E.y) / toU + (other.y - A.y),
+                       E.x + len * (u->position.x - E.x) / toU + (other.x - A.x)};
+        const double off = std::sqrt(Geom_LineDistanceSquared(w, p, q));
+        if (off == 0) return DPoint_Add(E, across);
+        return DPoint{E.y + (w.y - E.y) * s / off, E.x + (w.x - E.x) * s / off};
+    };
+    b0 = u1 ? onBisector(p, u1, A1, A2) : DPoint_Add(p, across);
+    b1 = u2 ? onBisector(q, u2, A2, A1) : DPoint_Add(q, across);
 }
 
 // Replaces the pieces by their parts outside the gap band of every crossing bond drawn above.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "document/Document.h"
@@ -346,6 +347,82 @@ TEST_F(DoubleBondSideTest, UserSidesCumulenesAndShortBonds) {
         EXPECT_EQ(piece.end, shortBond->end1);
     }
     Document_SetMinimumLength(0);
+}
+
+
+// The second line of a double bond drawn to one side: an end with a neighbour bond on that side
+// lies on the bisector of the angle between the bond and the neighbour, at the spacing from the
+// main line (a distance of spacing / tan(angle / 2) in from the atom along the bond); an end
+// without one lies straight across from the atom. Rings of 5, 6 and 7 atoms, a terminal double
+// bond of a chain and one beside a wedge.
+TEST_F(DoubleBondSideTest, TheInnerLineEndsOnTheBisectorsOfTheNeighbourAngles) {
+    constexpr double kPi = 3.14159265358979;
+    constexpr double kEdge = 300;
+    struct Case {
+        const char* name;
+        int ring;                 // atoms of a regular ring holding the double bond, or 0 for a chain
+        bool neighbourAt1, neighbourAt2; // chains: a neighbour bond at 120 degrees at that end
+        int8_t neighbourDisplay2; // display type of the neighbour bond at the second atom
+        double angle1, angle2;    // expected angles at the ends (degrees), 180 for no neighbour
+    } cases[] = {
+        {"ring of 5", 5, false, false, 1, 108, 108},
+        {"ring of 6", 6, false, false, 1, 120, 120},
+        {"ring of 7", 7, false, false, 1, 900.0 / 7, 900.0 / 7},
+        {"terminal double bond", 0, false, true, 1, 180, 120},
+        {"beside a wedge", 0, true, true, 7, 120, 120},
+    };
+    double top = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        top += 2000;
+        SVAtom* a1 = nullptr;
+        SVAtom* a2 = nullptr;
+        if (c.ring) {
+            // A regular ring with its first edge horizontal at the top, the ring below it.
+            const double r = kEdge / (2 * std::sin(kPi / c.ring));
+            std::vector<SVAtom*> atoms;
+            for (int i = 0; i < c.ring; ++i) {
+                const double t = -kPi / 2 - kPi / c.ring + 2 * kPi * i / c.ring;
+                atoms.push_back(Atom(1000 + r * std::cos(t), top + r + r * std::sin(t)));
+            }
+            for (int i = 1; i < c.ring; ++i) Bond(atoms[i], atoms[(i + 1) % c.ring]);
+            a1 = atoms[0];
+            a2 = atoms[1];
+        } else {
+            a1 = Atom(1000, top);
+            a2 = Atom(1000 + kEdge, top);
+            if (c.neighbourAt1) Bond(a1, Atom(1000 - kEdge / 2, top + kEdge * std::sqrt(3.0) / 2));
+            if (c.neighbourAt2) Bond(a2, Atom(1000 + 1.5 * kEdge, top + kEdge * std::sqrt(3.0) / 2), 1, c.neighbourDisplay2);
+        }
+        SVBond* bond = Bond(a1, a2, 2, 0);
+        bond->Invalidate();
+        bond->Update();
+        ASSERT_NEAR(a1->position.y, a2->position.y, 1e-6) << "the double bond is horizontal";
+        ASSERT_LT(a1->position.x, a2->position.x);
+        ASSERT_NE(Bond_DrawnPlacement(*bond), 2) << "drawn to one side";
+        const std::vector<BondPiece> pieces = Bond_Pieces(*bond);
+        ASSERT_EQ(pieces.size(), 2u);
+        const BondPiece& inner = pieces[1];
+        const double spacing = bond->GetBondSpacing();
+        ASSERT_GT(spacing, 0);
+        const auto inset = [&](double degrees) {
+            return degrees >= 180 ? 0.0 : spacing / std::tan(degrees * kPi / 360);
+        };
+        // (A piece may run either way along the bond.)
+        const auto ends = [](const BondPiece& piece) {
+            return piece.start.x <= piece.end.x ? std::make_pair(piece.start, piece.end)
+                                                : std::make_pair(piece.end, piece.start);
+        };
+        const auto [at1, at2] = ends(inner);
+        // Every neighbour lies below the bond (larger y): the inner line is drawn there.
+        EXPECT_NEAR(at1.y, a1->position.y + spacing, 1e-6);
+        EXPECT_NEAR(at2.y, a2->position.y + spacing, 1e-6);
+        EXPECT_NEAR(at1.x, a1->position.x + inset(c.angle1), 1e-6) << "first end";
+        EXPECT_NEAR(at2.x, a2->position.x - inset(c.angle2), 1e-6) << "second end";
+        const auto [main1, main2] = ends(pieces[0]);
+        EXPECT_NEAR(main1.x, a1->position.x, 1e-6) << "the main line runs from atom to atom";
+        EXPECT_NEAR(main2.x, a2->position.x, 1e-6);
+    }
 }
 
 } // namespace
