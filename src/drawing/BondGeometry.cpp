@@ -284,7 +284,7 @@ DoubleSide SideOfBits(int32_t bits) {
 
 // The two segments of a double bond: the axis and a parallel line at the line spacing on the
 // side its placement bits give, or both lines half the spacing off a centred axis.
-void DoubleLines(const SVBond& bond, DPoint& a0, DPoint& a1, DPoint& b0, DPoint& b1) {
+void ParallelLines(const SVBond& bond, DPoint& a0, DPoint& a1, DPoint& b0, DPoint& b1) {
     const DPoint p = bond.end1, q = bond.end2;
     const double d = Geom_Distance(p, q);
     a0 = p;
@@ -335,6 +335,13 @@ void DoubleLines(const SVBond& bond, DPoint& a0, DPoint& a1, DPoint& b0, DPoint&
     };
     b0 = u1 ? onBisector(p, u1, A1, A2) : DPoint_Add(p, across);
     b1 = u2 ? onBisector(q, u2, A2, A1) : DPoint_Add(q, across);
+}
+
+// The two segments as drawn: a bond marked "either" (its configuration left open) has its
+// segments' second ends exchanged, so that the two lines cross.
+void DoubleLines(const SVBond& bond, DPoint& a0, DPoint& a1, DPoint& b0, DPoint& b1) {
+    ParallelLines(bond, a0, a1, b0, b1);
+    if (bond.displayType & 0x20) std::swap(a1, b1);
 }
 
 // Replaces the pieces by their parts outside the gap band of every crossing bond drawn above.

@@ -350,6 +350,41 @@ TEST_F(DoubleBondSideTest, UserSidesCumulenesAndShortBonds) {
 }
 
 
+// A double bond marked "either" (its configuration left open) is drawn as two lines that cross,
+// each from one atom's end to the other line's far end, whether the pair is centred or drawn to
+// one side; without the mark the same bond's lines do not meet.
+TEST_F(DoubleBondSideTest, AnEitherDoubleBondIsDrawnAsTwoCrossingLines) {
+    // Whether the open segments p-q and r-t cross at a point inside both.
+    const auto cross = [](const DPoint& p, const DPoint& q, const DPoint& r, const DPoint& t) {
+        const auto side = [](const DPoint& a, const DPoint& b, const DPoint& c) {
+            return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        };
+        return side(p, q, r) * side(p, q, t) < 0 && side(r, t, p) * side(r, t, q) < 0;
+    };
+    SVAtom* a = Atom(0, 0);
+    SVAtom* b = Atom(300, 0);
+    SVBond* centred = Bond(a, b, 2, 0x22);
+    SVAtom* c = Atom(0, 1000);
+    SVAtom* d = Atom(300, 1000);
+    SVBond* sided = Bond(c, d, 2, 0x20);
+    Bond(c, Atom(-150, 1260));
+    Bond(d, Atom(450, 1260));
+    for (SVBond* bond : {centred, sided}) {
+        for (const bool either : {true, false}) {
+            SCOPED_TRACE(bond == centred ? "centred" : "to one side");
+            SCOPED_TRACE(either ? "either" : "plain");
+            bond->displayType = static_cast<int8_t>(either ? (bond->displayType | 0x20) : (bond->displayType & ~0x20));
+            bond->Invalidate();
+            bond->Update();
+            if (bond == centred) EXPECT_EQ(Bond_DrawnPlacement(*bond), 2) << "no neighbours: centred";
+            const std::vector<BondPiece> pieces = Bond_Pieces(*bond);
+            ASSERT_EQ(pieces.size(), 2u);
+            EXPECT_EQ(cross(pieces[0].start, pieces[0].end, pieces[1].start, pieces[1].end), either);
+        }
+    }
+    EXPECT_NE(Bond_DrawnPlacement(*sided), 2) << "the ring-like neighbours put the pair to one side";
+}
+
 // The second line of a double bond drawn to one side: an end with a neighbour bond on that side
 // lies on the bisector of the angle between the bond and the neighbour, at the spacing from the
 // main line (a distance of spacing / tan(angle / 2) in from the atom along the bond); an end
