@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "document/AtomGeometry.h"
 #include "document/Document.h"
@@ -198,6 +199,8 @@ double SideOf(const DPoint& a, const DPoint& b, const DPoint& x) {
 struct SideNeighbours {
     SVAtom* positive = nullptr;
     SVAtom* negative = nullptr;
+    SVBond* positiveBond = nullptr; // the neighbours' bonds to the atom
+    SVBond* negativeBond = nullptr;
 };
 
 SideNeighbours FindSideNeighbours(const SVBond& bond, SVAtom* atom) {
@@ -215,6 +218,7 @@ SideNeighbours FindSideNeighbours(const SVBond& bond, SVAtom* atom) {
         if (c <= best[side]) continue;
         best[side] = c;
         (side == 0 ? found.positive : found.negative) = n;
+        (side == 0 ? found.positiveBond : found.negativeBond) = other;
     }
     // Beside a label the neighbours count only when one of them turns toward the bond.
     if (labelled && best[0] <= 0 && best[1] <= 0) found = SideNeighbours{};
@@ -235,6 +239,19 @@ bool IsLinearCumulene(const SVAtom* atom) {
     for (const SVBond* b : atom->bonds)
         if (b->order == 2) ends.push_back(b->OtherAtom(atom));
     return ends.size() == 2 && ends[0] && ends[1] && VertexCosine(atom->position, ends[0]->position, ends[1]->position) < -0.9848;
+}
+
+// The end of a line parallel to the bond from a to c at the offset o from it: where the line
+// through a and the neighbour point meets it, or simply a + o without a neighbour or when the
+// two lines are parallel.
+DPoint OffsetLineEnd(const DPoint& a, const DPoint& c, const std::optional<DPoint>& neighbour, const DPoint& o) {
+    const DPoint plain{a.y + o.y, a.x + o.x};
+    if (!neighbour) return plain;
+    const DPoint& n = *neighbour;
+    const double den = (a.x - c.x) * (a.y - n.y) - (a.y - c.y) * (a.x - n.x);
+    if (den == 0) return plain;
+    const double k = ((a.x - c.x) * o.y - (a.y - c.y) * o.x) / den;
+    return DPoint{a.y + k * (a.y - n.y), a.x + k * (a.x - n.x)};
 }
 
 enum class DoubleSide { Positive, Negative, Centred };
@@ -304,10 +321,19 @@ void ParallelLines(const SVBond& bond, DPoint& a0, DPoint& a1, DPoint& b0, DPoin
     const int32_t placement = Bond_DrawnPlacement(bond);
     const auto shift = [&](const DPoint& x, double k) { return DPoint{x.y + n.y * k, x.x + n.x * k}; };
     if (placement == 2) {
-        a0 = shift(p, -s / 2);
-        a1 = shift(q, -s / 2);
-        b0 = shift(p, s / 2);
-        b1 = shift(q, s / 2);
+        // Each line half the spacing off the axis, an end beside a neighbour bond on its side
+        // stopping where it meets that bond's line (a carbonyl's lines reach the bonds at its
+        // carbon).
+        const SideNeighbours at1 = FindSideNeighbours(bond, bond.atom1), at2 = FindSideNeighbours(bond, bond.atom2);
+        const auto attach = [](const SVAtom* n, const SVBond* b) -> std::optional<DPoint> {
+            if (!n) return std::nullopt;
+            return n->GetAttachPoint(n->BondIndexHere(b));
+        };
+        const DPoint toPositive{-n.y * s / 2, -n.x * s / 2}, toNegative{n.y * s / 2, n.x * s / 2};
+        a0 = OffsetLineEnd(p, q, attach(at1.positive, at1.positiveBond), toPositive);
+        a1 = OffsetLineEnd(q, p, attach(at2.positive, at2.positiveBond), toPositive);
+        b0 = OffsetLineEnd(p, q, attach(at1.negative, at1.negativeBond), toNegative);
+        b1 = OffsetLineEnd(q, p, attach(at2.negative, at2.negativeBond), toNegative);
         return;
     }
     // One side: the second line at the spacing on the side the placement gives (placement 0 on

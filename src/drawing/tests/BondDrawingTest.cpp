@@ -350,6 +350,44 @@ TEST_F(DoubleBondSideTest, UserSidesCumulenesAndShortBonds) {
 }
 
 
+// A centred pair (a carbonyl at the end of a chain: two neighbours at its carbon, none at its
+// oxygen) has each line half the spacing off the axis; at the carbon each line runs on to where
+// it meets the neighbour bond on its side, at the oxygen it ends straight across from the atom.
+TEST_F(DoubleBondSideTest, ACentredPairReachesTheNeighbourBondsAtItsEnd) {
+    constexpr double kPi = 3.14159265358979;
+    struct Case {
+        const char* name;
+        double degrees; // the angle between the double bond and each neighbour bond at the carbon
+    } cases[] = {{"at 120 degrees", 120}, {"at 135 degrees", 135}, {"at 100 degrees", 100}};
+    double top = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        top += 2000;
+        SVAtom* carbon = Atom(1000, top);
+        SVAtom* oxygen = Atom(1300, top);
+        const double t = c.degrees * kPi / 180;
+        Bond(carbon, Atom(1000 + 300 * std::cos(t), top + 300 * std::sin(t)));
+        Bond(carbon, Atom(1000 + 300 * std::cos(t), top - 300 * std::sin(t)));
+        SVBond* bond = Bond(carbon, oxygen, 2, 0);
+        bond->Invalidate();
+        bond->Update();
+        ASSERT_EQ(Bond_DrawnPlacement(*bond), 2) << "centred";
+        const std::vector<BondPiece> pieces = Bond_Pieces(*bond);
+        ASSERT_EQ(pieces.size(), 2u);
+        const double half = bond->GetBondSpacing() / 2;
+        // Where a line half the spacing off the axis meets a bond leaving the carbon at the angle.
+        const double reach = half / std::tan(t);
+        for (const BondPiece& piece : pieces) {
+            const DPoint& atCarbon = piece.start.x < piece.end.x ? piece.start : piece.end;
+            const DPoint& atOxygen = piece.start.x < piece.end.x ? piece.end : piece.start;
+            EXPECT_NEAR(std::fabs(atCarbon.y - top), half, 1e-6);
+            EXPECT_NEAR(atOxygen.y, atCarbon.y, 1e-6) << "parallel to the axis";
+            EXPECT_NEAR(atCarbon.x, 1000 + reach, 1e-6) << "meets the neighbour bond";
+            EXPECT_NEAR(atOxygen.x, 1300, 1e-6) << "straight across from the oxygen";
+        }
+    }
+}
+
 // A double bond marked "either" (its configuration left open) is drawn as two lines that cross,
 // each from one atom's end to the other line's far end, whether the pair is centred or drawn to
 // one side; without the mark the same bond's lines do not meet.
