@@ -319,7 +319,6 @@ void ParallelLines(const SVBond& bond, DPoint& a0, DPoint& a1, DPoint& b0, DPoin
     const double s = bond.GetBondSpacing();
     const DPoint n{(q.x - p.x) / d, -(q.y - p.y) / d};
     const int32_t placement = Bond_DrawnPlacement(bond);
-    const auto shift = [&](const DPoint& x, double k) { return DPoint{x.y + n.y * k, x.x + n.x * k}; };
     if (placement == 2) {
         // Each line half the spacing off the axis, an end beside a neighbour bond on its side
         // stopping where it meets that bond's line (a carbonyl's lines reach the bonds at its
