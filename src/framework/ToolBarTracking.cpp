@@ -597,7 +597,8 @@ INT_PTR VwToolBar::DialogProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case WM_RBUTTONDOWN: {
         VwPortDC dc(port_);
-        Dialog_RightPressContextMenu(window_, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+        Dialog_RightPressContextMenu(
+            window_, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
         return TRUE;
     }
     case WM_USER:

@@ -390,7 +390,9 @@ void ContextMenus_Install() {
     CommandHandler_Services().mouseDrawing = Mouse_GetDrawing;
     // A right press on a palette or a dialog's button opens the general menu (no document).
     DialogHost dialogs = Dialog_Host();
-    dialogs.showContextMenu = [](Point screen) { Err_ReportIfError(kAlertStop, ContextMenu_Show(nullptr, screen)); };
+    dialogs.showContextMenu = [](Point screen) {
+        Err_ReportIfError(kAlertStop, ContextMenu_Show(nullptr, screen));
+    };
     Dialog_SetHost(dialogs);
     AtomContextCommands_Install();
     BondContextCommands_Install();

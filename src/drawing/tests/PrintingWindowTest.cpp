@@ -468,7 +468,8 @@ TEST_F(PrintingWindowTest, TheProgressWindowWaitsUnderAnotherWindowBroughtToTheF
     struct Case {
         const char* label;
         bool raiseOther;
-    } const cases[] = {{"another window brought to the front", true}, {"the printed window stays in front", false}};
+    } const cases[] = {{"another window brought to the front", true},
+                       {"the printed window stays in front", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         DocWindow_Select(printed->Port());
@@ -485,9 +486,11 @@ TEST_F(PrintingWindowTest, TheProgressWindowWaitsUnderAnotherWindowBroughtToTheF
         RECT under{};
         GetWindowRect(other->Port()->window, &under);
         const RECT& r = Watch().pages[1].rect;
-        const bool below = r.top == under.bottom && std::abs((r.left + r.right) / 2 - (under.left + under.right) / 2) <= 1;
-        EXPECT_EQ(below, c.raiseOther) << "progress at " << r.left << "," << r.top << "; the other window's bottom "
-                                       << under.bottom << " from " << under.left << " to " << under.right;
+        const bool below =
+            r.top == under.bottom && std::abs((r.left + r.right) / 2 - (under.left + under.right) / 2) <= 1;
+        EXPECT_EQ(below, c.raiseOther)
+            << "progress at " << r.left << "," << r.top << "; the other window's bottom " << under.bottom
+            << " from " << under.left << " to " << under.right;
     }
     host::UseRealClock();
     calls.startPage = Watch().startPage;

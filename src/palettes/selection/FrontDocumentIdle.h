@@ -15,6 +15,6 @@ uint32_t& App_LastOutlineTick();
 bool& App_MagnificationAlertPending();
 bool& App_MagnificationAlertShown();
 // The second half of the idle step: the crossing grid of the front document's first drawing that
-// has bonds waiting for it takes up to five of them (not in a template document); alert 750 when a magnification was reduced and the alert has
-// not been shown in this run.
+// has bonds waiting for it takes up to five of them (not in a template document); alert 750 when a
+// magnification was reduced and the alert has not been shown in this run.
 void App_IdleDuties();

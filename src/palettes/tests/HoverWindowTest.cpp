@@ -375,8 +375,9 @@ TEST_F(HoverWindowTest, OverATablesSelectedCellsThePointerShowsTheOpenHand) {
     ASSERT_EQ(table->SelectedParts().parts, (std::set<int32_t>{2, 3}));
     Tools_ChooseFromPalette(TypeToolLasso, 1);
     const auto cellMiddle = [&](int row, int column) {
-        return Client(DPoint{(table->CornerPoint(row, column).y + table->CornerPoint(row + 1, column).y) / 2,
-                             (table->CornerPoint(row, column).x + table->CornerPoint(row, column + 1).x) / 2});
+        return Client(
+            DPoint{(table->CornerPoint(row, column).y + table->CornerPoint(row + 1, column).y) / 2,
+                   (table->CornerPoint(row, column).x + table->CornerPoint(row, column + 1).x) / 2});
     };
     struct Case {
         const char* name;

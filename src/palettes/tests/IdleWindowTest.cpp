@@ -127,7 +127,9 @@ protected:
         drawing = document->CurrentDrawing();
         const Rect page = Document_DrawingAreaRect(*document);
         const Point origin = Port_GetOrigin(document->Port());
-        const auto at = [&](int x, int y) { return POINT{page.left - origin.h + x, page.top - origin.v + y}; };
+        const auto at = [&](int x, int y) {
+            return POINT{page.left - origin.h + x, page.top - origin.v + y};
+        };
         HWND window = document->Port()->window;
         for (int i = 0; i < 3; ++i) {
             docwin::Drag(window, at(60, 100 + 60 * i), at(300, 100 + 60 * i));
@@ -138,13 +140,15 @@ protected:
             docwin::Pump();
         }
         document->CommitPendingUndo();
-        for (SVObject* object : drawing->KindList(SVObjectKind::Bond)) bonds.push_back(static_cast<SVBond*>(object));
+        for (SVObject* object : drawing->KindList(SVObjectKind::Bond))
+            bonds.push_back(static_cast<SVBond*>(object));
     }
     void TearDown() override { docwin::EndDrawingTest(); }
 
     int InGrid() const {
         int n = 0;
-        for (SVBond* bond : bonds) n += drawing->GridHolds(bond) ? 1 : 0;
+        for (SVBond* bond : bonds)
+            n += drawing->GridHolds(bond) ? 1 : 0;
         return n;
     }
 
@@ -171,7 +175,8 @@ TEST_F(IdleCrossingGridWindowTest, BondsDrawnWithTheMouseAreRenewedInTheGridAtId
     for (SVBond* bond : bonds) {
         const auto found = drawing->FindBondCrossings(bond);
         ASSERT_NE(found, nullptr);
-        for (SVBond* other : bond->crossings) EXPECT_EQ(found->count(other), 1u) << bond->ID() << " x " << other->ID();
+        for (SVBond* other : bond->crossings)
+            EXPECT_EQ(found->count(other), 1u) << bond->ID() << " x " << other->ID();
     }
 }
 

@@ -88,7 +88,8 @@ TEST_F(PaletteRightPressWindowTest, ARightPressOpensTheToolBarMenuAtThePointer) 
         EXPECT_EQ(Tracked().at.h, screen.x);
         EXPECT_EQ(Tracked().at.v, screen.y);
         EXPECT_TRUE(info->IsActive()) << "Show Info Window ran";
-        EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << (recorder.events.empty() ? "" : recorder.events.back().text);
+        EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u)
+            << (recorder.events.empty() ? "" : recorder.events.back().text);
     }
 }
 
@@ -134,7 +135,8 @@ ModalLook& Look() {
 void CALLBACK LookThenCancel(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     int enabled = 0;
-    for (HWND frame : Look().frames) enabled += IsWindowEnabled(frame) ? 1 : 0;
+    for (HWND frame : Look().frames)
+        enabled += IsWindowEnabled(frame) ? 1 : 0;
     Look().enabledWhileUp = enabled;
     PostMessageA(Look().dialog, WM_COMMAND, IDCANCEL, 0);
 }
@@ -144,7 +146,8 @@ TEST_F(PaletteRightPressWindowTest, AModalDialogDisablesThePaletteFramesWhileItR
     Look() = ModalLook{};
     Look().frames = ShownPaletteFrames();
     ASSERT_FALSE(Look().frames.empty());
-    for (HWND frame : Look().frames) ASSERT_TRUE(IsWindowEnabled(frame));
+    for (HWND frame : Look().frames)
+        ASSERT_TRUE(IsWindowEnabled(frame));
     recorder.modalScripts.push_back([](HWND dialog) {
         Look().dialog = dialog;
         SetTimer(nullptr, 0, 30, LookThenCancel);
@@ -157,7 +160,8 @@ TEST_F(PaletteRightPressWindowTest, AModalDialogDisablesThePaletteFramesWhileItR
     }
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(Look().enabledWhileUp, 0) << "of " << Look().frames.size() << " palette frames";
-    for (HWND frame : Look().frames) EXPECT_TRUE(IsWindowEnabled(frame)) << "enabled again";
+    for (HWND frame : Look().frames)
+        EXPECT_TRUE(IsWindowEnabled(frame)) << "enabled again";
 }
 
 } // namespace

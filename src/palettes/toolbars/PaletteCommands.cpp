@@ -25,7 +25,8 @@ public:
 } // namespace
 
 void Palettes_RegisterCommands() {
-    for (CommandId command : kPaletteCommands) Palettes_RegisterToggleCommand(command);
+    for (CommandId command : kPaletteCommands)
+        Palettes_RegisterToggleCommand(command);
 }
 
 void Palettes_RegisterToggleCommand(uint16_t command) {

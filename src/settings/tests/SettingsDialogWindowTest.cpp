@@ -599,8 +599,10 @@ TEST_F(SettingsDialogWindowTest, TheCaptionsPageShowsTheStyleOfTheCharactersSele
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selected);
         key(VK_HOME, false);
-        for (int i = 0; i < c.from; ++i) key(VK_RIGHT, false);
-        for (int i = 0; i < c.count; ++i) key(VK_RIGHT, true);
+        for (int i = 0; i < c.from; ++i)
+            key(VK_RIGHT, false);
+        for (int i = 0; i < c.count; ++i)
+            key(VK_RIGHT, true);
         Ter* engine = Document_TextEngine(document);
         ASSERT_NE(engine, nullptr);
         ASSERT_EQ(engine->SelectionEnd() - engine->SelectionStart(), c.count);
