@@ -362,6 +362,20 @@ OSErr DrawPageInBands(Document& document, TPPrPortRec* port, int32_t column, int
 
 } // namespace
 
+// While another document window is in front of the one being printed, the progress window is
+// to appear centred under that window's bottom edge rather than over it.
+static void Document_AnchorProgressBelowFront(const Document& document) {
+    HWND progress = Progress_Window();
+    VwPort* front = Wind_Front();
+    if (!progress || !front || !front->window || front->window == progress) return;
+    if (document.Port() && front->window == document.Port()->window) return;
+    RECT below{}, own{};
+    GetWindowRect(front->window, &below);
+    GetWindowRect(progress, &own);
+    const LONG left = (below.left + below.right) / 2 - (own.right - own.left) / 2;
+    Progress_SetPlacement(Point{static_cast<int16_t>(below.bottom), static_cast<int16_t>(left)});
+}
+
 OSErr Document_DrawPage(Document& document, TPPrPortRec* port, int32_t column, int32_t row) {
     SVDrawing* drawing = document.CurrentDrawing();
     if (!drawing || !port || !port->record) return paramErr;
@@ -395,6 +409,7 @@ OSErr Document_Print(Document& document) {
         PrMgr_OpenPage(port, nullptr);
         status = PrMgr_GetError();
         if (status != noErr) break;
+        Document_AnchorProgressBelowFront(document);
         status = Document_DrawPage(document, port, sheet.column, sheet.row);
         PrMgr_ClosePage(port);
         if (status == noErr) status = PrMgr_GetError();

@@ -311,7 +311,15 @@ struct DialogHost {
     // Shows the failure that a dialog's or palette's handler ended with: the status of a status
     // exception, -108 for memory, -1 for anything else (without it the failure is dropped).
     void (*reportFailure)(OSErr status) = nullptr;
+    // Shows the program's general context menu (for no object) at a screen point {v, h}, owned by
+    // the main frame, and reports the status of the chosen command (without it a right press on a
+    // palette opens nothing).
+    void (*showContextMenu)(Point screen) = nullptr;
 };
+// A right press on a palette or on a static item of a dialog at a point of the window (client
+// pixels): a mouse operation still holding the capture is cancelled in the window first, then
+// the host's general context menu opens at the point.
+void Dialog_RightPressContextMenu(HWND window, POINT client);
 void Dialog_SetHost(const DialogHost& host);
 const DialogHost& Dialog_Host();
 

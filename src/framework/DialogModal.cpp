@@ -7,6 +7,7 @@
 #include "framework/AppFrame.h"
 #include "framework/Port.h"
 #include "framework/TestSeams.h"
+#include "framework/ToolBar.h"
 #include "framework/ToolboxShims.h"
 #include "framework/portable/DialogText.h"
 #include "framework/portable/Status.h"
@@ -165,7 +166,9 @@ void VwDialog::RunLoop() {
         if (message.message != WM_CHAR || !FilterChar(static_cast<char>(message.wParam), message.lParam))
             PumpMessage(message);
     }
+    // Neither the window behind nor a palette takes a click while the dialog runs.
     DisabledWindow parent(GetParent(window_));
+    PaletteFrameDisabler palettes;
     while (!done_) {
         const BOOL got = GetMessageA(&message, nullptr, 0, 0);
         if (got == 0) {

@@ -67,6 +67,13 @@ int32_t CountEntries(VwDialog& dialog, int32_t item, const std::string& text) {
 
 } // namespace
 
+void Dialog_RightPressContextMenu(HWND window, POINT client) {
+    if (!window) return;
+    if (GetCapture()) SendMessageA(window, WM_CANCELMODE, 0, 0);
+    ClientToScreen(window, &client);
+    if (Dialog_Host().showContextMenu) Dialog_Host().showContextMenu(Point{client.y, client.x});
+}
+
 HWND Dialog_GetSavedActiveWindow() {
     return Shared().savedActive;
 }
@@ -592,6 +599,14 @@ LRESULT VwDialog::ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             target->MouseRelease();
             RestoreSavedActive();
             break;
+        case WM_RBUTTONDOWN:
+            // The general context menu, unless a sub-palette of this dialog is open.
+            if (openSubPaletteItem_ != kNoItem) break;
+            {
+                VwPortDC dc(target->port_);
+                Dialog_RightPressContextMenu(target->window_, p);
+            }
+            return 1;
         default:
             break;
         }

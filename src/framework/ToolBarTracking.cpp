@@ -595,6 +595,12 @@ INT_PTR VwToolBar::DialogProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED:
         if (Palette_DragInProgress()) EndDrag();
         return TRUE;
+    case WM_RBUTTONDOWN: {
+        VwPortDC dc(port_);
+        Dialog_RightPressContextMenu(
+            window_, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+        return TRUE;
+    }
     case WM_USER:
         for (auto& [item, bitmap] : bitmapItems_)
             if (IsWindowVisible(ItemWindow(item))) RedrawItem(item);

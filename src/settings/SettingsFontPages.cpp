@@ -16,6 +16,8 @@
 #include "settings/SettingsDialog.h"
 #include "settings/SettingsPageText.h"
 #include "text/SVText.h"
+#include "text/TextEditing.h"
+#include "text/portable/Ter.h"
 
 namespace {
 
@@ -122,7 +124,12 @@ void ObjSettingsFontDialog::AddText(const SVText* text, bool fromEditor) {
     justifications_.insert(static_cast<int16_t>(justification));
     lineHeights_.insert(text->LineHeightSetting());
     fixedLineHeight_ = fromEditor ? text->MaxLineHeight() : std::max(fixedLineHeight_, text->MaxLineHeight());
-    for (const TextStyleRun& run : text->StyleRuns()) {
+    // Of the text being edited only the selected characters count (the caret's style without a
+    // selection), as the style menus show them.
+    std::vector<TextStyleRun> runs = text->StyleRuns();
+    if (Ter* engine = fromEditor ? Document_TextEngine(document_) : nullptr)
+        runs = Text_RunsFromEditor(document_, engine->GetSelectionRuns());
+    for (const TextStyleRun& run : runs) {
         fonts_.insert(run.font);
         sizes_.insert(run.size);
         const uint16_t style = run.face & kStyleBits;

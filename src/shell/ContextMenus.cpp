@@ -16,6 +16,7 @@
 #include "drawing/WindowUpdate.h"
 #include "framework/AppFrame.h"
 #include "framework/Cursor.h"
+#include "framework/Dialog.h"
 #include "framework/Port.h"
 #include "graphics/InnermostDrawing.h"
 #include "graphics/SVArrow.h"
@@ -387,6 +388,12 @@ OSErr ContextMenu_Show(Document* document, Point screen) {
 
 void ContextMenus_Install() {
     CommandHandler_Services().mouseDrawing = Mouse_GetDrawing;
+    // A right press on a palette or a dialog's button opens the general menu (no document).
+    DialogHost dialogs = Dialog_Host();
+    dialogs.showContextMenu = [](Point screen) {
+        Err_ReportIfError(kAlertStop, ContextMenu_Show(nullptr, screen));
+    };
+    Dialog_SetHost(dialogs);
     AtomContextCommands_Install();
     BondContextCommands_Install();
     SelectionContextCommands_Install();

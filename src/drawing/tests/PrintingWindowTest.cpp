@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgressWindow.h"
+#include "core/host/host.h"
 #include "docio/DocumentReading.h"
 #include "docio/DocumentWriting.h"
 #include "document/Document.h"
@@ -410,6 +412,88 @@ TEST_F(PrintingWindowTest, ASmallerPageWarnsOfObjectsOutsideIt) {
     EXPECT_FALSE(back.message.empty());
     EXPECT_EQ(document->DrawingArea(), wide);
     EXPECT_TRUE(Document_GetPrintRecord(*document)->IsLandscape());
+}
+
+// Where the progress window stands while a page prints, and whether it is shown; the clock moves
+// on a second and more with every page, so that the window appears at the second page. At the
+// first page the user may bring another document window to the front.
+struct ProgressSeen {
+    bool shown = false;
+    RECT rect{};
+};
+struct PrintWatch {
+    std::vector<ProgressSeen> pages;
+    int (*startPage)(HDC) = nullptr;
+    VwPort* raiseAtFirstPage = nullptr;
+};
+PrintWatch& Watch() {
+    static PrintWatch watch;
+    return watch;
+}
+
+// File > Print of a document of four pages: when another document window comes to the front
+// while it prints, the progress window appears centred under that window's bottom edge, not over
+// it; otherwise where it was placed, by the printed document's window.
+TEST_F(PrintingWindowTest, TheProgressWindowWaitsUnderAnotherWindowBroughtToTheFront) {
+    StandInPrinter printer;
+    PrintSystem& calls = PrMgr_System();
+    Watch() = PrintWatch{};
+    Watch().startPage = calls.startPage;
+    calls.startPage = [](HDC dc) {
+        if (Watch().pages.empty() && Watch().raiseAtFirstPage) DocWindow_Select(Watch().raiseAtFirstPage);
+        host::AdvanceFakeClock(1100);
+        return Watch().startPage(dc);
+    };
+    calls.endPage = [](HDC) {
+        HWND progress = Progress_Window();
+        ProgressSeen seen;
+        seen.shown = progress && IsWindowVisible(progress);
+        if (progress) GetWindowRect(progress, &seen.rect);
+        Watch().pages.push_back(seen);
+        return 1;
+    };
+    host::SetFakeClock(100000, 0);
+    host::SetFakeSleep(true);
+    Document* other = RingDocument();
+    ASSERT_NE(other, nullptr);
+    MoveWindow(other->Port()->window, 40, 30, 400, 300, TRUE);
+    Document* printed = RingDocument();
+    ASSERT_NE(printed, nullptr);
+    MoveWindow(printed->Port()->window, 200, 100, 500, 400, TRUE);
+    printed->Page().widthPages = 2;
+    printed->Page().heightPages = 2;
+    printer.answers = {DialogAnswer{}};
+    Command(kCmdPageSetup);
+
+    struct Case {
+        const char* label;
+        bool raiseOther;
+    } const cases[] = {{"another window brought to the front", true},
+                       {"the printed window stays in front", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        DocWindow_Select(printed->Port());
+        docwin::Pump();
+        ASSERT_EQ(Wind_Front(), printed->Port());
+        Watch().pages.clear();
+        Watch().raiseAtFirstPage = c.raiseOther ? other->Port() : nullptr;
+        printer.answers = {DialogAnswer{}};
+        Command(kCmdPrint);
+        EXPECT_EQ(AlertText(), "");
+        ASSERT_EQ(Watch().pages.size(), 4u);
+        EXPECT_FALSE(Watch().pages[0].shown) << "nothing in the first second";
+        ASSERT_TRUE(Watch().pages[1].shown) << "a second on, a quarter done";
+        RECT under{};
+        GetWindowRect(other->Port()->window, &under);
+        const RECT& r = Watch().pages[1].rect;
+        const bool below =
+            r.top == under.bottom && std::abs((r.left + r.right) / 2 - (under.left + under.right) / 2) <= 1;
+        EXPECT_EQ(below, c.raiseOther)
+            << "progress at " << r.left << "," << r.top << "; the other window's bottom " << under.bottom
+            << " from " << under.left << " to " << under.right;
+    }
+    host::UseRealClock();
+    calls.startPage = Watch().startPage;
 }
 
 // A template document prints its grid lines and every cell's drawing inside its own cell.

@@ -1,6 +1,9 @@
 #include "palettes/selection/FrontDocumentIdle.h"
 
 #include "document/Document.h"
+#include "document/SVDrawing.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
 #include "framework/Alert.h"
 #include "framework/Event.h"
 #include "framework/Window.h"
@@ -12,6 +15,22 @@ namespace {
 
 constexpr uint32_t kOutlineTicks = 10;
 constexpr int16_t kAlertMagnificationReduced = 750;
+constexpr int32_t kGridBondsPerPass = 5;
+
+// The bonds whose grid cells are out of date go into the grid a few at a time, in one drawing a
+// pass, so that the next search for crossings finds the grid current. A template document's
+// cells keep no grid.
+void RefreshOneCrossingGrid() {
+    Document* document = Document_FindByWindow(Doc_GetFrontWindow());
+    if (!document || document->Template().paneHeight != 0) return;
+    SvAllObjects* all = Document_AllObjects(document);
+    if (!all) return;
+    for (SVDrawing* drawing : all->Drawings())
+        if (drawing && (drawing->GridStale() || !drawing->PendingBonds().empty())) {
+            drawing->RefreshCrossingGrid(drawing->PendingBonds(), kGridBondsPerPass);
+            return;
+        }
+}
 
 } // namespace
 
@@ -43,6 +62,7 @@ bool& App_MagnificationAlertShown() {
 }
 
 void App_IdleDuties() {
+    RefreshOneCrossingGrid();
     if (App_MagnificationAlertPending() && !App_MagnificationAlertShown()) {
         App_MagnificationAlertShown() = true;
         Alert_ShowString(kAlertNote, kAlertMagnificationReduced);

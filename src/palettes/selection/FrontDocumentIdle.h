@@ -14,6 +14,7 @@ uint32_t& App_LastOutlineTick();
 // within the window system's limits; the idle duties then tell the user, once a run.
 bool& App_MagnificationAlertPending();
 bool& App_MagnificationAlertShown();
-// The second half of the idle step: alert 750 when a magnification was reduced and the alert has
-// not been shown in this run.
+// The second half of the idle step: the crossing grid of the front document's first drawing that
+// has bonds waiting for it takes up to five of them (not in a template document); alert 750 when a
+// magnification was reduced and the alert has not been shown in this run.
 void App_IdleDuties();

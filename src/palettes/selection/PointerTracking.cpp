@@ -16,6 +16,7 @@
 #include "framework/Event.h"
 #include "framework/Port.h"
 #include "graphics/SVArrow.h"
+#include "graphics/SVTable.h"
 #include "document/selection/DrawingSelections.h"
 #include "palettes/selection/ToolCursors.h"
 #include "palettes/templates/TemplatePane.h"
@@ -154,6 +155,12 @@ PointerChoice ToolChoice(Document& document, SVDrawing& page, Point where, bool 
     DPoint point;
     SVDrawing& drawing = *Tool_PressDrawing(page, where, tool.type, point);
     if (tool.type == TypeToolLasso) {
+        // A press on a table's selection belongs to the table: the open hand, and no hover.
+        const auto* table = static_cast<const SVTable*>(Drawing_FindTableAt(drawing, point));
+        if (table && table->IsSelectedCellAt(where)) {
+            choice.cursor = kCursorOpenHand;
+            return choice;
+        }
         SelectTool_CursorAt(&drawing, where, point, shift, alt, ctrl, choice.object, choice.cursor);
         return choice;
     }

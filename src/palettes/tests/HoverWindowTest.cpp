@@ -13,6 +13,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@
 #include "framework/TestSeams.h"
 #include "framework/ToolBar.h"
 #include "framework/tests/WindowShot.h"
+#include "graphics/SVTable.h"
+#include "graphics/TableTool.h"
 #include "graphics/spectra/SpectrumMS.h"
 #include "graphics/spectra/SpectrumView.h"
 #include "graphics/spectra/win/SVSpectrum.h"
@@ -348,6 +351,53 @@ TEST_F(HoverWindowTest, TheSelectionToolShowsWhatAPressWouldDo) {
     Move(Client(end->position));
     EXPECT_EQ(Cursor_LastId(), 0) << "an unselected atom: the arrow";
     EXPECT_EQ(document->HoverObject(), end);
+}
+
+// A table drawn with the table tool, its second row selected by a press beside it: with the
+// selection tool the pointer over a selected cell shows the open hand and hovers nothing, Shift
+// or not, since a press there moves the table; over a cell not selected Shift shows the arrow.
+TEST_F(HoverWindowTest, OverATablesSelectedCellsThePointerShowsTheOpenHand) {
+    TableTool_Install();
+    Tools_ChooseFromPalette(TypeToolTable, 0);
+    const Rect page = Document_DrawingAreaRect(*document);
+    const Point origin = Port_GetOrigin(document->Port());
+    const POINT corner{page.left - origin.h + 300, page.top - origin.v + 220};
+    docwin::Drag(window, corner, POINT{corner.x + 160, corner.y + 120});
+    Pump();
+    document->CommitPendingUndo();
+    const auto& tables = drawing->KindList(SVObjectKind::Table);
+    ASSERT_EQ(tables.size(), 1u);
+    auto* table = static_cast<SVTable*>(tables[0]);
+    ASSERT_EQ(table->CellCount(), 4);
+    const DPoint secondRow{table->CornerPoint(1, 0).y + 200, table->Origin().x - 5 * Table_PixelUnit()};
+    docwin::Drag(window, Client(secondRow), Client(secondRow));
+    Pump();
+    ASSERT_EQ(table->SelectedParts().parts, (std::set<int32_t>{2, 3}));
+    Tools_ChooseFromPalette(TypeToolLasso, 1);
+    const auto cellMiddle = [&](int row, int column) {
+        return Client(
+            DPoint{(table->CornerPoint(row, column).y + table->CornerPoint(row + 1, column).y) / 2,
+                   (table->CornerPoint(row, column).x + table->CornerPoint(row, column + 1).x) / 2});
+    };
+    struct Case {
+        const char* name;
+        POINT at;
+        std::initializer_list<int> keys;
+        int16_t cursor;
+        bool hovered;
+    } const cases[] = {
+        {"selected cell", cellMiddle(1, 0), {}, kCursorOpenHand, false},
+        {"selected cell, Shift", cellMiddle(1, 1), {VK_SHIFT}, kCursorOpenHand, false},
+        {"cell not selected, Shift", cellMiddle(0, 0), {VK_SHIFT}, kCursorArrow, true},
+    };
+    for (const Case& c : cases) {
+        Move(empty);
+        Move(c.at, c.keys);
+        EXPECT_EQ(Cursor_LastId(), c.cursor) << c.name;
+        EXPECT_EQ(document->HoverObject() == table, c.hovered) << c.name;
+    }
+    Move(empty);
+    docwin::Show(document);
 }
 
 TEST_F(HoverWindowTest, KeysAndTheSystemsCursorRequestAskWhereThePointerIsNow) {

@@ -11,6 +11,9 @@ class Document;
 void Palettes_TogglePalette(Document* document, uint16_t command);
 // Registers the handler of every palette menu command of the collections.
 void Palettes_RegisterCommands();
+// Registers the handler that shows and hides the palette of one command; it runs with no
+// document as well (the tool-bar popup of a palette's right press has none).
+void Palettes_RegisterToggleCommand(uint16_t command);
 
 // Start-up: the preference hooks of the palettes, their echo of the current tool, the handlers
 // of the palette menu commands, then the main frame's collection shown with its placements.

@@ -281,7 +281,7 @@ void ToolBarCollection::RebuildTemplatePalettes(Menu* menu, const std::vector<Te
         templatePalettes_.emplace_back(command, palette);
         if (!menu || command == 0) continue;
         MenuAccess_InsertItem(menu, palette->PaletteName(), command, 0);
-        (new VoidCommandHandlerDocCmd(command, Palettes_TogglePalette))->SetOwned(true);
+        Palettes_RegisterToggleCommand(command);
     }
     for (GridToolBar* palette : earlier) delete palette;
 }

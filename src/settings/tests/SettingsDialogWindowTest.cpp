@@ -45,6 +45,7 @@
 #include "app/CommandRegistry.h"
 #include "shell/SettingsDialogCommands.h"
 #include "text/SVText.h"
+#include "text/TextEditing.h"
 #include "text/portable/NumberText.h"
 
 namespace {
@@ -561,6 +562,56 @@ TEST_F(SettingsDialogWindowTest, FontPagesShowSizesInPointsAndKeepMixedStyles) {
     EXPECT_EQ(plain->StyleRuns()[0].face & 1, 0);
     EXPECT_DOUBLE_EQ(bold->StyleRuns()[0].size, 210.0);
     EXPECT_DOUBLE_EQ(plain->StyleRuns()[0].size, 210.0);
+}
+
+// A caption being edited, "bold" bold and "plain" plain, its characters selected with the arrow
+// keys (Shift held) in the document window: the Captions page shows the style of the selected
+// characters only.
+TEST_F(SettingsDialogWindowTest, TheCaptionsPageShowsTheStyleOfTheCharactersSelectedInTheEditedText) {
+    auto* caption = new SVText(document->CurrentDrawing());
+    document->CurrentDrawing()->AddObject(caption);
+    caption->SetText("boldplain");
+    caption->SetStyleRuns({TextStyleRun{0, 3, 150.0, 1, 3}, TextStyleRun{4, 3, 150.0, 0, 3}});
+    document->CommitPendingUndo();
+    docwin::Show(document);
+    Text_BeginEdit(caption);
+    ASSERT_EQ(document->ActiveText(), caption);
+    HWND window = document->Port()->window;
+    const auto key = [&](WPARAM virtualKey, bool shift) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        SendMessageA(window, WM_KEYDOWN, virtualKey, 1);
+        SendMessageA(window, WM_KEYUP, virtualKey, 0xC0000001);
+        keys[VK_SHIFT] = 0;
+        SetKeyboardState(keys);
+    };
+    struct Case {
+        const char* selected;
+        int from, count; // characters from the start, then selected with Shift+Right
+        UINT bold;
+    } const cases[] = {
+        {"bold", 0, 4, BST_CHECKED},
+        {"plain", 4, 5, BST_UNCHECKED},
+        {"dpl", 3, 3, BST_INDETERMINATE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected);
+        key(VK_HOME, false);
+        for (int i = 0; i < c.from; ++i)
+            key(VK_RIGHT, false);
+        for (int i = 0; i < c.count; ++i)
+            key(VK_RIGHT, true);
+        Ter* engine = Document_TextEngine(document);
+        ASSERT_NE(engine, nullptr);
+        ASSERT_EQ(engine->SelectionEnd() - engine->SelectionStart(), c.count);
+        SettingsDialog dialog(true, document, false);
+        UINT shown = 99;
+        Run(dialog, 1, [&](HWND) { shown = IsDlgButtonChecked(dialog.Captions()->Window(), 408); });
+        EXPECT_EQ(shown, c.bold);
+    }
+    Document_EndTextEditing(document);
 }
 
 // --- 5. The Colors page ---------------------------------------------------------------------------
