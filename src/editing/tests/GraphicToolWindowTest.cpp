@@ -18,6 +18,7 @@
 #include "document/ObjectHighlighter.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowFields.h"
+#include "editing/tests/BondToolFixture.h"
 #include "editing/tests/DocWindowTestSupport.h"
 #include "editing/tools/GraphicTool.h"
 #include "editing/undo/UndoReplay.h"
@@ -454,6 +455,44 @@ TEST_F(GraphicToolWindowTest, BracketUsageOfAGroupTakesTheStarsAwayAndAPolymerUs
     EXPECT_EQ(stars(), 0);
     ContextMenu_Tracker() = nullptr;
     Menus_Uninstall();
+}
+
+// Square brackets drawn around the middle of a chain and made a repeating unit from their popup:
+// the molfile holds the unit with its label and a display line for each of its two brackets
+// (the first bracket made once had no ID, so the file named it by none), and RDKit reads it back
+// as the unit "n" over the two inner atoms, with two brackets.
+TEST_F(GraphicToolWindowTest, RepeatingUnitOfTheBracketToolIsWrittenWithBothItsBrackets) {
+    ASSERT_TRUE(Menus_Install());
+    ContextMenus_Install();
+    ContextMenu_Tracker() = PickFromPopup;
+    SVDrawing* drawing = document->CurrentDrawing();
+    std::vector<SVAtom*> chain;
+    for (int x : {100, 200, 300, 400}) {
+        const POINT c = At(x, 200);
+        chain.push_back(drawing->CreateAtom(DPoint{(c.y + origin.v) * 15.0, (c.x + origin.h) * 15.0}, nullptr, -1));
+    }
+    for (size_t i = 0; i + 1 < chain.size(); ++i) drawing->CreateBond(chain[i], chain[i + 1], 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    Repaint();
+    Document_SetTool(document, TypeToolArrow, kSquareBrackets);
+    Mouse(At(170, 150), At(330, 250));
+    ASSERT_EQ(Graphics().size(), 2u);
+    for (SVArrow* bracket : Graphics()) EXPECT_GT(bracket->ID(), 0) << "every bracket has an ID a file can name";
+    PopupPick() = 1088; // SRU
+    const POINT on = At(170, 200 - 20);
+    SendMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(on.x, on.y));
+    SendMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(on.x, on.y));
+    docwin::Pump();
+    document->CommitPendingUndo();
+    ContextMenu_Tracker() = nullptr;
+    Menus_Uninstall();
+
+    const std::string molfile = bondfix::ExportedMolfile(*document);
+    size_t displayLines = 0;
+    for (size_t at = molfile.find("M  SDI"); at != std::string::npos; at = molfile.find("M  SDI", at + 1)) ++displayLines;
+    EXPECT_EQ(displayLines, 2u) << molfile;
+    EXPECT_EQ(bondfix::RDKitSmilesOfExport("bracket_sru", molfile), "*CC* SRU n atoms 2,3 brackets 2");
+    Shot("graphic-tool-bracket-sru-written");
 }
 
 // Records the boxes a highlighter is handed.
@@ -943,3 +982,4 @@ TEST_F(AltGroupToolWindowTest, TheTextToolInsideABoxEditsItsTitleAndLeavesTheBox
     EXPECT_EQ(g->SecondCorner(), second);
     EXPECT_EQ(Groups().size(), 1u) << "no second box";
 }
+
