@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/AnalysisGraphics.h"
+#include "clipboard/CopyPaste.h"
 #include "document/AtomGeometry.h"
 #include "text/SVAltGroup.h"
 #include "document/Document.h"
@@ -750,6 +751,112 @@ TEST_F(GraphicToolWindowTest, CurvePopupOffersTheCurvesItemsWithTheirMarks) {
     EXPECT_TRUE(dashedOpen);
     EXPECT_EQ(curve->style, 0) << "Plain from the popup";
     EXPECT_EQ(document->UndoDepth(), steps + 1);
+    ContextMenu_Tracker() = nullptr;
+    Menus_Uninstall();
+}
+
+// A right press on another curve while the pen edits one moves the editing there: the Curve popup
+// is shown, the handles move to the curve pressed in the window as a fresh redraw draws it, and no
+// undo step is made; a right press on the curve in editing leaves it so.
+TEST_F(GraphicToolWindowTest, RightPressOnAnotherCurveMovesTheEditingToIt) {
+    ASSERT_TRUE(Menus_Install());
+    ContextMenus_Install();
+    static int16_t shown;
+    ContextMenu_Tracker() = [](Menu* popup, Point) -> uint16_t {
+        shown = popup ? popup->menuId : 0;
+        return 0; // dismissed
+    };
+    Document_SetTool(document, TypeToolSpline, 0);
+    const POINT a = At(100, 300), b = At(260, 300);
+    Mouse(a, a);
+    Mouse(b, b);
+    SVSpline* drawn = Curves_ActiveCurve(document->CurrentDrawing());
+    ASSERT_NE(drawn, nullptr);
+    SVSpline* other = Drawing_CreateSpline(document->CurrentDrawing(), -1);
+    other->SetPoints({{3000, 1500}, {3000, 1500}, {1500, 3000}, {3000, 4500}, {3000, 4500}, {3000, 4500}});
+    document->CommitPendingUndo();
+    Repaint();
+    const size_t steps = document->UndoDepth();
+    const auto rightPress = [&](POINT at) {
+        shown = 0;
+        SendMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+        SendMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        docwin::Pump();
+        document->CommitPendingUndo();
+    };
+    const POINT otherEnd = ClientOf(DPoint{3000, 1500});
+    rightPress(otherEnd);
+    EXPECT_EQ(shown, 75) << "the Curve popup";
+    EXPECT_EQ(Curves_ActiveCurve(document->CurrentDrawing()), other) << "the curve pressed is in editing";
+    EXPECT_FALSE(drawn->active);
+    EXPECT_TRUE(other->SelectedParts().IsEmpty()) << "editing, not selected";
+    EXPECT_EQ(document->UndoDepth(), steps);
+    const WindowPixels painted = Window_CapturePixels(window);
+    const WindowPixels redrawn = Shot("curve-editing-moved-by-right-press");
+    EXPECT_TRUE(painted.pixels == redrawn.pixels) << "the window matches a fresh redraw";
+    EXPECT_GE(BlueAround(redrawn, otherEnd, 3), 9) << "the handles of the curve pressed";
+    EXPECT_EQ(BlueAround(redrawn, a, 3), 0) << "none left on the curve drawn";
+
+    rightPress(otherEnd);
+    EXPECT_EQ(shown, 75);
+    EXPECT_EQ(Curves_ActiveCurve(document->CurrentDrawing()), other) << "a press on the curve in editing keeps it";
+    EXPECT_EQ(document->UndoDepth(), steps);
+    ContextMenu_Tracker() = nullptr;
+    Menus_Uninstall();
+}
+
+// Select All chosen from the popup of a right press on the paper beyond the caption being typed
+// ends the typing and selects the objects; chosen from the popup of a press on the caption it
+// selects the caption's characters and the typing goes on.
+TEST_F(GraphicToolWindowTest, SelectAllFromAPopupBesideTheTypedCaptionEndsTheTyping) {
+    Clipboard_InstallCommands(); // the Edit commands
+    ASSERT_TRUE(Menus_Install());
+    ContextMenus_Install();
+    static int16_t shown;
+    ContextMenu_Tracker() = [](Menu* popup, Point) -> uint16_t {
+        shown = popup ? popup->menuId : 0;
+        return 54; // Select All
+    };
+    const auto typeCaption = [&](POINT at) -> SVText* {
+        Document_SetTool(document, TypeToolText, 0);
+        Mouse(at, at);
+        for (char c : std::string("abcd")) SendMessageA(window, WM_CHAR, static_cast<uint8_t>(c), 1);
+        document->CommitPendingUndo();
+        return document->ActiveText();
+    };
+    const auto rightPress = [&](POINT at) {
+        shown = 0;
+        SendMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+        SendMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        docwin::Pump();
+        document->CommitPendingUndo();
+    };
+
+    SVText* caption = typeCaption(At(200, 150));
+    ASSERT_NE(caption, nullptr);
+    rightPress(At(200, 400)); // on empty paper, far below the caption
+    EXPECT_EQ(shown, 76) << "the Document popup";
+    EXPECT_EQ(document->ActiveText(), nullptr) << "the typing was ended for the objects";
+    ASSERT_EQ(document->CurrentDrawing()->KindList(SVObjectKind::Text).size(), 1u);
+    EXPECT_EQ(static_cast<SVText*>(document->CurrentDrawing()->KindList(SVObjectKind::Text)[0])->Text().rfind("abcd", 0), 0u)
+        << "the caption keeps what was typed";
+    const WindowPixels painted = Window_CapturePixels(window);
+    const WindowPixels redrawn = Shot("select-all-beside-typed-caption");
+    EXPECT_TRUE(painted.pixels == redrawn.pixels) << "the window matches a fresh redraw";
+
+    SVText* second = typeCaption(At(200, 250));
+    ASSERT_NE(second, nullptr);
+    Ter* ter = Document_TextEngine(document);
+    ASSERT_NE(ter, nullptr);
+    const Rect frame = ter->frame;
+    rightPress(POINT{(frame.left + frame.right) / 2 - origin.h, (frame.top + frame.bottom) / 2 - origin.v});
+    EXPECT_EQ(shown, 74) << "the Caption Editing popup";
+    EXPECT_EQ(document->ActiveText(), second) << "the typing goes on";
+    ter = Document_TextEngine(document);
+    ASSERT_NE(ter, nullptr);
+    EXPECT_EQ(std::min(ter->SelectionStart(), ter->SelectionEnd()), 0);
+    EXPECT_EQ(std::max(ter->SelectionStart(), ter->SelectionEnd()), 4) << "the caption's characters";
+    Document_EndTextEditing(document);
     ContextMenu_Tracker() = nullptr;
     Menus_Uninstall();
 }
