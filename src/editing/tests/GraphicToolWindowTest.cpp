@@ -458,11 +458,15 @@ TEST_F(GraphicToolWindowTest, BracketUsageOfAGroupTakesTheStarsAwayAndAPolymerUs
     Menus_Uninstall();
 }
 
-// Square brackets drawn around the middle of a chain and made a repeating unit from their popup:
-// the molfile holds the unit with its label and a display line for each of its two brackets
-// (the first bracket made once had no ID, so the file named it by none), and RDKit reads it back
-// as the unit "n" over the two inner atoms, with two brackets.
-TEST_F(GraphicToolWindowTest, RepeatingUnitOfTheBracketToolIsWrittenWithBothItsBrackets) {
+// Square brackets drawn around the middle of a chain and made a repeating unit from their popup,
+// as a chemist then edits it: the molfile holds the unit "n" over the two inner atoms with a
+// display line for each bracket (the first bracket made once had no ID, so the file named it by
+// none), which RDKit reads back with two brackets. Copying it leaves the undo list as it was (the
+// copy once left a step that undid nothing); an inner atom moved within the brackets stays in the
+// unit; with the inner atoms cleared the unit holds no atom (it once held the star atom beyond the
+// far bracket), and Undo brings them back into it.
+TEST_F(GraphicToolWindowTest, RepeatingUnitOfTheBracketToolIsWrittenAsItIsDrawnAndEdited) {
+    Clipboard_InstallCommands(); // Copy and Clear
     ASSERT_TRUE(Menus_Install());
     ContextMenus_Install();
     ContextMenu_Tracker() = PickFromPopup;
@@ -486,14 +490,50 @@ TEST_F(GraphicToolWindowTest, RepeatingUnitOfTheBracketToolIsWrittenWithBothItsB
     docwin::Pump();
     document->CommitPendingUndo();
     ContextMenu_Tracker() = nullptr;
-    Menus_Uninstall();
 
-    const std::string molfile = bondfix::ExportedMolfile(*document);
+    const std::string drawn = bondfix::ExportedMolfile(*document);
     size_t displayLines = 0;
-    for (size_t at = molfile.find("M  SDI"); at != std::string::npos; at = molfile.find("M  SDI", at + 1)) ++displayLines;
-    EXPECT_EQ(displayLines, 2u) << molfile;
-    EXPECT_EQ(bondfix::RDKitSmilesOfExport("bracket_sru", molfile), "*CC* SRU n atoms 2,3 brackets 2");
-    Shot("graphic-tool-bracket-sru-written");
+    for (size_t at = drawn.find("M  SDI"); at != std::string::npos; at = drawn.find("M  SDI", at + 1)) ++displayLines;
+    EXPECT_EQ(displayLines, 2u) << drawn;
+    EXPECT_EQ(bondfix::RDKitSmilesOfExport("bracket_sru", drawn), "*CC* SRU n atoms 2,3 brackets 2");
+
+    const size_t steps = document->UndoDepth();
+    const int32_t last = document->UndoCode();
+    Command(51); // Copy
+    EXPECT_EQ(document->UndoDepth(), steps) << "a copy is no step of the undo list";
+    EXPECT_EQ(document->UndoCode(), last);
+
+    Document_SetTool(document, TypeToolLasso, 1); // marquee
+    const POINT inner = ClientOf(chain[1]->position);
+    Mouse(inner, POINT{inner.x, inner.y + 20}); // an unselected atom dragged alone, within the brackets
+    ASSERT_EQ(ClientOf(chain[1]->position).y, inner.y + 20);
+    EXPECT_NE(bondfix::ExportedMolfile(*document).find("M  SAL   1  2   2   3"), std::string::npos)
+        << "the moved atom is still in the unit";
+    Undo();
+    ASSERT_EQ(ClientOf(chain[1]->position).y, inner.y);
+
+    for (SVAtom* atom : {chain[1], chain[2]}) { // each inner atom alone, its bonds going with it
+        const POINT at = ClientOf(atom->position);
+        Mouse(POINT{at.x - 15, at.y - 15}, POINT{at.x + 15, at.y + 15});
+        ASSERT_FALSE(atom->SelectedParts().IsEmpty());
+        Command(53); // Clear
+        ASSERT_TRUE(atom->IsDeleted());
+    }
+    const std::string emptied = bondfix::ExportedMolfile(*document);
+    EXPECT_EQ(emptied.find("M  SAL"), std::string::npos) << "no atom lies between the brackets:\n" << emptied;
+    EXPECT_EQ(bondfix::RDKitSmilesOfExport("bracket_sru_emptied", emptied), "*.* SRU n atoms  brackets 2");
+    UpdateWindow(window);
+    docwin::Pump();
+    const WindowPixels painted = Window_CapturePixels(window);
+    const WindowPixels redrawn = Shot("graphic-tool-bracket-sru-emptied");
+    EXPECT_TRUE(painted.pixels == redrawn.pixels) << "the window matches a fresh redraw";
+    Undo();
+    Undo();
+    EXPECT_FALSE(chain[1]->IsDeleted());
+    EXPECT_FALSE(chain[2]->IsDeleted());
+    EXPECT_EQ(bondfix::MolfileBody(bondfix::ExportedMolfile(*document)), bondfix::MolfileBody(drawn))
+        << "Undo gives the unit back as it was drawn";
+    Menus_Uninstall();
 }
 
 // Records the boxes a highlighter is handed.
