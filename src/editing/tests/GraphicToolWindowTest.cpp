@@ -802,8 +802,10 @@ TEST_F(GraphicToolWindowTest, RightPressOnAnotherCurveMovesTheEditingToIt) {
     ASSERT_TRUE(Menus_Install());
     ContextMenus_Install();
     static int16_t shown;
+    static bool boldOffered;
     ContextMenu_Tracker() = [](Menu* popup, Point) -> uint16_t {
         shown = popup ? popup->menuId : 0;
+        boldOffered = popup && Menu_IsItemEnabled(popup, 194);
         return 0; // dismissed
     };
     Document_SetTool(document, TypeToolSpline, 0);
@@ -827,6 +829,7 @@ TEST_F(GraphicToolWindowTest, RightPressOnAnotherCurveMovesTheEditingToIt) {
     const POINT otherEnd = ClientOf(DPoint{3000, 1500});
     rightPress(otherEnd);
     EXPECT_EQ(shown, 75) << "the Curve popup";
+    EXPECT_TRUE(boldOffered) << "its items are offered for the curve in editing, though no curve is selected";
     EXPECT_EQ(Curves_ActiveCurve(document->CurrentDrawing()), other) << "the curve pressed is in editing";
     EXPECT_FALSE(drawn->active);
     EXPECT_TRUE(other->SelectedParts().IsEmpty()) << "editing, not selected";
@@ -846,8 +849,9 @@ TEST_F(GraphicToolWindowTest, RightPressOnAnotherCurveMovesTheEditingToIt) {
 }
 
 // Select All chosen from the popup of a right press on the paper beyond the caption being typed
-// ends the typing and selects the objects; chosen from the popup of a press on the caption it
-// selects the caption's characters and the typing goes on.
+// ends the typing and selects the objects; a press on the margin of the caption's editing frame
+// shows the Caption Editing popup (it showed the Document popup), whose Select All selects the
+// caption's characters while the typing goes on.
 TEST_F(GraphicToolWindowTest, SelectAllFromAPopupBesideTheTypedCaptionEndsTheTyping) {
     Clipboard_InstallCommands(); // the Edit commands
     ASSERT_TRUE(Menus_Install());
@@ -889,7 +893,8 @@ TEST_F(GraphicToolWindowTest, SelectAllFromAPopupBesideTheTypedCaptionEndsTheTyp
     Ter* ter = Document_TextEngine(document);
     ASSERT_NE(ter, nullptr);
     const Rect frame = ter->frame;
-    rightPress(POINT{(frame.left + frame.right) / 2 - origin.h, (frame.top + frame.bottom) / 2 - origin.v});
+    // On the margin of the editing frame, beside the characters: the press belongs to the typing.
+    rightPress(POINT{frame.left - 3 - origin.h, frame.bottom + 3 - origin.v});
     EXPECT_EQ(shown, 74) << "the Caption Editing popup";
     EXPECT_EQ(document->ActiveText(), second) << "the typing goes on";
     ter = Document_TextEngine(document);
