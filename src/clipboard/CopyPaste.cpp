@@ -12,6 +12,7 @@
 #include "clipboard/portable/SharedExportTree.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
+#include "drawing/ViewTransform.h"
 #include "framework/ColorTable.h"
 #include "framework/Picture.h"
 #include "framework/Port.h"
@@ -24,6 +25,7 @@
 #include "settings/Preferences.h"
 #include "app/BusyCursor.h"
 #include "app/CommandRegistry.h"
+#include "app/ContextClick.h"
 #include "app/DocumentWindows.h"
 #include "app/DocumentBinding.h"
 #include "app/MenuStateServices.h"
@@ -274,12 +276,32 @@ OSErr EditCommands_Handle(Document* document, CommandId id) {
     return Document_EditCommand(document, id);
 }
 
+// Select All chosen from a context menu opened on the paper outside the text being edited there
+// (beyond its frame, widened by 4 pixels) is meant for the objects: the edit is committed first.
+// Otherwise, and from the menu bar, it goes where the other Edit commands go.
+OSErr SelectAll_Handle(Document* document, CommandId id) {
+    if (!document) return noErr;
+    SVDrawing* clicked = Mouse_GetDrawing();
+    SvAllObjects* all = clicked ? Drawing_AllObjects(clicked, true) : nullptr;
+    SVText* text = all ? all->ActiveText() : nullptr;
+    Ter* engine = text ? Document_TextEngine(document) : nullptr;
+    if (engine && clicked->View()) {
+        DPoint at;
+        Mouse_GetDocPoint(at);
+        const SVViewTransform& view = *clicked->View();
+        if (!engine->HitsFrame(Point{View_DocToPixelY(view, at.y), View_DocToPixelX(view, at.x)}))
+            Drawing_CommitTextEdit(text->GetDrawing());
+    }
+    return EditCommands_Handle(document, id);
+}
+
 } // namespace
 
 void Clipboard_InstallCommands() {
     Clipboard_Install();
-    for (CommandId id : {50, 51, 52, 53, 54})
+    for (CommandId id : {50, 51, 52, 53})
         if (!CommandHandler_IsRegistered(id)) (new OSErrCommandHandlerDocCmd(id, EditCommands_Handle))->SetOwned(true);
+    if (!CommandHandler_IsRegistered(54)) (new OSErrCommandHandlerDocCmd(54, SelectAll_Handle))->SetOwned(true);
     MenuState_Services().canPaste = Clipboard_CanPaste;
     MenuState_Services().clipboardHasText = [] { return Clipboard_HasFormat(TypeCode_Make("TEXT")); };
 }

@@ -3,6 +3,7 @@
 // cross it and their inner atoms, and the groups nested in it.
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -24,10 +25,35 @@ template <typename T> std::vector<T*> ByID(const std::set<T*>& objects) {
     return sorted;
 }
 
-// The group's bracket graphics in the order of their sides.
+int32_t GraphicID(const BracketSide* side) { return side->graphic ? side->graphic->ID() : 0; }
+
+// The group's sides in the order of their brackets' IDs: the analysis finds them in the order of
+// the objects in memory, which the same drawing need not keep from one save to the next.
+std::vector<const BracketSide*> SidesByID(const BracketGroup& group) {
+    std::vector<const BracketSide*> sides(group.memberSides.begin(), group.memberSides.end());
+    std::stable_sort(sides.begin(), sides.end(),
+                     [](const BracketSide* a, const BracketSide* b) { return GraphicID(a) < GraphicID(b); });
+    return sides;
+}
+
+// The lowest ID of the group's brackets, which orders groups side by side.
+int32_t FirstID(const BracketGroup& group) {
+    const std::vector<const BracketSide*> sides = SidesByID(group);
+    return sides.empty() ? 0 : GraphicID(sides.front());
+}
+
+std::vector<const BracketGroup*> GroupsByID(const std::vector<std::unique_ptr<BracketGroup>>& groups) {
+    std::vector<const BracketGroup*> sorted;
+    for (const auto& group : groups) sorted.push_back(group.get());
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const BracketGroup* a, const BracketGroup* b) { return FirstID(*a) < FirstID(*b); });
+    return sorted;
+}
+
+// The group's bracket graphics in the order of their IDs.
 std::vector<SVArrow*> BracketsOf(const BracketGroup& group) {
     std::vector<SVArrow*> brackets;
-    for (const BracketSide* side : group.memberSides)
+    for (const BracketSide* side : SidesByID(group))
         if (side->graphic && std::find(brackets.begin(), brackets.end(), side->graphic) == brackets.end())
             brackets.push_back(side->graphic);
     return brackets;
@@ -56,17 +82,18 @@ BracketSettings SettingsOf(const std::vector<SVArrow*>& brackets) {
 void SVXDocumentWriter::WriteBracketedGroups(SvSelection& selection) {
     BracketAnalysis* analysis = Selection_BracketAnalysis(selection);
     if (!analysis) return;
-    for (const auto& group : analysis->Groups()) WriteBracketedGroup(*group);
+    for (const BracketGroup* group : GroupsByID(analysis->Groups())) WriteBracketedGroup(*group);
 }
 
 void SVXDocumentWriter::WriteBracketedGroup(const BracketGroup& group) {
     records_.BeginObject(SVXObj::BracketedGroup, static_cast<uint32_t>(TakeNextID()));
     std::vector<int32_t> enclosed;
     if (!group.memberSides.empty()) {
-        // What the first bracket encloses as a member of its group: the side of one bracket line
-        // alone reaches past the facing bracket.
-        const BracketSide& first = *group.memberSides.front();
-        for (const SVAtom* atom : ByID(first.groupAtoms.empty() ? first.enclosedAtoms : first.groupAtoms))
+        // What the first bracket encloses as a member of its group, which is nothing when no atom
+        // lies between the brackets: the side of one bracket line alone reaches past the facing
+        // bracket, to the atoms outside it.
+        const BracketSide& first = *SidesByID(group).front();
+        for (const SVAtom* atom : ByID(first.groupAtoms))
             enclosed.push_back(atom->ID());
     }
     records_.WriteIDs(SVXProp::BracketedObjectIDs, enclosed);
@@ -107,6 +134,6 @@ void SVXDocumentWriter::WriteBracketedGroup(const BracketGroup& group) {
         }
         records_.EndObject();
     }
-    for (const auto& nested : group.nestedGroups) WriteBracketedGroup(*nested);
+    for (const BracketGroup* nested : GroupsByID(group.nestedGroups)) WriteBracketedGroup(*nested);
     records_.EndObject();
 }

@@ -10,6 +10,7 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "document/Undo.h"
 #include "interchange/SVXTags.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
@@ -81,6 +82,9 @@ bool DefaultLabelNode(SVAtom& atom, int32_t& nodeType, SVXLabelElement& element)
     if (!parser && atom.Label() && Objects_LabelServices().makeParser) {
         std::unique_ptr<SVLabelParser> made = Objects_LabelServices().makeParser(&atom);
         if (made) {
+            // The parser is the label's reading of its text, made here for the file: no change of
+            // the user's, so no step of the undo list (a Copy would have left one that undid nothing).
+            SVUndoSuspender quiet(atom.GetDocument());
             atom.Label()->SetParser(std::move(made));
             parser = atom.Label()->Parser();
         }

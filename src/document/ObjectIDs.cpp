@@ -61,8 +61,10 @@ size_t Objects_PendingRedrawCount() { return RedrawQueue().size(); }
 
 // --- The ID index ----------------------------------------------------------------------------
 
+// -1 and 0 ask for a new ID: 0 is no ID at all (the writers leave it out, so a bracket, a bond or
+// a reference could never name the object in a file), as an object read without one has.
 void SVDrawing::RegisterObject(SVObject* object, int32_t requestedID) {
-    const bool free = requestedID != -1 &&
+    const bool free = requestedID != -1 && requestedID != 0 &&
                       (document_ ? !document_->IsObjectIDUsed(requestedID)
                                  : !FindObjectByID(requestedID));
     const int32_t fresh = (document_ ? document_->GetMaxObjectID() : GetMaxObjectID()) + 1;

@@ -130,6 +130,21 @@ bool SelectHit(Document& document, SVObject* hit, Hit kind, const DPoint& at) {
     return true;
 }
 
+// A right press on a curve while another curve of the drawing is being edited moves the editing
+// to the curve pressed; one on the curve in editing leaves it so. False when no curve is being
+// edited or the press is on no curve: then the selection is made as for any other press.
+bool SwitchEditedCurve(SVDrawing& drawing, SVObject* hit, Hit kind, bool& changed) {
+    SvAllObjects* all = Drawing_AllObjects(&drawing, true);
+    SVObject* edited = all ? all->ActiveCurve() : nullptr;
+    if (!edited || kind != Hit::Curve) return false;
+    if (hit != edited) {
+        edited->InvalidateView();
+        hit->Activate();
+        changed = true;
+    }
+    return true;
+}
+
 bool HoldsIntegralGroup(SvSelection& selection) {
     for (SVObject* object : selection.SelectedGroups()) {
         const auto* group = dynamic_cast<const SVGroupLikeThing*>(object);
@@ -141,6 +156,14 @@ bool HoldsIntegralGroup(SvSelection& selection) {
 bool InFrame(SVDrawing& drawing, Point local) {
     const Rect& r = drawing.SelectionFrame();
     return local.h >= r.left && local.h < r.right && local.v >= r.top && local.v < r.bottom;
+}
+
+// A click inside the frame of the text the drawing is editing, widened by 4 pixels, belongs to
+// that edit whatever lies under it.
+bool InEditingFrame(Document& document, SVDrawing& drawing, Point local) {
+    SvAllObjects* all = Drawing_AllObjects(&drawing, true);
+    const Ter* engine = all && all->ActiveText() ? Document_TextEngine(&document) : nullptr;
+    return engine && engine->HitsFrame(local);
 }
 
 struct Choice {
@@ -235,7 +258,7 @@ Choice Choose(Document& document, SVDrawing& drawing, SvSelection& selection, SV
         return {Menus_Get(ContextPopup::AtomPlain)};
     default: break;
     }
-    if (kind != Hit::Text) {
+    if (kind != Hit::Text && !InEditingFrame(document, drawing, local)) {
         if (hit) {
             Hang(kMenuColor, 528);
             ObjectPopup_Prepare();
@@ -244,7 +267,7 @@ Choice Choose(Document& document, SVDrawing& drawing, SvSelection& selection, SV
         DocumentPopup_Prepare(&document);
         return {Menus_Get(ContextPopup::Document)};
     }
-    if (hit != document.ActiveText()) {
+    if (kind == Hit::Text && hit != document.ActiveText()) {
         Hang(ContextPopup::Alignment, 483);
         Hang(kMenuFont, 480);
         Hang(kMenuSize, 482);
@@ -363,7 +386,9 @@ OSErr ContextMenu_Show(Document* document, Point screen) {
     SVObject* hit = FindHit(*document, *drawing, ContextMenu_Click().point);
     SvLassoedOnly* selection = Drawing_UserSelection(drawing, true);
     const bool hadSelection = selection && selection->Count() > 0;
-    const bool changed = SelectHit(*document, hit, Classify(hit), ContextMenu_Click().point);
+    bool changed = false;
+    if (!SwitchEditedCurve(*drawing, hit, Classify(hit), changed))
+        changed = SelectHit(*document, hit, Classify(hit), ContextMenu_Click().point);
     if (changed) RedrawDocument(*document);
     Menus_Invalidate();
     Menus_Update(document);

@@ -21,6 +21,7 @@
 #include "shell/DocWindow.h"
 #include "app/DocumentBinding.h"
 #include "shell/Help.h"
+#include "shell/OleServing.h"
 #include "app/Messages.h"
 #include "shell/SelectionMover.h"
 #include "text/SVText.h"
@@ -122,9 +123,12 @@ OSErr SelectionKey(Document* document, SvSelection& selection, int32_t key, bool
     }
 }
 
+// A key may change the drawing without a command (nudging the selection, a hot key, typing in a
+// caption): a container that holds it hears of the change as after a press.
 void AfterKey(OSErr status, Document* document) {
     if (status != 0) Err_Alert(kAlertContextDocument, status, document ? document->CurrentDrawing() : nullptr);
     CommandHandler_InvalidateMenus();
+    if (document && Document_IsOpen(document)) OleDoc_NotifyExtentChanged(document);
 }
 
 } // namespace

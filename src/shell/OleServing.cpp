@@ -99,13 +99,23 @@ public:
         changeListener_ = document_->AddChangeListener([this](Document&) { NotifyDataChange(); });
         // After each edit of the user's (a press in the window, a command) the container learns
         // of the changed drawing: while in place it is asked for a rectangle of the new extent.
-        changes_ = document_->AddChangeListener([this](Document&) {
-            try {
-                if (Live() && document_->IsModified()) Notify(4);
-            } catch (...) {
-                // The container keeps the rectangle it gave.
-            }
-        });
+        changes_ = document_->AddChangeListener([this](Document&) { AskForExtent(); });
+    }
+
+    // After an edit that told no change listener (a key): when the drawing has changes its
+    // container has not had, its data advice hears of them and, while it is active in place, the
+    // container is asked for a rectangle of the new extent.
+    void NotifyExtentChanged() {
+        if (!Live() || !document_->IsModified()) return;
+        NotifyDataChange();
+        AskForExtent();
+    }
+    void AskForExtent() {
+        try {
+            if (Live() && document_->IsModified()) Notify(4);
+        } catch (...) {
+            // The container keeps the rectangle it gave.
+        }
     }
 
     // A snapshot, held by the program's own clipboard or drag.
@@ -1353,6 +1363,11 @@ VwPasteContext* PasteContextOver(IDataObject* data) {
 }
 
 } // namespace
+
+void OleDoc_NotifyExtentChanged(Document* document) {
+    const auto found = ServedDrawings().find(document);
+    if (found != ServedDrawings().end() && found->second) found->second->NotifyExtentChanged();
+}
 
 IDataObject* OleDoc_DataObjectOfSelection(Document* document, SvSelection* selection) {
     try {

@@ -34,6 +34,11 @@ void OleServing_Unbind(VwOleUnknown* served);
 // The owner deletes the served object when it goes itself.
 void OleServing_DeleteServed(VwOleUnknown* served);
 
+// After an edit of the user's in a document window that did not go through a press or a command
+// (a key): when a served drawing of the document has changes its container has not had, the
+// container hears of them and, while the drawing is active in place, is asked for its new extent.
+void OleDoc_NotifyExtentChanged(Document* document);
+
 // True for the invisible document a transfer's snapshot keeps (a copy on the clipboard, a drag):
 // it belongs to the program's own clipboard or drag, and is none of the user's documents.
 bool OleServing_IsSnapshotDocument(const Document* document);

@@ -38,6 +38,7 @@ TEST_F(DrawingTest, RequestedIdsAreKeptUnlessTheyCollide) {
         {{10, 5, 10}, {10, 5, 11}, "a repeated file ID gets a fresh number"},
         {{10, 5, -1}, {10, 5, 11}, "-1 after 10 and 5 gives 11"},
         {{1, -1}, {1, 2}, "a file ID below the base ID is kept"},
+        {{0, 0, 5}, {2, 3, 5}, "0 is no ID: each gets a new number, never 0, which no file can name"},
     };
     for (const Case& c : cases) {
         Document fresh;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/AnalysisGraphics.h"
+#include "clipboard/CopyPaste.h"
 #include "document/AtomGeometry.h"
 #include "text/SVAltGroup.h"
 #include "document/Document.h"
@@ -18,6 +19,7 @@
 #include "document/ObjectHighlighter.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowFields.h"
+#include "editing/tests/BondToolFixture.h"
 #include "editing/tests/DocWindowTestSupport.h"
 #include "editing/tools/GraphicTool.h"
 #include "editing/undo/UndoReplay.h"
@@ -456,6 +458,84 @@ TEST_F(GraphicToolWindowTest, BracketUsageOfAGroupTakesTheStarsAwayAndAPolymerUs
     Menus_Uninstall();
 }
 
+// Square brackets drawn around the middle of a chain and made a repeating unit from their popup,
+// as a chemist then edits it: the molfile holds the unit "n" over the two inner atoms with a
+// display line for each bracket (the first bracket made once had no ID, so the file named it by
+// none), which RDKit reads back with two brackets. Copying it leaves the undo list as it was (the
+// copy once left a step that undid nothing); an inner atom moved within the brackets stays in the
+// unit; with the inner atoms cleared the unit holds no atom (it once held the star atom beyond the
+// far bracket), and Undo brings them back into it.
+TEST_F(GraphicToolWindowTest, RepeatingUnitOfTheBracketToolIsWrittenAsItIsDrawnAndEdited) {
+    Clipboard_InstallCommands(); // Copy and Clear
+    ASSERT_TRUE(Menus_Install());
+    ContextMenus_Install();
+    ContextMenu_Tracker() = PickFromPopup;
+    SVDrawing* drawing = document->CurrentDrawing();
+    std::vector<SVAtom*> chain;
+    for (int x : {100, 200, 300, 400}) {
+        const POINT c = At(x, 200);
+        chain.push_back(drawing->CreateAtom(DPoint{(c.y + origin.v) * 15.0, (c.x + origin.h) * 15.0}, nullptr, -1));
+    }
+    for (size_t i = 0; i + 1 < chain.size(); ++i) drawing->CreateBond(chain[i], chain[i + 1], 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    Repaint();
+    Document_SetTool(document, TypeToolArrow, kSquareBrackets);
+    Mouse(At(170, 150), At(330, 250));
+    ASSERT_EQ(Graphics().size(), 2u);
+    for (SVArrow* bracket : Graphics()) EXPECT_GT(bracket->ID(), 0) << "every bracket has an ID a file can name";
+    PopupPick() = 1088; // SRU
+    const POINT on = At(170, 200 - 20);
+    SendMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(on.x, on.y));
+    SendMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(on.x, on.y));
+    docwin::Pump();
+    document->CommitPendingUndo();
+    ContextMenu_Tracker() = nullptr;
+
+    const std::string drawn = bondfix::ExportedMolfile(*document);
+    size_t displayLines = 0;
+    for (size_t at = drawn.find("M  SDI"); at != std::string::npos; at = drawn.find("M  SDI", at + 1)) ++displayLines;
+    EXPECT_EQ(displayLines, 2u) << drawn;
+    EXPECT_EQ(bondfix::RDKitSmilesOfExport("bracket_sru", drawn), "*CC* SRU n atoms 2,3 brackets 2");
+
+    const size_t steps = document->UndoDepth();
+    const int32_t last = document->UndoCode();
+    Command(51); // Copy
+    EXPECT_EQ(document->UndoDepth(), steps) << "a copy is no step of the undo list";
+    EXPECT_EQ(document->UndoCode(), last);
+
+    Document_SetTool(document, TypeToolLasso, 1); // marquee
+    const POINT inner = ClientOf(chain[1]->position);
+    Mouse(inner, POINT{inner.x, inner.y + 20}); // an unselected atom dragged alone, within the brackets
+    ASSERT_EQ(ClientOf(chain[1]->position).y, inner.y + 20);
+    EXPECT_NE(bondfix::ExportedMolfile(*document).find("M  SAL   1  2   2   3"), std::string::npos)
+        << "the moved atom is still in the unit";
+    Undo();
+    ASSERT_EQ(ClientOf(chain[1]->position).y, inner.y);
+
+    for (SVAtom* atom : {chain[1], chain[2]}) { // each inner atom alone, its bonds going with it
+        const POINT at = ClientOf(atom->position);
+        Mouse(POINT{at.x - 15, at.y - 15}, POINT{at.x + 15, at.y + 15});
+        ASSERT_FALSE(atom->SelectedParts().IsEmpty());
+        Command(53); // Clear
+        ASSERT_TRUE(atom->IsDeleted());
+    }
+    const std::string emptied = bondfix::ExportedMolfile(*document);
+    EXPECT_EQ(emptied.find("M  SAL"), std::string::npos) << "no atom lies between the brackets:\n" << emptied;
+    EXPECT_EQ(bondfix::RDKitSmilesOfExport("bracket_sru_emptied", emptied), "*.* SRU n atoms  brackets 2");
+    UpdateWindow(window);
+    docwin::Pump();
+    const WindowPixels painted = Window_CapturePixels(window);
+    const WindowPixels redrawn = Shot("graphic-tool-bracket-sru-emptied");
+    EXPECT_TRUE(painted.pixels == redrawn.pixels) << "the window matches a fresh redraw";
+    Undo();
+    Undo();
+    EXPECT_FALSE(chain[1]->IsDeleted());
+    EXPECT_FALSE(chain[2]->IsDeleted());
+    EXPECT_EQ(bondfix::MolfileBody(bondfix::ExportedMolfile(*document)), bondfix::MolfileBody(drawn))
+        << "Undo gives the unit back as it was drawn";
+    Menus_Uninstall();
+}
+
 // Records the boxes a highlighter is handed.
 class BoxLog : public ObjectHighlighter {
 public:
@@ -715,6 +795,117 @@ TEST_F(GraphicToolWindowTest, CurvePopupOffersTheCurvesItemsWithTheirMarks) {
     Menus_Uninstall();
 }
 
+// A right press on another curve while the pen edits one moves the editing there: the Curve popup
+// is shown, the handles move to the curve pressed in the window as a fresh redraw draws it, and no
+// undo step is made; a right press on the curve in editing leaves it so.
+TEST_F(GraphicToolWindowTest, RightPressOnAnotherCurveMovesTheEditingToIt) {
+    ASSERT_TRUE(Menus_Install());
+    ContextMenus_Install();
+    static int16_t shown;
+    static bool boldOffered;
+    ContextMenu_Tracker() = [](Menu* popup, Point) -> uint16_t {
+        shown = popup ? popup->menuId : 0;
+        boldOffered = popup && Menu_IsItemEnabled(popup, 194);
+        return 0; // dismissed
+    };
+    Document_SetTool(document, TypeToolSpline, 0);
+    const POINT a = At(100, 300), b = At(260, 300);
+    Mouse(a, a);
+    Mouse(b, b);
+    SVSpline* drawn = Curves_ActiveCurve(document->CurrentDrawing());
+    ASSERT_NE(drawn, nullptr);
+    SVSpline* other = Drawing_CreateSpline(document->CurrentDrawing(), -1);
+    other->SetPoints({{3000, 1500}, {3000, 1500}, {1500, 3000}, {3000, 4500}, {3000, 4500}, {3000, 4500}});
+    document->CommitPendingUndo();
+    Repaint();
+    const size_t steps = document->UndoDepth();
+    const auto rightPress = [&](POINT at) {
+        shown = 0;
+        SendMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+        SendMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        docwin::Pump();
+        document->CommitPendingUndo();
+    };
+    const POINT otherEnd = ClientOf(DPoint{3000, 1500});
+    rightPress(otherEnd);
+    EXPECT_EQ(shown, 75) << "the Curve popup";
+    EXPECT_TRUE(boldOffered) << "its items are offered for the curve in editing, though no curve is selected";
+    EXPECT_EQ(Curves_ActiveCurve(document->CurrentDrawing()), other) << "the curve pressed is in editing";
+    EXPECT_FALSE(drawn->active);
+    EXPECT_TRUE(other->SelectedParts().IsEmpty()) << "editing, not selected";
+    EXPECT_EQ(document->UndoDepth(), steps);
+    const WindowPixels painted = Window_CapturePixels(window);
+    const WindowPixels redrawn = Shot("curve-editing-moved-by-right-press");
+    EXPECT_TRUE(painted.pixels == redrawn.pixels) << "the window matches a fresh redraw";
+    EXPECT_GE(BlueAround(redrawn, otherEnd, 3), 9) << "the handles of the curve pressed";
+    EXPECT_EQ(BlueAround(redrawn, a, 3), 0) << "none left on the curve drawn";
+
+    rightPress(otherEnd);
+    EXPECT_EQ(shown, 75);
+    EXPECT_EQ(Curves_ActiveCurve(document->CurrentDrawing()), other) << "a press on the curve in editing keeps it";
+    EXPECT_EQ(document->UndoDepth(), steps);
+    ContextMenu_Tracker() = nullptr;
+    Menus_Uninstall();
+}
+
+// Select All chosen from the popup of a right press on the paper beyond the caption being typed
+// ends the typing and selects the objects; a press on the margin of the caption's editing frame
+// shows the Caption Editing popup (it showed the Document popup), whose Select All selects the
+// caption's characters while the typing goes on.
+TEST_F(GraphicToolWindowTest, SelectAllFromAPopupBesideTheTypedCaptionEndsTheTyping) {
+    Clipboard_InstallCommands(); // the Edit commands
+    ASSERT_TRUE(Menus_Install());
+    ContextMenus_Install();
+    static int16_t shown;
+    ContextMenu_Tracker() = [](Menu* popup, Point) -> uint16_t {
+        shown = popup ? popup->menuId : 0;
+        return 54; // Select All
+    };
+    const auto typeCaption = [&](POINT at) -> SVText* {
+        Document_SetTool(document, TypeToolText, 0);
+        Mouse(at, at);
+        for (char c : std::string("abcd")) SendMessageA(window, WM_CHAR, static_cast<uint8_t>(c), 1);
+        document->CommitPendingUndo();
+        return document->ActiveText();
+    };
+    const auto rightPress = [&](POINT at) {
+        shown = 0;
+        SendMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+        SendMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        docwin::Pump();
+        document->CommitPendingUndo();
+    };
+
+    SVText* caption = typeCaption(At(200, 150));
+    ASSERT_NE(caption, nullptr);
+    rightPress(At(200, 400)); // on empty paper, far below the caption
+    EXPECT_EQ(shown, 76) << "the Document popup";
+    EXPECT_EQ(document->ActiveText(), nullptr) << "the typing was ended for the objects";
+    ASSERT_EQ(document->CurrentDrawing()->KindList(SVObjectKind::Text).size(), 1u);
+    EXPECT_EQ(static_cast<SVText*>(document->CurrentDrawing()->KindList(SVObjectKind::Text)[0])->Text().rfind("abcd", 0), 0u)
+        << "the caption keeps what was typed";
+    const WindowPixels painted = Window_CapturePixels(window);
+    const WindowPixels redrawn = Shot("select-all-beside-typed-caption");
+    EXPECT_TRUE(painted.pixels == redrawn.pixels) << "the window matches a fresh redraw";
+
+    SVText* second = typeCaption(At(200, 250));
+    ASSERT_NE(second, nullptr);
+    Ter* ter = Document_TextEngine(document);
+    ASSERT_NE(ter, nullptr);
+    const Rect frame = ter->frame;
+    // On the margin of the editing frame, beside the characters: the press belongs to the typing.
+    rightPress(POINT{frame.left - 3 - origin.h, frame.bottom + 3 - origin.v});
+    EXPECT_EQ(shown, 74) << "the Caption Editing popup";
+    EXPECT_EQ(document->ActiveText(), second) << "the typing goes on";
+    ter = Document_TextEngine(document);
+    ASSERT_NE(ter, nullptr);
+    EXPECT_EQ(std::min(ter->SelectionStart(), ter->SelectionEnd()), 0);
+    EXPECT_EQ(std::max(ter->SelectionStart(), ter->SelectionEnd()), 4) << "the caption's characters";
+    Document_EndTextEditing(document);
+    ContextMenu_Tracker() = nullptr;
+    Menus_Uninstall();
+}
+
 // A curve of two anchors deleted with the pen comes back on undo as the curve in editing.
 TEST_F(GraphicToolWindowTest, CurveDeletedWithThePenIsInEditingAgainAfterUndo) {
     Document_SetTool(document, TypeToolSpline, 0);
@@ -943,3 +1134,4 @@ TEST_F(AltGroupToolWindowTest, TheTextToolInsideABoxEditsItsTitleAndLeavesTheBox
     EXPECT_EQ(g->SecondCorner(), second);
     EXPECT_EQ(Groups().size(), 1u) << "no second box";
 }
+

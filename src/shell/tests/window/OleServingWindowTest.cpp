@@ -1327,3 +1327,37 @@ TEST_F(ContextWindowTest, ObjectOfAnOutsideClassKeepsItsKindUntilConverted) {
         EXPECT_EQ(persist->GetClassID(&clsidRead), E_UNEXPECTED);
     }
 }
+
+// A drawing a container holds is changed by keys as well as by presses and commands: the selection
+// nudged with an arrow key reaches the container's data advice.
+TEST_F(ContextWindowTest, KeysThatChangeTheDrawingReachTheContainersDataAdvice) {
+    Document* drawn = OneBond();
+    ASSERT_NE(drawn, nullptr);
+    OleServing_Install();
+    ISkelvaneDocument* automation = Automation_DocumentObject(drawn);
+    ASSERT_NE(automation, nullptr);
+    OleRef<IDataObject> data;
+    ASSERT_EQ(automation->QueryInterface(IID_IDataObject, data.OutVoid()), S_OK);
+    automation->Release();
+    DataSink sink;
+    FORMATETC native{NativeFormat(), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    DWORD connection = 0;
+    ASSERT_EQ(data->DAdvise(&native, ADVF_NODATA, &sink, &connection), S_OK);
+
+    SVBond* bond = FirstBond(drawn);
+    ASSERT_NE(bond, nullptr);
+    bond->SetSelected(true);
+    drawn->CurrentDrawing()->NoteSelectionChanged();
+    drawn->ClearModified();
+    const double before = bond->atom1->position.x;
+    HWND window = drawn->Port()->window;
+    SendMessageA(window, WM_KEYDOWN, VK_RIGHT, 1);
+    SendMessageA(window, WM_KEYUP, VK_RIGHT, 1 | (3u << 30));
+    docwin::Pump();
+    drawn->CommitPendingUndo();
+    ASSERT_GT(bond->atom1->position.x, before) << "the arrow key nudged the bond";
+    EXPECT_GE(sink.changes, 1) << "the container heard of the nudge";
+
+    EXPECT_EQ(data->DUnadvise(connection), S_OK);
+    data.Reset();
+}
