@@ -117,6 +117,7 @@ void nomTree::BuildCarbohydrates() {
         // words they spell (hex-1-ene).
         for (LigandNode* n = root; n; n = n->next)
             if (IsSugarEnder(n) || n->type == kTypeMultSugar) n = ReplaceByAlternative(n);
+        PrefixOxygenLocantsOfTrivialParents();
         return;
     }
 

@@ -718,6 +718,7 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     ApplySpellings(text);
     ReorderInvertedName(text);
+    RewriteAglyconeGlycosides(text);
     RewriteGlycosidicLinks(text);
     JoinBracketedElementLocants(text);
     BracketOximeOxygenGroups(text);
