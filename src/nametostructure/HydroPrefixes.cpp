@@ -135,6 +135,17 @@ void nomTree::ApplyHydroPrefixTo(LigandNode* parent, int pass) {
         return;
     }
     LigandNode* h = PreviousParentOrPermult(r);
+    // Hydro prefixes written ahead of the parent's other prefixes, as in index names
+    // (2,3-dihydro-5-methylfuran, 3,4-dihydro-2-methoxy-2H-pyran): passed over are groups
+    // with no ring of their own to take them, with their locants and multipliers.
+    for (LigandNode* q = h; q && q->subtype != kSubHydroRoot && IsSubstituent(q) && q->RingCount() == 0;) {
+        LigandNode* before = q->prev;
+        while (before && (IsLocant(before) || IsMultiplier(before)))
+            before = before->prev;
+        if (before && before->subtype == kSubHydroRoot && (before->type == kTypeRoot || before->type == kTypePermult))
+            h = before;
+        q = before;
+    }
     if (!h || h->subtype != kSubHydroRoot || (h->type != kTypeRoot && h->type != kTypePermult)) return;
     const int aromatic = r->CountSaturableAromaticAtoms(true);
     // Without locants, hydro prefixes that saturate the whole parent (tetrahydropyran, or
