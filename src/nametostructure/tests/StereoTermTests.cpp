@@ -287,6 +287,9 @@ TEST(StereoRules, UnappliedTermsAreReported) {
         {"(S)-[1,1'-binaphthalene]-2,2'-diol", "Caution: Stereochemical terms discarded: s"},
         {"(R)-biphenyl-2,2'-diol", "Caution: Stereochemical terms discarded: r"},
         {"(1R)-biphenyl-2,2'-diol", "Caution: Stereochemical terms discarded: 1r"},
+        // Written as an axial descriptor, the term is recognised and reported the same way.
+        {"(Ra)-2,2'-binaphthol", "Caution: Stereochemical terms discarded: ra"},
+        {"(Sa)-[1,1'-binaphthalene]-2,2'-diol", "Caution: Stereochemical terms discarded: sa"},
     };
     for (const auto& c : cases) {
         std::string message;
