@@ -2,8 +2,12 @@
 // groups parsed as sub-names or as plain lists of words.
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 #include "core/kvAtom.h"
+#include "core/kvCTab.h"
+#include "core/kvErr.h"
+#include "core/kvMolecule.h"
 #include "core/kvText.h"
 #include "nametostructure/NameConverter.h"
 #include "nametostructure/TokenCodes.h"
@@ -213,6 +217,47 @@ bool NitrogenLocantStandsAlone(const LigandNode* next) {
 }
 
 } // namespace
+
+namespace {
+
+// Whether the atom of the locant on a whole-compound parent carries a hydroxy
+// oxygen (quercetin's 3, umbelliferone's 7).
+bool HydroxyOxygenAt(LigandNode& parent, const std::string& locant) {
+    const int16_t atom = parent.FindLocant(locant, false, true);
+    const kvCTab* table = atom >= 0 ? parent.fragment.GetCTab(kvErr_Discard) : nullptr;
+    if (!table) return false;
+    for (int j = 0; j < table->NumNeighbours(atom); ++j) {
+        const int16_t n = table->NeighbourAtom(atom, j);
+        if (parent.AtomElement(n) == 8 && table->NumNeighbours(n) == 1 && parent.FreeHydrogens(n, false) > 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void nomTree::PrefixOxygenLocantsOfTrivialParents() {
+    for (LigandNode* p = root; p; p = p->next) {
+        if (!IsLocant(p) || p->name != "o" || !p->prev) continue;
+        LigandNode* parent = p->next;
+        while (parent && !IsTrivialParent(parent))
+            parent = parent->next;
+        if (!parent) continue;
+        LigandNode* last = IsMultiplier(p->prev) ? p->prev->prev : p->prev;
+        std::vector<LigandNode*> digits;
+        for (LigandNode* d = last; IsDigitLocant(d); d = d->prev)
+            digits.push_back(d);
+        bool hydroxy = !digits.empty();
+        for (const LigandNode* d : digits)
+            hydroxy = hydroxy && HydroxyOxygenAt(*parent, d->name);
+        if (!hydroxy) continue;
+        for (LigandNode* d : digits)
+            d->name = "o" + d->name;
+        LigandNode* before = p->prev;
+        Remove(p);
+        p = before;
+    }
+}
 
 void nomTree::PrefixElementLocants() {
     LigandNode* p = root;

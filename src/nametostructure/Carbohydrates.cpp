@@ -117,6 +117,7 @@ void nomTree::BuildCarbohydrates() {
         // words they spell (hex-1-ene).
         for (LigandNode* n = root; n; n = n->next)
             if (IsSugarEnder(n) || n->type == kTypeMultSugar) n = ReplaceByAlternative(n);
+        PrefixOxygenLocantsOfTrivialParents();
         return;
     }
 
@@ -223,6 +224,7 @@ void nomTree::FinishSugarStem(LigandNode* s, bool lForm) {
     }
     const bool alditol = IsSugarEnder(e) && e->subtype == kSubItol;
     const bool glycoside = IsRingEnding(e) && e->subtype == kSubOside;
+    const bool ulosonic = IsRingEnding(e) && e->subtype == kSubOn;
     const bool uronic = IsRingEnding(e) && (e->subtype == kSubUron || (e->name.size() > 10 && e->name.compare(e->name.size() - 10, 10, "uronicacid") == 0));
     if (IsSugarEnder(e) && (e->subtype == kSubOn || e->subtype == kSubUron || e->subtype == kSubAr)) {
         if (LigandNode* closing = LactoneClosingLocant(e, n)) {
@@ -329,6 +331,9 @@ void nomTree::FinishSugarStem(LigandNode* s, bool lForm) {
 
     // A uronic acid's ring form: the last carbon becomes the acid carbon.
     if (uronic) FinishSugarAcid(*s, kSubUron, n);
+    // A ulosonic acid's ring form: carbon 1, left with its hydroxy group
+    // beside the ring's ketone carbon, becomes the acid carbon.
+    if (ulosonic && anomeric >= 0 && s->NumericLocantOf(anomeric) == 2) AddOxygen(*s, "1", 2);
 
     ApplyAnhydroTerms(s);
     ApplyDeoxyTerms(s, n);

@@ -95,7 +95,7 @@ int16_t LigandNode::FindLocant(const std::string& text, bool siteFlag, bool forc
         if (!isName && element == 0 && !digitPart.empty()) return -1;
         if (!isName && element > 0 && !digitPart.empty()) {
             scan = false;
-            const int16_t base = FindLocant(digitPart, false, false);
+            const int16_t base = FindLocant(digitPart, false, true);
             if (base < 0) return -1;
             if (AtomElement(base) == element) return base;
             const kvCTab* table = TableOf(fragment);

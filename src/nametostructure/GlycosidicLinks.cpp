@@ -3,6 +3,11 @@
 // read "4-o-beta-d-galactopyranosyl-d-glucose".
 #include "nametostructure/GlycosidicLinks.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <iterator>
+
 #include <vector>
 
 namespace {
@@ -132,4 +137,36 @@ void RewriteGlycosidicLinks(std::string& text) {
         group = links[i - 1].to + "-o-" + BracketedGroup(group) + "-" + residues[i];
     }
     text = text.substr(0, begin) + group + text.substr(end);
+}
+
+void RewriteAglyconeGlycosides(std::string& text) {
+    const size_t space = text.find(' ');
+    if (space == std::string::npos || space == 0 || text.find(' ', space + 1) != std::string::npos) return;
+    const std::string aglycone = text.substr(0, space);
+    const std::string word = text.substr(space + 1);
+    static const std::string kEnding = "oside";
+    if (word.size() <= kEnding.size() || word.compare(word.size() - kEnding.size(), kEnding.size(), kEnding) != 0)
+        return;
+    if (aglycone.size() < 3 || aglycone.compare(aglycone.size() - 2, 2, "yl") == 0 ||
+        aglycone.find_first_of("()[]") != std::string::npos)
+        return;
+    // The locants of the aglycone's positions, then "-", "o-" when written.
+    size_t at = 0;
+    while (at < word.size() && (std::isdigit(static_cast<unsigned char>(word[at])) || word[at] == '\'' || word[at] == ','))
+        ++at;
+    if (at == 0 || !std::isdigit(static_cast<unsigned char>(word[0])) || at >= word.size() || word[at] != '-') return;
+    const std::string locants = word.substr(0, at);
+    size_t rest = at + 1;
+    if (word.compare(rest, 2, "o-") == 0) rest += 2;
+    // The glycosyl part begins with its anomer or its configuration prefix.
+    static const char* const kStarts[] = {"alpha-", "beta-", "d-", "l-"};
+    bool sugar = false;
+    for (const char* start : kStarts)
+        sugar = sugar || word.compare(rest, std::strlen(start), start) == 0;
+    if (!sugar) return;
+    const std::string glycosyl = word.substr(rest, word.size() - rest - kEnding.size()) + "osyl";
+    const size_t count = std::count(locants.begin(), locants.end(), ',') + 1;
+    static const char* const kMultipliers[] = {"", "", "di", "tri", "tetra"};
+    if (count >= std::size(kMultipliers)) return;
+    text = locants + "-" + kMultipliers[count] + "o-(" + glycosyl + ")" + aglycone;
 }

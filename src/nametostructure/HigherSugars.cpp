@@ -157,8 +157,12 @@ bool ApplyKetoseEnding(nomTree& tree, LigandNode* s, LigandNode* m) {
 // chain length longer than the prefix's stem (2,6-dideoxy-D-ribo-hexose):
 // from the lowest locant on, a position inside the chain gets a methylene
 // carbon put in, and the last position of the lengthened chain loses its
-// hydroxyl oxygen. Nothing when no deoxy word goes with the stem.
-void InsertDeoxyPositions(nomTree& tree, LigandNode* s) {
+// hydroxyl oxygen. Once the chain has the length its word says, the
+// positions left are ordinary deoxy positions of that chain (the 5 of
+// 5-amino-3,5-dideoxy-D-glycero-D-galacto-non-2-ulosonic acid, whose stems
+// name its centre at 5): they stay with the deoxy word for the sugar's own
+// deoxy step. Nothing when no deoxy word goes with the stem.
+void InsertDeoxyPositions(nomTree& tree, LigandNode* s, int length) {
     LigandNode* d = nomTree::DeoxyWordOf(s);
     if (!d) return;
     if (d->prev && d->prev->type == kTypePrefix) {
@@ -176,8 +180,10 @@ void InsertDeoxyPositions(nomTree& tree, LigandNode* s) {
     std::sort(positions.begin(), positions.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     std::string written;
+    int left = static_cast<int>(positions.size());
     for (const auto& [position, token] : positions) {
         const int n = s->HighestNumericLocant();
+        if (n >= length) break;
         const int16_t oxygen = s->FindLocant(OxygenOf(position), false, false);
         if (position == n && oxygen >= 0)
             s->RemoveAtom(oxygen);
@@ -185,10 +191,16 @@ void InsertDeoxyPositions(nomTree& tree, LigandNode* s) {
             throw ChemNameExceptionVerbose(2, "Could not find attachment candidate for -" + s->name);
         written += (written.empty() ? "" : ",") + token->name;
         tree.Remove(token);
+        --left;
+    }
+    tree.changed = true;
+    if (left > 0) {
+        d->count = left;
+        if (!written.empty()) s->name = written + "-" + s->name;
+        return;
     }
     s->name = written + "-" + d->name + "-" + s->name;
     tree.Remove(d);
-    tree.changed = true;
 }
 
 } // namespace
@@ -216,7 +228,7 @@ void nomTree::ApplySugarChainWords() {
             if (IsSugarEnder(u) && u->subtype == kSubUlose && !ApplyKetoseEnding(*this, s, m))
                 throw ChemNameExceptionVerbose(2, "Could not identify locant '" + m->name + "'");
         }
-        if (m->type == kTypeMultSugar && m->value > s->HighestNumericLocant()) InsertDeoxyPositions(*this, s);
+        if (m->type == kTypeMultSugar && m->value > s->HighestNumericLocant()) InsertDeoxyPositions(*this, s, m->value);
         if (m->type == kTypeMultSugar && m->value == s->HighestNumericLocant() && m == s->next) {
             // The chain-length word says how long the chain now is.
             s->name += "-" + m->name;

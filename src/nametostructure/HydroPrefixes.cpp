@@ -88,12 +88,64 @@ void nomTree::ApplyHydroPrefixes() {
     }
 }
 
+namespace {
+
+// Hydro prefixes before a whole-compound parent written with its double bonds
+// in place (quercetin, flavone): each pair of locants names a double bond
+// between two carbons, which becomes single (2,3-dihydroquercetin). Without
+// such locants they are refused: left alone they were dropped without a word.
+void SaturateWrittenDoubleBonds(nomTree& tree, LigandNode* parent) {
+    if (!IsTrivialParent(parent) || parent->count != 1 || parent->CountSaturableAromaticAtoms(true) > 1) return;
+    LigandNode* h = PreviousParentOrPermult(parent);
+    if (!h || h->subtype != kSubHydroRoot || h->type != kTypeRoot || NextParent(h, false) != parent) return;
+    const std::string what = "'" + h->name + "' on '" + parent->name + "'";
+    std::vector<LigandNode*> locants;
+    for (LigandNode* l = h->prev; IsLocant(l) && locants.size() < static_cast<size_t>(h->count); l = l->prev)
+        locants.push_back(l);
+    if (h->count < 2 || h->count % 2 != 0 || locants.size() != static_cast<size_t>(h->count))
+        throw ChemNameExceptionVerbose(2, "Could not place " + what + ": the positions are not given");
+    std::vector<int16_t> atoms;
+    for (auto l = locants.rbegin(); l != locants.rend(); ++l)
+        atoms.push_back(parent->FindLocant((*l)->name, true, true));
+    for (size_t k = 0; k + 1 < atoms.size(); k += 2) {
+        const int16_t a = atoms[k], b = atoms[k + 1];
+        const int16_t bond = a >= 0 && b >= 0 ? parent->fragment.FindBond(a, b) : int16_t(-1);
+        if (bond < 0 || parent->BondOrder(bond) != 2 || parent->AtomElement(a) != 6 || parent->AtomElement(b) != 6)
+            throw ChemNameExceptionVerbose(2, "Could not place " + what + ": no double bond at those positions");
+        parent->SetBondOrder(bond, 1);
+    }
+    std::string written;
+    for (auto l = locants.rbegin(); l != locants.rend(); ++l)
+        written += (written.empty() ? "" : ",") + (*l)->name;
+    for (LigandNode* l : locants)
+        tree.Remove(l);
+    parent->name = written + "-" + h->name + parent->name;
+    tree.Remove(h);
+    tree.changed = true;
+}
+
+} // namespace
+
 void nomTree::ApplyHydroPrefixTo(LigandNode* parent, int pass) {
     LigandNode* r = parent;
     while (r && !((IsRootLike(r) || IsInfix(r)) && r->count == 1 && r->CountSaturableAromaticAtoms(true) > 1))
         r = r->prev;
-    if (!r) return;
+    if (!r) {
+        if (pass == 1) SaturateWrittenDoubleBonds(*this, parent);
+        return;
+    }
     LigandNode* h = PreviousParentOrPermult(r);
+    // Hydro prefixes written ahead of the parent's other prefixes, as in index names
+    // (2,3-dihydro-5-methylfuran, 3,4-dihydro-2-methoxy-2H-pyran): passed over are groups
+    // with no ring of their own to take them, with their locants and multipliers.
+    for (LigandNode* q = h; q && q->subtype != kSubHydroRoot && IsSubstituent(q) && q->RingCount() == 0;) {
+        LigandNode* before = q->prev;
+        while (before && (IsLocant(before) || IsMultiplier(before)))
+            before = before->prev;
+        if (before && before->subtype == kSubHydroRoot && (before->type == kTypeRoot || before->type == kTypePermult))
+            h = before;
+        q = before;
+    }
     if (!h || h->subtype != kSubHydroRoot || (h->type != kTypeRoot && h->type != kTypePermult)) return;
     const int aromatic = r->CountSaturableAromaticAtoms(true);
     // Without locants, hydro prefixes that saturate the whole parent (tetrahydropyran, or

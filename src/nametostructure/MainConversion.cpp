@@ -99,7 +99,24 @@ std::string UnappliedTermsCaution(const std::vector<StereoObj>& terms) {
 // The word "acid" after a word ending in "ic" belongs to that word's
 // ending ("cyclohexanecarboxylic acid", "benzenesulfonic acid"): the two
 // are read as one word, in which the lexicon holds the whole ending.
+//
+// A multiplied ending in brackets takes the word after the bracket with it
+// ("ethanebis(thioic) acid", "butanebis(selenoic) acid" are the diacids of
+// ethanebis(thioic acid)).
 void JoinAcidWords(std::string& text) {
+    static const std::string kBracketed = "ic) acid";
+    for (size_t at = text.find(kBracketed); at != std::string::npos; at = text.find(kBracketed, at + 1)) {
+        const size_t end = at + kBracketed.size();
+        if (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end]))) continue;
+        const size_t open = text.rfind('(', at);
+        if (open == std::string::npos || text.find_first_of("()[] ", open + 1) != at + 2) continue;
+        const bool multiplied = (open >= 3 && text.compare(open - 3, 3, "bis") == 0) ||
+                                (open >= 3 && text.compare(open - 3, 3, "kis") == 0) ||
+                                (open >= 4 && text.compare(open - 4, 4, "tris") == 0);
+        if (!multiplied) continue;
+        text.erase(at + 2, 1);
+        text.insert(end - 1, ")");
+    }
     static const std::string kAcid = "ic acid";
     for (size_t at = text.find(kAcid); at != std::string::npos; at = text.find(kAcid, at + 1)) {
         const size_t end = at + kAcid.size();
@@ -701,6 +718,7 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     ApplySpellings(text);
     ReorderInvertedName(text);
+    RewriteAglyconeGlycosides(text);
     RewriteGlycosidicLinks(text);
     JoinBracketedElementLocants(text);
     BracketOximeOxygenGroups(text);

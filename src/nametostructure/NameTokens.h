@@ -376,6 +376,7 @@ public:
     // Free valences of order 1 on bonded atoms become one more bond order.
     void PairFreeValences();
     int16_t SubstituentTarget(const LigandNode& n, const std::string& locant, bool& preferNonChalcogen);
+    int16_t RingPhosphorusForGroup(const std::string& locant);
     int16_t DefaultSubstituentAtom(const LigandNode& n, int order, bool& preferNonChalcogen);
     int16_t PastAcidHydroxyls(int16_t t, int order, int16_t limit);
     int16_t InnerChainCarbon(const LigandNode& n, int16_t t, int order);

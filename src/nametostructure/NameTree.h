@@ -242,6 +242,10 @@ public:
     void ApplyIsotopeTerms(LigandNode* node, LigandNode* end, int flag);
     void BuildSpiroUnions();
     void PrefixElementLocants();
+    // O after ring locants before a whole-compound parent's hydroxy positions
+    // ("3-O-methylquercetin") joined into oxygen locants (O3), as the sugar
+    // step joins them on sugars.
+    void PrefixOxygenLocantsOfTrivialParents();
 
     LigandNode* root = nullptr;
     nomConverter* lexicon = nullptr;

@@ -98,20 +98,21 @@ bool ApplyRS(StereoObj& term, LigandNode& node, kvCIPLabeler& labeler, bool fina
     if (atom < 0 && !term.locant.empty())
         atom = LocateByLocant(term, node, [&](int16_t a) {
             const int code = labeler.AtomCode(a);
-            return code != 1 && code != 0;
+            return code != 1 && code != 0 && !IsAxisEndCarbon(node, a);
         });
     if (atom < 0 && term.locant.empty()) {
         kvSet candidates(node.AtomCount());
         candidates.Fill();
         for (int16_t a = labeler.TopUnspecifiedCentre(candidates); a >= 0; a = labeler.TopUnspecifiedCentre(candidates)) {
             const bool phosphorus = node.AtomElement(a) == 15 && node.CountBondsOfOrder(a, 2) > 0;
-            if (!node.HasStereoParity(a) && !phosphorus && !ClaimedByTerm(node, a)) {
+            if (!node.HasStereoParity(a) && !phosphorus && !IsAxisEndCarbon(node, a) && !ClaimedByTerm(node, a)) {
                 atom = a;
                 break;
             }
             candidates.Remove(a);
         }
     }
+    if (atom >= 0 && IsAxisEndCarbon(node, atom)) return false;
     if (atom < 0) {
         if (!Deferring(node, final) || node.FirstFreeValenceOrder() != 1) return false;
         const int16_t connection = node.FirstFreeValenceAtom();
@@ -563,6 +564,10 @@ void LigandNode::SetBondStereoMark(int16_t bond, int mark) {
 
 void LigandNode::InvertBondStereoMark(int16_t bond) {
     if (BondHasStereoMark(bond)) SetBondStereoMark(bond, GetBondStereoMark(bond) == 1 ? 2 : 1);
+}
+
+bool IsAxisEndCarbon(LigandNode& node, int16_t atom) {
+    return node.AtomElement(atom) == 6 && (node.CountBondsOfOrder(atom, 2) > 0 || node.CountBondsOfOrder(atom, 6) > 0);
 }
 
 bool LigandNode::HasOpenConnection() const {

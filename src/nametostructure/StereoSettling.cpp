@@ -33,7 +33,7 @@ Centres CentresOf(LigandNode& parent, kvCIPLabeler& labeler) {
         if (parent.HasStereoParity(a)) {
             centres.configuredR += code == kR;
             centres.configuredS += code == kS;
-        } else if (code == 6 || code == 7) {
+        } else if ((code == 6 || code == 7) && !IsAxisEndCarbon(parent, a)) {
             centres.open.push_back(a);
         }
     }

@@ -16,6 +16,8 @@ const WholeWord kWholeWords[] = {
     {"+", 1},      {"-", 1},     {"+-", 1},        {"+/-", 1},     {"+/", 1},       {"endo", 1},
     {"exo", 1},    {"syn", 1},   {"anti", 1},      {"cis", 8},     {"trans", 9},    {"cis+trans", 10},
     {"allcis", 11}, {"alltrans", 12}, {"meso", 13},
+    // Axial descriptors (Ra, Sa) are recognised and, not being applied, reported as discarded.
+    {"ra", 1},     {"sa", 1},
 };
 
 const char* const kKindTexts[] = {"<unknown>", "<unparsable>", "R",      "S",      "R*",     "S*",

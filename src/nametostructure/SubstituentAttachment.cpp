@@ -190,6 +190,29 @@ int16_t LigandNode::DefaultSubstituentAtom(const LigandNode& n, int order, bool&
     return t;
 }
 
+// A ring phosphorus or arsenic whose ring bonds are still delocalised has no
+// hydrogen for a group until the ring's double bonds are placed
+// (2-phenyl-3H-1,3,2-oxazaphosphole): they are placed now; a double bond it is
+// then left with becomes single when the ring nitrogen at its other end can
+// take a hydrogen instead (2-methyl-1H-1,3,2-diazaphosphole, read with that
+// nitrogen's added hydrogen). The atom, or -1.
+int16_t LigandNode::RingPhosphorusForGroup(const std::string& locant) {
+    const int16_t t = FindLocant(locant, false, true);
+    if (t < 0 || (AtomElement(t) != 15 && AtomElement(t) != 33) || AtomCharge(t) != 0) return -1;
+    if (NeighbourCount(t) != 2 || CountBondsOfOrder(t, 6) != 2) return -1;
+    AssignBondOrders();
+    if (FreeHydrogens(t, false) > 0) return t;
+    const kvCTab* table = TableOf(fragment);
+    for (int j = 0; table && j < table->NumNeighbours(t); ++j) {
+        const int16_t x = table->NeighbourAtom(t, j);
+        const int16_t bond = table->NeighbourBond(t, j);
+        if (BondOrder(bond) != 2 || AtomElement(x) != 7 || AtomCharge(x) != 0 || NeighbourCount(x) != 2) continue;
+        SetBondOrder(bond, 1);
+        return FreeHydrogens(t, false) > 0 ? t : -1;
+    }
+    return -1;
+}
+
 int16_t LigandNode::SubstituentTarget(const LigandNode& n, const std::string& locant,
                                       bool& preferNonChalcogen) {
     const int16_t c = n.FirstFreeValenceAtom();

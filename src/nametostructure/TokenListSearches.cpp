@@ -169,7 +169,10 @@ bool IsIteAcidWord(const LigandNode* n) {
 LigandNode* LocantBefore(LigandNode* n, LigandNode* parent, int need, bool lambdaAware) {
     if (!n || !parent) return nullptr;
     auto freeEnough = [&](const LigandNode* locant, int h) {
-        const int16_t atom = parent->FindLocant(locant->name, h < 0, h < 0);
+        int16_t atom = parent->FindLocant(locant->name, h < 0, h < 0);
+        // A ring phosphorus gets its hydrogen once the ring's double bonds are placed.
+        if (atom >= 0 && h == 1 && parent->FreeHydrogens(atom, false) < 1 && parent->AtomElement(atom) != 6)
+            parent->RingPhosphorusForGroup(locant->name);
         return atom >= 0 && (h < 0 || parent->FreeHydrogens(atom, false) >= h ||
                              (h == 1 && locant->name == "s" && parent->IsSulfideSulfur(atom)));
     };

@@ -95,6 +95,29 @@ TEST(AcidNames, IcWordsWithoutTheAcidWord) {
     });
 }
 
+// A multiplied chalcogen ending in brackets before the word acid is that acid on each end of the
+// chain, as when the word acid stands inside the bracket; the ending with "di" replaces both
+// oxygens of one acid group (the reference converter's structures of those are in the corpus).
+TEST(AcidNames, BracketedMultipliedEndingsTakeTheAcidWord) {
+    const struct {
+        const char* name;
+        const char* other;
+    } alike[] = {
+        {"butanebis(selenoic) acid", "butanebis(selenoic acid)"},
+        {"ethanebis(thioic) acid", "ethanebis(thioic acid)"},
+        {"hexanebis(telluroic) acid", "hexanebis(telluroic acid)"},
+    };
+    for (const auto& c : alike) {
+        const std::string described = Described(c.name);
+        EXPECT_EQ(described.rfind("- ", 0), std::string::npos) << c.name << ": " << described;
+        EXPECT_EQ(described, Described(c.other)) << c.name;
+    }
+    ExpectDescriptions({
+        {"butanebis(selenoic) acid", "atoms=C:0:3,C:0:3,C:2:2,C:2:2,O:1:1,O:1:1,Se:0:1,Se:0:1\tbonds=2/0"},
+        {"ethanediselenoic acid", "atoms=C:0:3,C:3:1,Se:0:1,Se:1:1\tbonds=1/0"},
+    });
+}
+
 // S- or O- before the group (or, after the acid, before the group of the
 // ester word) says which chalcogen the group is bonded to: the S-ester's
 // sulfur has two neighbours, the O-ester's one. No term is left over.

@@ -79,3 +79,22 @@ TEST(CarbohydrateNames, AbbreviatedResiduesGiveTheSpelledOutStructure) {
         EXPECT_TRUE(SameStructure(GraphOfMolecule(*ours), GraphOfMolecule(*reference))) << name;
     }
 }
+
+// The trivial names of the sialic acids stand for the ring form of the nonulosonic acid; the
+// reference converter knows none of these words.
+TEST(CarbohydrateNames, SialicAcidWordsGiveTheNeuraminicAcids) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"sialic acid", "N-acetylneuraminic acid"},
+        {"Neu5Ac", "5-acetamido-3,5-dideoxy-D-glycero-D-galacto-non-2-ulopyranosonic acid"},
+        {"Neu5Gc", "N-glycolylneuraminic acid"},
+    };
+    for (const auto& [name, other] : pairs) {
+        std::string message, otherMessage;
+        auto ours = ShippedLexicon().ConvertName(name, message, true, true, true);
+        auto reference = ShippedLexicon().ConvertName(other, otherMessage, true, true, true);
+        ASSERT_TRUE(ours) << name << ": " << message;
+        ASSERT_TRUE(reference) << other << ": " << otherMessage;
+        EXPECT_TRUE(SameStructure(GraphOfMolecule(*ours), GraphOfMolecule(*reference))) << name;
+        EXPECT_EQ(message, "") << name;
+    }
+}

@@ -281,6 +281,15 @@ TEST(StereoRules, UnappliedTermsAreReported) {
         // Written as one word, a racemate is a descriptor that is not applied.
         {"(2rs)-butan-2-ol", "Caution: Stereochemical terms discarded: 2rs"},
         {"(1rs,2sr)-2-phenylcyclopropan-1-amine", "Caution: Stereochemical terms discarded: 1rs, 2sr"},
+        // An axial descriptor on a biaryl: the labeler sees the axis as an open centre at a ring
+        // carbon, where a tetrahedral mark is not kept.
+        {"(R)-2,2'-binaphthol", "Caution: Stereochemical terms discarded: r"},
+        {"(S)-[1,1'-binaphthalene]-2,2'-diol", "Caution: Stereochemical terms discarded: s"},
+        {"(R)-biphenyl-2,2'-diol", "Caution: Stereochemical terms discarded: r"},
+        {"(1R)-biphenyl-2,2'-diol", "Caution: Stereochemical terms discarded: 1r"},
+        // Written as an axial descriptor, the term is recognised and reported the same way.
+        {"(Ra)-2,2'-binaphthol", "Caution: Stereochemical terms discarded: ra"},
+        {"(Sa)-[1,1'-binaphthalene]-2,2'-diol", "Caution: Stereochemical terms discarded: sa"},
     };
     for (const auto& c : cases) {
         std::string message;
