@@ -238,6 +238,24 @@ TEST_F(HotKeysWindowTest, NOverAnAtomWithFourBondsGetsNoHydrogen) {
     EXPECT_EQ(LabelOf(right), "");
 }
 
+// With the shipped file, Shift+D over an atom makes it deuterium and leaves the tool alone, while
+// d still switches to the hashed wedge (as a capital without a line of its own would).
+TEST_F(HotKeysWindowTest, ShiftDOverAnAtomMakesDeuteriumAndDKeepsItsTool) {
+    const size_t depth = document->UndoDepth();
+    TypeOver(right, 'D');
+    EXPECT_EQ(LabelOf(right), "D") << "one bond: no hydrogens";
+    EXPECT_EQ(ToolState().type, TypeToolBond);
+    EXPECT_EQ(ToolState().subtype, 1);
+    EXPECT_EQ(document->UndoDepth(), depth + 1);
+    EXPECT_EQ(Beeps(), 0u);
+    Repaint();
+    EXPECT_EQ(LabelOf(right), "D");
+    TypeOver(left, 'd');
+    EXPECT_EQ(LabelOf(left), "");
+    EXPECT_EQ(ToolState().type, 3);
+    EXPECT_EQ(ToolState().subtype, 4) << "the hashed wedge";
+}
+
 TEST_F(HotKeysWindowTest, AKeyTypedWithThePointerOverNothingChangesNoAtom) {
     // The pointer moves onto the chain end, the user types "o", then moves to empty paper.
     const auto moveTo = [&](POINT p) {
