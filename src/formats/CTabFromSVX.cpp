@@ -77,17 +77,23 @@ void SetSubstituentLimit(LinearConnAtom& atom, const SVXNode& node) {
 void SetHydrogenCount(LinearConnAtom& atom, const SVXNode& node, bool mapped, bool aromaticHydrogen) {
     const int32_t stated = node.NumHydrogens;
     const int32_t sum = SVXNode_ValenceSum(node, false);
+    const int32_t radical = node.Details().Radical;
+    const int32_t lower = (radical == 1 || radical == 3) ? 2 : radical == 2 ? 1 : 0;
     if (stated >= 0) {
         atom.hydrogenCount = stated;
     } else if (atom.element == 6 && LabelOf(node).empty() &&
-               (!node.Details().BondOrdering.empty() || mapped || (atom.charge == 0 && atom.isotope == 0))) {
+               (!node.Details().BondOrdering.empty() || mapped ||
+                (atom.charge == 0 && atom.isotope == 0 && lower == 0))) {
         // A carbon's hydrogens are implicit unless its stereo or its reaction
         // map needs them written: then the count, else its complement, which
-        // SMILES leaves out and SLN writes.
-        if (!node.Details().BondOrdering.empty() || mapped)
-            atom.hydrogenCount = 4 - sum;
-        else
+        // SMILES leaves out and SLN writes. A radical carbon is never implicit
+        // (its unpaired electrons would be lost); it takes the rule below.
+        if (!node.Details().BondOrdering.empty() || mapped) {
+            atom.hydrogenCount = 4 - sum - lower;
+            atom.valenceCode -= lower;
+        } else {
             atom.hydrogenCount = -1 - std::max(4 - sum, 0);
+        }
     } else {
         // Other atoms take the hydrogens their valence leaves; an aromatic
         // heteroatom without stated hydrogens has none, but for a ring
@@ -99,8 +105,6 @@ void SetHydrogenCount(LinearConnAtom& atom, const SVXNode& node, bool mapped, bo
             atom.hydrogenCount = 0;
         else
             atom.hydrogenCount = std::max(implied - sum, 0);
-        const int32_t radical = node.Details().Radical;
-        const int32_t lower = (radical == 1 || radical == 3) ? 2 : radical == 2 ? 1 : 0;
         atom.hydrogenCount -= lower;
         atom.valenceCode -= lower;
     }

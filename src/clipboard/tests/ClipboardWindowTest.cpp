@@ -509,6 +509,38 @@ TEST_F(ClipboardWindowTest, SmilesGoesOutAsTextAndComesBackAsAStructure) {
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 1u) << "the reader's message is shown";
 }
 
+// An unpaired electron put on a carbon of a dragged bond with the Radical tool: Copy As SMILES
+// writes that carbon as the radical it is, [CH2] (RDKit reads one unpaired electron there), as the
+// molfile does, not as a plain methyl.
+TEST_F(ClipboardWindowTest, CopyAsSmilesKeepsARadicalDrawnOnACarbon) {
+    Analysis_Install(); // the writer learns from the analysis which atom a symbol belongs to
+    Document* drawn = DrawnDocument();
+    ASSERT_NE(drawn, nullptr);
+    const std::vector<SVObject*> atoms = drawn->CurrentDrawing()->KindList(SVObjectKind::Atom);
+    ASSERT_EQ(atoms.size(), 2u);
+    // The Radical tool of the symbols palette, clicked on the first carbon.
+    Document_SetTool(drawn, TypeToolArrow, 63);
+    const POINT on = docwin::ClientPoint(drawn, static_cast<SVAtom*>(atoms[0])->position);
+    Click(drawn, on.x, on.y);
+    drawn->CommitPendingUndo();
+    ASSERT_EQ(Count(drawn, SVObjectKind::Graphic), 1u) << "the radical dot is drawn";
+    Menu(kMenuSelectAll);
+    Menu(kMenuCopyAsSmiles);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE block = GetClipboardData(CF_TEXT);
+    const std::string text = block ? static_cast<const char*>(GlobalLock(block)) : "";
+    if (block) GlobalUnlock(block);
+    CloseClipboard();
+    EXPECT_EQ(text.substr(0, text.find_first_of("\r\n")), "[CH2]C") << text;
+    std::string molfile;
+    {
+        VwOutStreamString stream(molfile);
+        ASSERT_EQ(Document_ExportByType(TypeCode_Make("mMOL"), Document_AllObjects(drawn), stream, 0, 0), noErr);
+    }
+    EXPECT_NE(molfile.find("M  RAD  1   1   2"), std::string::npos) << "the molfile has it too: " << molfile;
+}
+
 // The bond types of the molfile the document's writer makes of the whole drawing (the writer asks
 // the drawing's own selection which bonds its ring circles stand for), in the order written; the
 // molfile is kept under the shots folder by the name given, for RDKit to read.

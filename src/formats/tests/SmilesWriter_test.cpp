@@ -159,6 +159,33 @@ TEST_F(SmilesTest, HydrogensFromValence) {
     EXPECT_EQ(tree.Smiles(), "[NH3+]CC[O-]");
 }
 
+// A radical on a drawn carbon (no label, no stated hydrogens) must reach the text: the carbon
+// leaves the implicit form and is written in brackets with the hydrogens its valence leaves.
+TEST_F(SmilesTest, RadicalsOnCarbonAreWritten) {
+    struct Case {
+        int radical; // interchange value: 1 singlet, 2 doublet, 3 triplet
+        const char* smiles;
+    } const cases[] = {
+        {2, "[CH2]C([O-])=O"}, // the carboxymethyl radical
+        {1, "[CH]C([O-])=O"},  // a carbene
+        {3, "[CH]C([O-])=O"},
+        {0, "CC([O-])=O"},
+    };
+    for (const Case& c : cases) {
+        TreeBuilder tree;
+        SVXFragment* fragment = tree.Fragment();
+        SVXNode* ch2 = tree.Node(fragment, 6);
+        SVXNode* carbonyl = tree.Node(fragment, 6);
+        SVXNode* o1 = tree.Node(fragment, 8, -1);
+        SVXNode* o2 = tree.Node(fragment, 8);
+        tree.Bond(fragment, ch2, carbonyl);
+        tree.Bond(fragment, carbonyl, o1);
+        tree.Bond(fragment, carbonyl, o2, 2);
+        ch2->MutableDetails().Radical = c.radical;
+        EXPECT_EQ(tree.Smiles(), c.smiles) << "radical " << c.radical;
+    }
+}
+
 TEST_F(SmilesTest, DativeBonds) {
     TreeBuilder tree;
     SVXFragment* fragment = tree.Fragment();

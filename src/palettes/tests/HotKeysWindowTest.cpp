@@ -218,6 +218,44 @@ TEST_F(HotKeysWindowTest, OverAChainEndOGivesOHAndNGivesNH2EachOneUndoStep) {
     EXPECT_EQ(LabelOf(right), "") << "undo takes the OH label away again";
 }
 
+// A neutral nitrogen cannot take a fourth bond and a hydrogen as well: "n" over a carbon with four
+// bonds gives "N" alone, the label as shown after a fresh redraw too, and no hydrogen counted.
+TEST_F(HotKeysWindowTest, NOverAnAtomWithFourBondsGetsNoHydrogen) {
+    const int ends[][2] = {{270, 150}, {210, 240}, {150, 210}};
+    for (const auto& at : ends) drawing->CreateBond(right, drawing->CreateAtom(DocAt(at[0], at[1]), nullptr, -1), 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    Repaint();
+    const size_t depth = document->UndoDepth();
+    TypeOver(right, 'n');
+    EXPECT_EQ(LabelOf(right), "N");
+    EXPECT_EQ(document->UndoDepth(), depth + 1);
+    Repaint();
+    EXPECT_EQ(LabelOf(right), "N") << "the redraw reads the label again and adds nothing";
+    TypeOver(right, 'n');
+    EXPECT_EQ(LabelOf(right), "N") << "typed again: still no hydrogen";
+    document->Undo();
+    document->Undo();
+    EXPECT_EQ(LabelOf(right), "");
+}
+
+// With the shipped file, Shift+D over an atom makes it deuterium and leaves the tool alone, while
+// d still switches to the hashed wedge (as a capital without a line of its own would).
+TEST_F(HotKeysWindowTest, ShiftDOverAnAtomMakesDeuteriumAndDKeepsItsTool) {
+    const size_t depth = document->UndoDepth();
+    TypeOver(right, 'D');
+    EXPECT_EQ(LabelOf(right), "D") << "one bond: no hydrogens";
+    EXPECT_EQ(ToolState().type, TypeToolBond);
+    EXPECT_EQ(ToolState().subtype, 1);
+    EXPECT_EQ(document->UndoDepth(), depth + 1);
+    EXPECT_EQ(Beeps(), 0u);
+    Repaint();
+    EXPECT_EQ(LabelOf(right), "D");
+    TypeOver(left, 'd');
+    EXPECT_EQ(LabelOf(left), "");
+    EXPECT_EQ(ToolState().type, 3);
+    EXPECT_EQ(ToolState().subtype, 4) << "the hashed wedge";
+}
+
 TEST_F(HotKeysWindowTest, AKeyTypedWithThePointerOverNothingChangesNoAtom) {
     // The pointer moves onto the chain end, the user types "o", then moves to empty paper.
     const auto moveTo = [&](POINT p) {
@@ -251,7 +289,9 @@ TEST_F(HotKeysWindowTest, AKeyTypedWithThePointerOverNothingChangesNoAtom) {
 }
 
 TEST_F(HotKeysWindowTest, TypingTheSameElementAgainCountsItsHydrogensDown) {
-    const char* expected[] = {"NH2", "NH", "N", "NH4"}; // valences 3 and 5 with one bond
+    // Nitrogen's valence of five is never reached by hydrogens (no R-NH4): the count starts again
+    // from three.
+    const char* expected[] = {"NH2", "NH", "N", "NH2"};
     for (const char* label : expected) {
         TypeOver(right, 'n');
         EXPECT_EQ(LabelOf(right), label);
@@ -261,10 +301,10 @@ TEST_F(HotKeysWindowTest, TypingTheSameElementAgainCountsItsHydrogensDown) {
     TypeOver(right, 'l');
     EXPECT_EQ(LabelOf(right), "Cl") << "a halogen over itself stays bare";
 
-    // A bare atom: valences 3 and 5 with nothing attached.
+    // A bare atom: NH3 counted down, then NH3 again (never NH5).
     SVAtom* lone = drawing->CreateAtom(DocAt(320, 320), nullptr, -1);
     document->CommitPendingUndo();
-    for (const char* label : {"NH3", "NH2", "NH", "N", "NH5", "NH4"}) {
+    for (const char* label : {"NH3", "NH2", "NH", "N", "NH3", "NH2"}) {
         TypeOver(lone, 'n');
         EXPECT_EQ(LabelOf(lone), label) << "a bare atom";
     }

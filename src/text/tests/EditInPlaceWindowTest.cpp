@@ -1133,6 +1133,12 @@ TEST_F(TextEditingWindowTest, SuperscriptAtTheCaretOfAFormulaLabelRaisesAMassNum
     const std::string isoLine = molfile.substr(iso, molfile.find_first_of("\r\n", iso) - iso);
     EXPECT_EQ(isoLine.substr(isoLine.size() - 4), "  13") << isoLine;
     EXPECT_EQ(molfile.find("\nA  "), std::string::npos) << "no alias stands for the label: " << molfile;
+    std::string smiles;
+    {
+        VwOutStreamString stream(smiles);
+        ASSERT_EQ(Document_ExportByType(TypeCode_Make("SMI~"), Document_AllObjects(document), stream, 0, 0), noErr);
+    }
+    EXPECT_NE(smiles.find("[13CH3]"), std::string::npos) << "the methyl keeps its hydrogens: " << smiles;
 
     // Undo takes the digits back, the edit open again on the label.
     document->Undo();

@@ -157,9 +157,21 @@ std::string HotKey_LookupText(const std::string& value) {
     return value.substr(at + 6);
 }
 
+// The valences that hydrogens may fill. An atom of the second row (Li to Ne) cannot go past its
+// octet: a valence above four in its list (nitrogen's five, kept for drawn forms such as N(=O)=O)
+// is reached by bonds only, never by adding hydrogens, so four bonds on N leave it without any.
+static ElementValences HydrogenValences(const ElementInfo& element, const ElementValences& valences) {
+    if (element.atomicNumber < 3 || element.atomicNumber > 10) return valences;
+    ElementValences kept;
+    for (int i = 0; i < valences.count && i < ElementValences::kMaxValues; ++i)
+        if (valences.values[i] <= 4) kept.values[kept.count++] = valences.values[i];
+    return kept;
+}
+
 std::string HotKey_WithHydrogens(const std::string& value, const std::string& lookup, const ElementInfo* element,
-                                 const ElementValences& valences, const HotKeyAtomState& atom) {
+                                 const ElementValences& allValences, const HotKeyAtomState& atom) {
     if (lookup.empty() || !element || lookup != element->Symbol()) return value;
+    const ElementValences valences = HydrogenValences(*element, allValences);
     int32_t count = -1;
     if (atom.labelText) {
         bool ended = false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "core/kvIsotopes.h"
@@ -144,7 +145,8 @@ TEST_F(HotKeyHydrogens, AFreshLabelTakesTheHydrogensOfTheFirstValenceThatFits) {
         const char* label;
     } const cases[] = {
         {"O", 1, "OH"},   {"N", 1, "NH2"}, {"C", 1, "CH3"}, {"O", 2, "O"},  {"S", 0, "SH2"},
-        {"N", 4, "NH"},   // 3 is too small, 5 fits
+        {"N", 4, "N"},    // past its only valence: no hydrogen is invented
+        {"P", 4, "PH"},   // 3 is too small, 5 fits
         {"Cl", 1, "Cl"},  {"Br", 0, "BrH"}, {"Me", 1, "Me"}, // no element is exactly "Me"
         {"OMe", 1, "OMe"}, {"<sup>13</sup>C", 1, "<sup>13</sup>CH3"}, {"<sup></sup>C", 1, "<sup></sup>C"},
     };
@@ -160,6 +162,13 @@ TEST_F(HotKeyHydrogens, TypingTheSameSymbolAgainCountsTheHydrogensDown) {
         label = Label("P", 0, label.c_str());
         EXPECT_EQ(label, steps[i]) << "step " << i;
     }
+}
+
+TEST_F(HotKeyHydrogens, TypingNitrogenAgainOverFourBondsInventsNoHydrogen) {
+    EXPECT_EQ(Label("N", 4, "N"), "N");
+    EXPECT_EQ(Label("N", 4, "NH"), "N");
+    EXPECT_EQ(Label("N", 5, "N"), "N") << "N(=O)=O as drawn";
+    EXPECT_EQ(Label("P", 4, "P"), "PH") << "phosphorus may reach five with a hydrogen";
 }
 
 TEST_F(HotKeyHydrogens, AHalogenTypedOverItselfLosesItsHydrogens) {
@@ -207,13 +216,19 @@ namespace {
 
 // The hydrogens a fresh label takes for an uncharged atom with 0 to 4 single bonds, against the
 // implicit hydrogens RDKit gives the same atom (stored answers of tools/refs/hotkey_hydrogens_rdkit.py;
-// cases whose valence RDKit refuses are left out).
+// cases whose valence RDKit refuses are left out, except that an element of the second row, which
+// cannot go past its octet, must then get no hydrogens at all: four bonds on N stay "N").
 TEST_F(HotKeyHydrogens, AFreshLabelTakesTheHydrogensRDKitGivesTheAtom) {
     std::istringstream lines(ReadFile(SKELVANE_HOTKEY_HYDROGENS_RDKIT));
     std::string symbol, count;
     int neighbours = 0, compared = 0;
+    const std::set<std::string> octet = {"B", "C", "N", "O", "F"};
     while (lines >> symbol >> neighbours >> count) {
-        if (count == "-") continue;
+        if (count == "-") {
+            if (octet.count(symbol))
+                EXPECT_EQ(Label(symbol, neighbours), symbol) << symbol << " with " << neighbours << " bonds";
+            continue;
+        }
         const int h = std::stoi(count);
         const std::string expected = symbol + (h == 0 ? "" : h == 1 ? "H" : "H" + std::to_string(h));
         EXPECT_EQ(Label(symbol, neighbours), expected) << symbol << " with " << neighbours << " bonds";
