@@ -54,9 +54,15 @@ std::vector<LigandNode*> LocantsOnSubstituent(LigandNode* q, LigandNode* p) {
 // 2-chloromethyl, 2-butylsulfanyl); a one-atom hetero group, also one bonded
 // by a double bond (hydroxyimino), takes the group before it without a locant
 // too (ethylsulfanylethene); -1 otherwise.
-int16_t UnlocatedGroupAtom(const LigandNode* p, const LigandNode* q) {
+int16_t OneAtomCentre(LigandNode* p);
+
+int16_t UnlocatedGroupAtom(LigandNode* p, const LigandNode* q) {
     const int16_t omega = OmegaAtom(p);
     if (omega >= 0) return omega;
+    // A hetero atom with hydrogen and only oxo or thioxo atoms beside it takes the group
+    // (hydroxyphosphinoyl, methylphosphinoyl).
+    const int16_t centre = p->AtomCount() > 1 ? OneAtomCentre(p) : int16_t(-1);
+    if (centre >= 0 && p->AtomElement(centre) != 6) return centre;
     const int order = p->FirstFreeValenceOrder();
     const bool oneAtom = p->AtomCount() == 1 && p->freeValences.size() == 1 &&
                          (order == 1 || (order == 2 && p->AtomElement(0) != 6));

@@ -2,7 +2,8 @@
 // chains of two or three chalcogen atoms, hydroperoxy and borono groups, seleno and telluro
 // acids, acyl and imidoyl halides of diacids and retained acids, nitrile oxides of dinitriles,
 // ring ketones without a locant on a ring numbered from its nitrogen, ylideneamino groups and
-// groups on sulfanyl written without brackets after a locant or before a link),
+// groups on sulfanyl written without brackets after a locant or before a link, compound groups
+// before the alkyl group of an amine, groups on phosphinoyl),
 // each compared, as a labelled graph with CIP labels, with the structure the reference converter
 // gave (namer_names_opsin.txt, written by tools/refs/namer_names_opsin.py). Every name must
 // agree: a name the namer writes that comes back as another structure is a fault of one side.
