@@ -12,6 +12,9 @@
 
 namespace {
 
+constexpr int kTermE = 6;
+constexpr int kTermZ = 7;
+
 bool IsMercury(const LigandNode* p) { return IsMetalAtom(p) && p->AtomCount() > 0 && p->AtomElement(0) == 80; }
 
 bool BeginsWord(const LigandNode* p) { return !p->prev || p->separator == ' '; }
@@ -205,6 +208,26 @@ int16_t OneAtomCentre(LigandNode* p) {
     return p->FreeHydrogens(centre, false) > 0 ? centre : -1;
 }
 
+// An E or Z term whose locant names the ylidene atom of q, now bonded by its double bond into
+// p ("[(1E)-prop-1-ylideneamino]", written "prop-(1E)-ylideneamino"), is tied to that atom
+// (first is where q's atoms begin in p): q's locants are gone from the joined group, and
+// the bond's other end gets its group only later.
+void TieYlideneTerms(nomTree& tree, LigandNode& q, LigandNode& p, int16_t first) {
+    if (q.freeValences.size() != 1 || q.FirstFreeValenceOrder() != 2) return;
+    const int16_t ylidene = q.FirstFreeValenceAtom();
+    for (auto it = tree.stereoTerms.begin(); it != tree.stereoTerms.end();) {
+        const bool doubleBond = it->kind == kTermE || it->kind == kTermZ;
+        if (!doubleBond || it->locant.empty() || it->atom >= 0 || q.FindLocant(it->locant, false, false) != ylidene) {
+            ++it;
+            continue;
+        }
+        StereoObj term = *it;
+        term.atom = static_cast<int16_t>(first + ylidene);
+        p.stereoTerms.push_back(term);
+        it = tree.stereoTerms.erase(it);
+    }
+}
+
 } // namespace
 
 void nomTree::BuildCompoundSubstituents() {
@@ -289,6 +312,7 @@ void nomTree::BuildCompoundSubstituents() {
                     text += (text.empty() ? "" : ",") + l->name;
                 name = text + "-" + name;
             }
+            const auto firstCopy = static_cast<int16_t>(p->AtomCount());
             for (int k = 0; k < copies; ++k) {
                 LigandNode copy(*q);
                 copy.count = 1;
@@ -297,6 +321,7 @@ void nomTree::BuildCompoundSubstituents() {
                 p->AttachSubstituent(copy, written.empty() ? std::string() : written[static_cast<size_t>(k)]->name,
                                      false);
             }
+            if (copies == 1) TieYlideneTerms(*this, *q, *p, firstCopy);
             p->name = name;
             if (multiplied) {
                 p->count = q->count;

@@ -306,6 +306,26 @@ static void TakeNitrogenAlkyls(nomTree& tree, LigandNode* s, const std::vector<s
             ending->type == kTypeSuffix && ending->subtype == kSubYl && ending->count == 1)
             tree.MergeAmbigs(q);
     }
+    // One group written against an infix set off before a bracketed alkyl group
+    // (ethoxycarbonylamino-[(E)-propylidene]-amine) is the infix's own: it is joined first, so
+    // that the two go on the nitrogen as one group.
+    if (LigandNode* q = s->prev; q && s->subtype == kSubClosed && s->afterHyphen && !IsRootLike(q) && IsInfix(q) &&
+                                 q->count == 1 && q->freeValences.size() == 1 && q->FirstFreeValenceOrder() == 1 &&
+                                 q->FreeHydrogens(q->FirstFreeValenceAtom(), false) > 0) {
+        LigandNode* g = q->prev;
+        const bool alone = g && (!g->prev || g->separator == ' ');
+        if (alone && !q->afterHyphen && IsRootLike(g) && IsSubstituent(g) && g->count == 1 &&
+            g->freeValences.size() == 1 && g->FirstFreeValenceOrder() == 1 && g->subtype != kSubClosed) {
+            tree.MergeAmbigs(g);
+            tree.MergeAmbigs(q);
+            LigandNode group(static_cast<const nomToken&>(*g));
+            group.ClearLocantNames();
+            q->AttachSubstituent(group, std::string(), false);
+            q->name = g->name + q->name;
+            q->separator = g->separator;
+            tree.Remove(g);
+        }
+    }
     const auto run = NitrogenAlkylsBefore(s, amideWord);
     const int size = static_cast<int>(nitrogens.size());
     int total = 0; // the hydrogens the groups take

@@ -3,7 +3,8 @@
 // acids, acyl and imidoyl halides of diacids and retained acids, nitrile oxides of dinitriles,
 // ring ketones without a locant on a ring numbered from its nitrogen, ylideneamino groups and
 // groups on sulfanyl written without brackets after a locant or before a link, compound groups
-// before the alkyl group of an amine, groups on phosphinoyl),
+// before the alkyl group of an amine, groups on phosphinoyl, E and Z written inside an ylidene
+// word),
 // each compared, as a labelled graph with CIP labels, with the structure the reference converter
 // gave (namer_names_opsin.txt, written by tools/refs/namer_names_opsin.py). Every name must
 // agree: a name the namer writes that comes back as another structure is a fault of one side.
