@@ -250,7 +250,14 @@ void nomTree::LinkInfixes() {
         // ((4-chlorobenzyloxy)); before a parent they name the parent's atoms.
         // The chain end stays named: a group written before the joined one
         // goes there (trifluoromethanesulfonyloxy).
-        if (r->next) {
+        // Groups with locants written before the group are its own (4-chloro-phenyloxy): the
+        // group keeps its locants for them.
+        const LigandNode* prefix = written->prev;
+        const LigandNode* before = prefix ? prefix->prev : nullptr;
+        if (before && IsMultiplier(before) && before->separator != ' ') before = before->prev;
+        const bool ownPrefixes = group.AtomCount() > 1 && IsSubstituent(prefix) && IsLocant(before) &&
+                                 prefix->separator != ' ' && written->separator != ' ';
+        if (r->next && !ownPrefixes) {
             const auto omega = group.locants.find("omega");
             int16_t end = omega != group.locants.end() ? omega->second : -1;
             // A one-atom hetero group with hydrogen left (the amino of aminooxy, aminocarbonyl)
