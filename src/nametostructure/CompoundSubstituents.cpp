@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int kTermR = 2;
+constexpr int kTermS = 3;
 constexpr int kTermE = 6;
 constexpr int kTermZ = 7;
 
@@ -208,21 +210,35 @@ int16_t OneAtomCentre(LigandNode* p) {
     return p->FreeHydrogens(centre, false) > 0 ? centre : -1;
 }
 
-// An E or Z term whose locant names the ylidene atom of q, now bonded by its double bond into
-// p ("[(1E)-prop-1-ylideneamino]", written "prop-(1E)-ylideneamino"), is tied to that atom
-// (first is where q's atoms begin in p): q's locants are gone from the joined group, and
-// the bond's other end gets its group only later.
-void TieYlideneTerms(nomTree& tree, LigandNode& q, LigandNode& p, int16_t first) {
-    if (q.freeValences.size() != 1 || q.FirstFreeValenceOrder() != 2) return;
-    const int16_t ylidene = q.FirstFreeValenceAtom();
+// A term whose locant names an atom of q, now joined into p where its locants are gone, is
+// tied to that atom (first is where q's atoms begin in p): an R or S on q's centre
+// ("(1R,2R)-2-chloro-cyclohexylsulfanyl"), an E or Z on a double bond of q or on the double
+// bond its ylidene atom made in p ("prop-(1E)-ylideneamino", read as
+// "[(1E)-prop-1-ylideneamino]"). A locant p itself has stays p's.
+void TieTermsOfGroup(nomTree& tree, LigandNode& q, LigandNode& p, int16_t first) {
+    const int16_t ylidene =
+        q.freeValences.size() == 1 && q.FirstFreeValenceOrder() == 2 ? q.FirstFreeValenceAtom() : int16_t(-1);
     for (auto it = tree.stereoTerms.begin(); it != tree.stereoTerms.end();) {
+        const bool centre = it->kind == kTermR || it->kind == kTermS;
         const bool doubleBond = it->kind == kTermE || it->kind == kTermZ;
-        if (!doubleBond || it->locant.empty() || it->atom >= 0 || q.FindLocant(it->locant, false, false) != ylidene) {
+        const int16_t atom =
+            (centre || doubleBond) && !it->locant.empty() && it->atom < 0 && p.FindLocant(it->locant, false, false) < 0
+                ? q.FindLocant(it->locant, false, false)
+                : int16_t(-1);
+        // An R or S is tied only on a one-atom hetero group (sulfanyl, oxy, amino) taking a
+        // saturated atom of q with two neighbours there; other groups keep their terms for the
+        // group's own numbering.
+        const bool onHeteroAtom = first == 1 && p.AtomElement(0) != 6;
+        const bool saturatedCentre = atom >= 0 && q.NeighbourCount(atom) >= 2 && q.CountBondsOfOrder(atom, 2) == 0 &&
+                                     q.CountBondsOfOrder(atom, 3) == 0 && q.CountBondsOfOrder(atom, 6) == 0;
+        const bool fits = atom >= 0 && ((centre && onHeteroAtom && saturatedCentre) ||
+                                        (doubleBond && (atom == ylidene || q.CountBondsOfOrder(atom, 2) > 0)));
+        if (!fits) {
             ++it;
             continue;
         }
         StereoObj term = *it;
-        term.atom = static_cast<int16_t>(first + ylidene);
+        term.atom = static_cast<int16_t>(first + atom);
         p.stereoTerms.push_back(term);
         it = tree.stereoTerms.erase(it);
     }
@@ -321,7 +337,7 @@ void nomTree::BuildCompoundSubstituents() {
                 p->AttachSubstituent(copy, written.empty() ? std::string() : written[static_cast<size_t>(k)]->name,
                                      false);
             }
-            if (copies == 1) TieYlideneTerms(*this, *q, *p, firstCopy);
+            if (copies == 1) TieTermsOfGroup(*this, *q, *p, firstCopy);
             p->name = name;
             if (multiplied) {
                 p->count = q->count;
