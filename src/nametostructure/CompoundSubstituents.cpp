@@ -97,7 +97,12 @@ bool StopsBefore(LigandNode* q, LigandNode* p, int16_t omega) {
     const bool heteroTarget = (p->AtomCount() == 1 && p->AtomElement(0) != 6) ||
                               (omega >= 0 && p->AtomCount() > 1 && p->AtomElement(omega) != 6);
     const bool onHeteroAtom = heteroTarget && IsSubstituent(q) && q->freeValences.size() == 1 && q->count == 1;
-    if (!onHeteroAtom && (IsAcyclicChainRoot(q) || IsBridgeRoot(q) || (IsTrivialParent(q) && !mercury)) &&
+    // So is one whose locants name ring atoms of a ring group (4-tert-butyl-phenyl).
+    const bool onRingAtLocant = p->RingCount() > 0 && p->subtype != kSubClosed && IsSubstituent(q) &&
+                                q->freeValences.size() == 1 && q->FirstFreeValenceOrder() == 1 &&
+                                !LocantsOnSubstituent(q, p).empty();
+    if (!onHeteroAtom && !onRingAtLocant &&
+        (IsAcyclicChainRoot(q) || IsBridgeRoot(q) || (IsTrivialParent(q) && !mercury)) &&
         (IsAcyclicChainRoot(p) || IsTrivialParent(p) || !IsInfix(p) || omega < 0 ||
          (q->TotalFreeHydrogens() > 0 && p->FreeHydrogens(0, false) > 0)))
         return true;

@@ -7,7 +7,8 @@
 // word, groups with locants before a group joined to a linking infix, amide words counted by
 // bis, esters of the parent acid beside a carboxy group, groups on methoxycarbonyl, hydro
 // prefixes on lambda rings, replacement prefixes cited with the heteroatom of a lexicon ring,
-// R and S of a group joined to sulfanyl or oxy, E and Z of a double bond beside a small ring),
+// R and S of a group joined to sulfanyl or oxy, E and Z of a double bond beside a small ring,
+// alkyl groups at locants of a ring group joined to sulfanyl),
 // each compared, as a labelled graph with CIP labels, with the structure the reference converter
 // gave (namer_names_opsin.txt, written by tools/refs/namer_names_opsin.py). Every name must
 // agree: a name the namer writes that comes back as another structure is a fault of one side.
