@@ -135,7 +135,9 @@ std::vector<std::vector<LigandNode*>> TakeNitrogenGroups(nomTree& acid, int amid
             primes.push_back(NitrogenPrimes(n));
         LigandNode* kis = IsMultiplier(n) ? n : nullptr;
         LigandNode* group = kis ? n->next : n;
-        const int copies = kis ? kis->value : 1;
+        // A bracketed group counted by bis, tris ... (N,N'-bis-(2-hydroxy-ethyl)) holds its count.
+        const bool countedGroup = !kis && group && group->subtype == kSubClosed && group->count > 1;
+        const int copies = kis ? kis->value : countedGroup ? group->count : 1;
         if (!group || !group->next || IsLocant(group) || IsMultiplier(group) || group->separator == ' ' ||
             copies != static_cast<int>(primes.size()))
             return {};
@@ -149,8 +151,10 @@ std::vector<std::vector<LigandNode*>> TakeNitrogenGroups(nomTree& acid, int amid
     }
     if (taken.empty()) return {};
     for (std::vector<LigandNode*>& list : groups)
-        for (LigandNode*& g : list)
+        for (LigandNode*& g : list) {
             g = new LigandNode(*g);
+            g->count = 1;
+        }
     for (LigandNode* t : taken)
         acid.Remove(t);
     return groups;

@@ -5,8 +5,9 @@
 // groups on sulfanyl written without brackets after a locant or before a link, compound groups
 // before the alkyl group of an amine, groups on phosphinoyl, E and Z written inside an ylidene
 // word, groups with locants before a group joined to a linking infix, amide words counted by
-// bis, esters of the parent acid beside a carboxy group, groups on methoxycarbonyl, hydro
-// prefixes on lambda rings, replacement prefixes cited with the heteroatom of a lexicon ring,
+// bis and their N-groups counted by bis, esters of the parent acid beside a carboxy group,
+// groups on methoxycarbonyl, hydro prefixes on lambda rings, replacement prefixes cited with the
+// heteroatom of a lexicon ring,
 // R and S of a group joined to sulfanyl or oxy, E and Z of a double bond beside a small ring,
 // alkyl groups at locants of a ring group joined to sulfanyl),
 // each compared, as a labelled graph with CIP labels, with the structure the reference converter
