@@ -135,7 +135,9 @@ std::vector<std::vector<LigandNode*>> TakeNitrogenGroups(nomTree& acid, int amid
             primes.push_back(NitrogenPrimes(n));
         LigandNode* kis = IsMultiplier(n) ? n : nullptr;
         LigandNode* group = kis ? n->next : n;
-        const int copies = kis ? kis->value : 1;
+        // A bracketed group counted by bis, tris ... (N,N'-bis-(2-hydroxy-ethyl)) holds its count.
+        const bool countedGroup = !kis && group && group->subtype == kSubClosed && group->count > 1;
+        const int copies = kis ? kis->value : countedGroup ? group->count : 1;
         if (!group || !group->next || IsLocant(group) || IsMultiplier(group) || group->separator == ' ' ||
             copies != static_cast<int>(primes.size()))
             return {};
@@ -149,8 +151,10 @@ std::vector<std::vector<LigandNode*>> TakeNitrogenGroups(nomTree& acid, int amid
     }
     if (taken.empty()) return {};
     for (std::vector<LigandNode*>& list : groups)
-        for (LigandNode*& g : list)
+        for (LigandNode*& g : list) {
             g = new LigandNode(*g);
+            g->count = 1;
+        }
     for (LigandNode* t : taken)
         acid.Remove(t);
     return groups;
@@ -208,7 +212,17 @@ bool JoinAcidClassWord(nomTree& tree) {
     if (!amide && !IsAcidHalideWord(word)) return false;
     LigandNode* end = AcidBefore(word);
     if (!end || (!amide && end->next != word)) return false;
-    const int count = word->count;
+    int count = word->count;
+    // bis before a counted group of the amide word counts the amide groups (adipic acid
+    // bis-dimethylamide: two dimethylamide groups); bis before one group is that group's count
+    // (bis-methylamide is the N,N-dimethylamide).
+    const LigandNode* kis = end->next;
+    // So does bis before the bracketed amide word (bis(methylamide)).
+    const bool countingKis = amide && count == 1 && kis && IsMultiplier(kis) && kis->subtype == kSubKis &&
+                             kis->value >= 2 && kis->next;
+    const bool countedAmides =
+        countingKis && ((IsMultiplier(kis->next) && kis->next->subtype != kSubKis && kis->next->value >= 2) ||
+                        (kis->next->separator == '(' && word->endsBracket));
 
     // Both parts are converted as copies, so that a name that is not of
     // this form goes on unchanged.
@@ -216,15 +230,21 @@ bool JoinAcidClassWord(nomTree& tree) {
     nomTree acidPart = tree.SplitAfter(nullptr);
     nomTree acidCopy = acidPart.DeepCopy();
     std::vector<std::vector<LigandNode*>> onNitrogens;
+    // The words that name the amide groups (without the bis that counts them).
+    nomTree amideWords = classPart.DeepCopy();
+    if (countedAmides) {
+        count = amideWords.root->value;
+        amideWords.Remove(amideWords.root);
+    }
     if (amide && classPart.root == word) onNitrogens = TakeNitrogenGroups(acidCopy, count);
     // One amine for all the amide groups, or one for each when N locants
     // give them groups of their own.
     std::vector<std::unique_ptr<nomTree>> amines;
     if (onNitrogens.empty()) {
-        amines.push_back(amide ? AmineOfAmideWord(classPart) : nullptr);
+        amines.push_back(amide ? AmineOfAmideWord(amideWords) : nullptr);
     } else {
         for (std::vector<LigandNode*>& groups : onNitrogens) {
-            nomTree one = NitrogenWord(classPart, groups);
+            nomTree one = NitrogenWord(amideWords, groups);
             amines.push_back(AmineOfAmideWord(one));
         }
     }

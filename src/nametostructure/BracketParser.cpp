@@ -42,6 +42,17 @@ bool IsSubNameBracket(const LigandNode* f, const LigandNode* lastOfResult) {
     return !chainOrPrefix || !(f->prev && f->prev->subtype == kSubCyclo);
 }
 
+// bis, tris ... beginning the last word of the name before a bracket of one amide word
+// ("adipic acid bis(dimethylamide)"): it counts the amide groups.
+bool IsCountedAmideWord(const LigandNode* f, const LigandNode* lastOfResult, const std::string& content, bool last) {
+    if (!last || !f || f != lastOfResult || !IsMultiplier(f) || f->subtype != kSubKis || f->separator != ' ' ||
+        content.size() <= 5 || content.compare(content.size() - 5, 5, "amide") != 0)
+        return false;
+    for (const char c : content)
+        if (!std::isalpha(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
 // '(' for the first word of a group, or ' ' when white space stands among
 // the separators just before the opening bracket.
 char GroupSeparator(const std::string& text, size_t open) {
@@ -135,7 +146,15 @@ nomTree nomConverter::ParseGroup(const std::string& text, int depth) {
             close >= 2 && text[close - 1] == 'h' && std::isdigit(static_cast<unsigned char>(text[close - 2]));
 
         nomTree group(this);
-        if (!IsSubNameBracket(f, result.Last()) && !indicatedHydrogen) {
+        if (IsCountedAmideWord(f, result.Last(), content, close + 1 == text.size())) {
+            // "acid bis(dimethylamide)": the words of the amide groups that bis counts, read
+            // in the name's own list with the bracket marked, for the acid's class word.
+            group = TokeniseSegment(content);
+            if (group.root) {
+                group.root->separator = '(';
+                group.Last()->endsBracket = true;
+            }
+        } else if (!IsSubNameBracket(f, result.Last()) && !indicatedHydrogen) {
             group = SplitWords(content);
         } else {
             LigandNode* l = result.Last();

@@ -12,6 +12,11 @@
 
 namespace {
 
+constexpr int kTermR = 2;
+constexpr int kTermS = 3;
+constexpr int kTermE = 6;
+constexpr int kTermZ = 7;
+
 bool IsMercury(const LigandNode* p) { return IsMetalAtom(p) && p->AtomCount() > 0 && p->AtomElement(0) == 80; }
 
 bool BeginsWord(const LigandNode* p) { return !p->prev || p->separator == ' '; }
@@ -54,9 +59,15 @@ std::vector<LigandNode*> LocantsOnSubstituent(LigandNode* q, LigandNode* p) {
 // 2-chloromethyl, 2-butylsulfanyl); a one-atom hetero group, also one bonded
 // by a double bond (hydroxyimino), takes the group before it without a locant
 // too (ethylsulfanylethene); -1 otherwise.
-int16_t UnlocatedGroupAtom(const LigandNode* p, const LigandNode* q) {
+int16_t OneAtomCentre(LigandNode* p);
+
+int16_t UnlocatedGroupAtom(LigandNode* p, const LigandNode* q) {
     const int16_t omega = OmegaAtom(p);
     if (omega >= 0) return omega;
+    // A hetero atom with hydrogen and only oxo or thioxo atoms beside it takes the group
+    // (hydroxyphosphinoyl, methylphosphinoyl).
+    const int16_t centre = p->AtomCount() > 1 ? OneAtomCentre(p) : int16_t(-1);
+    if (centre >= 0 && p->AtomElement(centre) != 6) return centre;
     const int order = p->FirstFreeValenceOrder();
     const bool oneAtom = p->AtomCount() == 1 && p->freeValences.size() == 1 &&
                          (order == 1 || (order == 2 && p->AtomElement(0) != 6));
@@ -86,7 +97,12 @@ bool StopsBefore(LigandNode* q, LigandNode* p, int16_t omega) {
     const bool heteroTarget = (p->AtomCount() == 1 && p->AtomElement(0) != 6) ||
                               (omega >= 0 && p->AtomCount() > 1 && p->AtomElement(omega) != 6);
     const bool onHeteroAtom = heteroTarget && IsSubstituent(q) && q->freeValences.size() == 1 && q->count == 1;
-    if (!onHeteroAtom && (IsAcyclicChainRoot(q) || IsBridgeRoot(q) || (IsTrivialParent(q) && !mercury)) &&
+    // So is one whose locants name ring atoms of a ring group (4-tert-butyl-phenyl).
+    const bool onRingAtLocant = p->RingCount() > 0 && p->subtype != kSubClosed && IsSubstituent(q) &&
+                                q->freeValences.size() == 1 && q->FirstFreeValenceOrder() == 1 &&
+                                !LocantsOnSubstituent(q, p).empty();
+    if (!onHeteroAtom && !onRingAtLocant &&
+        (IsAcyclicChainRoot(q) || IsBridgeRoot(q) || (IsTrivialParent(q) && !mercury)) &&
         (IsAcyclicChainRoot(p) || IsTrivialParent(p) || !IsInfix(p) || omega < 0 ||
          (q->TotalFreeHydrogens() > 0 && p->FreeHydrogens(0, false) > 0)))
         return true;
@@ -199,6 +215,40 @@ int16_t OneAtomCentre(LigandNode* p) {
     return p->FreeHydrogens(centre, false) > 0 ? centre : -1;
 }
 
+// A term whose locant names an atom of q, now joined into p where its locants are gone, is
+// tied to that atom (first is where q's atoms begin in p): an R or S on q's centre
+// ("(1R,2R)-2-chloro-cyclohexylsulfanyl"), an E or Z on a double bond of q or on the double
+// bond its ylidene atom made in p ("prop-(1E)-ylideneamino", read as
+// "[(1E)-prop-1-ylideneamino]"). A locant p itself has stays p's.
+void TieTermsOfGroup(nomTree& tree, LigandNode& q, LigandNode& p, int16_t first) {
+    const int16_t ylidene =
+        q.freeValences.size() == 1 && q.FirstFreeValenceOrder() == 2 ? q.FirstFreeValenceAtom() : int16_t(-1);
+    for (auto it = tree.stereoTerms.begin(); it != tree.stereoTerms.end();) {
+        const bool centre = it->kind == kTermR || it->kind == kTermS;
+        const bool doubleBond = it->kind == kTermE || it->kind == kTermZ;
+        const int16_t atom =
+            (centre || doubleBond) && !it->locant.empty() && it->atom < 0 && p.FindLocant(it->locant, false, false) < 0
+                ? q.FindLocant(it->locant, false, false)
+                : int16_t(-1);
+        // An R or S is tied only on a one-atom hetero group (sulfanyl, oxy, amino) taking a
+        // saturated atom of q with two neighbours there; other groups keep their terms for the
+        // group's own numbering.
+        const bool onHeteroAtom = first == 1 && p.AtomElement(0) != 6;
+        const bool saturatedCentre = atom >= 0 && q.NeighbourCount(atom) >= 2 && q.CountBondsOfOrder(atom, 2) == 0 &&
+                                     q.CountBondsOfOrder(atom, 3) == 0 && q.CountBondsOfOrder(atom, 6) == 0;
+        const bool fits = atom >= 0 && ((centre && onHeteroAtom && saturatedCentre) ||
+                                        (doubleBond && (atom == ylidene || q.CountBondsOfOrder(atom, 2) > 0)));
+        if (!fits) {
+            ++it;
+            continue;
+        }
+        StereoObj term = *it;
+        term.atom = static_cast<int16_t>(first + atom);
+        p.stereoTerms.push_back(term);
+        it = tree.stereoTerms.erase(it);
+    }
+}
+
 } // namespace
 
 void nomTree::BuildCompoundSubstituents() {
@@ -283,6 +333,7 @@ void nomTree::BuildCompoundSubstituents() {
                     text += (text.empty() ? "" : ",") + l->name;
                 name = text + "-" + name;
             }
+            const auto firstCopy = static_cast<int16_t>(p->AtomCount());
             for (int k = 0; k < copies; ++k) {
                 LigandNode copy(*q);
                 copy.count = 1;
@@ -291,6 +342,7 @@ void nomTree::BuildCompoundSubstituents() {
                 p->AttachSubstituent(copy, written.empty() ? std::string() : written[static_cast<size_t>(k)]->name,
                                      false);
             }
+            if (copies == 1) TieTermsOfGroup(*this, *q, *p, firstCopy);
             p->name = name;
             if (multiplied) {
                 p->count = q->count;

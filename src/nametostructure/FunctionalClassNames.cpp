@@ -2,6 +2,7 @@
 // a counter-ion, and counter-ion words joined with the group before them,
 // by a bond (methyl chloride, methylene chloride) or as an ion (sodium
 // chloride, where the word's free valence becomes its charge).
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -397,6 +398,39 @@ void nomTree::BuildFunctionalClassNames() {
 }
 
 
+namespace {
+
+// The acid hydroxy oxygens whose acid carbon is the parent's atom 1 or is bonded to it (the
+// acid of pentanoic acid, of benzoic acid).
+std::vector<int16_t> PrincipalAcidHydroxyls(LigandNode& acid, const kvSet& hydroxyls) {
+    std::vector<int16_t> principal;
+    const int16_t one = acid.FindLocant("1", false, false);
+    const kvCTab* table = acid.fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr);
+    if (one < 0 || !table) return principal;
+    for (int16_t o = hydroxyls.FirstMember(); o >= 0; o = hydroxyls.NextMember(o)) {
+        const int16_t carbon = acid.NeighbourByBond(o, 6, 1, 3);
+        if (carbon < 0) continue;
+        bool nextToOne = carbon == one;
+        for (int j = 0; j < table->NumNeighbours(carbon) && !nextToOne; ++j)
+            nextToOne = table->NeighbourAtom(carbon, j) == one;
+        if (nextToOne) principal.push_back(o);
+    }
+    return principal;
+}
+
+// The groups written between the acid a and the ester word e, counted by their multipliers;
+// a large number when a locant places them.
+int EsterGroupsBefore(const LigandNode* a, const LigandNode* e) {
+    int groups = 0;
+    for (const LigandNode* n = a->next; n && n != e; n = n->next) {
+        if (IsLocant(n)) return 1000;
+        if (IsSubstituent(n)) groups += IsMultiplier(n->prev) && n->prev != a ? n->prev->value : n->count;
+    }
+    return groups;
+}
+
+} // namespace
+
 void nomTree::BuildEsters() {
     for (LigandNode* e = root; e; e = e->next) {
         if (e->type != kTypeEster || e->subtype != kSubUnknown) continue;
@@ -413,8 +447,15 @@ void nomTree::BuildEsters() {
         MergeAmbigs(a);
         if (a->sites.empty()) {
             const kvSet acid = a->AcidHydroxyls();
+            // Ester groups without locants, fewer than the acid groups, go on the parent's own
+            // acid group (its carbon the parent's atom 1 or bonded to it), not on a carboxy
+            // group of its prefixes (2-(carboxymethyl-amino)-pentanoic acid ethyl ester).
+            const std::vector<int16_t> principal = PrincipalAcidHydroxyls(*a, acid);
+            const bool onPrincipal = !principal.empty() && static_cast<int>(principal.size()) < acid.Count() &&
+                                     EsterGroupsBefore(a, e) <= static_cast<int>(principal.size());
             for (int16_t atom = acid.FirstMember(); atom >= 0; atom = acid.NextMember(atom))
-                a->AddSite(atom);
+                if (!onPrincipal || std::find(principal.begin(), principal.end(), atom) != principal.end())
+                    a->AddSite(atom);
         }
         if (a->sites.empty()) continue;
         // A locant before a group that names an acid carbon places the group

@@ -68,6 +68,13 @@ int MancudeDoubleBonds(LigandNode* r) {
     return doubles;
 }
 
+// A heteroatom whose lambda term set a valence above the usual (the sulfur of
+// tetrahydro-1lambda6-thiophene) keeps it when the ring is saturated: its oxo groups need it.
+bool KeepsLambdaValence(LigandNode* r, int16_t atom) {
+    const int element = r->AtomElement(atom);
+    return element != 6 && element != 7 && element != 8 && r->AtomValence(atom) > 4;
+}
+
 } // namespace
 
 void nomTree::ApplyHydroPrefixes() {
@@ -162,8 +169,8 @@ void nomTree::ApplyHydroPrefixTo(LigandNode* parent, int pass) {
             const kvBond* bond = r->fragment.GetBond(b);
             const int16_t a1 = bond->GetAtom1(), a2 = bond->GetAtom2();
             r->SetBondOrder(b, 1);
-            r->SetAtomValence(a1, 0);
-            r->SetAtomValence(a2, 0);
+            for (const int16_t a : {a1, a2})
+                if (!KeepsLambdaValence(r, a)) r->SetAtomValence(a, 0);
         }
         r->name = h->name + r->name;
         Remove(h);

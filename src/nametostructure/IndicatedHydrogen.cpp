@@ -110,7 +110,7 @@ int16_t ImpliedHydrogenAtom(LigandNode* p) {
 // takes (the cyclohexylidene of 2-cyclohexylidenemethyl-thiazole is the
 // methyl's).
 bool BondsByDoubleBond(const LigandNode* g) {
-    if (!g->freeValences.empty()) return g->FirstFreeValenceOrder() == 2;
+    if (!g->freeValences.empty()) return g->FirstFreeValenceOrder() == 2 && !IsSubstituent(g->next);
     const LigandNode* s = g->suffixes;
     return s && !s->next && s->type == kTypeSuffix && s->subtype == kSubYl && s->value == 2 && s->count == 1 &&
            !IsSubstituent(g->next);

@@ -17,6 +17,14 @@ bool IsLinkingAtom(const LigandNode* r) {
            r->FirstFreeValenceOrder() == 2 && r->count == 1;
 }
 
+// A one-atom sulfanyl, selanyl or tellanyl group with its hydrogen (the SH of sulfanyl).
+bool IsHeavyChalcogenGroup(LigandNode* p) {
+    if (!IsRootLike(p) || p->AtomCount() != 1 || p->freeValences.size() != 1 || p->FirstFreeValenceOrder() != 1)
+        return false;
+    const int e = p->AtomElement(0);
+    return (e == 16 || e == 34 || e == 52) && p->AtomCharge(0) == 0 && p->FreeHydrogens(0, false) > 0;
+}
+
 // A multiplier after the infix that counts parents it links (oxydianiline),
 // not the hydro prefixes of one parent (hexyloxytetrahydropyran).
 bool MultipliedParentAfter(const LigandNode* r) {
@@ -215,6 +223,21 @@ void nomTree::LinkInfixes() {
         const int groups = p->count;
         MergeAmbigs(p);
         MergeAmbigs(r);
+        // A group written against a sulfanyl, selanyl or tellanyl group before the link is that
+        // group's (cyclohexylsulfanylcarbonylamino: the S-cyclohexyl thiocarbamate), as in
+        // cyclohexylsulfanyl standing alone; joined later it would take the link's far end.
+        if (LigandNode* g = p->prev; groups == 1 && IsHeavyChalcogenGroup(p) && g && IsRootLike(g) &&
+                                     IsSubstituent(g) && g->count == 1 && g->subtype != kSubClosed &&
+                                     !p->afterHyphen && g->FreeValenceCount() == 1 && g->freeValences.size() == 1) {
+            MergeAmbigs(g);
+            LigandNode chalcogenGroup(static_cast<const nomToken&>(*g));
+            chalcogenGroup.ClearLocantNames();
+            p->AttachSubstituent(chalcogenGroup, std::string(), false);
+            p->name = g->name + p->name;
+            p->separator = g->separator;
+            p->afterHyphen = g->afterHyphen;
+            Remove(g);
+        }
         if (!pair) {
             const int16_t atom = r->FirstFreeValenceAtom();
             r->freeValences.clear();
@@ -227,9 +250,20 @@ void nomTree::LinkInfixes() {
         // ((4-chlorobenzyloxy)); before a parent they name the parent's atoms.
         // The chain end stays named: a group written before the joined one
         // goes there (trifluoromethanesulfonyloxy).
-        if (r->next) {
+        // Groups with locants written before the group are its own (4-chloro-phenyloxy): the
+        // group keeps its locants for them.
+        const LigandNode* prefix = written->prev;
+        const LigandNode* before = prefix ? prefix->prev : nullptr;
+        if (before && IsMultiplier(before) && before->separator != ' ') before = before->prev;
+        const bool ownPrefixes = group.AtomCount() > 1 && IsSubstituent(prefix) && IsLocant(before) &&
+                                 prefix->separator != ' ' && written->separator != ' ';
+        if (r->next && !ownPrefixes) {
             const auto omega = group.locants.find("omega");
-            const int16_t end = omega != group.locants.end() ? omega->second : -1;
+            int16_t end = omega != group.locants.end() ? omega->second : -1;
+            // A one-atom hetero group with hydrogen left (the amino of aminooxy, aminocarbonyl)
+            // is where a group written before the joined one goes (isopropylideneaminooxy).
+            if (end < 0 && group.AtomCount() == 1 && group.AtomElement(0) != 6 && group.FreeHydrogens(0, false) > 1)
+                end = 0;
             group.ClearLocantNames();
             if (end >= 0) group.AddLocant("omega", end);
         }

@@ -97,6 +97,9 @@ public:
     void ApplyLambdaLocants(LigandNode* q);
     // Joins the lambda term g with its number and a locant 1 before it; gives the number.
     int TakeLambdaNumber(LigandNode* g);
+    // Numbers a ring the lexicon names whole (thiolane) for the replacement prefixes from a on,
+    // when one locant more than they replace names its own heteroatom (1,3,2-dioxathiolane).
+    void RenumberForLastLocant(LigandNode* a, LigandNode* r);
     void BuildGlycerides();
     void EsterifyAcyl(LigandNode* g, LigandNode* s);
     void BuildAcyloins();

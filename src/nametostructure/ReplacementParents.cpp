@@ -237,6 +237,51 @@ void nomTree::BuildHeteromonocycles() {
         }
 }
 
+// Replacement prefixes before a ring the lexicon names whole with its one heteroatom at 1
+// (thiolane, thiane), with one locant more than the prefixes replace: the last locant is
+// the ring's own heteroatom's, in the order the prefixes and the ring's element are cited
+// (1,3,2-dioxathiolane: oxygens at 1 and 3, the sulfur at 2). The ring is numbered so, and
+// that locant leaves the list.
+void nomTree::RenumberForLastLocant(LigandNode* a, LigandNode* r) {
+    if (!IsRootLike(r) || r->subtype != kSubRoot || !r->IsMonocycle() || r->RingCount() != 1) return;
+    int hetero = 0;
+    for (int16_t atom = 0; atom < r->AtomCount(); ++atom)
+        hetero += r->AtomElement(atom) != 6;
+    const int16_t own = r->FindLocant("1", false, false);
+    if (hetero != 1 || own < 0 || r->AtomElement(own) == 6) return;
+    int replaced = 0;
+    for (const LigandNode* n = a; n != r; n = n->next) {
+        if (!IsReplacement(n)) return;
+        replaced += n->count;
+    }
+    std::vector<LigandNode*> run;
+    for (LigandNode* l = a->prev; IsLocant(l) && l->separator != ' '; l = l->prev)
+        run.insert(run.begin(), l);
+    if (static_cast<int>(run.size()) != replaced + 1) return;
+    const int size = r->AtomCount();
+    std::vector<int> numbers;
+    for (const LigandNode* l : run) {
+        if (!kvIsIntegerText(l->name.c_str())) return;
+        numbers.push_back(static_cast<int>(kvParseLong(l->name.c_str())));
+        if (numbers.back() < 1 || numbers.back() > size) return;
+    }
+    const int last = numbers.back();
+    if (last == 1) return;
+    std::vector<std::pair<std::string, int16_t>> renamed;
+    for (int k = 1; k <= size; ++k) {
+        const int16_t atom = r->FindLocant(std::to_string(k), false, false);
+        if (atom < 0) return;
+        renamed.emplace_back(std::to_string((k - 1 + last - 1) % size + 1), atom);
+    }
+    for (int k = 1; k <= size; ++k)
+        r->RemoveLocantName(std::to_string(k));
+    for (const auto& [text, atom] : renamed)
+        r->AddLocant(text, atom);
+    r->name = run.back()->name + "-" + r->name;
+    Remove(run.back());
+    changed = true;
+}
+
 // The number after the lambda term g joins its text ("1" "l" "6" becomes
 // "1l6"; a locant other than 1 stays for the replacement it names).
 int nomTree::TakeLambdaNumber(LigandNode* g) {
@@ -266,6 +311,7 @@ void nomTree::ApplyReplacementPrefixes() {
             a = a->next;
             continue;
         }
+        RenumberForLastLocant(a, r);
         LigandNode* l = LocantBefore(a, r, 0, true);
         if (l && IsHeterocycleOrOline(r) && IsLocant(l->next) && IsReplacement(l->next->next) && IsAzoleSize(*r) &&
             r->next && ((IsMultiplier(r->next) && r->next->value == 2) || r->next->count == 2))

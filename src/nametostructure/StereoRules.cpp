@@ -161,6 +161,15 @@ bool MarkBondEZ(LigandNode& node, kvCIPLabeler& labeler, int16_t bond, bool e) {
     }
 }
 
+bool InSmallRing(LigandNode& node, int16_t bond) {
+    const kvPerception* perception = node.fragment.Perceive(kvErr_Discard);
+    if (!perception) return false;
+    const kvRingInfo& rings = perception->GetRingInfo();
+    for (int r = 0; r < rings.NumRings(); ++r)
+        if (rings.RingSize(r) < 8 && rings.RingBonds(r).Contains(bond)) return true;
+    return false;
+}
+
 bool DeferToConnection(const StereoObj& term, LigandNode& node, bool final) {
     if (!Deferring(node, final) || node.FirstFreeValenceOrder() != 2) return false;
     return Defer(term, node, node.FirstFreeValenceAtom());
@@ -184,9 +193,13 @@ bool ApplyEZ(StereoObj& term, LigandNode& node, kvCIPLabeler& labeler, bool fina
         };
         LocateByLocant(term, node, labelled);
     } else {
+        // A double bond of a ring of fewer than eight atoms has one configuration only; the
+        // term is the bond's outside it ((E)-cyclohex-1-ene-1-carbaldehyde oxime).
         for (int16_t b = 0; b < node.fragment.GetNB() && bond < 0; ++b) {
             const int code = labeler.BondCode(b);
-            if ((code == 4 || code == 5) && !node.BondHasStereoMark(b) && !BondClaimed(node, b)) bond = b;
+            if ((code == 4 || code == 5) && !node.BondHasStereoMark(b) && !BondClaimed(node, b) &&
+                !InSmallRing(node, b))
+                bond = b;
         }
     }
     if (bond < 0) return DeferToConnection(term, node, final);

@@ -276,6 +276,13 @@ static std::vector<std::pair<LigandNode*, int>> NitrogenAlkylsBefore(LigandNode*
         const bool heteroGroup = m && m->AtomCount() == 1 && m->count == 1 &&
                                  (m->AtomElement(0) == 7 || m->AtomElement(0) == 8 || m->AtomElement(0) == 16);
         if (heteroGroup && IsParentOrInfix(m) && IsLocant(m->prev) && q->separator != ' ') break;
+        // So is any group written against a group before the alkyl group, after a locant that
+        // names an atom of the alkyl group and none of that group (4-dimethylaminomethyl-phenylamine,
+        // 4-chloromethyl-phenylamine; in 4-chlorobenzylmethylamine the 4 is the benzyl's).
+        if (m && IsParentOrInfix(m) && IsSubstituent(m) && m->count == 1 && IsLocant(m->prev) && !q->afterHyphen &&
+            q->separator != ' ' && q->count == 1 && s->FindLocant(m->prev->name, false, false) >= 0 &&
+            q->FindLocant(m->prev->name, false, false) < 0)
+            break;
         const bool multiplied = q->count == 1 && m && IsMultiplier(m) && m->value >= 2 &&
                                 m->subtype != kSubRingMult && m->subtype != kSubPermult && q->separator != ' ';
         if (IsLocant(multiplied ? m->prev : m)) break;
@@ -298,6 +305,26 @@ static void TakeNitrogenAlkyls(nomTree& tree, LigandNode* s, const std::vector<s
         if (q->freeValences.empty() && q->RingCount() > 0 && ending && !ending->next &&
             ending->type == kTypeSuffix && ending->subtype == kSubYl && ending->count == 1)
             tree.MergeAmbigs(q);
+    }
+    // One group written against an infix set off before a bracketed alkyl group
+    // (ethoxycarbonylamino-[(E)-propylidene]-amine) is the infix's own: it is joined first, so
+    // that the two go on the nitrogen as one group.
+    if (LigandNode* q = s->prev; q && s->subtype == kSubClosed && s->afterHyphen && !IsRootLike(q) && IsInfix(q) &&
+                                 q->count == 1 && q->freeValences.size() == 1 && q->FirstFreeValenceOrder() == 1 &&
+                                 q->FreeHydrogens(q->FirstFreeValenceAtom(), false) > 0) {
+        LigandNode* g = q->prev;
+        const bool alone = g && (!g->prev || g->separator == ' ');
+        if (alone && !q->afterHyphen && IsRootLike(g) && IsSubstituent(g) && g->count == 1 &&
+            g->freeValences.size() == 1 && g->FirstFreeValenceOrder() == 1 && g->subtype != kSubClosed) {
+            tree.MergeAmbigs(g);
+            tree.MergeAmbigs(q);
+            LigandNode group(static_cast<const nomToken&>(*g));
+            group.ClearLocantNames();
+            q->AttachSubstituent(group, std::string(), false);
+            q->name = g->name + q->name;
+            q->separator = g->separator;
+            tree.Remove(g);
+        }
     }
     const auto run = NitrogenAlkylsBefore(s, amideWord);
     const int size = static_cast<int>(nitrogens.size());
@@ -335,6 +362,16 @@ static void TakeGroupAtChainEnd(nomTree& tree, LigandNode* s, int16_t end) {
     if (!q || !IsParentOrInfix(q) || !IsSubstituent(q) || q->count != 1 || q->freeValences.size() != 1 ||
         q->FirstFreeValenceOrder() != 1 || (q->prev && (IsLocant(q->prev) || IsMultiplier(q->prev))) ||
         s->separator == ' ' || !s->freeValences.empty() || !s->sites.empty() || IsNitrogenAlkyl(q, s))
+        return;
+    // A group with groups of its own after a locant that names none of their atoms, set off
+    // from the alkyl group by a hyphen (3-triethoxysilanyl-propylamine), is a compound group
+    // that the locant places.
+    LigandNode* own = q->prev;
+    const LigandNode* first = own ? own->prev : nullptr;
+    if (first && IsMultiplier(first)) first = first->prev;
+    if (s->afterHyphen && own && IsParentOrInfix(own) && IsSubstituent(own) && own->separator != ' ' &&
+        !q->afterHyphen && IsLocant(first) && q->FindLocant(first->name, false, false) < 0 &&
+        own->FindLocant(first->name, false, false) < 0)
         return;
     const int16_t last = StraightChainEnd(s, end);
     if (last < 0) return;
