@@ -590,6 +590,18 @@ STRUCTURES = [
     ("ethylmercurychloride", "halides", "CC[Hg]Cl"),
     ("chloromercuriofuran", "halides", "Cl[Hg]c1ccco1"),
     ("bromomercuriopropionate", "halides", "COC(c1ccccc1)C([Hg]Br)C(=O)OC"),
+    # Two of them on one parent, multiplied as compound prefixes.
+    ("bischloromercuriopropane", "halides", "Cl[Hg]CCC[Hg]Cl"),
+    # Organomercury hydroxides and acetates; mercury between two carbons.
+    ("hydroxymercuriobenzoicacid", "further characteristic groups", "O[Hg]c1ccc(cc1)C(O)=O"),
+    ("phenylmercurichydroxide", "further characteristic groups", "O[Hg]c1ccccc1"),
+    ("hydroxymercurioethanol", "further characteristic groups", "OCC[Hg]O"),
+    ("phenylmercuricacetate", "further characteristic groups", "CC(=O)O[Hg]c1ccccc1"),
+    ("acetoxymercuriochlorophenol", "further characteristic groups", "CC(=O)O[Hg]c1cc(Cl)ccc1O"),
+    ("bisacetoxymercuriodimethoxybutane", "further characteristic groups", "COC(C[Hg]OC(C)=O)C(C[Hg]OC(C)=O)OC"),
+    ("diphenylmercury", "further characteristic groups", "c1ccc(cc1)[Hg]c1ccccc1"),
+    ("methylmercuriophenol", "further characteristic groups", "C[Hg]c1ccc(O)cc1"),
+    ("ethylmercurioethanol", "further characteristic groups", "OCC[Hg]CC"),
     ("bromochloropropane", "halides", "ClCCCBr"),
     ("bromochlorobenzene", "halides", "Clc1ccccc1Br"),
     ("chloromethylbenzene", "halides", "Cc1ccccc1Cl"),

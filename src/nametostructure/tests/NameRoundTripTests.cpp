@@ -205,6 +205,11 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         // Sulfenic esters; arsenoso groups.
         "ethylethanesulfenate", "methylbenzenesulfenate", "hydroxyethylsulfenate", "phenylchlorobenzenesulfenate",
         "methoxysulfanylbenzoicacid", "arsenosobenzene",
+        // Organomercury hydroxides, acetates and diorganomercury compounds, and two mercurio
+        // prefixes on one parent.
+        "hydroxymercuriobenzoicacid", "phenylmercurichydroxide", "hydroxymercurioethanol", "phenylmercuricacetate",
+        "acetoxymercuriochlorophenol", "bisacetoxymercuriodimethoxybutane", "diphenylmercury", "methylmercuriophenol",
+        "ethylmercurioethanol", "bischloromercuriopropane",
     };
     for (const char* key : keys) {
         std::ifstream in(std::string(SKELVANE_NAMING_NAMES) + "/" + key + ".mol");
