@@ -602,6 +602,12 @@ STRUCTURES = [
     ("diphenylmercury", "further characteristic groups", "c1ccc(cc1)[Hg]c1ccccc1"),
     ("methylmercuriophenol", "further characteristic groups", "C[Hg]c1ccc(O)cc1"),
     ("ethylmercurioethanol", "further characteristic groups", "OCC[Hg]CC"),
+    # N-Halo imines as haloimino prefixes.
+    ("quinonechlorimide", "further characteristic groups", "ClN=C1C=CC(=O)C=C1"),
+    ("dibromoquinonechlorimide", "further characteristic groups", "ClN=C1C=C(Br)C(=O)C(Br)=C1"),
+    ("quinonebromimide", "further characteristic groups", "BrN=C1C=CC(=O)C=C1"),
+    ("acetonechlorimine", "further characteristic groups", "CC(C)=NCl"),
+    ("cyclohexanonechlorimine", "further characteristic groups", "ClN=C1CCCCC1"),
     ("bromochloropropane", "halides", "ClCCCBr"),
     ("bromochlorobenzene", "halides", "Clc1ccccc1Br"),
     ("chloromethylbenzene", "halides", "Cc1ccccc1Cl"),

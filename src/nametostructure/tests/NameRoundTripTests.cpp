@@ -210,6 +210,9 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         "hydroxymercuriobenzoicacid", "phenylmercurichydroxide", "hydroxymercurioethanol", "phenylmercuricacetate",
         "acetoxymercuriochlorophenol", "bisacetoxymercuriodimethoxybutane", "diphenylmercury", "methylmercuriophenol",
         "ethylmercurioethanol", "bischloromercuriopropane",
+        // N-Halo imines.
+        "quinonechlorimide", "dibromoquinonechlorimide", "quinonebromimide", "acetonechlorimine",
+        "cyclohexanonechlorimine",
     };
     for (const char* key : keys) {
         std::ifstream in(std::string(SKELVANE_NAMING_NAMES) + "/" + key + ".mol");
