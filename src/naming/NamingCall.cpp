@@ -2443,13 +2443,23 @@ bool NameThroughTree(bool amineParents = false, std::string* multipliedAmideName
 
 // Several amines on a ring system whose numbering the multiplied suffix
 // cannot cite with nitrogen locants (a fused or heterocyclic ring, one amine
-// with groups on its nitrogen): the most substituted amine names the
-// component and the others are its ring's amino prefixes ("(7-amino-
+// with groups on its nitrogen), or on a chain whose nitrogens carry what the
+// nitrogen prefixes do not name: the most substituted amine names the
+// component and the others are its parent's amino prefixes ("(7-amino-
 // naphthalen-2-yl)-dimethyl-amine", "(8-amino-quinolin-3-yl)-dimethyl-
-// amine"). False, with nothing changed, for any other component.
+// amine", "[2-(biphenyl-4-ylamino)-ethyl]-diethyl-amine"). False, with
+// nothing changed, for any other component.
 bool AmineOfSeveralAsParent() {
     EngineState& s = Engine();
-    if (s.ParentKind != kRingByGroups || !s.ParentRing || s.NameTreeRoot) return false;
+    const bool onRing = s.ParentKind == kRingByGroups && s.ParentRing;
+    // On a chain of two or more carbons whose nitrogens carry rings the
+    // simpler assembly cannot name (a ring on a ring: "(2-amino-ethyl)-(4-
+    // benzyl-phenyl)-amine"); a one-carbon chain's amines took placeholder
+    // atoms.
+    const bool onChain = s.ParentKind == kChainByGroups && !s.ParentRing && s.ChainCandidateList &&
+                         !s.ChainCandidateList->next && s.ChainCandidateList->atoms.Size() >= 2 &&
+                         s.RingParentList;
+    if ((!onRing && !onChain) || s.NameTreeRoot) return false;
     std::vector<GroupRecord*> amines;
     for (size_t k = 1; k < s.NameParts.size() && s.NameParts[k]; ++k)
         amines.push_back(s.NameParts[k]);

@@ -608,6 +608,13 @@ STRUCTURES = [
     ("quinonebromimide", "further characteristic groups", "BrN=C1C=CC(=O)C=C1"),
     ("acetonechlorimine", "further characteristic groups", "CC(C)=NCl"),
     ("cyclohexanonechlorimine", "further characteristic groups", "ClN=C1CCCCC1"),
+    # Several amines on a chain whose nitrogens carry a ring with a ring on it.
+    ("benzylphenylethylenediamine", "amines", "NCCNc1ccc(Cc2ccccc2)cc1"),
+    ("biphenylylaminoethyldiethylamine", "amines", "CCN(CC)CCNc1ccc(cc1)-c1ccccc1"),
+    ("phenoxyphenylpropanediamine", "amines", "NCCCNc1ccc(Oc2ccccc2)cc1"),
+    ("phenylpyrazolopyrimidinylethylenediamine", "amines", "CCN(CC)CCNc1ncnc2c1cnn2-c1ccccc1"),
+    ("aminopropylbenzylaniline", "amines", "N[C@@H](C)CNc1ccc(Cc2ccccc2)cc1"),
+    ("benzylanilinoethylethylenediamine", "amines", "NCCNCCNc1ccc(Cc2ccccc2)cc1"),
     ("bromochloropropane", "halides", "ClCCCBr"),
     ("bromochlorobenzene", "halides", "Clc1ccccc1Br"),
     ("chloromethylbenzene", "halides", "Cc1ccccc1Cl"),

@@ -213,6 +213,9 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         // N-Halo imines.
         "quinonechlorimide", "dibromoquinonechlorimide", "quinonebromimide", "acetonechlorimine",
         "cyclohexanonechlorimine",
+        // Several amines on a chain whose nitrogens carry a ring with a ring on it.
+        "benzylphenylethylenediamine", "biphenylylaminoethyldiethylamine", "phenoxyphenylpropanediamine",
+        "phenylpyrazolopyrimidinylethylenediamine", "aminopropylbenzylaniline", "benzylanilinoethylethylenediamine",
     };
     for (const char* key : keys) {
         std::ifstream in(std::string(SKELVANE_NAMING_NAMES) + "/" + key + ".mol");
