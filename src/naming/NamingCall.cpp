@@ -2506,9 +2506,43 @@ bool AmineOfSeveralAsParent() {
     return true;
 }
 
+// Parent completion takes the methyl off the middle carbon of a three-carbon
+// chain with one amide-type group (the iso methyl); bonded to nothing, it is
+// reached by no node of the name tree nor by the simpler assembly, and the
+// structure was refused. Its bond goes back before the name is formed: the
+// chain's 2-methyl is what the retained names read as the iso form
+// ("isobutyramide", "thioisobutyramide"), and beside groups on the
+// nitrogen the chain keeps it as a prefix ("N-ethyl-2-methyl-N-phenyl-
+// propionamide"). The amidines keep it off: "isobutyramidine" and
+// "2,N,N'-trimethyl-propionamidine" are names the program's own converter
+// does not read.
+constexpr int kCarboxamidineClass = 147;
+
+void ReattachIsoMethyl() {
+    EngineState& s = Engine();
+    const ChainCandidate* chain = s.ChainCandidateList;
+    if (!s.AssemblyFlags[1] || s.ParentRing || !chain || chain->next || chain->atoms.Size() != 3 ||
+        !s.NameParts[1] || s.NameParts[1]->groupClass == kCarboxamidineClass ||
+        s.NameParts[1]->groupClass == kAmidineClass)
+        return;
+    const int middle = chain->atoms[1];
+    const AtomSet onChain = SetOf(chain->atoms);
+    for (int a = 1; a <= s.AtomCount; ++a) {
+        if (s.AtomElement[size_t(a)] != 6 || s.RingAtoms.Has(a) || onChain.Has(a)) continue;
+        bool bonded = false;
+        for (int b = 1; b <= s.AtomCount && !bonded; ++b)
+            bonded = Bond(a, b) != 0;
+        if (bonded) continue;
+        SetBond(middle, a, 1);
+        s.AssemblyFlags[1] = 0;
+        return;
+    }
+}
+
 void NameComponent() {
     EngineState& s = Engine();
     if (!PerceiveComponentParent()) return;
+    ReattachIsoMethyl();
     // A group that names the whole structure cites the configuration of a
     // double bond between its atoms ("(E)-diazene-1,2-dicarboxamide"); one
     // it cannot cite would be lost, and the structure is refused instead.

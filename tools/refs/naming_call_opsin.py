@@ -615,6 +615,13 @@ STRUCTURES = [
     ("phenylpyrazolopyrimidinylethylenediamine", "amines", "CCN(CC)CCNc1ncnc2c1cnn2-c1ccccc1"),
     ("aminopropylbenzylaniline", "amines", "N[C@@H](C)CNc1ccc(Cc2ccccc2)cc1"),
     ("benzylanilinoethylethylenediamine", "amines", "NCCNCCNc1ccc(Cc2ccccc2)cc1"),
+    # Amides of isobutyric acid and of 2-methyl-propionic acids.
+    ("isobutyramide", "amides", "CC(C)C(N)=O"),
+    ("thioisobutyramide", "amides", "CC(C)C(N)=S"),
+    ("methylisobutyramide", "amides", "CC(C)C(=O)NC"),
+    ("isobutyranilide", "amides", "CC(C)C(=O)Nc1ccccc1"),
+    ("methylphenylpropionamide", "amides", "CC(C)(C(N)=O)c1ccccc1"),
+    ("ethylphenylisobutyramide", "amides", "CCN(C(=O)C(C)C)c1ccccc1"),
     ("bromochloropropane", "halides", "ClCCCBr"),
     ("bromochlorobenzene", "halides", "Clc1ccccc1Br"),
     ("chloromethylbenzene", "halides", "Cc1ccccc1Cl"),
