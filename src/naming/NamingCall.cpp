@@ -2277,9 +2277,10 @@ bool SilentLocantRoot(const GroupRecord& g) {
     return InClasses(kSilentLocantClasses, g.groupClass) || g.groupClass == kOniumClass || SilanolRoot(g);
 }
 
-// The groups on the central atom of an ammonio, a carbamoyl or a phosphorus
-// acid prefix need no locants: the placeholders before them go ("(trimethyl-
-// ammonio)", "(dimethyl-carbamoylsulfanyl)", "(dimethoxy-phosphinoyloxy)",
+// The groups on the central atom of an ammonio, a carbamoyl, a sulfamoyl or
+// a phosphorus acid prefix need no locants: the placeholders before them go
+// ("(trimethyl-ammonio)", "(dimethyl-carbamoylsulfanyl)", "(diethyl-
+// sulfamoyl)", "(dimethoxy-phosphinoyloxy)",
 // "(dimethoxy-thiophosphorylsulfanyl)"). Only
 // a run of placeholders that opens the bracket of such a prefix is changed.
 std::string WithoutCentralAtomLocants(std::string name) {
@@ -2304,7 +2305,8 @@ std::string WithoutCentralAtomLocants(std::string name) {
         if (close == open || lastHyphen == std::string::npos) continue;
         const std::string_view word = std::string_view(name).substr(lastHyphen + 1, close - lastHyphen - 1);
         if (word.find("ammonio") == std::string_view::npos && word.find("phosph") == std::string_view::npos &&
-            word.find("carbamoyl") == std::string_view::npos)
+            word.find("carbamoyl") == std::string_view::npos && word.find("sulfamoyl") == std::string_view::npos &&
+            word.find("sulfinamoyl") == std::string_view::npos)
             continue;
         name.erase(open + 1, run + 2 - (open + 1));
     }

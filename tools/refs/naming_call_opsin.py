@@ -622,6 +622,11 @@ STRUCTURES = [
     ("isobutyranilide", "amides", "CC(C)C(=O)Nc1ccccc1"),
     ("methylphenylpropionamide", "amides", "CC(C)(C(N)=O)c1ccccc1"),
     ("ethylphenylisobutyramide", "amides", "CCN(C(=O)C(C)C)c1ccccc1"),
+    # Sulfamoyl prefixes whose nitrogen carries two groups.
+    ("probenecid", "amides", "CCCN(CCC)S(=O)(=O)c1ccc(cc1)C(O)=O"),
+    ("dimethylsulfamoylpropionicacid", "amides", "CN(C)S(=O)(=O)CCC(O)=O"),
+    ("dimethylsulfamoylbenzamide", "amides", "CN(C)S(=O)(=O)c1ccc(cc1)C(N)=O"),
+    ("chlorodimethylsulfamoylbenzoicacid", "amides", "CN(C)S(=O)(=O)c1ccc(Cl)c(c1)C(O)=O"),
     ("bromochloropropane", "halides", "ClCCCBr"),
     ("bromochlorobenzene", "halides", "Clc1ccccc1Br"),
     ("chloromethylbenzene", "halides", "Cc1ccccc1Cl"),

@@ -219,6 +219,9 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         // Amides of isobutyric acid and of 2-methyl-propionic acids.
         "isobutyramide", "thioisobutyramide", "methylisobutyramide", "isobutyranilide", "methylphenylpropionamide",
         "ethylphenylisobutyramide",
+        // Sulfamoyl prefixes whose nitrogen carries two groups.
+        "probenecid", "dimethylsulfamoylpropionicacid", "dimethylsulfamoylbenzamide",
+        "chlorodimethylsulfamoylbenzoicacid",
     };
     for (const char* key : keys) {
         std::ifstream in(std::string(SKELVANE_NAMING_NAMES) + "/" + key + ".mol");
