@@ -2454,13 +2454,13 @@ bool NameThroughTree(bool amineParents = false, std::string* multipliedAmideName
 bool AmineOfSeveralAsParent() {
     EngineState& s = Engine();
     const bool onRing = s.ParentKind == kRingByGroups && s.ParentRing;
-    // On a chain of two or more carbons whose nitrogens carry rings the
+    // On a chain of two or more carbons whose nitrogens carry what the
     // simpler assembly cannot name (a ring on a ring: "(2-amino-ethyl)-(4-
-    // benzyl-phenyl)-amine"); a one-carbon chain's amines took placeholder
-    // atoms.
+    // benzyl-phenyl)-amine"; an alkyl with an amine further on: "(2-amino-
+    // ethyl)-(2-methylamino-ethyl)-amine"); a one-carbon chain's amines took
+    // placeholder atoms.
     const bool onChain = s.ParentKind == kChainByGroups && !s.ParentRing && s.ChainCandidateList &&
-                         !s.ChainCandidateList->next && s.ChainCandidateList->atoms.Size() >= 2 &&
-                         s.RingParentList;
+                         !s.ChainCandidateList->next && s.ChainCandidateList->atoms.Size() >= 2;
     if ((!onRing && !onChain) || s.NameTreeRoot) return false;
     std::vector<GroupRecord*> amines;
     for (size_t k = 1; k < s.NameParts.size() && s.NameParts[k]; ++k)

@@ -615,6 +615,10 @@ STRUCTURES = [
     ("phenylpyrazolopyrimidinylethylenediamine", "amines", "CCN(CC)CCNc1ncnc2c1cnn2-c1ccccc1"),
     ("aminopropylbenzylaniline", "amines", "N[C@@H](C)CNc1ccc(Cc2ccccc2)cc1"),
     ("benzylanilinoethylethylenediamine", "amines", "NCCNCCNc1ccc(Cc2ccccc2)cc1"),
+    # Polyamines whose nitrogens carry alkyls with further amines.
+    ("methyldiethylenetriamine", "amines", "CNCCNCCN"),
+    ("dimethyldiethylenetriamine", "amines", "CNCCN(C)CCN"),
+    ("aminopropylaminoethylpropanediamine", "amines", "NCCCNCCNCCCN"),
     # Amides of isobutyric acid and of 2-methyl-propionic acids.
     ("isobutyramide", "amides", "CC(C)C(N)=O"),
     ("thioisobutyramide", "amides", "CC(C)C(N)=S"),

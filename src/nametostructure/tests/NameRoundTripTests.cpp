@@ -216,6 +216,9 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         // Several amines on a chain whose nitrogens carry a ring with a ring on it.
         "benzylphenylethylenediamine", "biphenylylaminoethyldiethylamine", "phenoxyphenylpropanediamine",
         "phenylpyrazolopyrimidinylethylenediamine", "aminopropylbenzylaniline", "benzylanilinoethylethylenediamine",
+        // Polyamines whose nitrogens carry alkyls with further amines.
+        "triethylenetetramine", "methyldiethylenetriamine", "dimethyldiethylenetriamine",
+        "aminopropylaminoethylpropanediamine",
         // Amides of isobutyric acid and of 2-methyl-propionic acids.
         "isobutyramide", "thioisobutyramide", "methylisobutyramide", "isobutyranilide", "methylphenylpropionamide",
         "ethylphenylisobutyramide",
