@@ -1518,8 +1518,12 @@ bool SeveralPrimaryAmines(const std::vector<const GroupRecord*>& groups) {
         const GroupEntry form = ReadGroupEntry(GroupName(*g));
         const auto own = std::count_if(g->atoms.begin(), g->atoms.begin() + std::min<int>(g->atomCount, 11),
                                        [&](uint8_t a) { return a != g->parentAtom; });
+        // The first group of the list counts the principal groups of the
+        // whole structure, those on other rings too ("6-[2-(4,6-diamino-
+        // [1,3,5]triazin-2-yl)-phenyl]-[1,3,5]triazine-2,4-diamine"), and
+        // which amine comes first depends only on the drawing order.
         return form.suffix == "amine" && g->attachmentCount == 0 && own == 1 &&
-               (g->multiplicity <= 1 || g->multiplicity == groups.size());
+               (g->multiplicity <= 1 || g->multiplicity == groups.size() || g == s.GroupList);
     });
 }
 

@@ -619,6 +619,9 @@ STRUCTURES = [
     ("methyldiethylenetriamine", "amines", "CNCCNCCN"),
     ("dimethyldiethylenetriamine", "amines", "CNCCN(C)CCN"),
     ("aminopropylaminoethylpropanediamine", "amines", "NCCCNCCNCCCN"),
+    # Amines on two rings of one structure.
+    ("bisdiaminotriazinylbenzene", "amines", "Nc1nc(N)nc(-c2ccccc2-c2nc(N)nc(N)n2)n1"),
+    ("bisdiaminotriazinylthioethylether", "amines", "Nc1nc(N)nc(SCCOCCSc2nc(N)nc(N)n2)n1"),
     # Amides of isobutyric acid and of 2-methyl-propionic acids.
     ("isobutyramide", "amides", "CC(C)C(N)=O"),
     ("thioisobutyramide", "amides", "CC(C)C(N)=S"),

@@ -674,6 +674,9 @@ TEST(NamingCall, NamesDoNotDependOnTheDrawingOrder) {
         // The silicon that gets locant 1 of a disiloxane.
         "pentamethylphenyldisiloxane",
         "dichlorotetramethyldisiloxane",
+        // Amines on two rings: the first amine drawn counts all of them.
+        "bisdiaminotriazinylbenzene",
+        "bisdiaminotriazinylthioethylether",
     };
     for (const char* key : keys) {
         ASSERT_TRUE(stored.count(key)) << key;
