@@ -622,6 +622,9 @@ STRUCTURES = [
     # Amines on two rings of one structure.
     ("bisdiaminotriazinylbenzene", "amines", "Nc1nc(N)nc(-c2ccccc2-c2nc(N)nc(N)n2)n1"),
     ("bisdiaminotriazinylthioethylether", "amines", "Nc1nc(N)nc(SCCOCCSc2nc(N)nc(N)n2)n1"),
+    # Bases drawn beside an uncharged thiocyanic acid.
+    ("guanidinethiocyanicacid", "salts", "NC(N)=N.SC#N"),
+    ("pyridinethiocyanicacid", "salts", "c1ccncc1.SC#N"),
     # Amides of isobutyric acid and of 2-methyl-propionic acids.
     ("isobutyramide", "amides", "CC(C)C(N)=O"),
     ("thioisobutyramide", "amides", "CC(C)C(N)=S"),

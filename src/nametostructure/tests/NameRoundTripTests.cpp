@@ -225,6 +225,8 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         // Sulfamoyl prefixes whose nitrogen carries two groups.
         "probenecid", "dimethylsulfamoylpropionicacid", "dimethylsulfamoylbenzamide",
         "chlorodimethylsulfamoylbenzoicacid",
+        // Bases beside an uncharged thiocyanic acid.
+        "guanidinethiocyanicacid", "pyridinethiocyanicacid",
     };
     for (const char* key : keys) {
         std::ifstream in(std::string(SKELVANE_NAMING_NAMES) + "/" + key + ".mol");
