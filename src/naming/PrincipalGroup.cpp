@@ -504,13 +504,18 @@ bool CarbamimidoylOnGuanidine(const GroupRecord& amidine, const GroupRecord* lis
 
 // An unsubstituted amide on a nitrogen of a urea, H2N-C(=O)-N<, is its
 // carbamoyl prefix ("carbamoyl-urea", biuret; "1-carbamoyl-1-methyl-urea"),
-// as the urea's acyl groups are ("acetyl-urea"): the carbamoyl's carbon
-// hangs on the urea's nitrogen, which no amide could take as its parent
-// atom. An amide with groups on its nitrogen is left refused: the urea
-// record may have taken either carbonyl, and the other choice would give
-// another name ("1-carbamoyl-3-phenyl-urea", "phenylcarbamoyl-urea").
+// as the urea's acyl groups are ("acetyl-urea"), and so is one on the
+// nitrogen of a carbamate cited from its nitrogen (the allophanates:
+// "carbamoylcarbamoyloxy-ethane"): the carbamoyl's carbon hangs on the
+// other group's nitrogen, which no amide could take as its parent atom. An
+// amide with groups on its nitrogen is left refused: the urea record may
+// have taken either carbonyl, and the other choice would give another name
+// ("1-carbamoyl-3-phenyl-urea", "phenylcarbamoyl-urea").
 constexpr uint8_t kCarboxamideClass = 144;
 constexpr std::string_view kCarboxamideName = "carboxylic acid?carbamoyl";
+
+bool IsUreaClass(int c);
+bool IsCarbamateFromNitrogen(const GroupRecord& g);
 
 bool CarbamoylOnUrea(const GroupRecord& amide, const GroupRecord* list) {
     const int x = amide.parentAtom;
@@ -518,7 +523,7 @@ bool CarbamoylOnUrea(const GroupRecord& amide, const GroupRecord* list) {
         amide.attachmentCount || x < 1 || ElementOf(x) != 7)
         return false;
     for (const GroupRecord* g = list; g; g = g->next)
-        if (g->groupClass >= 161 && g->groupClass <= 164 &&
+        if ((IsUreaClass(g->groupClass) || IsCarbamateFromNitrogen(*g)) &&
             std::count(g->atoms.begin(), g->atoms.begin() + g->atomCount, x))
             return true;
     return false;

@@ -622,6 +622,10 @@ STRUCTURES = [
     # Amines on two rings of one structure.
     ("bisdiaminotriazinylbenzene", "amines", "Nc1nc(N)nc(-c2ccccc2-c2nc(N)nc(N)n2)n1"),
     ("bisdiaminotriazinylthioethylether", "amines", "Nc1nc(N)nc(SCCOCCSc2nc(N)nc(N)n2)n1"),
+    # Carbamoyl groups on the nitrogen of a carbamate (the allophanates).
+    ("ethylallophanate", "esters", "CCOC(=O)NC(N)=O"),
+    ("ethylmethylallophanate", "esters", "CCOC(=O)N(C)C(N)=O"),
+    ("carboxyphenylallophanate", "esters", "OC(=O)c1ccc(OC(=O)NC(N)=O)cc1"),
     # Bases drawn beside an uncharged thiocyanic acid.
     ("guanidinethiocyanicacid", "salts", "NC(N)=N.SC#N"),
     ("pyridinethiocyanicacid", "salts", "c1ccncc1.SC#N"),

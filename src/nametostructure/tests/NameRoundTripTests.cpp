@@ -225,6 +225,8 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         // Sulfamoyl prefixes whose nitrogen carries two groups.
         "probenecid", "dimethylsulfamoylpropionicacid", "dimethylsulfamoylbenzamide",
         "chlorodimethylsulfamoylbenzoicacid",
+        // Carbamoyl groups on the nitrogen of a carbamate.
+        "ethylallophanate", "ethylmethylallophanate", "carboxyphenylallophanate",
         // Bases beside an uncharged thiocyanic acid.
         "guanidinethiocyanicacid", "pyridinethiocyanicacid",
     };

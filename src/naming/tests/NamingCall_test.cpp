@@ -674,6 +674,8 @@ TEST(NamingCall, NamesDoNotDependOnTheDrawingOrder) {
         // The silicon that gets locant 1 of a disiloxane.
         "pentamethylphenyldisiloxane",
         "dichlorotetramethyldisiloxane",
+        // A carbamoyl on a carbamate's nitrogen, whichever carbonyl is met first.
+        "ethylallophanate",
         // Amines on two rings: the first amine drawn counts all of them.
         "bisdiaminotriazinylbenzene",
         "bisdiaminotriazinylthioethylether",
