@@ -486,18 +486,21 @@ bool BondMarkedTo(const GroupRecord& g, int x, std::initializer_list<int> marks)
     return false;
 }
 
-// An amidine on a nitrogen of a guanidine is its carbamimidoyl prefix
-// ("N-carbamimidoyl-guanidine", biguanide).
+// An amidine on a nitrogen of a guanidine or a urea is its carbamimidoyl
+// prefix ("N-carbamimidoyl-guanidine", biguanide; "carbamimidoyl-urea").
 constexpr uint8_t kAmidineClass = 147;
 constexpr uint8_t kGuanidineClass = 165;
 constexpr std::string_view kAmidineName = "carboxamidine%carbamimidoyl";
+
+bool IsUreaClass(int c);
 
 bool CarbamimidoylOnGuanidine(const GroupRecord& amidine, const GroupRecord* list) {
     const int x = amidine.parentAtom;
     if ((amidine.groupClass != kAmidineClass && !(amidine.groupClass == 0 && GroupName(amidine) == kAmidineName)) ||
         amidine.attachmentCount || x < 1 || ElementOf(x) != 7) return false;
     for (const GroupRecord* g = list; g; g = g->next)
-        if (g->groupClass == kGuanidineClass && std::count(g->atoms.begin(), g->atoms.begin() + g->atomCount, x))
+        if ((g->groupClass == kGuanidineClass || IsUreaClass(g->groupClass)) &&
+            std::count(g->atoms.begin(), g->atoms.begin() + g->atomCount, x))
             return true;
     return false;
 }
@@ -514,7 +517,6 @@ bool CarbamimidoylOnGuanidine(const GroupRecord& amidine, const GroupRecord* lis
 constexpr uint8_t kCarboxamideClass = 144;
 constexpr std::string_view kCarboxamideName = "carboxylic acid?carbamoyl";
 
-bool IsUreaClass(int c);
 bool IsCarbamateFromNitrogen(const GroupRecord& g);
 
 bool CarbamoylOnUrea(const GroupRecord& amide, const GroupRecord* list) {

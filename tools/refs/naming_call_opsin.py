@@ -626,6 +626,10 @@ STRUCTURES = [
     ("ethylallophanate", "esters", "CCOC(=O)NC(N)=O"),
     ("ethylmethylallophanate", "esters", "CCOC(=O)N(C)C(N)=O"),
     ("carboxyphenylallophanate", "esters", "OC(=O)c1ccc(OC(=O)NC(N)=O)cc1"),
+    # Amidines on the nitrogen of a urea.
+    ("amidinourea", "amides", "NC(=N)NC(N)=O"),
+    ("amidinomethylurea", "amides", "CNC(=O)NC(N)=N"),
+    ("amidinophenylurea", "amides", "NC(=N)NC(=O)Nc1ccccc1"),
     # Bases drawn beside an uncharged thiocyanic acid.
     ("guanidinethiocyanicacid", "salts", "NC(N)=N.SC#N"),
     ("pyridinethiocyanicacid", "salts", "c1ccncc1.SC#N"),

@@ -227,6 +227,8 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         "chlorodimethylsulfamoylbenzoicacid",
         // Carbamoyl groups on the nitrogen of a carbamate.
         "ethylallophanate", "ethylmethylallophanate", "carboxyphenylallophanate",
+        // Amidines on the nitrogen of a urea.
+        "amidinourea", "amidinomethylurea", "amidinophenylurea",
         // Bases beside an uncharged thiocyanic acid.
         "guanidinethiocyanicacid", "pyridinethiocyanicacid",
     };

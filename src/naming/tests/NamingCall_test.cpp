@@ -676,6 +676,9 @@ TEST(NamingCall, NamesDoNotDependOnTheDrawingOrder) {
         "dichlorotetramethyldisiloxane",
         // A carbamoyl on a carbamate's nitrogen, whichever carbonyl is met first.
         "ethylallophanate",
+        // An amidine on a urea's nitrogen, whichever group is met first.
+        "amidinourea",
+        "amidinophenylurea",
         // Amines on two rings: the first amine drawn counts all of them.
         "bisdiaminotriazinylbenzene",
         "bisdiaminotriazinylthioethylether",
