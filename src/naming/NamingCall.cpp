@@ -2545,6 +2545,18 @@ void ReattachIsoMethyl() {
     }
 }
 
+constexpr int kGuanidineGroupClass = 165;
+
+bool GuanidineConfigurationUncited() {
+    const EngineState& s = Engine();
+    for (const GroupRecord* g = s.GroupList; g; g = g->next) {
+        if (g->groupClass != kGuanidineGroupClass) continue;
+        for (int k = 0; k < std::min<int>(g->atomCount, int(g->atoms.size())); ++k)
+            if (prefix::OneOf(s.DoubleBondDescriptor[size_t(g->atoms[size_t(k)])], {10, 18})) return true;
+    }
+    return false;
+}
+
 void NameComponent() {
     EngineState& s = Engine();
     if (!PerceiveComponentParent()) return;
@@ -2591,6 +2603,13 @@ void NameComponent() {
         }
     }
     if (Failed()) return;
+    // A guanidine's name cites no configuration of its imino double bond
+    // ("N''-cyano-N-phenyl-guanidine"): one drawn would be lost, and the
+    // structure is refused instead.
+    if (GuanidineConfigurationUncited()) {
+        Fail(kNotAssignable);
+        return;
+    }
     // A placeholder locant the joins left would not read back: the name is
     // given up rather than written with it.
     s.NameText.Assign(WithoutCentralAtomLocants(s.NameText.Str()));

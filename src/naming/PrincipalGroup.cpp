@@ -505,6 +505,21 @@ bool CarbamimidoylOnGuanidine(const GroupRecord& amidine, const GroupRecord* lis
     return false;
 }
 
+// A nitrile on a nitrogen of a guanidine, NC-N<, is its cyano prefix
+// ("N-cyano-guanidine", dicyandiamide): the nitrile's carbon hangs on the
+// guanidine's nitrogen, which no nitrile could take as its parent atom. The
+// guanidine, senior, keeps the suffix.
+constexpr uint8_t kNitrileClass = 172;
+
+bool CyanoOnGuanidine(const GroupRecord& nitrile, const GroupRecord* list) {
+    const int x = nitrile.parentAtom;
+    if (nitrile.groupClass != kNitrileClass || nitrile.attachmentCount || x < 1 || ElementOf(x) != 7) return false;
+    for (const GroupRecord* g = list; g; g = g->next)
+        if (g->groupClass == kGuanidineClass && std::count(g->atoms.begin(), g->atoms.begin() + g->atomCount, x))
+            return true;
+    return false;
+}
+
 // An unsubstituted amide on a nitrogen of a urea, H2N-C(=O)-N<, is its
 // carbamoyl prefix ("carbamoyl-urea", biuret; "1-carbamoyl-1-methyl-urea"),
 // as the urea's acyl groups are ("acetyl-urea"), and so is one on the
@@ -1194,7 +1209,7 @@ bool ChoosePrincipalGroup(GroupRecord* orderedList) {
     int32_t failure = 0;
     for (const GroupRecord* g = list; g && !failure; g = g->next) {
         if (CheckGroupAttachment(*g) && !CarbamimidoylOnGuanidine(*g, list) && !CarbamoylOnUrea(*g, list) &&
-            !LinkedToUrea(*g, list) &&
+            !CyanoOnGuanidine(*g, list) && !LinkedToUrea(*g, list) &&
             !(AcylOnOximeOxygen(*g, list) && !CheckOtherAttachments(*g)))
             failure = kUnidentifiedGroup;
         else if (NameCode(*g) >= 149 && NameCode(*g) <= 179)

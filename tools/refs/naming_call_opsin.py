@@ -630,6 +630,15 @@ STRUCTURES = [
     ("amidinourea", "amides", "NC(=N)NC(N)=O"),
     ("amidinomethylurea", "amides", "CNC(=O)NC(N)=N"),
     ("amidinophenylurea", "amides", "NC(=N)NC(=O)Nc1ccccc1"),
+    # Nitriles on the nitrogen of a guanidine.
+    ("cyanoguanidine", "further characteristic groups", "NC(=N)NC#N"),
+    ("cyanodimethylguanidine", "further characteristic groups", "CNC(=NC#N)NC"),
+    ("cyanophenylguanidine", "further characteristic groups", "N#CNC(=N)Nc1ccccc1"),
+    ("acetylcyanoguanidine", "further characteristic groups", "CC(=O)NC(=N)NC#N"),
+    # Guanidines whose imino double bond is drawn configured: the name cites no
+    # configuration there, and the structure is refused.
+    ("methylphenylguanidineez", "further characteristic groups", "c1ccccc1N/C(N)=N/C"),
+    ("cyanomethoxyphenylguanidineez", "further characteristic groups", "COc1ccc(N/C(N)=N/C#N)cc1"),
     # Bases drawn beside an uncharged thiocyanic acid.
     ("guanidinethiocyanicacid", "salts", "NC(N)=N.SC#N"),
     ("pyridinethiocyanicacid", "salts", "c1ccncc1.SC#N"),

@@ -229,6 +229,8 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         "ethylallophanate", "ethylmethylallophanate", "carboxyphenylallophanate",
         // Amidines on the nitrogen of a urea.
         "amidinourea", "amidinomethylurea", "amidinophenylurea",
+        // Nitriles on the nitrogen of a guanidine.
+        "cyanoguanidine", "cyanodimethylguanidine", "cyanophenylguanidine", "acetylcyanoguanidine",
         // Bases beside an uncharged thiocyanic acid.
         "guanidinethiocyanicacid", "pyridinethiocyanicacid",
     };

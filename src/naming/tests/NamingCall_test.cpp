@@ -679,6 +679,9 @@ TEST(NamingCall, NamesDoNotDependOnTheDrawingOrder) {
         // An amidine on a urea's nitrogen, whichever group is met first.
         "amidinourea",
         "amidinophenylurea",
+        // A nitrile on a guanidine's nitrogen.
+        "cyanoguanidine",
+        "cyanophenylguanidine",
         // Amines on two rings: the first amine drawn counts all of them.
         "bisdiaminotriazinylbenzene",
         "bisdiaminotriazinylthioethylether",
