@@ -528,19 +528,26 @@ bool CyanoOnGuanidine(const GroupRecord& nitrile, const GroupRecord* list) {
 // other group's nitrogen, which no amide could take as its parent atom. An
 // amide with groups on its nitrogen is left refused: the urea record may
 // have taken either carbonyl, and the other choice would give another name
-// ("1-carbamoyl-3-phenyl-urea", "phenylcarbamoyl-urea").
+// ("1-carbamoyl-3-phenyl-urea", "phenylcarbamoyl-urea"). A hydrazide is the
+// carbamate's hydrazinocarbonyl prefix alike ("hydrazinocarbonylcarbamoyloxy-
+// ethane"); on a urea's nitrogen it is left refused, as the urea record may
+// have taken the hydrazide's carbonyl ("1-amino-3-carbamoyl-urea").
 constexpr uint8_t kCarboxamideClass = 144;
 constexpr std::string_view kCarboxamideName = "carboxylic acid?carbamoyl";
+constexpr uint8_t kHydrazideClass = 166;
+constexpr std::string_view kHydrazideName = "carboxylic acid:hydrazinocarbonyl";
 
 bool IsCarbamateFromNitrogen(const GroupRecord& g);
 
 bool CarbamoylOnUrea(const GroupRecord& amide, const GroupRecord* list) {
     const int x = amide.parentAtom;
-    if ((amide.groupClass != kCarboxamideClass && amide.groupClass != 0) || GroupName(amide) != kCarboxamideName ||
-        amide.attachmentCount || x < 1 || ElementOf(x) != 7)
-        return false;
+    const bool carbamoyl = (amide.groupClass == kCarboxamideClass || amide.groupClass == 0) &&
+                           GroupName(amide) == kCarboxamideName;
+    const bool hydrazide = (amide.groupClass == kHydrazideClass || amide.groupClass == 0) &&
+                           GroupName(amide) == kHydrazideName;
+    if ((!carbamoyl && !hydrazide) || amide.attachmentCount || x < 1 || ElementOf(x) != 7) return false;
     for (const GroupRecord* g = list; g; g = g->next)
-        if ((IsUreaClass(g->groupClass) || IsCarbamateFromNitrogen(*g)) &&
+        if (((carbamoyl && IsUreaClass(g->groupClass)) || IsCarbamateFromNitrogen(*g)) &&
             std::count(g->atoms.begin(), g->atoms.begin() + g->atomCount, x))
             return true;
     return false;

@@ -626,6 +626,9 @@ STRUCTURES = [
     ("ethylallophanate", "esters", "CCOC(=O)NC(N)=O"),
     ("ethylmethylallophanate", "esters", "CCOC(=O)N(C)C(N)=O"),
     ("carboxyphenylallophanate", "esters", "OC(=O)c1ccc(OC(=O)NC(N)=O)cc1"),
+    # Hydrazides on the nitrogen of a carbamate.
+    ("ethylhydrazinocarbonylcarbamate", "amides", "CCOC(=O)NC(=O)NN"),
+    ("phenylhydrazinocarbonylcarbamate", "amides", "NNC(=O)NC(=O)Oc1ccccc1"),
     # Amidines on the nitrogen of a urea.
     ("amidinourea", "amides", "NC(=N)NC(N)=O"),
     ("amidinomethylurea", "amides", "CNC(=O)NC(N)=N"),

@@ -227,6 +227,8 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         "chlorodimethylsulfamoylbenzoicacid",
         // Carbamoyl groups on the nitrogen of a carbamate.
         "ethylallophanate", "ethylmethylallophanate", "carboxyphenylallophanate",
+        // Hydrazides on the nitrogen of a carbamate.
+        "ethylhydrazinocarbonylcarbamate", "phenylhydrazinocarbonylcarbamate",
         // Amidines on the nitrogen of a urea.
         "amidinourea", "amidinomethylurea", "amidinophenylurea",
         // Nitriles on the nitrogen of a guanidine.

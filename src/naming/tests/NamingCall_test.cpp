@@ -676,6 +676,10 @@ TEST(NamingCall, NamesDoNotDependOnTheDrawingOrder) {
         "dichlorotetramethyldisiloxane",
         // A carbamoyl on a carbamate's nitrogen, whichever carbonyl is met first.
         "ethylallophanate",
+        // A hydrazide on a carbamate's nitrogen, whichever carbonyl is met
+        // first.
+        "ethylhydrazinocarbonylcarbamate",
+        "phenylhydrazinocarbonylcarbamate",
         // An amidine on a urea's nitrogen, whichever group is met first.
         "amidinourea",
         "amidinophenylurea",
