@@ -476,7 +476,10 @@ OSErr WriteDocumentFile(Document* document, SvSelection* selection, TypeCode typ
         document->SetFileType(type);
         MenuAccess_AddRecentFile(spec);
     }
-    if (ExportCode_IsCompleteFormat(type)) document->ClearModified();
+    if (ExportCode_IsCompleteFormat(type))
+        document->ClearModified();
+    else if (ExportCode_IsDocumentFormat(type))
+        document->NoteSavedWithLoss();
     return noErr;
 }
 

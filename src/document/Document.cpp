@@ -200,6 +200,10 @@ void Document::SetModified() {
     RefreshWindowTitle();
 }
 
+void Document::NoteSavedWithLoss() {
+    if (!replaying_) ++saveCount_;
+}
+
 void Document::ClearModified() {
     if (!replaying_) ++saveCount_;
     if (modified_) {

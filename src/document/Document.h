@@ -79,9 +79,12 @@ public:
     void SetModified();
     void ClearModified();
     void SetModificationTrackingOff(bool off) { trackingOff_ = off ? 1 : 0; }
-    // Counts the saves (ClearModified outside an undo replay): an undo group opened before the
-    // last save cannot bring the document back to the state of its file.
+    // Counts the saves (ClearModified outside an undo replay, or NoteSavedWithLoss): an undo
+    // group opened before the last save cannot bring the document back to the state of its file.
     uint32_t SaveCount() const { return saveCount_; }
+    // A save into a format that keeps only part of the document: it stays modified, and no state
+    // from before the save counts as the state of its file any more.
+    void NoteSavedWithLoss();
     uint64_t FirstChangeTime() const { return firstChangeTime_; }
     uint64_t ModificationTime() const { return modificationTime_; }
     uint32_t SerialNumber() const { return serial_; }

@@ -2,6 +2,7 @@
 
 #include "core/host/host.h"
 #include "framework/ToolboxShims.h"
+#include "framework/ToolBar.h"
 
 namespace {
 
@@ -172,7 +173,9 @@ int32_t Ui_MessageBox(HWND owner, const char* text, const char* caption, UINT ty
             {UiEvent::kMessageBox, text ? text : "", caption ? caption : "", static_cast<int32_t>(type)});
         return r->NextAnswer(IDOK);
     }
-    const int32_t answer = MessageBoxA(owner, text, caption, type);
+    // The box disables only its owner; the floating palettes are disabled with it, so that a
+    // palette cannot raise a second box while the first one waits.
+    const int32_t answer = Palette_MessageBox(owner, text, caption, type);
     if (Ui_AfterModalStep after = Ui_AfterModal()) after();
     return answer;
 }

@@ -1598,6 +1598,35 @@ TEST_F(SaveOpenWindowTest, AMolfileSavedAsAnotherNamesTheFileItIsInItsFirstLine)
     EXPECT_NE(untitled, "second-named.mol");
 }
 
+// A drawing saved as a molfile stays modified; undoing the drawing after that save leaves an empty
+// page that differs from the molfile, so the title keeps its "*" (before, the drawing's undo
+// brought back the clean state of the new document).
+TEST_F(SaveOpenWindowTest, UndoPastASaveAsMolfileKeepsTheDocumentModified) {
+    ExportSession session("undone.mol", false);
+    POINT from{}, to{};
+    Document* drawn = DrawnDocument(from, to);
+    ASSERT_NE(drawn, nullptr);
+    recorder.modalScripts.push_back([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDOK, 0); });
+    Menu(kMenuSaveAs);
+    recorder.modalScripts.clear();
+    ASSERT_FALSE(FileBytes(ChosenPath()).empty()) << "Save As wrote the file";
+    ASSERT_EQ(drawn->GetTitle(), "undone.mol");
+    ASSERT_TRUE(drawn->IsModified());
+
+    constexpr WPARAM kMenuUndo = 48, kMenuRedo = 49;
+    Menu(kMenuUndo);
+    EXPECT_TRUE(drawn->CurrentDrawing()->KindList(SVObjectKind::Bond).empty()) << "the bond is undone";
+    EXPECT_TRUE(drawn->IsModified()) << "the empty page is not the molfile's";
+    char caption[256] = {};
+    GetWindowTextA(drawn->Port()->window, caption, sizeof caption);
+    EXPECT_NE(std::string(caption).find('*'), std::string::npos) << caption;
+    Menu(kMenuRedo);
+    drawn->CommitPendingUndo();
+    EXPECT_EQ(drawn->CurrentDrawing()->KindList(SVObjectKind::Bond).size(), 1u);
+    EXPECT_TRUE(drawn->IsModified()) << "a molfile does not keep the whole document";
+    DeleteFileA(ChosenPath().c_str());
+}
+
 // A reaction opened from a reaction file and saved with File > Save As under the reaction-file
 // filter opens again with the same reactant, arrow and product; a lone bond saved under that filter
 // is told that there is no reaction, and nothing is written.

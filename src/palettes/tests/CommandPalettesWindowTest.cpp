@@ -151,4 +151,52 @@ TEST_F(CommandPalettesWindowTest, TheMagnificationBoxShowsAndSetsTheMagnificatio
     palwin::Shot(*general, "general-palette");
 }
 
+
+// An out-of-range magnification is refused by a real message box. While it waits for its answer
+// the floating palettes are disabled with the frame, so the box cannot be typed into again and
+// the refusals cannot pile up; the palettes come back when it is answered.
+struct MessageBoxProbe {
+    HWND frame = nullptr;
+    int boxes = 0;
+    bool frameEnabledDuringBox = true;
+};
+MessageBoxProbe& Probe() {
+    static MessageBoxProbe probe;
+    return probe;
+}
+BOOL CALLBACK CloseMessageBox(HWND window, LPARAM) {
+    char name[16] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (std::string(name) != "#32770" || !IsWindowVisible(window)) return TRUE;
+    ++Probe().boxes;
+    Probe().frameEnabledDuringBox = IsWindowEnabled(Probe().frame) != FALSE;
+    PostMessageA(window, WM_COMMAND, IDOK, 0);
+    return FALSE;
+}
+void CALLBACK AnswerTheBox(HWND, UINT, UINT_PTR, DWORD) {
+    EnumThreadWindows(GetCurrentThreadId(), CloseMessageBox, 0);
+}
+
+TEST_F(CommandPalettesWindowTest, TheRefusalOfAMagnificationHoldsThePalettesUntilAnswered) {
+    palwin::Command(kGeneralToolBarCommand);
+    ASSERT_TRUE(general->IsActive());
+    general->Float(true);
+    general->MoveTo(40, 300);
+    general->OnIdle();
+    ASSERT_NE(general->FrameWindow(), nullptr);
+    const int32_t start = Percent();
+
+    Probe() = MessageBoxProbe{general->FrameWindow()};
+    Ui_SetRecorder(nullptr); // the box is shown for real
+    const UINT_PTR timer = SetTimer(nullptr, 0, 150, AnswerTheBox);
+    palwin::TypeIntoCombo(*general, kGeneralMagnification, "1200");
+    KillTimer(nullptr, timer);
+    Ui_SetRecorder(&recorder);
+
+    EXPECT_EQ(Probe().boxes, 1);
+    EXPECT_FALSE(Probe().frameEnabledDuringBox) << "the palette stays usable under the box";
+    EXPECT_TRUE(IsWindowEnabled(general->FrameWindow())) << "the palette is back after the answer";
+    EXPECT_EQ(Percent(), start);
+}
+
 } // namespace
