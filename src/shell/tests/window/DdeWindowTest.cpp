@@ -14,6 +14,7 @@
 
 #include "drawing/tests/StandInPrinter.h"
 #include "document/PropertyChanges.h"
+#include "document/SVDrawing.h"
 #include "layout/SDG_Run.h"
 #include "ole/DdeServer.h"
 #include "shell/DdeCommands.h"
@@ -548,6 +549,128 @@ double FirstBondLength(Document* document) {
     const SVBond* bond = static_cast<const SVBond*>(bonds[0]);
     return std::hypot(bond->atom2->position.x - bond->atom1->position.x,
                       bond->atom2->position.y - bond->atom1->position.y);
+}
+
+// While a command of another program runs the document windows are not painted: a paint asked
+// for in the middle of the command returns at once and the window keeps what it showed; once the
+// command is done the window is painted again and shows the document.
+TEST_F(DdeWindowTest, WindowsAreNotPaintedWhileACommandRunsAndArePaintedAfterIt) {
+    Document* document = OneBond();
+    ASSERT_NE(document, nullptr);
+    Show(document);
+    static HWND window = nullptr;
+    static int32_t counter = -1;
+    static size_t painted = 0; // pixels that changed after the command filled the window
+    window = document->Port()->window;
+    constexpr COLORREF kFill = RGB(255, 0, 255);
+    DDECommandTable::Instance().Add("SYSTEM", 1, "PAINT_PROBE", [](DDERequest&) -> std::string {
+        counter = Doc_OperationCounter();
+        RECT all;
+        GetClientRect(window, &all);
+        HDC dc = GetDC(window);
+        HBRUSH brush = CreateSolidBrush(kFill);
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        ReleaseDC(window, dc);
+        const WindowPixels filled = Window_CapturePixels(window);
+        InvalidateRect(window, nullptr, FALSE);
+        UpdateWindow(window);
+        const WindowPixels shot = Window_CapturePixels(window);
+        painted = 0;
+        for (size_t i = 0; i < shot.pixels.size() && i < filled.pixels.size(); ++i)
+            painted += shot.pixels[i] != filled.pixels[i];
+        return {};
+    });
+    EXPECT_EQ(Request("PAINT_PROBE").bytes, (std::vector<unsigned char>{1, 0}));
+    EXPECT_EQ(counter, 1) << "the command runs with the operation counter raised";
+    EXPECT_EQ(painted, 0u) << "the paint asked for during the command drew nothing";
+    EXPECT_EQ(Doc_OperationCounter(), 0) << "and it is lowered after the command";
+    UpdateWindow(window);
+    docwin::Pump();
+    const WindowPixels after = Window_CapturePixels(window);
+    size_t filled = 0;
+    for (uint32_t pixel : after.pixels)
+        filled += pixel == 0xFF00FFu;
+    EXPECT_EQ(filled, 0u) << "the window is painted once the command is done";
+    ExpectShowsTheDocument(document, "dde-paint-after-command");
+}
+
+// The Scale command (Object > Scale..., with its labels) and DDE SCALE bring what follows the
+// atoms (labels, brackets, captions) up to date once, after the scaling: every object of the
+// example document ends where the scaling about the selection's corner puts it.
+TEST_F(DdeWindowTest, ScalingMovesWhatFollowsTheAtomsWithThem) {
+    const std::string edited = folder + "followers.svx";
+    ASSERT_TRUE(CopyFileA(SKELVANE_EXAMPLE_DOCUMENT, edited.c_str(), FALSE));
+    Peer peer("SYSTEM");
+    ASSERT_EQ(peer.Request("EDIT \"" + edited + "\" Followers").bytes, (std::vector<unsigned char>{1, 0}));
+    Document* held = FindDocumentTitled("Followers");
+    ASSERT_NE(held, nullptr);
+    Show(held);
+    std::vector<int> kinds;
+    const auto centres = [held, &kinds] {
+        std::vector<DPoint> out;
+        kinds.clear();
+        for (SVObject* object : held->CurrentDrawing()->Objects()) {
+            kinds.push_back(static_cast<int>(object->Kind()));
+            // A text by where it is anchored (its measured extent need not double exactly with
+            // its font), anything else by the middle of its bounds.
+            DRect b;
+            object->GetBounds(b);
+            DPoint at{(b.top + b.bottom) / 2, (b.left + b.right) / 2};
+            if (object->Kind() == SVObjectKind::Text) object->GetPosition(at);
+            out.push_back(at);
+        }
+        return out;
+    };
+    const auto corner = [held] {
+        DRect all{};
+        for (SVObject* object : held->CurrentDrawing()->Objects()) {
+            DRect b;
+            SvSelection::UniteBounds(all, object->GetBounds(b));
+        }
+        return DPoint{all.top, all.left};
+    };
+    const auto expectScaledBy2 = [&](const std::vector<DPoint>& before, DPoint c, const char* how) {
+        const std::vector<DPoint> after = centres();
+        ASSERT_EQ(after.size(), before.size()) << how;
+        for (size_t i = 0; i < after.size(); ++i) {
+            EXPECT_NEAR(after[i].y, c.y + 2 * (before[i].y - c.y), 20.0)
+                << how << ": object " << i << " kind " << kinds[i];
+            EXPECT_NEAR(after[i].x, c.x + 2 * (before[i].x - c.x), 20.0)
+                << how << ": object " << i << " kind " << kinds[i];
+        }
+        EXPECT_EQ(Objects_DependentUpdateSuspension(), 0) << how;
+        EXPECT_EQ(Objects_PendingRedrawCount(), 0u) << how;
+    };
+    ASSERT_GT(Document_Selection(held)->AtomLabels().size() + Count(held, SVObjectKind::Text), 0u);
+
+    // The command, with its atom labels scaled too and the document's settings left as they are.
+    Menu(kMenuSelectAll);
+    std::vector<DPoint> before = centres();
+    DPoint c = corner();
+    recorder.answers.push_back(2);
+    recorder.modalScripts.push_back([](HWND dialog) {
+        if (IsDlgButtonChecked(dialog, 8) != BST_CHECKED) SendDlgItemMessageA(dialog, 8, BM_CLICK, 0, 0);
+        HWND percent = GetDlgItem(dialog, 4);
+        SetFocus(percent);
+        SetWindowTextA(percent, "200");
+        PostMessageA(percent, WM_KEYDOWN, VK_RETURN, 1);
+        PostMessageA(percent, WM_KEYUP, VK_RETURN, 0xC0000001);
+    });
+    Menu(243);
+    held->CommitPendingUndo();
+    expectScaledBy2(before, c, "Scale command");
+    Menu(kMenuUndo);
+    held->CommitPendingUndo();
+    held->UnselectAllQuietly();
+
+    before = centres();
+    c = corner();
+    EXPECT_EQ(peer.Request("SCALE 200").Message(), "");
+    held->CommitPendingUndo();
+    expectScaledBy2(before, c, "DDE SCALE");
+    Show(held);
+    ExpectShowsTheDocument(held, "dde-scale-followers");
 }
 
 TEST_F(DdeWindowTest, ScaleOnTheClientsDocumentReadsAPercentage) {
