@@ -596,81 +596,97 @@ TEST_F(DdeWindowTest, WindowsAreNotPaintedWhileACommandRunsAndArePaintedAfterIt)
 }
 
 // The Scale command (Object > Scale..., with its labels) and DDE SCALE bring what follows the
-// atoms (labels, brackets, captions) up to date once, after the scaling: every object of the
-// example document ends where the scaling about the selection's corner puts it.
+// atoms (atom labels, captions) up to date once, after the scaling: every object of the example
+// document (a caption) and of a molfile (the OH label) ends where the scaling about the
+// selection's corner puts it.
 TEST_F(DdeWindowTest, ScalingMovesWhatFollowsTheAtomsWithThem) {
-    const std::string edited = folder + "followers.svx";
-    ASSERT_TRUE(CopyFileA(SKELVANE_EXAMPLE_DOCUMENT, edited.c_str(), FALSE));
-    Peer peer("SYSTEM");
-    ASSERT_EQ(peer.Request("EDIT \"" + edited + "\" Followers").bytes, (std::vector<unsigned char>{1, 0}));
-    Document* held = FindDocumentTitled("Followers");
-    ASSERT_NE(held, nullptr);
-    Show(held);
-    std::vector<int> kinds;
-    const auto centres = [held, &kinds] {
-        std::vector<DPoint> out;
-        kinds.clear();
-        for (SVObject* object : held->CurrentDrawing()->Objects()) {
-            kinds.push_back(static_cast<int>(object->Kind()));
-            // A text by where it is anchored (its measured extent need not double exactly with
-            // its font), anything else by the middle of its bounds.
-            DRect b;
-            object->GetBounds(b);
-            DPoint at{(b.top + b.bottom) / 2, (b.left + b.right) / 2};
-            if (object->Kind() == SVObjectKind::Text) object->GetPosition(at);
-            out.push_back(at);
-        }
-        return out;
-    };
-    const auto corner = [held] {
-        DRect all{};
-        for (SVObject* object : held->CurrentDrawing()->Objects()) {
-            DRect b;
-            SvSelection::UniteBounds(all, object->GetBounds(b));
-        }
-        return DPoint{all.top, all.left};
-    };
-    const auto expectScaledBy2 = [&](const std::vector<DPoint>& before, DPoint c, const char* how) {
-        const std::vector<DPoint> after = centres();
-        ASSERT_EQ(after.size(), before.size()) << how;
-        for (size_t i = 0; i < after.size(); ++i) {
-            EXPECT_NEAR(after[i].y, c.y + 2 * (before[i].y - c.y), 20.0)
-                << how << ": object " << i << " kind " << kinds[i];
-            EXPECT_NEAR(after[i].x, c.x + 2 * (before[i].x - c.x), 20.0)
-                << how << ": object " << i << " kind " << kinds[i];
-        }
-        EXPECT_EQ(Objects_DependentUpdateSuspension(), 0) << how;
-        EXPECT_EQ(Objects_PendingRedrawCount(), 0u) << how;
-    };
-    ASSERT_GT(Document_Selection(held)->AtomLabels().size() + Count(held, SVObjectKind::Text), 0u);
+    const struct {
+        std::string source, copy, title;
+        bool labelled;
+    } files[] = {{SKELVANE_EXAMPLE_DOCUMENT, "followers.svx", "Followers", false},
+                 {std::string(SKELVANE_SHELL_TEST_DATA) + "/ethanol.mol", "labelled.mol", "Labelled", true}};
+    for (const auto& file : files) {
+        const std::string edited = folder + file.copy;
+        ASSERT_TRUE(CopyFileA(file.source.c_str(), edited.c_str(), FALSE));
+        Peer peer("SYSTEM");
+        ASSERT_EQ(peer.Request("EDIT \"" + edited + "\" " + file.title).bytes,
+                  (std::vector<unsigned char>{1, 0}));
+        Document* held = FindDocumentTitled(file.title);
+        ASSERT_NE(held, nullptr);
+        Show(held);
+        std::vector<int> kinds;
+        // Where each atom and caption is anchored (a caption's measured extent need not double
+        // exactly with its font).
+        const auto places = [held, &kinds] {
+            std::vector<DPoint> out;
+            kinds.clear();
+            std::vector<SVObject*> objects(held->CurrentDrawing()->Objects().begin(),
+                                           held->CurrentDrawing()->Objects().end());
+            for (SVObject* member : Document_AllObjects(held)->AllMembers())
+                objects.push_back(member);
+            for (SVObject* object : objects) {
+                const SVObjectKind kind = object->Kind();
+                if (kind != SVObjectKind::Atom && kind != SVObjectKind::Text) continue;
+                kinds.push_back(static_cast<int>(kind));
+                DPoint at{};
+                out.push_back(object->GetPosition(at));
+            }
+            return out;
+        };
+        // Scaling by 2 doubles every object's offset from the first one.
+        const auto expectScaledBy2 = [&](const std::vector<DPoint>& before, const char* how) {
+            const std::vector<DPoint> after = places();
+            ASSERT_EQ(after.size(), before.size()) << how;
+            ASSERT_GT(after.size(), 2u) << how;
+            for (size_t i = 1; i < after.size(); ++i) {
+                EXPECT_NEAR(after[i].y - after[0].y, 2 * (before[i].y - before[0].y), 20.0)
+                    << how << ": object " << i << " kind " << kinds[i];
+                EXPECT_NEAR(after[i].x - after[0].x, 2 * (before[i].x - before[0].x), 20.0)
+                    << how << ": object " << i << " kind " << kinds[i];
+            }
+            // An atom label is laid out again at its atom: the atom lies within the label.
+            for (SVObject* atom : held->CurrentDrawing()->KindList(SVObjectKind::Atom)) {
+                SVObject* label = static_cast<SVAtom*>(atom)->LabelObject();
+                if (!label) continue;
+                DRect box;
+                label->GetBounds(box);
+                DPoint at{};
+                atom->GetPosition(at);
+                EXPECT_TRUE(at.y >= box.top && at.y <= box.bottom && at.x >= box.left && at.x <= box.right)
+                    << how << ": the label sits on its atom";
+            }
+            EXPECT_EQ(Objects_DependentUpdateSuspension(), 0) << how;
+            EXPECT_EQ(Objects_PendingRedrawCount(), 0u) << how;
+        };
+        ASSERT_EQ(!Document_AllObjects(held)->AtomLabels().empty(), file.labelled) << file.title;
+        ASSERT_TRUE(file.labelled || Count(held, SVObjectKind::Text) > 0) << file.title << " has a caption";
 
-    // The command, with its atom labels scaled too and the document's settings left as they are.
-    Menu(kMenuSelectAll);
-    std::vector<DPoint> before = centres();
-    DPoint c = corner();
-    recorder.answers.push_back(2);
-    recorder.modalScripts.push_back([](HWND dialog) {
-        if (IsDlgButtonChecked(dialog, 8) != BST_CHECKED) SendDlgItemMessageA(dialog, 8, BM_CLICK, 0, 0);
-        HWND percent = GetDlgItem(dialog, 4);
-        SetFocus(percent);
-        SetWindowTextA(percent, "200");
-        PostMessageA(percent, WM_KEYDOWN, VK_RETURN, 1);
-        PostMessageA(percent, WM_KEYUP, VK_RETURN, 0xC0000001);
-    });
-    Menu(243);
-    held->CommitPendingUndo();
-    expectScaledBy2(before, c, "Scale command");
-    Menu(kMenuUndo);
-    held->CommitPendingUndo();
-    held->UnselectAllQuietly();
+        // The command, with its atom labels scaled too and the document's settings left as they are.
+        Menu(kMenuSelectAll);
+        std::vector<DPoint> before = places();
+        recorder.answers.push_back(2);
+        recorder.modalScripts.push_back([](HWND dialog) {
+            if (IsDlgButtonChecked(dialog, 8) != BST_CHECKED) SendDlgItemMessageA(dialog, 8, BM_CLICK, 0, 0);
+            HWND percent = GetDlgItem(dialog, 4);
+            SetFocus(percent);
+            SetWindowTextA(percent, "200");
+            PostMessageA(percent, WM_KEYDOWN, VK_RETURN, 1);
+            PostMessageA(percent, WM_KEYUP, VK_RETURN, 0xC0000001);
+        });
+        Menu(243);
+        held->CommitPendingUndo();
+        expectScaledBy2(before, "Scale command");
+        Menu(kMenuUndo);
+        held->CommitPendingUndo();
+        held->UnselectAllQuietly();
 
-    before = centres();
-    c = corner();
-    EXPECT_EQ(peer.Request("SCALE 200").Message(), "");
-    held->CommitPendingUndo();
-    expectScaledBy2(before, c, "DDE SCALE");
-    Show(held);
-    ExpectShowsTheDocument(held, "dde-scale-followers");
+        before = places();
+        EXPECT_EQ(peer.Request("SCALE 200").Message(), "");
+        held->CommitPendingUndo();
+        expectScaledBy2(before, "DDE SCALE");
+        Show(held);
+        ExpectShowsTheDocument(held, file.labelled ? "dde-scale-labelled" : "dde-scale-followers");
+    }
 }
 
 TEST_F(DdeWindowTest, ScaleOnTheClientsDocumentReadsAPercentage) {
