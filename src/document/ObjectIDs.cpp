@@ -6,6 +6,7 @@
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "document/Undo.h"
+#include "framework/Port.h"
 
 int16_t& Objects_DependentUpdateSuspension() {
     static int16_t counter = 0;
@@ -20,6 +21,43 @@ int16_t& Objects_CrossingRefreshSuspension() {
 bool& Objects_ChangedFlag() {
     static bool changed = false;
     return changed;
+}
+
+// --- The operation counter -------------------------------------------------------------------
+
+namespace {
+
+std::vector<HWND>& DeferredPaints() {
+    static std::vector<HWND> windows;
+    return windows;
+}
+
+} // namespace
+
+int32_t& Doc_OperationCounter() {
+    static int32_t counter = 0;
+    return counter;
+}
+
+void Doc_BeginOperation() {
+    ++Doc_OperationCounter();
+}
+
+void Doc_EndOperation() {
+    int32_t& counter = Doc_OperationCounter();
+    if (counter > 0) --counter;
+    if (counter != 0) return;
+    std::vector<HWND> windows;
+    windows.swap(DeferredPaints());
+    for (HWND window : windows)
+        if (IsWindow(window)) InvalidateRect(window, nullptr, FALSE);
+}
+
+void Doc_DeferPaint(VwPort* port) {
+    if (!port || !port->window) return;
+    std::vector<HWND>& windows = DeferredPaints();
+    if (std::find(windows.begin(), windows.end(), port->window) == windows.end())
+        windows.push_back(port->window);
 }
 
 // --- The redraw queue ------------------------------------------------------------------------

@@ -310,6 +310,17 @@ int16_t& Objects_CrossingRefreshSuspension();
 // Process-wide flag that objects changed and must be recomputed at idle.
 bool& Objects_ChangedFlag();
 
+// The operation counter: raised while a command sent by another program runs (the DDE server
+// raises it around each command). While it is not 0 a document window is not painted: its
+// painting returns at once and is noted; when the counter is back at 0 the windows noted are
+// painted again, once, with what the command left.
+int32_t& Doc_OperationCounter();
+void Doc_BeginOperation();
+// Lowers the counter (not below 0); at 0 it asks the noted windows to paint again.
+void Doc_EndOperation();
+// Notes a window whose painting waits for the counter to come back to 0.
+void Doc_DeferPaint(VwPort* port);
+
 // The redraw queue: objects erased from the window during the current edit that must be
 // recomputed and drawn again. Nothing is queued or flushed while dependent updates are held.
 // Queueing erases the object from the port at once; an object already queued is left alone.

@@ -149,6 +149,10 @@ void Document_DrawDesk(Document& document, VwPort* port) {
 }
 
 bool Document_PaintWindow(VwPort* port) {
+    if (Doc_OperationCounter() != 0) {
+        Doc_DeferPaint(port);
+        return true;
+    }
     Document* document = DocumentOfPort(port);
     if (!document) return false;
     if (App_IsMainWindowHidden() && !document->IsInPlaceActive()) return true;

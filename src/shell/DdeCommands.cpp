@@ -17,6 +17,7 @@
 #include "app/Messages.h"
 #include "app/TransformRepeat.h"
 #include "clipboard/CopyPaste.h"
+#include "editing/commands/DependentUpdates.h"
 #include "clipboard/DocumentWriter.h"
 #include "clipboard/PictureScrap.h"
 #include "clipboard/portable/ScrapData.h"
@@ -370,9 +371,14 @@ std::string DDECmd_Scale(DDERequest& request) {
     bool& labels = Objects_ScaleStylesFlag();
     const bool savedLabels = labels;
     labels = true;
-    Objects_ScaleSelection(*selection, factor, second, true);
+    {
+        // Labels, brackets and captions that follow the scaled atoms are brought up to date
+        // once, after the scaling, not one by one as each atom moves.
+        DependentUpdatesQuiet quiet;
+        Objects_ScaleSelection(*selection, factor, second, true);
+        if (selectedAll) document->UnselectAllQuietly();
+    }
     labels = savedLabels;
-    if (selectedAll) document->UnselectAllQuietly();
     if (document->Port() && document->Port()->window) InvalidateRect(document->Port()->window, nullptr, FALSE);
     return {};
 }
@@ -634,6 +640,7 @@ std::string DDEcf::RunHandler(const DDEHandler& handler, DDERequest& request) {
     AppPreferences& prefs = Prefs_App();
     const uint8_t checkStructure = prefs.checkStructure;
     prefs.checkStructure = 0;
+    Doc_BeginOperation();
     std::string message;
     try {
         if (TopicKind() == kTopicSystem) {
@@ -643,9 +650,11 @@ std::string DDEcf::RunHandler(const DDEHandler& handler, DDERequest& request) {
             message = DDE_VHK::RunHandler(handler, request);
         }
     } catch (...) {
+        Doc_EndOperation();
         prefs.checkStructure = checkStructure;
         throw;
     }
+    Doc_EndOperation();
     prefs.checkStructure = checkStructure;
     return message;
 }

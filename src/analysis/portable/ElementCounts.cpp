@@ -9,13 +9,19 @@
 
 #include "core/kvIsotopes.h"
 
+const ElementInfo& ElementKey::Element() const {
+    return Elements_GetByNumber(number);
+}
+
+std::string ElementKey::Symbol() const {
+    return std::string(symbol, strnlen(symbol, sizeof symbol));
+}
+
 bool ElementKeyLess::operator()(const ElementKey& a, const ElementKey& b) const {
     if (a.number == b.number) return a.massNumber < b.massNumber;
-    const char* sa = a.element ? a.element->symbol : "";
-    const char* sb = b.element ? b.element->symbol : "";
     for (int i = 0; i < 3; ++i) {
-        const auto ca = static_cast<unsigned char>(sa[i]);
-        const auto cb = static_cast<unsigned char>(sb[i]);
+        const auto ca = static_cast<unsigned char>(a.symbol[i]);
+        const auto cb = static_cast<unsigned char>(b.symbol[i]);
         if (ca != cb) return ca < cb;
         if (ca == 0) break;
     }
@@ -23,34 +29,41 @@ bool ElementKeyLess::operator()(const ElementKey& a, const ElementKey& b) const 
     return a.number < b.number;
 }
 
+namespace {
+
+ElementKey KeyOf(int32_t number, int16_t massNumber) {
+    ElementKey key;
+    key.number = number;
+    key.massNumber = massNumber;
+    std::memcpy(key.symbol, Elements_GetByNumber(number).symbol, sizeof key.symbol);
+    return key;
+}
+
+} // namespace
+
 void ElementCounts_Add(ElementCounts& counts, int32_t number, int16_t massNumber, double m) {
-    ElementKey key{&Elements_GetByNumber(number), number, massNumber};
-    counts[key] += m;
+    counts[KeyOf(number, massNumber)] += m;
 }
 
 namespace {
 
 const IsotopeInfo* NamedIsotope(const ElementKey& key) {
-    if (key.massNumber == 0 || !key.element) return nullptr;
-    for (const IsotopeInfo& isotope : key.element->isotopes)
+    if (key.massNumber == 0) return nullptr;
+    for (const IsotopeInfo& isotope : key.Element().isotopes)
         if (isotope.massNumber == key.massNumber) return &isotope;
     return nullptr;
 }
 
 double ExactAtomMass(const ElementKey& key) {
     if (const IsotopeInfo* named = NamedIsotope(key)) return named->mass;
-    if (!key.element) return 0.0;
-    if (const IsotopeInfo* main = key.element->MainIsotope()) return main->mass;
-    return key.element->mass;
+    const ElementInfo& element = key.Element();
+    if (const IsotopeInfo* main = element.MainIsotope()) return main->mass;
+    return element.mass;
 }
 
 double AverageAtomMass(const ElementKey& key) {
     if (const IsotopeInfo* named = NamedIsotope(key)) return named->mass;
-    return key.element ? key.element->mass : 0.0;
-}
-
-std::string SymbolOf(const ElementKey& key) {
-    return key.element ? key.element->Symbol() : std::string();
+    return key.Element().mass;
 }
 
 void Append(std::string& text, std::string& faces, const std::string& part, uint8_t face) {
@@ -72,13 +85,13 @@ void WriteEntry(const ElementKey& key, double count, std::string& text, std::str
         }
         Append(text, faces, std::to_string(key.massNumber), FormulaFace::Superscript);
     }
-    Append(text, faces, SymbolOf(key), FormulaFace::Plain);
+    Append(text, faces, key.Symbol(), FormulaFace::Plain);
     if (count != 1.0) Append(text, faces, ElementCounts_NumberText(count), FormulaFace::Subscript);
 }
 
 // The first entry of the element, found as the first key not before (element, number, 0).
 ElementCounts::const_iterator FirstOf(const ElementCounts& counts, int32_t number) {
-    return counts.lower_bound(ElementKey{&Elements_GetByNumber(number), number, 0});
+    return counts.lower_bound(KeyOf(number, 0));
 }
 
 bool HasCarbon(const ElementCounts& counts) {
@@ -145,7 +158,7 @@ std::string ElementCounts_ElementalAnalysis(const ElementCounts& counts, double 
     for (const auto& [key, count] : counts) {
         auto [it, added] = perElement.try_emplace(key.number);
         if (added) {
-            it->second.symbol = SymbolOf(key);
+            it->second.symbol = key.Symbol();
             order.push_back(key.number);
         }
         it->second.mass += AverageAtomMass(key) * count;
@@ -208,22 +221,21 @@ std::map<double, double> ElementCounts_IsotopeDistribution(const ElementCounts& 
             double weight;
         };
         std::vector<Qualifying> isotopes;
-        if (key.element) {
-            for (const IsotopeInfo& isotope : key.element->isotopes) {
-                double f;
-                if (key.massNumber != 0) {
-                    if (std::fabs(isotope.mass - key.massNumber) > 0.5) continue;
-                    f = 1.0;
-                } else {
-                    f = isotope.abundance * 0.01;
-                    if (f <= 1e-10) continue;
-                }
-                isotopes.push_back({isotope.mass, f});
+        const ElementInfo& element = key.Element();
+        for (const IsotopeInfo& isotope : element.isotopes) {
+            double f;
+            if (key.massNumber != 0) {
+                if (std::fabs(isotope.mass - key.massNumber) > 0.5) continue;
+                f = 1.0;
+            } else {
+                f = isotope.abundance * 0.01;
+                if (f <= 1e-10) continue;
             }
+            isotopes.push_back({isotope.mass, f});
         }
         const int64_t repeats = count > 0 ? static_cast<int64_t>(count) : 0;
         for (int64_t i = 0; i < repeats; ++i) {
-            if (key.element && key.element->isotopes.empty()) {
+            if (element.isotopes.empty()) {
                 distribution.clear();
                 continue;
             }

@@ -9,12 +9,16 @@
 
 struct ElementInfo;
 
-// One entry of the counts: an element of the table and an isotope mass number (0 = natural
-// isotopic composition).
+// One entry of the counts: an element by its atomic number, with the symbol it had in the table
+// when it was counted (which orders the entries), and an isotope mass number (0 = natural
+// isotopic composition). Masses and isotopes are looked up in the table as it is when they are
+// asked for, so counts that are kept stay sound when the table is read again.
 struct ElementKey {
-    const ElementInfo* element = nullptr;
     int32_t number = 0;
     int16_t massNumber = 0;
+    char symbol[4] = {};
+    const ElementInfo& Element() const;
+    std::string Symbol() const;
 };
 
 // Same atomic number: by mass number, 0 first. Otherwise by the symbols compared as unsigned

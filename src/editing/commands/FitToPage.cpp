@@ -42,7 +42,7 @@ bool FitsTurned(const DRect& b, const DRect& p, bool landscape) {
 } // namespace
 
 void Document_FitObjectsToPage(Document* document) {
-    if (!document || Automation_CallDepth() > 0) return;
+    if (!document || Automation_CallDepth() > 0 || Doc_OperationCounter() > 0) return;
     SvAllObjects* all = Document_AllObjects(document);
     if (!all || all->AllMembers().empty()) return;
     DRect p = document->DrawingArea();

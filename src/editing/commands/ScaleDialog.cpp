@@ -10,6 +10,7 @@
 #include "document/SVDrawing.h"
 #include "document/SVObject.h"
 #include "document/selection/SvSelection.h"
+#include "editing/commands/DependentUpdates.h"
 #include "graphics/TransformSelection.h"
 #include "editing/tools/MouseDown.h"
 #include "framework/Alert.h"
@@ -98,7 +99,12 @@ private:
         repeat.lastCommand = kRepeatResize;
         repeat.horizontal = factor;
         repeat.vertical = second;
-        Objects_ScaleSelection(*selection_, factor, second, false);
+        {
+            // What follows the scaled atoms (labels, brackets, captions) is brought up to date
+            // once, after the scaling.
+            DependentUpdatesQuiet quiet;
+            Objects_ScaleSelection(*selection_, factor, second, false);
+        }
         CommandHandler_SetLastCommandId(kRepeatResize);
         if (drawing_) drawing_->SelectionFrameStale() = true;
         if (document_->Port()) document_->InvalidateRect(document_->GetDrawingAreaInWindow());

@@ -116,6 +116,10 @@ TEST_F(FitToPageWindowTest, ObjectsOffTheTopOrLeftMoveBackOnlyWhenTheUserAgrees)
     Document_FitObjectsToPage(document);
     EXPECT_EQ(Alerts().size(), 1u) << "nothing is asked while an automation call runs";
     App_SetAutomationDepthQuery(nullptr);
+    Doc_BeginOperation();
+    Document_FitObjectsToPage(document);
+    EXPECT_EQ(Alerts().size(), 1u) << "nor while a command of another program runs";
+    Doc_EndOperation();
 
     recorder.answers.push_back(1);
     Document_FitObjectsToPage(document);

@@ -1,6 +1,8 @@
 #include "text/portable/LabelGroup.h"
 
 #include <algorithm>
+#include <set>
+#include <unordered_map>
 
 #include "core/kvIsotopes.h"
 
@@ -100,6 +102,233 @@ bool LabelGroupSuperGroup::IsRepeatOfFirst(size_t i) const {
     return children_[i].get() == children_[0].get() || children_[i]->Origin() == children_[0].get();
 }
 
+// Finds, among a group's earlier children, the partner for the free valence of child c. The rule
+// is a walk from the anchor: a saturated child is passed (a leading run of them moves the anchor
+// on; one with no bond back to the children before it fails the label while no partner is in
+// hand); a child that bonds only above its lowest valence is taken and the walk goes on (a
+// halogen is only kept as the fallback, unless c bonds through oxygen); the first child with a
+// lowest free valence to fill is taken and ends the walk; children already bonded to c are
+// passed. Each child's state is kept in ordered sets and worked out again only when the
+// connections of a group inside it change, as the build context records them, so the end of the
+// walk and the last child taken are found by lookup rather than by walking every earlier child
+// for each child (long chain labels were quadratic).
+class LabelGroupSuperGroup::PartnerSearch {
+public:
+    struct Result {
+        LabelGroupReal* partner = nullptr;
+        LabelGroupReal* fallback = nullptr;
+        int32_t fallbackOrder = 0;
+        bool candidateSeen = false; // candidate was given by a child the walk took
+        int32_t candidate = 0;
+        size_t anchor = 0;
+    };
+
+    PartnerSearch(const std::vector<std::unique_ptr<LabelGroup>>& children, int32_t attached)
+        : children_(children), attached_(attached),
+          logged_(children.empty() ? 0 : children.front()->Context().changed.size()) {}
+
+    // The walk over children [from, c) for the carrier g of child c, with the anchor before it.
+    Result Scan(size_t from, size_t c, LabelGroupReal* g, size_t anchor) {
+        for (;;) {
+            Catch(c);
+            Result result;
+            result.anchor = anchor;
+            const bool oxygen = g->BondingElement() == 8;
+            // The first open child whose carrier is not bonded to g yet: the walk stops there.
+            size_t stop = c;
+            LabelGroupReal* stopCarrier = nullptr;
+            for (auto it = open_.lower_bound(from); it != open_.end() && *it < c; ++it) {
+                LabelGroupReal* carrier = children_[*it]->ValenceCarrier();
+                if (carrier && carrier->IsConnectedTo(g)) continue;
+                stop = *it;
+                stopCarrier = carrier;
+                break;
+            }
+            // Until the walk has passed a child it could take, a saturated child without a bond
+            // back to the children before it makes the label fail.
+            const size_t taken = FirstTakeable(from, c, g, oxygen);
+            const size_t passed = std::min(taken, c);
+            size_t failing = FirstIn(mayFail_, from, passed);
+            if (failing == passed) failing = c;
+            if (failing + 1 == c) {
+                LabelGroupReal* qr = children_[failing]->AsReal();
+                if (qr && qr->HasOutsideConnection()) failing = c;
+            }
+            const size_t broken = FirstIn(broken_, from, c);
+            const size_t first = std::min({stop, failing, broken});
+            if (first == broken && broken < c) {
+                // Its free valence cannot be worked out: the walk meets the same error.
+                int32_t l = 0, h = 0;
+                Lowest(broken, l, h);
+                dirty_.push_back(broken);
+                continue;
+            }
+            if (first == failing && failing < c) {
+                LabelGroupReal* before = children_[failing - 1]->AsReal();
+                const int32_t pos = before ? before->Position() : -1;
+                const int32_t hc = before ? std::max(before->HydrogenCount() - 1, 0) : 0;
+                throw ParseError(LabelStatus::Valence, pos, hc);
+            }
+            if (stop < c) {
+                result.partner = stopCarrier;
+                result.candidateSeen = true;
+                result.candidate = state_[stop].highest;
+            } else {
+                const size_t last = LastTakeable(from, c, g, oxygen);
+                if (last < c) {
+                    result.partner = children_[last]->ValenceCarrier();
+                    result.candidateSeen = true;
+                    result.candidate = state_[last].highest;
+                }
+                const size_t q = c - 1;
+                if (q >= from && q != 0 && state_[q].kind == Kind::Saturated) {
+                    LabelGroupReal* qr = children_[q]->AsReal();
+                    if (qr && qr->HasOutsideConnection()) result.partner = qr;
+                }
+            }
+            if (!oxygen) {
+                const size_t halogen = LastIn(passingHalogen_, from, stop);
+                if (halogen < stop) {
+                    result.fallback = children_[halogen]->ValenceCarrier();
+                    result.fallbackOrder = state_[halogen].highest;
+                }
+            }
+            if (from <= anchor)
+                while (anchor < stop && state_[anchor].kind == Kind::Saturated)
+                    ++anchor;
+            result.anchor = anchor;
+            return result;
+        }
+    }
+
+private:
+    // Saturated: no free valence; open: a lowest free valence to fill; passing: bonds only above
+    // its lowest valence (the walk takes it and goes on); broken: working it out throws.
+    enum class Kind : uint8_t { Saturated, Open, Passing, Broken };
+    struct State {
+        Kind kind = Kind::Saturated;
+        int32_t highest = 0;
+    };
+
+    void Lowest(size_t i, int32_t& lowest, int32_t& highest) {
+        children_[i]->FreeValence(lowest, highest);
+        if (i == 0) {
+            lowest -= attached_;
+            highest -= attached_;
+        }
+    }
+
+    // Brings the states of children [0, c) up to date.
+    void Catch(size_t c) {
+        const auto& changed = children_.front()->Context().changed;
+        if (logged_ < changed.size()) {
+            if (owner_.empty()) MapOwners();
+            for (; logged_ < changed.size(); ++logged_) {
+                auto it = owner_.find(changed[logged_]);
+                if (it != owner_.end() && it->second < state_.size()) dirty_.push_back(it->second);
+            }
+        }
+        for (size_t i : dirty_)
+            Refresh(i);
+        dirty_.clear();
+        while (state_.size() < c) {
+            state_.emplace_back();
+            Refresh(state_.size() - 1);
+        }
+    }
+
+    void MapOwners() {
+        for (size_t i = 0; i < children_.size(); ++i)
+            MapOwner(*children_[i], i);
+    }
+    void MapOwner(LabelGroup& group, size_t i) {
+        if (auto* super = dynamic_cast<LabelGroupSuperGroup*>(&group)) {
+            for (const auto& child : super->Children())
+                MapOwner(*child, i);
+        } else if (LabelGroupReal* real = group.AsReal()) {
+            owner_[real] = i;
+        }
+    }
+
+    void Refresh(size_t i) {
+        for (std::set<size_t>* set : {&open_, &passing_, &passingHalogen_, &mayFail_, &broken_})
+            set->erase(i);
+        State& state = state_[i];
+        int32_t l = 0, h = 0;
+        try {
+            Lowest(i, l, h);
+        } catch (const ParseError&) {
+            state = State{Kind::Broken, 0};
+            broken_.insert(i);
+            return;
+        }
+        state.highest = h;
+        LabelGroupReal* qr = children_[i]->AsReal();
+        if (h > 0 && l != 0) {
+            state.kind = Kind::Open;
+            open_.insert(i);
+        } else if (h > 0) {
+            state.kind = Kind::Passing;
+            (qr && IsHalogen(qr->BondingElement()) ? passingHalogen_ : passing_).insert(i);
+        } else {
+            state.kind = Kind::Saturated;
+            if (i != 0 && children_[i]->Origin() == children_[i].get() &&
+                (!qr || !qr->HasBackwardConnection()))
+                mayFail_.insert(i);
+        }
+    }
+
+    // The first (last) passing child in [from, to) that the walk takes as partner for g: one not
+    // bonded to g, and not a halogen unless g is oxygen (halogens are kept as the fallback).
+    size_t FirstTakeable(size_t from, size_t to, LabelGroupReal* g, bool oxygen) const {
+        size_t best = FirstUnbonded(passing_, from, to, g);
+        if (oxygen) best = std::min(best, FirstUnbonded(passingHalogen_, from, to, g));
+        return best;
+    }
+    size_t LastTakeable(size_t from, size_t to, LabelGroupReal* g, bool oxygen) const {
+        size_t best = LastUnbonded(passing_, from, to, g);
+        if (oxygen) {
+            const size_t halogen = LastUnbonded(passingHalogen_, from, to, g);
+            if (halogen < to && (best == to || halogen > best)) best = halogen;
+        }
+        return best;
+    }
+    size_t FirstUnbonded(const std::set<size_t>& set, size_t from, size_t to, LabelGroupReal* g) const {
+        for (auto it = set.lower_bound(from); it != set.end() && *it < to; ++it) {
+            LabelGroupReal* carrier = children_[*it]->ValenceCarrier();
+            if (!carrier || !carrier->IsConnectedTo(g)) return *it;
+        }
+        return to;
+    }
+    size_t LastUnbonded(const std::set<size_t>& set, size_t from, size_t to, LabelGroupReal* g) const {
+        for (auto it = set.lower_bound(to); it != set.begin();) {
+            --it;
+            if (*it < from) break;
+            LabelGroupReal* carrier = children_[*it]->ValenceCarrier();
+            if (!carrier || !carrier->IsConnectedTo(g)) return *it;
+        }
+        return to;
+    }
+    static size_t FirstIn(const std::set<size_t>& set, size_t from, size_t to) {
+        auto it = set.lower_bound(from);
+        return it != set.end() && *it < to ? *it : to;
+    }
+    static size_t LastIn(const std::set<size_t>& set, size_t from, size_t to) {
+        auto it = set.lower_bound(to);
+        if (it == set.begin()) return to;
+        --it;
+        return *it >= from ? *it : to;
+    }
+
+    const std::vector<std::unique_ptr<LabelGroup>>& children_;
+    int32_t attached_;
+    size_t logged_;
+    std::vector<State> state_;
+    std::vector<size_t> dirty_;
+    std::unordered_map<const LabelGroupReal*, size_t> owner_;
+    std::set<size_t> open_, passing_, passingHalogen_, mayFail_, broken_;
+};
+
 void LabelGroupSuperGroup::Connect(int32_t attached) {
     const size_t n = children_.size();
     if (n < 2) return;
@@ -121,6 +350,7 @@ void LabelGroupSuperGroup::Connect(int32_t attached) {
             }
         }
     }
+    PartnerSearch search(children_, attached);
     for (size_t c = 1; c < n; ++c) {
         children_[c]->Connect(1);
         int32_t l = 0, h = 0;
@@ -160,37 +390,12 @@ void LabelGroupSuperGroup::Connect(int32_t attached) {
             }
         }
         if (!found) {
-            for (size_t q = target; q < c && q < n; ++q) {
-                int32_t ql = 0, qh = 0;
-                FirstAdjusted(q, attached, ql, qh);
-                LabelGroupReal* qr = children_[q]->AsReal();
-                if (qh > 0) {
-                    if (ql == 0 && qr && IsHalogen(qr->BondingElement()) && g->BondingElement() != 8) {
-                        fallback = children_[q]->ValenceCarrier();
-                        fallbackOrder = qh;
-                        continue;
-                    }
-                    LabelGroupReal* previous = partner;
-                    partner = children_[q]->ValenceCarrier();
-                    if (partner && partner->IsConnectedTo(g)) {
-                        partner = previous;
-                        continue;
-                    }
-                    candidate = qh;
-                    if (ql != 0) break;
-                } else {
-                    if (q != 0 && q + 1 == c && qr && qr->HasOutsideConnection()) partner = qr;
-                    if (!partner && q != 0 && children_[q]->Origin() == children_[q].get()) {
-                        if (!qr || !qr->HasBackwardConnection()) {
-                            LabelGroupReal* before = children_[q - 1]->AsReal();
-                            const int32_t pos = before ? before->Position() : -1;
-                            const int32_t hc = before ? std::max(before->HydrogenCount() - 1, 0) : 0;
-                            throw ParseError(LabelStatus::Valence, pos, hc);
-                        }
-                    }
-                    if (q == anchor) ++anchor;
-                }
-            }
+            const PartnerSearch::Result scan = search.Scan(target, c, g, anchor);
+            partner = scan.partner;
+            fallback = scan.fallback;
+            fallbackOrder = scan.fallbackOrder;
+            if (scan.candidateSeen) candidate = scan.candidate;
+            anchor = scan.anchor;
             if (partner) {
                 found = true;
             } else {
@@ -222,6 +427,8 @@ void LabelGroupSuperGroup::Connect(int32_t attached) {
                             back.order = cs[k].order;
                             break;
                         }
+                    Context().changed.push_back(p);
+                    Context().changed.push_back(other);
                     if (!previousPartner && other->BondingElement() != 6) partner = other;
                     lowered = true;
                     break;
@@ -324,6 +531,7 @@ void LabelGroupReal::RemapConnections(const LabelCloneMap& map) {
 
 void LabelGroupReal::AddConnection(LabelGroupReal* partner, int32_t order, int32_t side) {
     connections_.push_back(LabelConnection{partner, order, side});
+    Context().changed.push_back(this);
 }
 
 int32_t LabelGroupReal::ConnectionOrderSum() const {

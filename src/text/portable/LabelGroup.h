@@ -30,10 +30,14 @@ struct LabelBuildContext {
     bool valenceSwitch = false;
     const NicknameTable* nicknames = nullptr;      // none: no nickname is recognised
     const GenericNicknameList* generics = nullptr; // none: no generic nickname
+    // Every group whose connections were added to or changed, in order; a group that is
+    // searching its children for bond partners reads it to know whose free valence moved.
+    std::vector<const LabelGroupReal*> changed;
     void Reset() {
         nextAtom = 0;
         nextBond = 0;
         valenceSwitch = true;
+        changed.clear();
     }
 };
 
@@ -110,6 +114,7 @@ public:
     const std::vector<std::unique_ptr<LabelGroup>>& Children() const { return children_; }
 
 private:
+    class PartnerSearch;
     void FirstAdjusted(size_t i, int32_t attached, int32_t& lowest, int32_t& highest);
     bool IsRepeatOfFirst(size_t i) const;
     std::vector<std::unique_ptr<LabelGroup>> children_;

@@ -62,7 +62,7 @@ TEST_F(ElementCountsTest, KeysOrderBySymbolBytesAndIsotopesAfterTheNaturalEntry)
                                    {7, 0, 1}});
     std::string order;
     for (const auto& [key, count] : counts)
-        order += key.element->Symbol() + (key.massNumber ? std::to_string(key.massNumber) : "") + " ";
+        order += key.Symbol() + (key.massNumber ? std::to_string(key.massNumber) : "") + " ";
     EXPECT_EQ(order, "Br C C13 Ca Cl H N Na O ");
 }
 
@@ -117,6 +117,46 @@ TEST_F(ElementCountsTest, MassesUseMainIsotopesOrAverageMassesAndElectronsForIon
     EXPECT_NEAR(ElementCounts_ExactMass(labelled, 0), 13.003355, 1e-5);
     EXPECT_NEAR(ElementCounts_MolecularWeight(labelled, 0), 13.003355, 1e-5);
     EXPECT_EQ(ElementCounts_ExactMass(ElementCounts{}, 0), 0.0);
+}
+
+// Counts are kept (a chemical analysis keeps its own) while the element table is read again when
+// its file changes, or emptied and read again: every result from them stays what it was, and
+// more can be added to them.
+TEST_F(ElementCountsTest, CountsOutliveTheTableTheyWereMadeWith) {
+    ElementCounts counts = Counts({{6, 0, 2}, {1, 0, 5}, {1, 2, 1}, {8, 0, 1}, {17, 0, 1}});
+    struct Results {
+        std::string formula, faces, analysis;
+        double exact = 0, average = 0;
+        size_t peaks = 0;
+    };
+    const auto results = [](const ElementCounts& c) {
+        Results r;
+        ElementCounts_Formula(c, 0, 0, r.formula, r.faces);
+        r.exact = ElementCounts_ExactMass(c, 0);
+        r.average = ElementCounts_MolecularWeight(c, 0);
+        r.analysis = ElementCounts_ElementalAnalysis(c, r.average, '.');
+        r.peaks = ElementCounts_IsotopeDistribution(c, 0.01).size();
+        return r;
+    };
+    const Results before = results(counts);
+    EXPECT_EQ(before.formula, "C2H5DClO");
+    const char* reloads[] = {"read again", "emptied and read again"};
+    for (const char* reload : reloads) {
+        if (reload == reloads[1]) Elements_Clear();
+        ASSERT_EQ(Elements_Load(), 0) << reload;
+        const Results after = results(counts);
+        EXPECT_EQ(after.formula, before.formula) << reload;
+        EXPECT_EQ(after.faces, before.faces) << reload;
+        EXPECT_EQ(after.analysis, before.analysis) << reload;
+        EXPECT_DOUBLE_EQ(after.exact, before.exact) << reload;
+        EXPECT_DOUBLE_EQ(after.average, before.average) << reload;
+        EXPECT_EQ(after.peaks, before.peaks) << reload;
+    }
+    ElementCounts_Add(counts, 6, 0, 1);
+    ElementCounts_Add(counts, 11, 0, 1);
+    std::string text, faces;
+    ElementCounts_Formula(counts, 0, 0, text, faces);
+    EXPECT_EQ(text, "C3H5DClNaO");
 }
 
 TEST_F(ElementCountsTest, ElementalAnalysisOrderAndSeparator) {

@@ -14,6 +14,7 @@
 
 #include "drawing/tests/StandInPrinter.h"
 #include "document/PropertyChanges.h"
+#include "document/SVDrawing.h"
 #include "layout/SDG_Run.h"
 #include "ole/DdeServer.h"
 #include "shell/DdeCommands.h"
@@ -548,6 +549,144 @@ double FirstBondLength(Document* document) {
     const SVBond* bond = static_cast<const SVBond*>(bonds[0]);
     return std::hypot(bond->atom2->position.x - bond->atom1->position.x,
                       bond->atom2->position.y - bond->atom1->position.y);
+}
+
+// While a command of another program runs the document windows are not painted: a paint asked
+// for in the middle of the command returns at once and the window keeps what it showed; once the
+// command is done the window is painted again and shows the document.
+TEST_F(DdeWindowTest, WindowsAreNotPaintedWhileACommandRunsAndArePaintedAfterIt) {
+    Document* document = OneBond();
+    ASSERT_NE(document, nullptr);
+    Show(document);
+    static HWND window = nullptr;
+    static int32_t counter = -1;
+    static size_t painted = 0; // pixels that changed after the command filled the window
+    window = document->Port()->window;
+    constexpr COLORREF kFill = RGB(255, 0, 255);
+    DDECommandTable::Instance().Add("SYSTEM", 1, "PAINT_PROBE", [](DDERequest&) -> std::string {
+        counter = Doc_OperationCounter();
+        RECT all;
+        GetClientRect(window, &all);
+        HDC dc = GetDC(window);
+        HBRUSH brush = CreateSolidBrush(kFill);
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        ReleaseDC(window, dc);
+        const WindowPixels filled = Window_CapturePixels(window);
+        InvalidateRect(window, nullptr, FALSE);
+        UpdateWindow(window);
+        const WindowPixels shot = Window_CapturePixels(window);
+        painted = 0;
+        for (size_t i = 0; i < shot.pixels.size() && i < filled.pixels.size(); ++i)
+            painted += shot.pixels[i] != filled.pixels[i];
+        return {};
+    });
+    EXPECT_EQ(Request("PAINT_PROBE").bytes, (std::vector<unsigned char>{1, 0}));
+    EXPECT_EQ(counter, 1) << "the command runs with the operation counter raised";
+    EXPECT_EQ(painted, 0u) << "the paint asked for during the command drew nothing";
+    EXPECT_EQ(Doc_OperationCounter(), 0) << "and it is lowered after the command";
+    UpdateWindow(window);
+    docwin::Pump();
+    const WindowPixels after = Window_CapturePixels(window);
+    size_t filled = 0;
+    for (uint32_t pixel : after.pixels)
+        filled += pixel == 0xFF00FFu;
+    EXPECT_EQ(filled, 0u) << "the window is painted once the command is done";
+    ExpectShowsTheDocument(document, "dde-paint-after-command");
+}
+
+// The Scale command (Object > Scale..., with its labels) and DDE SCALE bring what follows the
+// atoms (atom labels, captions) up to date once, after the scaling: every object of the example
+// document (a caption) and of a molfile (the OH label) ends where the scaling about the
+// selection's corner puts it.
+TEST_F(DdeWindowTest, ScalingMovesWhatFollowsTheAtomsWithThem) {
+    const struct {
+        std::string source, copy, title;
+        bool labelled;
+    } files[] = {{SKELVANE_EXAMPLE_DOCUMENT, "followers.svx", "Followers", false},
+                 {std::string(SKELVANE_SHELL_TEST_DATA) + "/ethanol.mol", "labelled.mol", "Labelled", true}};
+    for (const auto& file : files) {
+        const std::string edited = folder + file.copy;
+        ASSERT_TRUE(CopyFileA(file.source.c_str(), edited.c_str(), FALSE));
+        Peer peer("SYSTEM");
+        ASSERT_EQ(peer.Request("EDIT \"" + edited + "\" " + file.title).bytes,
+                  (std::vector<unsigned char>{1, 0}));
+        Document* held = FindDocumentTitled(file.title);
+        ASSERT_NE(held, nullptr);
+        Show(held);
+        std::vector<int> kinds;
+        // Where each atom and caption is anchored (a caption's measured extent need not double
+        // exactly with its font).
+        const auto places = [held, &kinds] {
+            std::vector<DPoint> out;
+            kinds.clear();
+            std::vector<SVObject*> objects(held->CurrentDrawing()->Objects().begin(),
+                                           held->CurrentDrawing()->Objects().end());
+            for (SVObject* member : Document_AllObjects(held)->AllMembers())
+                objects.push_back(member);
+            for (SVObject* object : objects) {
+                const SVObjectKind kind = object->Kind();
+                if (kind != SVObjectKind::Atom && kind != SVObjectKind::Text) continue;
+                kinds.push_back(static_cast<int>(kind));
+                DPoint at{};
+                out.push_back(object->GetPosition(at));
+            }
+            return out;
+        };
+        // Scaling by 2 doubles every object's offset from the first one.
+        const auto expectScaledBy2 = [&](const std::vector<DPoint>& before, const char* how) {
+            const std::vector<DPoint> after = places();
+            ASSERT_EQ(after.size(), before.size()) << how;
+            ASSERT_GT(after.size(), 2u) << how;
+            for (size_t i = 1; i < after.size(); ++i) {
+                EXPECT_NEAR(after[i].y - after[0].y, 2 * (before[i].y - before[0].y), 20.0)
+                    << how << ": object " << i << " kind " << kinds[i];
+                EXPECT_NEAR(after[i].x - after[0].x, 2 * (before[i].x - before[0].x), 20.0)
+                    << how << ": object " << i << " kind " << kinds[i];
+            }
+            // An atom label is laid out again at its atom: the atom lies within the label.
+            for (SVObject* atom : held->CurrentDrawing()->KindList(SVObjectKind::Atom)) {
+                SVObject* label = static_cast<SVAtom*>(atom)->LabelObject();
+                if (!label) continue;
+                DRect box;
+                label->GetBounds(box);
+                DPoint at{};
+                atom->GetPosition(at);
+                EXPECT_TRUE(at.y >= box.top && at.y <= box.bottom && at.x >= box.left && at.x <= box.right)
+                    << how << ": the label sits on its atom";
+            }
+            EXPECT_EQ(Objects_DependentUpdateSuspension(), 0) << how;
+            EXPECT_EQ(Objects_PendingRedrawCount(), 0u) << how;
+        };
+        ASSERT_EQ(!Document_AllObjects(held)->AtomLabels().empty(), file.labelled) << file.title;
+        ASSERT_TRUE(file.labelled || Count(held, SVObjectKind::Text) > 0) << file.title << " has a caption";
+
+        // The command, with its atom labels scaled too and the document's settings left as they are.
+        Menu(kMenuSelectAll);
+        std::vector<DPoint> before = places();
+        recorder.answers.push_back(2);
+        recorder.modalScripts.push_back([](HWND dialog) {
+            if (IsDlgButtonChecked(dialog, 8) != BST_CHECKED) SendDlgItemMessageA(dialog, 8, BM_CLICK, 0, 0);
+            HWND percent = GetDlgItem(dialog, 4);
+            SetFocus(percent);
+            SetWindowTextA(percent, "200");
+            PostMessageA(percent, WM_KEYDOWN, VK_RETURN, 1);
+            PostMessageA(percent, WM_KEYUP, VK_RETURN, 0xC0000001);
+        });
+        Menu(243);
+        held->CommitPendingUndo();
+        expectScaledBy2(before, "Scale command");
+        Menu(kMenuUndo);
+        held->CommitPendingUndo();
+        held->UnselectAllQuietly();
+
+        before = places();
+        EXPECT_EQ(peer.Request("SCALE 200").Message(), "");
+        held->CommitPendingUndo();
+        expectScaledBy2(before, "DDE SCALE");
+        Show(held);
+        ExpectShowsTheDocument(held, file.labelled ? "dde-scale-labelled" : "dde-scale-followers");
+    }
 }
 
 TEST_F(DdeWindowTest, ScaleOnTheClientsDocumentReadsAPercentage) {

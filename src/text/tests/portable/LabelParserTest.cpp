@@ -676,3 +676,27 @@ TEST_F(LabelParse, LabelTypedOnTheLeftIsKeptReadingFromItsAtom) {
         EXPECT_EQ(parser.GetStatus(), 0) << c.typed;
     }
 }
+
+// A chain label is read as a chain however long it is: each group bonds to the one before it,
+// the halogen at an end included, and nothing bonds twice.
+TEST_F(LabelParse, LongChainLabelsBondEachGroupToTheNext) {
+    struct Case {
+        std::string head, unit, tail;
+    } cases[] = {{"Cl", "CH2", "CH3"}, {"CH3", "CH2", "Br"}, {"HO", "CH2", "OH"}, {"CH3", "CH2", "CH3"}};
+    for (const Case& c : cases)
+        for (int n : {1, 12, 400}) {
+            const std::string text = c.head + Repeat(c.unit, n) + c.tail;
+            Source source(text);
+            LabelParserCore parser(source);
+            ASSERT_EQ(parser.GetStatus(), 0) << text;
+            const LabelFragment& f = parser.Fragment();
+            ASSERT_EQ(f.atoms.size(), size_t(n + 2)) << text;
+            ASSERT_EQ(f.bonds.size(), size_t(n + 1)) << text;
+            for (size_t i = 0; i < f.bonds.size(); ++i) {
+                const LabelBond& b = f.bonds[i];
+                EXPECT_EQ(std::min(b.first, b.second), int(i)) << text << " bond " << i;
+                EXPECT_EQ(std::max(b.first, b.second), int(i) + 1) << text << " bond " << i;
+                EXPECT_EQ(b.order, 1) << text << " bond " << i;
+            }
+        }
+}
