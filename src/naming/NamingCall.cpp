@@ -1518,8 +1518,12 @@ bool SeveralPrimaryAmines(const std::vector<const GroupRecord*>& groups) {
         const GroupEntry form = ReadGroupEntry(GroupName(*g));
         const auto own = std::count_if(g->atoms.begin(), g->atoms.begin() + std::min<int>(g->atomCount, 11),
                                        [&](uint8_t a) { return a != g->parentAtom; });
+        // The first group of the list counts the principal groups of the
+        // whole structure, those on other rings too ("6-[2-(4,6-diamino-
+        // [1,3,5]triazin-2-yl)-phenyl]-[1,3,5]triazine-2,4-diamine"), and
+        // which amine comes first depends only on the drawing order.
         return form.suffix == "amine" && g->attachmentCount == 0 && own == 1 &&
-               (g->multiplicity <= 1 || g->multiplicity == groups.size());
+               (g->multiplicity <= 1 || g->multiplicity == groups.size() || g == s.GroupList);
     });
 }
 
@@ -2277,9 +2281,10 @@ bool SilentLocantRoot(const GroupRecord& g) {
     return InClasses(kSilentLocantClasses, g.groupClass) || g.groupClass == kOniumClass || SilanolRoot(g);
 }
 
-// The groups on the central atom of an ammonio, a carbamoyl or a phosphorus
-// acid prefix need no locants: the placeholders before them go ("(trimethyl-
-// ammonio)", "(dimethyl-carbamoylsulfanyl)", "(dimethoxy-phosphinoyloxy)",
+// The groups on the central atom of an ammonio, a carbamoyl, a sulfamoyl or
+// a phosphorus acid prefix need no locants: the placeholders before them go
+// ("(trimethyl-ammonio)", "(dimethyl-carbamoylsulfanyl)", "(diethyl-
+// sulfamoyl)", "(dimethoxy-phosphinoyloxy)",
 // "(dimethoxy-thiophosphorylsulfanyl)"). Only
 // a run of placeholders that opens the bracket of such a prefix is changed.
 std::string WithoutCentralAtomLocants(std::string name) {
@@ -2304,7 +2309,8 @@ std::string WithoutCentralAtomLocants(std::string name) {
         if (close == open || lastHyphen == std::string::npos) continue;
         const std::string_view word = std::string_view(name).substr(lastHyphen + 1, close - lastHyphen - 1);
         if (word.find("ammonio") == std::string_view::npos && word.find("phosph") == std::string_view::npos &&
-            word.find("carbamoyl") == std::string_view::npos)
+            word.find("carbamoyl") == std::string_view::npos && word.find("sulfamoyl") == std::string_view::npos &&
+            word.find("sulfinamoyl") == std::string_view::npos)
             continue;
         name.erase(open + 1, run + 2 - (open + 1));
     }
@@ -2443,13 +2449,23 @@ bool NameThroughTree(bool amineParents = false, std::string* multipliedAmideName
 
 // Several amines on a ring system whose numbering the multiplied suffix
 // cannot cite with nitrogen locants (a fused or heterocyclic ring, one amine
-// with groups on its nitrogen): the most substituted amine names the
-// component and the others are its ring's amino prefixes ("(7-amino-
+// with groups on its nitrogen), or on a chain whose nitrogens carry what the
+// nitrogen prefixes do not name: the most substituted amine names the
+// component and the others are its parent's amino prefixes ("(7-amino-
 // naphthalen-2-yl)-dimethyl-amine", "(8-amino-quinolin-3-yl)-dimethyl-
-// amine"). False, with nothing changed, for any other component.
+// amine", "[2-(biphenyl-4-ylamino)-ethyl]-diethyl-amine"). False, with
+// nothing changed, for any other component.
 bool AmineOfSeveralAsParent() {
     EngineState& s = Engine();
-    if (s.ParentKind != kRingByGroups || !s.ParentRing || s.NameTreeRoot) return false;
+    const bool onRing = s.ParentKind == kRingByGroups && s.ParentRing;
+    // On a chain of two or more carbons whose nitrogens carry what the
+    // simpler assembly cannot name (a ring on a ring: "(2-amino-ethyl)-(4-
+    // benzyl-phenyl)-amine"; an alkyl with an amine further on: "(2-amino-
+    // ethyl)-(2-methylamino-ethyl)-amine"); a one-carbon chain's amines took
+    // placeholder atoms.
+    const bool onChain = s.ParentKind == kChainByGroups && !s.ParentRing && s.ChainCandidateList &&
+                         !s.ChainCandidateList->next && s.ChainCandidateList->atoms.Size() >= 2;
+    if ((!onRing && !onChain) || s.NameTreeRoot) return false;
     std::vector<GroupRecord*> amines;
     for (size_t k = 1; k < s.NameParts.size() && s.NameParts[k]; ++k)
         amines.push_back(s.NameParts[k]);
@@ -2496,9 +2512,55 @@ bool AmineOfSeveralAsParent() {
     return true;
 }
 
+// Parent completion takes the methyl off the middle carbon of a three-carbon
+// chain with one amide-type group (the iso methyl); bonded to nothing, it is
+// reached by no node of the name tree nor by the simpler assembly, and the
+// structure was refused. Its bond goes back before the name is formed: the
+// chain's 2-methyl is what the retained names read as the iso form
+// ("isobutyramide", "thioisobutyramide"), and beside groups on the
+// nitrogen the chain keeps it as a prefix ("N-ethyl-2-methyl-N-phenyl-
+// propionamide"). The amidines keep it off: "isobutyramidine" and
+// "2,N,N'-trimethyl-propionamidine" are names the program's own converter
+// does not read.
+constexpr int kCarboxamidineClass = 147;
+
+void ReattachIsoMethyl() {
+    EngineState& s = Engine();
+    const ChainCandidate* chain = s.ChainCandidateList;
+    if (!s.AssemblyFlags[1] || s.ParentRing || !chain || chain->next || chain->atoms.Size() != 3 ||
+        !s.NameParts[1] || s.NameParts[1]->groupClass == kCarboxamidineClass ||
+        s.NameParts[1]->groupClass == kAmidineClass)
+        return;
+    const int middle = chain->atoms[1];
+    const AtomSet onChain = SetOf(chain->atoms);
+    for (int a = 1; a <= s.AtomCount; ++a) {
+        if (s.AtomElement[size_t(a)] != 6 || s.RingAtoms.Has(a) || onChain.Has(a)) continue;
+        bool bonded = false;
+        for (int b = 1; b <= s.AtomCount && !bonded; ++b)
+            bonded = Bond(a, b) != 0;
+        if (bonded) continue;
+        SetBond(middle, a, 1);
+        s.AssemblyFlags[1] = 0;
+        return;
+    }
+}
+
+constexpr int kGuanidineGroupClass = 165;
+
+bool GuanidineConfigurationUncited() {
+    const EngineState& s = Engine();
+    for (const GroupRecord* g = s.GroupList; g; g = g->next) {
+        if (g->groupClass != kGuanidineGroupClass) continue;
+        for (int k = 0; k < std::min<int>(g->atomCount, int(g->atoms.size())); ++k)
+            if (prefix::OneOf(s.DoubleBondDescriptor[size_t(g->atoms[size_t(k)])], {10, 18})) return true;
+    }
+    return false;
+}
+
 void NameComponent() {
     EngineState& s = Engine();
     if (!PerceiveComponentParent()) return;
+    ReattachIsoMethyl();
     // A group that names the whole structure cites the configuration of a
     // double bond between its atoms ("(E)-diazene-1,2-dicarboxamide"); one
     // it cannot cite would be lost, and the structure is refused instead.
@@ -2541,6 +2603,13 @@ void NameComponent() {
         }
     }
     if (Failed()) return;
+    // A guanidine's name cites no configuration of its imino double bond
+    // ("N''-cyano-N-phenyl-guanidine"): one drawn would be lost, and the
+    // structure is refused instead.
+    if (GuanidineConfigurationUncited()) {
+        Fail(kNotAssignable);
+        return;
+    }
     // A placeholder locant the joins left would not read back: the name is
     // given up rather than written with it.
     s.NameText.Assign(WithoutCentralAtomLocants(s.NameText.Str()));

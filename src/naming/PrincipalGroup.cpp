@@ -486,16 +486,34 @@ bool BondMarkedTo(const GroupRecord& g, int x, std::initializer_list<int> marks)
     return false;
 }
 
-// An amidine on a nitrogen of a guanidine is its carbamimidoyl prefix
-// ("N-carbamimidoyl-guanidine", biguanide).
+// An amidine on a nitrogen of a guanidine or a urea is its carbamimidoyl
+// prefix ("N-carbamimidoyl-guanidine", biguanide; "carbamimidoyl-urea").
 constexpr uint8_t kAmidineClass = 147;
 constexpr uint8_t kGuanidineClass = 165;
 constexpr std::string_view kAmidineName = "carboxamidine%carbamimidoyl";
+
+bool IsUreaClass(int c);
 
 bool CarbamimidoylOnGuanidine(const GroupRecord& amidine, const GroupRecord* list) {
     const int x = amidine.parentAtom;
     if ((amidine.groupClass != kAmidineClass && !(amidine.groupClass == 0 && GroupName(amidine) == kAmidineName)) ||
         amidine.attachmentCount || x < 1 || ElementOf(x) != 7) return false;
+    for (const GroupRecord* g = list; g; g = g->next)
+        if ((g->groupClass == kGuanidineClass || IsUreaClass(g->groupClass)) &&
+            std::count(g->atoms.begin(), g->atoms.begin() + g->atomCount, x))
+            return true;
+    return false;
+}
+
+// A nitrile on a nitrogen of a guanidine, NC-N<, is its cyano prefix
+// ("N-cyano-guanidine", dicyandiamide): the nitrile's carbon hangs on the
+// guanidine's nitrogen, which no nitrile could take as its parent atom. The
+// guanidine, senior, keeps the suffix.
+constexpr uint8_t kNitrileClass = 172;
+
+bool CyanoOnGuanidine(const GroupRecord& nitrile, const GroupRecord* list) {
+    const int x = nitrile.parentAtom;
+    if (nitrile.groupClass != kNitrileClass || nitrile.attachmentCount || x < 1 || ElementOf(x) != 7) return false;
     for (const GroupRecord* g = list; g; g = g->next)
         if (g->groupClass == kGuanidineClass && std::count(g->atoms.begin(), g->atoms.begin() + g->atomCount, x))
             return true;
@@ -504,21 +522,32 @@ bool CarbamimidoylOnGuanidine(const GroupRecord& amidine, const GroupRecord* lis
 
 // An unsubstituted amide on a nitrogen of a urea, H2N-C(=O)-N<, is its
 // carbamoyl prefix ("carbamoyl-urea", biuret; "1-carbamoyl-1-methyl-urea"),
-// as the urea's acyl groups are ("acetyl-urea"): the carbamoyl's carbon
-// hangs on the urea's nitrogen, which no amide could take as its parent
-// atom. An amide with groups on its nitrogen is left refused: the urea
-// record may have taken either carbonyl, and the other choice would give
-// another name ("1-carbamoyl-3-phenyl-urea", "phenylcarbamoyl-urea").
+// as the urea's acyl groups are ("acetyl-urea"), and so is one on the
+// nitrogen of a carbamate cited from its nitrogen (the allophanates:
+// "carbamoylcarbamoyloxy-ethane"): the carbamoyl's carbon hangs on the
+// other group's nitrogen, which no amide could take as its parent atom. An
+// amide with groups on its nitrogen is left refused: the urea record may
+// have taken either carbonyl, and the other choice would give another name
+// ("1-carbamoyl-3-phenyl-urea", "phenylcarbamoyl-urea"). A hydrazide is the
+// carbamate's hydrazinocarbonyl prefix alike ("hydrazinocarbonylcarbamoyloxy-
+// ethane"); on a urea's nitrogen it is left refused, as the urea record may
+// have taken the hydrazide's carbonyl ("1-amino-3-carbamoyl-urea").
 constexpr uint8_t kCarboxamideClass = 144;
 constexpr std::string_view kCarboxamideName = "carboxylic acid?carbamoyl";
+constexpr uint8_t kHydrazideClass = 166;
+constexpr std::string_view kHydrazideName = "carboxylic acid:hydrazinocarbonyl";
+
+bool IsCarbamateFromNitrogen(const GroupRecord& g);
 
 bool CarbamoylOnUrea(const GroupRecord& amide, const GroupRecord* list) {
     const int x = amide.parentAtom;
-    if ((amide.groupClass != kCarboxamideClass && amide.groupClass != 0) || GroupName(amide) != kCarboxamideName ||
-        amide.attachmentCount || x < 1 || ElementOf(x) != 7)
-        return false;
+    const bool carbamoyl = (amide.groupClass == kCarboxamideClass || amide.groupClass == 0) &&
+                           GroupName(amide) == kCarboxamideName;
+    const bool hydrazide = (amide.groupClass == kHydrazideClass || amide.groupClass == 0) &&
+                           GroupName(amide) == kHydrazideName;
+    if ((!carbamoyl && !hydrazide) || amide.attachmentCount || x < 1 || ElementOf(x) != 7) return false;
     for (const GroupRecord* g = list; g; g = g->next)
-        if (g->groupClass >= 161 && g->groupClass <= 164 &&
+        if (((carbamoyl && IsUreaClass(g->groupClass)) || IsCarbamateFromNitrogen(*g)) &&
             std::count(g->atoms.begin(), g->atoms.begin() + g->atomCount, x))
             return true;
     return false;
@@ -1187,7 +1216,7 @@ bool ChoosePrincipalGroup(GroupRecord* orderedList) {
     int32_t failure = 0;
     for (const GroupRecord* g = list; g && !failure; g = g->next) {
         if (CheckGroupAttachment(*g) && !CarbamimidoylOnGuanidine(*g, list) && !CarbamoylOnUrea(*g, list) &&
-            !LinkedToUrea(*g, list) &&
+            !CyanoOnGuanidine(*g, list) && !LinkedToUrea(*g, list) &&
             !(AcylOnOximeOxygen(*g, list) && !CheckOtherAttachments(*g)))
             failure = kUnidentifiedGroup;
         else if (NameCode(*g) >= 149 && NameCode(*g) <= 179)

@@ -590,6 +590,73 @@ STRUCTURES = [
     ("ethylmercurychloride", "halides", "CC[Hg]Cl"),
     ("chloromercuriofuran", "halides", "Cl[Hg]c1ccco1"),
     ("bromomercuriopropionate", "halides", "COC(c1ccccc1)C([Hg]Br)C(=O)OC"),
+    # Two of them on one parent, multiplied as compound prefixes.
+    ("bischloromercuriopropane", "halides", "Cl[Hg]CCC[Hg]Cl"),
+    # Organomercury hydroxides and acetates; mercury between two carbons.
+    ("hydroxymercuriobenzoicacid", "further characteristic groups", "O[Hg]c1ccc(cc1)C(O)=O"),
+    ("phenylmercurichydroxide", "further characteristic groups", "O[Hg]c1ccccc1"),
+    ("hydroxymercurioethanol", "further characteristic groups", "OCC[Hg]O"),
+    ("phenylmercuricacetate", "further characteristic groups", "CC(=O)O[Hg]c1ccccc1"),
+    ("acetoxymercuriochlorophenol", "further characteristic groups", "CC(=O)O[Hg]c1cc(Cl)ccc1O"),
+    ("bisacetoxymercuriodimethoxybutane", "further characteristic groups", "COC(C[Hg]OC(C)=O)C(C[Hg]OC(C)=O)OC"),
+    ("diphenylmercury", "further characteristic groups", "c1ccc(cc1)[Hg]c1ccccc1"),
+    ("methylmercuriophenol", "further characteristic groups", "C[Hg]c1ccc(O)cc1"),
+    ("ethylmercurioethanol", "further characteristic groups", "OCC[Hg]CC"),
+    # N-Halo imines as haloimino prefixes.
+    ("quinonechlorimide", "further characteristic groups", "ClN=C1C=CC(=O)C=C1"),
+    ("dibromoquinonechlorimide", "further characteristic groups", "ClN=C1C=C(Br)C(=O)C(Br)=C1"),
+    ("quinonebromimide", "further characteristic groups", "BrN=C1C=CC(=O)C=C1"),
+    ("acetonechlorimine", "further characteristic groups", "CC(C)=NCl"),
+    ("cyclohexanonechlorimine", "further characteristic groups", "ClN=C1CCCCC1"),
+    # Several amines on a chain whose nitrogens carry a ring with a ring on it.
+    ("benzylphenylethylenediamine", "amines", "NCCNc1ccc(Cc2ccccc2)cc1"),
+    ("biphenylylaminoethyldiethylamine", "amines", "CCN(CC)CCNc1ccc(cc1)-c1ccccc1"),
+    ("phenoxyphenylpropanediamine", "amines", "NCCCNc1ccc(Oc2ccccc2)cc1"),
+    ("phenylpyrazolopyrimidinylethylenediamine", "amines", "CCN(CC)CCNc1ncnc2c1cnn2-c1ccccc1"),
+    ("aminopropylbenzylaniline", "amines", "N[C@@H](C)CNc1ccc(Cc2ccccc2)cc1"),
+    ("benzylanilinoethylethylenediamine", "amines", "NCCNCCNc1ccc(Cc2ccccc2)cc1"),
+    # Polyamines whose nitrogens carry alkyls with further amines.
+    ("methyldiethylenetriamine", "amines", "CNCCNCCN"),
+    ("dimethyldiethylenetriamine", "amines", "CNCCN(C)CCN"),
+    ("aminopropylaminoethylpropanediamine", "amines", "NCCCNCCNCCCN"),
+    # Amines on two rings of one structure.
+    ("bisdiaminotriazinylbenzene", "amines", "Nc1nc(N)nc(-c2ccccc2-c2nc(N)nc(N)n2)n1"),
+    ("bisdiaminotriazinylthioethylether", "amines", "Nc1nc(N)nc(SCCOCCSc2nc(N)nc(N)n2)n1"),
+    # Carbamoyl groups on the nitrogen of a carbamate (the allophanates).
+    ("ethylallophanate", "esters", "CCOC(=O)NC(N)=O"),
+    ("ethylmethylallophanate", "esters", "CCOC(=O)N(C)C(N)=O"),
+    ("carboxyphenylallophanate", "esters", "OC(=O)c1ccc(OC(=O)NC(N)=O)cc1"),
+    # Hydrazides on the nitrogen of a carbamate.
+    ("ethylhydrazinocarbonylcarbamate", "amides", "CCOC(=O)NC(=O)NN"),
+    ("phenylhydrazinocarbonylcarbamate", "amides", "NNC(=O)NC(=O)Oc1ccccc1"),
+    # Amidines on the nitrogen of a urea.
+    ("amidinourea", "amides", "NC(=N)NC(N)=O"),
+    ("amidinomethylurea", "amides", "CNC(=O)NC(N)=N"),
+    ("amidinophenylurea", "amides", "NC(=N)NC(=O)Nc1ccccc1"),
+    # Nitriles on the nitrogen of a guanidine.
+    ("cyanoguanidine", "further characteristic groups", "NC(=N)NC#N"),
+    ("cyanodimethylguanidine", "further characteristic groups", "CNC(=NC#N)NC"),
+    ("cyanophenylguanidine", "further characteristic groups", "N#CNC(=N)Nc1ccccc1"),
+    ("acetylcyanoguanidine", "further characteristic groups", "CC(=O)NC(=N)NC#N"),
+    # Guanidines whose imino double bond is drawn configured: the name cites no
+    # configuration there, and the structure is refused.
+    ("methylphenylguanidineez", "further characteristic groups", "c1ccccc1N/C(N)=N/C"),
+    ("cyanomethoxyphenylguanidineez", "further characteristic groups", "COc1ccc(N/C(N)=N/C#N)cc1"),
+    # Bases drawn beside an uncharged thiocyanic acid.
+    ("guanidinethiocyanicacid", "salts", "NC(N)=N.SC#N"),
+    ("pyridinethiocyanicacid", "salts", "c1ccncc1.SC#N"),
+    # Amides of isobutyric acid and of 2-methyl-propionic acids.
+    ("isobutyramide", "amides", "CC(C)C(N)=O"),
+    ("thioisobutyramide", "amides", "CC(C)C(N)=S"),
+    ("methylisobutyramide", "amides", "CC(C)C(=O)NC"),
+    ("isobutyranilide", "amides", "CC(C)C(=O)Nc1ccccc1"),
+    ("methylphenylpropionamide", "amides", "CC(C)(C(N)=O)c1ccccc1"),
+    ("ethylphenylisobutyramide", "amides", "CCN(C(=O)C(C)C)c1ccccc1"),
+    # Sulfamoyl prefixes whose nitrogen carries two groups.
+    ("probenecid", "amides", "CCCN(CCC)S(=O)(=O)c1ccc(cc1)C(O)=O"),
+    ("dimethylsulfamoylpropionicacid", "amides", "CN(C)S(=O)(=O)CCC(O)=O"),
+    ("dimethylsulfamoylbenzamide", "amides", "CN(C)S(=O)(=O)c1ccc(cc1)C(N)=O"),
+    ("chlorodimethylsulfamoylbenzoicacid", "amides", "CN(C)S(=O)(=O)c1ccc(Cl)c(c1)C(O)=O"),
     ("bromochloropropane", "halides", "ClCCCBr"),
     ("bromochlorobenzene", "halides", "Clc1ccccc1Br"),
     ("chloromethylbenzene", "halides", "Cc1ccccc1Cl"),

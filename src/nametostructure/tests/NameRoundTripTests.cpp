@@ -205,6 +205,36 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         // Sulfenic esters; arsenoso groups.
         "ethylethanesulfenate", "methylbenzenesulfenate", "hydroxyethylsulfenate", "phenylchlorobenzenesulfenate",
         "methoxysulfanylbenzoicacid", "arsenosobenzene",
+        // Organomercury hydroxides, acetates and diorganomercury compounds, and two mercurio
+        // prefixes on one parent.
+        "hydroxymercuriobenzoicacid", "phenylmercurichydroxide", "hydroxymercurioethanol", "phenylmercuricacetate",
+        "acetoxymercuriochlorophenol", "bisacetoxymercuriodimethoxybutane", "diphenylmercury", "methylmercuriophenol",
+        "ethylmercurioethanol", "bischloromercuriopropane",
+        // N-Halo imines.
+        "quinonechlorimide", "dibromoquinonechlorimide", "quinonebromimide", "acetonechlorimine",
+        "cyclohexanonechlorimine",
+        // Several amines on a chain whose nitrogens carry a ring with a ring on it.
+        "benzylphenylethylenediamine", "biphenylylaminoethyldiethylamine", "phenoxyphenylpropanediamine",
+        "phenylpyrazolopyrimidinylethylenediamine", "aminopropylbenzylaniline", "benzylanilinoethylethylenediamine",
+        // Polyamines whose nitrogens carry alkyls with further amines.
+        "triethylenetetramine", "methyldiethylenetriamine", "dimethyldiethylenetriamine",
+        "aminopropylaminoethylpropanediamine",
+        // Amides of isobutyric acid and of 2-methyl-propionic acids.
+        "isobutyramide", "thioisobutyramide", "methylisobutyramide", "isobutyranilide", "methylphenylpropionamide",
+        "ethylphenylisobutyramide",
+        // Sulfamoyl prefixes whose nitrogen carries two groups.
+        "probenecid", "dimethylsulfamoylpropionicacid", "dimethylsulfamoylbenzamide",
+        "chlorodimethylsulfamoylbenzoicacid",
+        // Carbamoyl groups on the nitrogen of a carbamate.
+        "ethylallophanate", "ethylmethylallophanate", "carboxyphenylallophanate",
+        // Hydrazides on the nitrogen of a carbamate.
+        "ethylhydrazinocarbonylcarbamate", "phenylhydrazinocarbonylcarbamate",
+        // Amidines on the nitrogen of a urea.
+        "amidinourea", "amidinomethylurea", "amidinophenylurea",
+        // Nitriles on the nitrogen of a guanidine.
+        "cyanoguanidine", "cyanodimethylguanidine", "cyanophenylguanidine", "acetylcyanoguanidine",
+        // Bases beside an uncharged thiocyanic acid.
+        "guanidinethiocyanicacid", "pyridinethiocyanicacid",
     };
     for (const char* key : keys) {
         std::ifstream in(std::string(SKELVANE_NAMING_NAMES) + "/" + key + ".mol");

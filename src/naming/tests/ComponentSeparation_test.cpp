@@ -158,6 +158,8 @@ TEST_F(ComponentSeparationTest, OneTextForEachDrawingOfAnIon) {
          MolText({{"C"}, {"N", 3}, {"I"}, {"O", 5}, {"O", 5}, {"O", 5}, {"O", 5}},
                  {{1, 2, 1}, {3, 4, 1}, {3, 5, 1}, {3, 6, 1}, {3, 7, 1}}, {"M  CHG  1   3   3"}),
          "; periodate"},
+        {"thiocyanic acid, uncharged", MolText(Atoms({"C", "N", "S", "C", "N"}), {{1, 2, 1}, {3, 4, 1}, {4, 5, 3}}),
+         "; compound with thiocyanic acid"},
         {"nitric acid with pentavalent nitrogen",
          MolText(Atoms({"C", "N", "N", "O", "O", "O"}), {{1, 2, 1}, {3, 4, 2}, {3, 5, 2}, {3, 6, 1}}),
          "; compound with nitric acid"},

@@ -674,6 +674,21 @@ TEST(NamingCall, NamesDoNotDependOnTheDrawingOrder) {
         // The silicon that gets locant 1 of a disiloxane.
         "pentamethylphenyldisiloxane",
         "dichlorotetramethyldisiloxane",
+        // A carbamoyl on a carbamate's nitrogen, whichever carbonyl is met first.
+        "ethylallophanate",
+        // A hydrazide on a carbamate's nitrogen, whichever carbonyl is met
+        // first.
+        "ethylhydrazinocarbonylcarbamate",
+        "phenylhydrazinocarbonylcarbamate",
+        // An amidine on a urea's nitrogen, whichever group is met first.
+        "amidinourea",
+        "amidinophenylurea",
+        // A nitrile on a guanidine's nitrogen.
+        "cyanoguanidine",
+        "cyanophenylguanidine",
+        // Amines on two rings: the first amine drawn counts all of them.
+        "bisdiaminotriazinylbenzene",
+        "bisdiaminotriazinylthioethylether",
     };
     for (const char* key : keys) {
         ASSERT_TRUE(stored.count(key)) << key;
