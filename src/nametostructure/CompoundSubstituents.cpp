@@ -71,7 +71,18 @@ int16_t UnlocatedGroupAtom(LigandNode* p, const LigandNode* q) {
     const int order = p->FirstFreeValenceOrder();
     const bool oneAtom = p->AtomCount() == 1 && p->freeValences.size() == 1 &&
                          (order == 1 || (order == 2 && p->AtomElement(0) != 6));
-    return oneAtom && (IsLocant(q->prev) || p->AtomElement(0) != 6) ? 0 : -1;
+    if (oneAtom) return IsLocant(q->prev) || p->AtomElement(0) != 6 ? 0 : -1;
+    // A sulfur joined to an oxygen (sulfanyloxy, oxysulfanyl) takes the
+    // group before it on the atom away from the free valence: the namer's
+    // "ethylsulfanyloxy" is ethyl-S-O-, not an ethyl and a sulfanyloxy.
+    if (p->AtomCount() == 2 && p->freeValences.size() == 1 && order == 1) {
+        const int16_t bonding = p->FirstFreeValenceAtom();
+        if (!p->fragment.IsValidAtomIndex(bonding)) return -1;
+        const int16_t far = bonding == 0 ? 1 : 0;
+        const int a = p->AtomElement(bonding), b = p->AtomElement(far);
+        if (((a == 8 && b == 16) || (a == 16 && b == 8))) return far;
+    }
+    return -1;
 }
 
 // A chain group of two or more carbons: a chain by its stem (propyl) or a chain the lexicon

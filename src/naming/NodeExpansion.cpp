@@ -3,6 +3,7 @@
 // this attachment, or a substituent chain), and the adjustments of a group's
 // name entry for the bond by which it hangs on its parent.
 #include <string>
+#include <string_view>
 
 #include "naming/GroupPerception.h"
 #include "naming/GroupPrefixes.h"
@@ -165,6 +166,17 @@ void AdjustGroupEntry(TreeBuilder& b, GroupRecord& r, int i, int atom, int paren
         SetName(r, std::string(1, char(r.name[0])) + "%$-thiocarbamoyloxy");
     if (Elem(i) == 7 && Neighbours(i) == 3 && r.name.Size() > 1 && r.name.View().substr(1) == "%$-oxythiocarbonylamino")
         SplitCarbamateAtNitrogen(r, i, "oxythiocarbonyl");
+    // A sulfenic ester, R-S-O-R', is cited from the atom that is bonded to
+    // the parent: "alkoxysulfanyl" when the parent holds the sulfur,
+    // "alkylsulfanyloxy" when it holds the oxygen. The record that matched
+    // may have been either, whichever side the search met first.
+    if (r.name.Size() > 1) {
+        const std::string_view rest = r.name.View().substr(1);
+        if (Elem(i) == 8 && rest == "%$-oxy\xFCsulfanyl")
+            SetName(r, std::string(1, char(r.name[0])) + "%$-\xFCsulfanyloxy");
+        else if (Elem(i) == 16 && rest == "%$-\xFCsulfanyloxy")
+            SetName(r, std::string(1, char(r.name[0])) + "%$-oxy\xFCsulfanyl");
+    }
     if (bondOrder == 1) {
         Rename(r, "imine!imino", "amine!amino");
         Rename(r, "hydrazine!hydrazono", "hydrazine!hydrazino");

@@ -1036,6 +1036,11 @@ STRUCTURES = [
     ("hydroxyethylsulfenate", "further characteristic groups", "OCCOSCCO"),
     ("phenylchlorobenzenesulfenate", "further characteristic groups", "Clc1ccc(SOc2ccccc2)cc1"),
     ("methoxysulfanylbenzoicacid", "further characteristic groups", "O=C(O)c1ccccc1SOC"),
+    # The same esters with the parent on the oxygen's side or on the sulfur's.
+    ("methylsulfanyloxyethanol", "further characteristic groups", "OCCOSC"),
+    ("methoxysulfanylethanol", "further characteristic groups", "OCCSOC"),
+    ("methylsulfanyloxybenzoicacid", "further characteristic groups", "O=C(O)c1ccccc1OSC"),
+    ("chlorophenylsulfanyloxybenzene", "further characteristic groups", "Clc1ccc(OSc2ccccc2)cc1"),
     # Arsenoso groups.
     ("oxophenarsine", "further characteristic groups", "Nc1cc([As]=O)ccc1O"),
     ("arsenosobenzene", "further characteristic groups", "O=[As]c1ccccc1"),

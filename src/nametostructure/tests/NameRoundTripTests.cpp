@@ -204,7 +204,8 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         "aminopropyldimethylsilanol", "hydroxydimethylsilylpropionicacid",
         // Sulfenic esters; arsenoso groups.
         "ethylethanesulfenate", "methylbenzenesulfenate", "hydroxyethylsulfenate", "phenylchlorobenzenesulfenate",
-        "methoxysulfanylbenzoicacid", "arsenosobenzene",
+        "methoxysulfanylbenzoicacid", "methylsulfanyloxyethanol", "methoxysulfanylethanol",
+        "methylsulfanyloxybenzoicacid", "chlorophenylsulfanyloxybenzene", "arsenosobenzene",
         // Organomercury hydroxides, acetates and diorganomercury compounds, and two mercurio
         // prefixes on one parent.
         "hydroxymercuriobenzoicacid", "phenylmercurichydroxide", "hydroxymercurioethanol", "phenylmercuricacetate",

@@ -377,6 +377,11 @@ TEST(Substitution, NamesWithoutBracketsReadAsTheNamerMeansThem) {
         {"(3-Methoxymethoxy-phenyl)-methanol", "[3-(methoxymethoxy)phenyl]methanol"},
         {"4-Trifluoromethoxy-benzenesulfonamide", "4-(trifluoromethoxy)benzenesulfonamide"},
         {"Ethylsulfanyl-ethene", "(ethylsulfanyl)ethene"},
+        // a group on the far atom of a sulfenic ester's prefix, from either side
+        {"Ethylsulfanyloxy-ethane", "[(ethylsulfanyl)oxy]ethane"},
+        {"Ethylsulfanyloxy-methane", "[(ethylsulfanyl)oxy]methane"},
+        {"1-Chloro-4-phenylsulfanyloxy-benzene", "1-chloro-4-[(phenylsulfanyl)oxy]benzene"},
+        {"2-Phenoxysulfanyl-ethanol", "2-[(phenoxy)sulfanyl]ethanol"},
         {"(2-Chloro-vinyl)-phosphonic acid diethyl ester", "diethyl (2-chloroethenyl)phosphonate"},
         {"4-methylcarbamoylbenzoic acid", "4-(methylcarbamoyl)benzoic acid"},
         {"2-Propylcarbamoyl-ethanol", "3-hydroxy-N-propylpropanamide"},
