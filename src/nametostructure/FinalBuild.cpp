@@ -422,6 +422,11 @@ bool IsJoinMetal(int e) {
 
 void LigandNode::FinishStructure() {
     if (fragment.GetNA() < 2) return;
+    // The layout leaves a mark of its own on a ring double bond it could not
+    // draw as it wanted; only the name's marks decide a redrawing.
+    std::vector<int> marks(static_cast<size_t>(fragment.GetNB()), 0);
+    for (int16_t b = 0; b < fragment.GetNB(); ++b)
+        marks[static_cast<size_t>(b)] = fragment.GetBond(b)->GetExtSter();
     if (!LayoutFragment(&fragment, nullptr, nullptr, kBondLength) || AllAtomsCoincide(fragment)) {
         PlaceOnCircles(fragment, kBondLength);
         drawnOnCircle = true;
@@ -538,6 +543,7 @@ void LigandNode::FinishStructure() {
     }
 
     OrientByAnchors();
+    DrawTransRingDoubleBonds(marks);
     UncrossOpenCentres();
     MarkOpenDoubleBonds();
 
@@ -578,6 +584,119 @@ void LigandNode::FinishStructure() {
         if (chain >= 0 && RingCountOfAtom(c17) == 1 && !IsRingAtom(c20) && !HasStereoParity(c17) &&
             fragment.GetBond(chain)->GetGStereo() == 0)
             fragment.GetBond(chain)->SetGStereo(1, c17);
+    }
+}
+
+namespace {
+
+// The atoms of the branch that starts at `start` and does not pass `from`;
+// empty when it reaches an atom of `ring` (the branch closes a ring).
+std::vector<int16_t> BranchAtoms(const kvCTab& table, int16_t from, int16_t start, const kvSet& ring) {
+    std::vector<int16_t> found, stack{start};
+    std::vector<bool> seen(static_cast<size_t>(table.NumAtoms()), false);
+    seen[static_cast<size_t>(from)] = true;
+    while (!stack.empty()) {
+        const int16_t a = stack.back();
+        stack.pop_back();
+        if (seen[static_cast<size_t>(a)]) continue;
+        if (ring.Contains(a)) return {};
+        seen[static_cast<size_t>(a)] = true;
+        found.push_back(a);
+        for (int j = 0; j < table.NumNeighbours(a); ++j)
+            stack.push_back(table.NeighbourAtom(a, j));
+    }
+    return found;
+}
+
+} // namespace
+
+// The layout draws a ring of eight or more atoms as a regular polygon, which
+// shows every ring double bond cis; one the name makes trans would be read
+// back from the drawing as the other isomer. Its two atoms are drawn instead
+// across the chord of their ring neighbours, one on each side, so that the
+// ring neighbours stand trans; groups on the two atoms go with them. A bond
+// in more than one ring, or one whose redrawing would change how a
+// neighbouring centre reads, is left as the layout drew it.
+void LigandNode::DrawTransRingDoubleBonds(const std::vector<int>& marks) {
+    for (int16_t b = 0; b < fragment.GetNB() && static_cast<size_t>(b) < marks.size(); ++b) {
+        kvBond* bond = fragment.GetBond(b);
+        const int wanted = marks[static_cast<size_t>(b)];
+        if (bond->GetOrder() != kvBond_Double || (wanted != 1 && wanted != 2)) continue;
+        const kvPerception* perception = fragment.Perceive(kvErr_Discard);
+        const kvCTab* table = TableOf(fragment);
+        if (!perception || !table) return;
+        const kvRingInfo& rings = perception->GetRingInfo();
+        const kvSet of = rings.RingsOfBond(b, false);
+        const int16_t ringIndex = of.FirstMember();
+        if (ringIndex < 0 || of.NextMember(ringIndex) >= 0 || rings.RingSize(ringIndex) < 8) continue;
+        const int16_t a = bond->GetAtom1(), c = bond->GetAtom2();
+        if (RingCountOfAtom(a) != 1 || RingCountOfAtom(c) != 1) continue;
+        if (kvStereo_sp2(&fragment, b, &rings).Parity() == wanted) continue;
+        const kvSet& ring = rings.RingAtomsOf(ringIndex);
+        auto ringNeighbour = [&](int16_t atom, int16_t other) -> int16_t {
+            for (int j = 0; j < table->NumNeighbours(atom); ++j) {
+                const int16_t n = table->NeighbourAtom(atom, j);
+                if (n != other && ring.Contains(n)) return n;
+            }
+            return -1;
+        };
+        const int16_t a1 = ringNeighbour(a, c), c1 = ringNeighbour(c, a);
+        if (a1 < 0 || c1 < 0) continue;
+        // Groups on the two atoms, each moved with its atom.
+        std::vector<std::pair<int16_t, std::vector<int16_t>>> groups;
+        bool closed = false;
+        for (const int16_t end : {a, c})
+            for (int j = 0; j < table->NumNeighbours(end); ++j) {
+                const int16_t n = table->NeighbourAtom(end, j);
+                if (ring.Contains(n)) continue;
+                auto branch = BranchAtoms(*table, end, n, ring);
+                closed = closed || branch.empty();
+                groups.emplace_back(end, std::move(branch));
+            }
+        if (closed) continue;
+        const kvPoint2 pa1 = fragment.AtomPos(a1), pc1 = fragment.AtomPos(c1), pa = fragment.AtomPos(a);
+        const double length = std::hypot(pa.x - pa1.x, pa.y - pa1.y);
+        const double chord = std::hypot(pc1.x - pa1.x, pc1.y - pa1.y);
+        if (length <= 0 || chord <= length || chord >= 3 * length) continue;
+        // a and c at half a bond from the chord's middle, on a line through
+        // it at the angle that keeps each a bond length from its neighbour.
+        const kvPoint2 middle{(pa1.x + pc1.x) / 2, (pa1.y + pc1.y) / 2};
+        const double toA1 = std::atan2(pa1.y - middle.y, pa1.x - middle.x);
+        const double turn = std::acos((chord * chord - 3 * length * length) / (2 * length * chord));
+        // Turned to the side of the chord where a already stands.
+        const double side = (pc1.x - pa1.x) * (pa.y - pa1.y) - (pc1.y - pa1.y) * (pa.x - pa1.x);
+        const double angle = toA1 + (side > 0 ? turn : -turn);
+        const kvPoint2 newA{middle.x + length / 2 * std::cos(angle), middle.y + length / 2 * std::sin(angle)};
+        const kvPoint2 newC{middle.x - length / 2 * std::cos(angle), middle.y - length / 2 * std::sin(angle)};
+
+        std::vector<kvPoint2> before(static_cast<size_t>(fragment.GetNA()));
+        for (int16_t i = 0; i < fragment.GetNA(); ++i)
+            before[static_cast<size_t>(i)] = fragment.AtomPos(i);
+        const int centres[2] = {kvStereo_sp3(&fragment, a1, &rings).Parity(), kvStereo_sp3(&fragment, c1, &rings).Parity()};
+        for (const auto& [end, branch] : groups) {
+            // The group's first atom on the outer bisector of the new angle.
+            const kvPoint2 at = end == a ? newA : newC;
+            const kvPoint2 p = fragment.AtomPos(end == a ? a1 : c1), q = end == a ? newC : newA;
+            const double ux = (p.x - at.x) / length + (q.x - at.x) / length;
+            const double uy = (p.y - at.y) / length + (q.y - at.y) / length;
+            const double norm = std::hypot(ux, uy);
+            if (norm < 1e-9) continue;
+            const kvPoint2 first = fragment.AtomPos(branch.front());
+            const double dx = at.x - ux / norm * length - first.x, dy = at.y - uy / norm * length - first.y;
+            for (const int16_t g : branch)
+                fragment.SetAtomPos(g, {fragment.AtomPos(g).x + dx, fragment.AtomPos(g).y + dy});
+        }
+        fragment.SetAtomPos(a, newA);
+        fragment.SetAtomPos(c, newC);
+        fragment.DiscardPerception();
+        const kvPerception* redrawn = fragment.Perceive(kvErr_Discard);
+        const bool kept = redrawn && kvStereo_sp2(&fragment, b, &redrawn->GetRingInfo()).Parity() == wanted &&
+                          kvStereo_sp3(&fragment, a1, &redrawn->GetRingInfo()).Parity() == centres[0] &&
+                          kvStereo_sp3(&fragment, c1, &redrawn->GetRingInfo()).Parity() == centres[1];
+        if (!kept)
+            for (int16_t i = 0; i < fragment.GetNA(); ++i)
+                fragment.SetAtomPos(i, before[static_cast<size_t>(i)]);
+        fragment.DiscardPerception();
     }
 }
 

@@ -406,6 +406,8 @@ public:
     void OrientByAnchors();
     void UncrossOpenCentres();
     void MarkOpenDoubleBonds();
+    // `marks`: the bond marks the name set, by bond, before the layout.
+    void DrawTransRingDoubleBonds(const std::vector<int>& marks);
     void RemoveLocant(const std::string& text) { locants.erase(text); }
     int SuffixValenceCount() const;
     bool IsWithinValence();

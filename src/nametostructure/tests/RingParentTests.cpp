@@ -22,7 +22,8 @@
 
 // Defined beside the stereo-name comparison.
 void CheckAgainstReference(const std::string& list, int least,
-                           const std::function<void(kvMolecule&, const std::vector<std::string>&)>& alsoCheck = {});
+                           const std::function<void(kvMolecule&, const std::vector<std::string>&)>& alsoCheck = {},
+                           bool largeRings = false);
 
 namespace {
 

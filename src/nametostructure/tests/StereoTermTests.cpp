@@ -29,8 +29,9 @@ namespace {
 nomConverter& Converter() { return ShippedLexicon(); }
 
 // Heavy atoms as element:hydrogens:neighbours, with the CIP label of a
-// centre, sorted; then the labels of the double bonds, sorted.
-std::string Describe(kvMolecule& m, bool mirror = false) {
+// centre, sorted; then the labels of the double bonds, sorted. Ring double
+// bonds count only with largeRings, and then only in rings of eight or more.
+std::string Describe(kvMolecule& m, bool mirror = false, bool largeRings = false) {
     kvCIPLabeler labeler(&m, false, false);
     const kvCTab* table = m.GetCTab();
     std::vector<std::string> atoms, bonds;
@@ -45,12 +46,24 @@ std::string Describe(kvMolecule& m, bool mirror = false) {
         if (code >= 2 && code <= 5) atom += ":" + std::string(1, "RSrs"[code - 2 + (mirror && code < 4 ? (code == 2 ? 1 : -1) : 0)]);
         atoms.push_back(atom);
     }
-    // A double bond inside one of these small rings has no configuration to
-    // name (the reference gives none; the labeler reads one from the drawing
-    // where a ring atom carries a substituent).
+    // A double bond in a ring of fewer than eight atoms has no configuration
+    // to name (the reference gives none; the labeler reads one from the
+    // drawing where a ring atom carries a substituent); in a larger ring it
+    // is E or Z like an open-chain one. Lists whose names leave large rings
+    // unconfigured skip every ring bond: the layout marks such a bond with
+    // a configuration of its own, which the reference does not give.
     const kvPerception* perception = m.Perceive(kvErr_Discard);
+    auto inSmallRing = [&](int16_t b) {
+        if (!perception) return false;
+        const kvRingInfo& rings = perception->GetRingInfo();
+        if (!largeRings) return rings.AllRingBonds().Contains(b);
+        const kvSet of = rings.RingsOfBond(b, false);
+        for (int16_t r = of.FirstMember(); r >= 0; r = of.NextMember(r))
+            if (rings.RingSize(r) < 8) return true;
+        return false;
+    };
     for (int16_t b = 0; b < m.GetNB(); ++b) {
-        if (perception && perception->GetRingInfo().AllRingBonds().Contains(b)) continue;
+        if (inSmallRing(b)) continue;
         if (labeler.BondCode(b) == 2 || labeler.BondCode(b) == 3) bonds.push_back(labeler.BondCode(b) == 2 ? "E" : "Z");
     }
     std::sort(atoms.begin(), atoms.end());
@@ -62,6 +75,18 @@ std::string Describe(kvMolecule& m, bool mirror = false) {
     for (size_t i = 0; i < bonds.size(); ++i)
         text += (i ? "," : "") + bonds[i];
     return text;
+}
+
+// The molecule as a drawing holds it: coordinates and wedges, without the
+// configuration marks.
+kvMolecule DrawingOnly(const kvMolecule& m) {
+    kvMolecule drawn(m);
+    for (int16_t a = 0; a < drawn.GetNA(); ++a)
+        drawn.GetAtom(a)->SetExtSter(0);
+    for (int16_t b = 0; b < drawn.GetNB(); ++b)
+        drawn.GetBond(b)->SetExtSter(0);
+    drawn.DiscardPerception();
+    return drawn;
 }
 
 std::unique_ptr<kvMolecule> Convert(const std::string& name, std::string& message) {
@@ -337,6 +362,28 @@ TEST(StereoRules, OpenDoubleBondsAreDrawnAsEither) {
     }
 }
 
+// A large ring whose double bonds the name leaves unconfigured keeps the
+// layout's cis drawing: only a trans term of the name redraws a ring bond.
+TEST(StereoRules, UnconfiguredLargeRingsStayDrawnCis) {
+    const struct {
+        const char* name;
+        const char* ez;
+    } cases[] = {
+        {"cyclooctene", "ez=Z"},
+        {"cycloocta-1,5-diene", "ez=Z,Z"},
+        {"(1Z)-cycloocta-1,5-diene", "ez=Z,Z"},
+        {"(1E)-cycloocta-1,5-diene", "ez=E,Z"},
+    };
+    for (const auto& c : cases) {
+        std::string message;
+        auto molecule = Convert(c.name, message);
+        ASSERT_TRUE(molecule) << c.name << ": " << message;
+        kvMolecule drawn = DrawingOnly(*molecule);
+        const std::string described = Describe(drawn, false, true);
+        EXPECT_EQ(described.substr(described.find("ez=")), c.ez) << c.name;
+    }
+}
+
 // R and S terms whose locants name no atom of a trivial parent that carries
 // its configuration give the entry when they fit its labels and its mirror
 // image when they fit the inverted ones; terms that fit both, or neither,
@@ -373,7 +420,8 @@ TEST(StereoRules, TermsOnAConfiguredParentPickTheEntryOrItsMirror) {
 // given, checks each converted structure further against its answer's fields
 // before it is described.
 void CheckAgainstReference(const std::string& list, int least,
-                           const std::function<void(kvMolecule&, const std::vector<std::string>&)>& alsoCheck = {}) {
+                           const std::function<void(kvMolecule&, const std::vector<std::string>&)>& alsoCheck = {},
+                           bool largeRings = false) {
     std::ifstream names(std::string(SKELVANE_NTS_TEST_DATA) + "/" + list + ".txt");
     std::ifstream in(std::string(SKELVANE_NTS_TEST_DATA) + "/" + list + "_opsin.txt");
     ASSERT_TRUE(names && in) << list;
@@ -398,17 +446,23 @@ void CheckAgainstReference(const std::string& list, int least,
             EXPECT_EQ(message, "") << fields[0];
         }
         const std::string expected = fields[2] + "\t" + fields[3];
-        const std::string ours = Describe(*molecule);
-        if (flags[fields[0]] == "mirror" && ours != expected)
-            EXPECT_EQ(Describe(*molecule, true), expected) << fields[0] << " (" << fields[1] << ")";
-        else
-            EXPECT_EQ(ours, expected) << fields[0] << " (" << fields[1] << ")";
+        // The configuration marks do not go into a drawing: the coordinates
+        // and wedges alone must read the same.
+        kvMolecule drawn = DrawingOnly(*molecule);
+        for (kvMolecule* m : {molecule.get(), &drawn}) {
+            const std::string ours = Describe(*m, false, largeRings);
+            const char* which = m == &drawn ? " drawn" : "";
+            if (flags[fields[0]] == "mirror" && ours != expected)
+                EXPECT_EQ(Describe(*m, true, largeRings), expected) << fields[0] << which << " (" << fields[1] << ")";
+            else
+                EXPECT_EQ(ours, expected) << fields[0] << which << " (" << fields[1] << ")";
+        }
         ++compared;
     }
     EXPECT_GE(compared, least) << list;
 }
 
-TEST(StereoNames, AgreeWithTheReferenceConverter) { CheckAgainstReference("stereo_names", 90); }
+TEST(StereoNames, AgreeWithTheReferenceConverter) { CheckAgainstReference("stereo_names", 90, {}, true); }
 
 TEST(ParentNames, AgreeWithTheReferenceConverter) {
     CheckAgainstReference("parent_names", 10);
