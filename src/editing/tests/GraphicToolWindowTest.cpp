@@ -126,6 +126,18 @@ protected:
         Event_SetSource(nullptr);
         document->CommitPendingUndo();
     }
+    // A chain of four carbons drawn along y = 200 at x = 100, 200, 300, 400 of the page.
+    std::vector<SVAtom*> FourAtomChain() {
+        SVDrawing* drawing = document->CurrentDrawing();
+        std::vector<SVAtom*> chain;
+        for (int x : {100, 200, 300, 400}) {
+            const POINT c = At(x, 200);
+            chain.push_back(drawing->CreateAtom(DPoint{(c.y + origin.v) * 15.0, (c.x + origin.h) * 15.0}, nullptr, -1));
+        }
+        for (size_t i = 0; i + 1 < chain.size(); ++i) drawing->CreateBond(chain[i], chain[i + 1], 1, 1, -1, -1, -1);
+        document->CommitPendingUndo();
+        return chain;
+    }
     std::vector<SVArrow*> Graphics() const {
         std::vector<SVArrow*> out;
         for (SVObject* o : document->CurrentDrawing()->KindList(SVObjectKind::Graphic))
@@ -329,14 +341,7 @@ TEST_F(GraphicToolWindowTest, BracketPairBecomesTwoSingleBracketsAndOrbitalSitsO
 // Square brackets drawn around the middle of a chain of four atoms: the end atoms, whose bonds
 // cross the brackets, become star atoms; undo takes brackets and stars away.
 TEST_F(GraphicToolWindowTest, BracketsAroundAChainGiveItsOpenBondsStarAtoms) {
-    SVDrawing* drawing = document->CurrentDrawing();
-    std::vector<SVAtom*> chain;
-    for (int x : {100, 200, 300, 400}) {
-        const POINT c = At(x, 200);
-        chain.push_back(drawing->CreateAtom(DPoint{(c.y + origin.v) * 15.0, (c.x + origin.h) * 15.0}, nullptr, -1));
-    }
-    for (size_t i = 0; i + 1 < chain.size(); ++i) drawing->CreateBond(chain[i], chain[i + 1], 1, 1, -1, -1, -1);
-    document->CommitPendingUndo();
+    const std::vector<SVAtom*> chain = FourAtomChain();
     Repaint();
     ASSERT_EQ(ClientOf(chain[0]->position).x, At(100, 200).x);
     Document_SetTool(document, TypeToolArrow, kSquareBrackets);
@@ -412,14 +417,7 @@ TEST_F(GraphicToolWindowTest, BracketUsageOfAGroupTakesTheStarsAwayAndAPolymerUs
     ASSERT_TRUE(Menus_Install());
     ContextMenus_Install();
     ContextMenu_Tracker() = PickFromPopup;
-    SVDrawing* drawing = document->CurrentDrawing();
-    std::vector<SVAtom*> chain;
-    for (int x : {100, 200, 300, 400}) {
-        const POINT c = At(x, 200);
-        chain.push_back(drawing->CreateAtom(DPoint{(c.y + origin.v) * 15.0, (c.x + origin.h) * 15.0}, nullptr, -1));
-    }
-    for (size_t i = 0; i + 1 < chain.size(); ++i) drawing->CreateBond(chain[i], chain[i + 1], 1, 1, -1, -1, -1);
-    document->CommitPendingUndo();
+    const std::vector<SVAtom*> chain = FourAtomChain();
     Repaint();
     Document_SetTool(document, TypeToolArrow, kSquareBrackets);
     Mouse(At(170, 150), At(330, 250));
@@ -470,14 +468,7 @@ TEST_F(GraphicToolWindowTest, RepeatingUnitOfTheBracketToolIsWrittenAsItIsDrawnA
     ASSERT_TRUE(Menus_Install());
     ContextMenus_Install();
     ContextMenu_Tracker() = PickFromPopup;
-    SVDrawing* drawing = document->CurrentDrawing();
-    std::vector<SVAtom*> chain;
-    for (int x : {100, 200, 300, 400}) {
-        const POINT c = At(x, 200);
-        chain.push_back(drawing->CreateAtom(DPoint{(c.y + origin.v) * 15.0, (c.x + origin.h) * 15.0}, nullptr, -1));
-    }
-    for (size_t i = 0; i + 1 < chain.size(); ++i) drawing->CreateBond(chain[i], chain[i + 1], 1, 1, -1, -1, -1);
-    document->CommitPendingUndo();
+    const std::vector<SVAtom*> chain = FourAtomChain();
     Repaint();
     Document_SetTool(document, TypeToolArrow, kSquareBrackets);
     Mouse(At(170, 150), At(330, 250));
@@ -555,13 +546,7 @@ public:
 // with and the atoms it encloses; with another tool only its own handles show.
 TEST_F(GraphicToolWindowTest, BracketToolHighlightsTheBracketsPartnerAndWhatItEncloses) {
     SVDrawing* drawing = document->CurrentDrawing();
-    std::vector<SVAtom*> chain;
-    for (int x : {100, 200, 300, 400}) {
-        const POINT c = At(x, 200);
-        chain.push_back(drawing->CreateAtom(DPoint{(c.y + origin.v) * 15.0, (c.x + origin.h) * 15.0}, nullptr, -1));
-    }
-    for (size_t i = 0; i + 1 < chain.size(); ++i) drawing->CreateBond(chain[i], chain[i + 1], 1, 1, -1, -1, -1);
-    document->CommitPendingUndo();
+    const std::vector<SVAtom*> chain = FourAtomChain();
     Document_SetTool(document, TypeToolArrow, kSquareBrackets);
     Mouse(At(170, 150), At(330, 250));
     ASSERT_EQ(Graphics().size(), 2u);
