@@ -186,6 +186,15 @@ protected:
             n += object->Kind() == SVObjectKind::Atom || object->Kind() == SVObjectKind::Bond ? 1 : 0;
         return n;
     }
+    // The clipboard's plain text, empty when none is there.
+    static std::string ClipboardText() {
+        if (!OpenClipboard(nullptr)) return {};
+        HANDLE block = GetClipboardData(CF_TEXT);
+        const std::string text = block ? static_cast<const char*>(GlobalLock(block)) : "";
+        if (block) GlobalUnlock(block);
+        CloseClipboard();
+        return text;
+    }
     static bool OnClipboard(const char* name) {
         return IsClipboardFormatAvailable(RegisterClipboardFormatA(name)) != 0;
     }
@@ -480,11 +489,7 @@ TEST_F(ClipboardWindowTest, SmilesGoesOutAsTextAndComesBackAsAStructure) {
     Menu(kMenuSelectAll);
     Menu(kMenuCopyAsSmiles);
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    HANDLE block = GetClipboardData(CF_TEXT);
-    const std::string text = block ? static_cast<const char*>(GlobalLock(block)) : "";
-    if (block) GlobalUnlock(block);
-    CloseClipboard();
+    const std::string text = ClipboardText();
     EXPECT_EQ(text.substr(0, 2), "CC") << text;
     EXPECT_TRUE(OnClipboard("SLNSTRING"));
 
@@ -527,11 +532,7 @@ TEST_F(ClipboardWindowTest, CopyAsSmilesKeepsARadicalDrawnOnACarbon) {
     Menu(kMenuSelectAll);
     Menu(kMenuCopyAsSmiles);
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    HANDLE block = GetClipboardData(CF_TEXT);
-    const std::string text = block ? static_cast<const char*>(GlobalLock(block)) : "";
-    if (block) GlobalUnlock(block);
-    CloseClipboard();
+    const std::string text = ClipboardText();
     EXPECT_EQ(text.substr(0, text.find_first_of("\r\n")), "[CH2]C") << text;
     std::string molfile;
     {
@@ -1026,10 +1027,7 @@ TEST_F(ClipboardWindowTest, ACaptionCopiesAsTextAndAPictureObjectAsThePictureAnd
     Menu(kMenuCopy);
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT)) << "a single caption goes as text too";
     EXPECT_EQ(ClipboardBytes("Skelvane Interchange Format").empty(), false);
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    const std::string text = static_cast<const char*>(GlobalLock(GetClipboardData(CF_TEXT)));
-    GlobalUnlock(GetClipboardData(CF_TEXT));
-    CloseClipboard();
+    const std::string text = ClipboardText();
     EXPECT_EQ(text, "Scheme 1");
     Menu(kMenuClear);
 
