@@ -383,8 +383,10 @@ void MolfileBuilder::SetElementFields(const SVXNode& node, MDLAtom& atom)
     atom.h0Designator = node.Details().ImplicitHydrogens;
     atom.ringBondCount = MolfileLookup(kMolfileRingBondCounts, node.Details().RingBondCount, 0);
     const int32_t n = node.Details().SubstituentCount;
+    // Free sites are the places left open beyond the drawn neighbours: the query's count is
+    // both together ("6 or more" at most); no free site is substitution as drawn.
     if (node.Details().SubstituentKind == SVXProp::FreeSites)
-        atom.substitutionCount = n != 0 ? n - int32_t(node.Neighbors().size()) : -2;
+        atom.substitutionCount = n != 0 ? std::min(n + int32_t(node.Neighbors().size()), 6) : -2;
     else if (node.Details().SubstituentKind == SVXProp::SubstituentsUpTo ||
              node.Details().SubstituentKind == SVXProp::SubstituentsExactly)
         atom.substitutionCount = std::min(n, 6);

@@ -303,10 +303,12 @@ bool System_IsEastAsianLocale();
 
 // What the dialogs need of the shell; each part is empty until the shell installs it.
 struct DialogHost {
-    void (*showHelp)(int32_t topic, int32_t command) = nullptr; // Help_Show
+    // Help_Show: the help file named by a string id, a help request and its data (a topic).
+    bool (*showHelp)(int16_t fileNameId, int32_t command, uint32_t data) = nullptr;
     void (*refreshColors)() = nullptr;                           // Dialog_RefreshSystemColors
     void (*showStatusHelp)(const std::string& text) = nullptr;   // StatusBar_ShowHelp
     bool (*helpMode)() = nullptr;                                // App_HelpMode
+    void (*leaveHelpMode)() = nullptr;                           // App_HelpMode = false
     COLORREF (*faceColor)() = nullptr;                           // Dialog_FaceColor (the system's button face without it)
     // Shows the failure that a dialog's or palette's handler ended with: the status of a status
     // exception, -108 for memory, -1 for anything else (without it the failure is dropped).

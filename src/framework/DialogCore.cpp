@@ -213,7 +213,7 @@ bool VwDialog::IsPalette() {
 }
 void VwDialog::OnIdle() {}
 void VwDialog::ShowItemHelp(int32_t) {
-    if (Host().showHelp) Host().showHelp(800, 4);
+    if (Host().showHelp) Host().showHelp(800, 4, 0);
 }
 void VwDialog::ItemHit(int32_t) {}
 void VwDialog::AfterRedrawItems() {}

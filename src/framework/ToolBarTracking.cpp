@@ -241,6 +241,8 @@ void VwToolBar::ItemHit(int32_t item) {
         SetItemDown(item, false);
     }
     if (Dialog_Host().helpMode && Dialog_Host().helpMode()) {
+        // Help mode lasts for one choice: the item's help instead of its action.
+        if (Dialog_Host().leaveHelpMode) Dialog_Host().leaveHelpMode();
         ShowItemHelp(item);
         return;
     }

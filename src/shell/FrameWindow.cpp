@@ -321,6 +321,7 @@ LRESULT FrameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
         if (!CreateMdiClient(window)) return -1;
         Help_RegisterCommands();
+        Help_InstallDialogHost();
         AboutBox_RegisterCommand();
         return 0;
     case WM_SIZE:

@@ -2,11 +2,13 @@
 
 #include "framework/Alert.h"
 #include "framework/AppFrame.h"
+#include "framework/Dialog.h"
 #include "framework/Port.h"
 #include "framework/ResourceStrings.h"
 #include "settings/Preferences.h"
 #include "shell/AboutBox.h"
 #include "shell/AppMain.h"
+#include "shell/FrameWindow.h"
 #include "app/CommandRegistry.h"
 #include "app/Messages.h"
 
@@ -125,6 +127,16 @@ bool Help_TopicForHitTest(int32_t code) {
     App_HelpMode = false;
     Help_Show(kMsgHelpFileName, kHelpContext, topic);
     return true;
+}
+
+void Help_InstallDialogHost() {
+    DialogHost host = Dialog_Host();
+    host.showHelp = Help_Show;
+    host.helpMode = [] { return App_HelpMode; };
+    host.leaveHelpMode = [] { App_HelpMode = false; };
+    // An item's text puts the bar in its single-text form; no text gives the bar its parts back.
+    host.showStatusHelp = [](const std::string& text) { StatusBar_SetText(StatusBarRequest{text, !text.empty()}); };
+    Dialog_SetHost(host);
 }
 
 void Help_RegisterCommands() {

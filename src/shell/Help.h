@@ -32,6 +32,9 @@ uint32_t Help_TopicOfHitTest(int32_t hitTestCode);
 
 // Registers the Help menu's commands (1 contents, 3, 4, 8 help mode, 9).
 void Help_RegisterCommands();
+// Gives the dialogs and palettes the program's help: their items' help topics, help mode (read
+// and left after one item's help) and the status bar's help text of the item under the pointer.
+void Help_InstallDialogHost();
 
 // The system's HTML Help call, loaded on first use; tests put a recorder in its place.
 using HtmlHelpFunction = HWND(WINAPI*)(HWND owner, const char* file, UINT command, DWORD_PTR data);

@@ -754,3 +754,50 @@ TEST(AromaticKekule, ManyRingsAndHydrogenCarriersWithBoundedWork) {
 }
 
 } // namespace
+
+namespace {
+
+// Free sites are the places left open beyond the drawn neighbours, so the
+// query's substitution count is the neighbours plus the free sites ("6 or
+// more" at most), and free sites 0 means "as drawn" (-2). The count survives
+// the written text and our reader.
+TEST_F(TreeTest, FreeSitesGiveTheSubstitutionCountOfNeighboursPlusSites)
+{
+    const struct {
+        const char* name;
+        uint16_t kind;
+        int8_t count;
+        int neighbours;
+        int32_t expected;
+    } cases[] = {
+        {"one site, no neighbour", SVXProp::FreeSites, 1, 0, 1},
+        {"one site, one neighbour", SVXProp::FreeSites, 1, 1, 2},
+        {"one site, two neighbours", SVXProp::FreeSites, 1, 2, 3},
+        {"two sites, three neighbours", SVXProp::FreeSites, 2, 3, 5},
+        {"three sites, four neighbours", SVXProp::FreeSites, 3, 4, 6},
+        {"no site, two neighbours", SVXProp::FreeSites, 0, 2, -2},
+        {"up to four, two neighbours", SVXProp::SubstituentsUpTo, 4, 2, 4},
+        {"exactly nine, one neighbour", SVXProp::SubstituentsExactly, 9, 1, 6},
+    };
+    for (const auto& c : cases) {
+        NewDocument();
+        SVXNode* centre = AddNode(8, 100, 100);
+        centre->MutableDetails().SubstituentKind = c.kind;
+        centre->MutableDetails().SubstituentCount = c.count;
+        for (int i = 0; i < c.neighbours; ++i)
+            AddBond(centre, AddNode(6, 100 + 20 * std::cos(i * 1.2), 100 + 20 * std::sin(i * 1.2)));
+        const MDLMolFile m = Molfile_FromSVX(*m_document);
+        ASSERT_FALSE(m.atoms.empty()) << c.name;
+        ASSERT_EQ(m.atoms[0].symbol, "O") << c.name;
+        EXPECT_EQ(m.atoms[0].substitutionCount, c.expected) << c.name;
+        const std::string text = Molfile_Text(m);
+        char line[32];
+        std::snprintf(line, sizeof line, "M  SUB  1   1 %3d", int(c.expected));
+        EXPECT_NE(text.find(line), std::string::npos) << c.name << "\n" << text;
+        const MDLMolFile back = Read(text);
+        ASSERT_FALSE(back.atoms.empty()) << c.name;
+        EXPECT_EQ(back.atoms[0].substitutionCount, c.expected) << c.name;
+    }
+}
+
+} // namespace

@@ -55,5 +55,6 @@ int32_t AppDialog::HelpContextId(int32_t) {
 }
 
 void AppDialog::ShowItemHelp(int32_t item) {
-    if (Dialog_Host().showHelp) Dialog_Host().showHelp(static_cast<int32_t>(HelpContextId(item)), 1);
+    // The program's help file (string 800) at the item's topic.
+    if (Dialog_Host().showHelp) Dialog_Host().showHelp(800, 1, static_cast<uint32_t>(HelpContextId(item)));
 }

@@ -35,6 +35,10 @@
 #include "shell/DocWindow.h"
 #include "shell/FrameWindow.h"
 #include "shell/Help.h"
+#include "palettes/toolbars/MainToolBar.h"
+#include "palettes/toolbars/PaletteCommands.h"
+#include "palettes/toolbars/ToolBarCollection.h"
+#include <commctrl.h>
 #include "app/DocumentBinding.h"
 #include "text/SVText.h"
 #include "text/TextEditing.h"
@@ -989,6 +993,76 @@ TEST_F(FrameHelpTest, TheSystemHelpOpensTheBuiltFileAtItsTopics) {
     HWND contents = system(nullptr, full, 0x0000, 0); // the default topic
     EXPECT_NE(contents, nullptr);
     system(nullptr, nullptr, 0x0012, 0); // closes every help window
+}
+
+// A palette in help mode (Shift+F1): a click on an item shows the item's topic from the program's
+// help file and leaves help mode without choosing the item's tool. The item under the pointer puts
+// its help text in the status bar; off the items the bar has its parts again.
+TEST_F(FrameHelpTest, APaletteItemInHelpModeShowsItsTopicAndItsTextInTheStatusBar) {
+    PlaceHelpFile("program");
+    NewDocument(300, 200);
+    Palettes_StartUp();
+    ToolBarCollection* collection = Palettes_ForWindow(Frame());
+    ASSERT_NE(collection, nullptr);
+    MainToolBar* main = collection->Main();
+    ASSERT_NE(main, nullptr);
+    main->Float(true);
+    main->MoveTo(40, 920);
+    Pump();
+    const auto centreOf = [&](int32_t item) {
+        RECT r{};
+        GetClientRect(main->ItemWindow(item), &r);
+        return MAKELPARAM(r.right / 2, r.bottom / 2);
+    };
+    const auto click = [&](int32_t item) {
+        SendMessageA(main->ItemWindow(item), WM_LBUTTONDOWN, MK_LBUTTON, centreOf(item));
+        SendMessageA(main->ItemWindow(item), WM_LBUTTONUP, 0, centreOf(item));
+        Pump();
+    };
+    click(1099);
+    const auto toolBefore = ToolState().type;
+
+    events.SetKeyDown(VK_SHIFT, true);
+    SendMessageA(Frame(), WM_HELP, 0, 0);
+    events.SetKeyDown(VK_SHIFT, false);
+    ASSERT_TRUE(App_HelpMode);
+    HelpCalls().clear();
+    click(1068);
+    EXPECT_FALSE(App_HelpMode) << "help mode lasts for one choice";
+    ASSERT_FALSE(HelpCalls().empty()) << "the item's help is shown";
+    EXPECT_EQ(HelpCalls()[0].file, base + "\\program\\" + kHelpName);
+    EXPECT_EQ(HelpCalls()[0].data, static_cast<DWORD_PTR>(main->HelpContextId(1068)));
+    EXPECT_EQ(HelpCalls()[0].data, 8194u);
+    EXPECT_EQ(ToolState().type, toolBefore) << "the item's tool is not chosen in help mode";
+    HelpCalls().clear();
+    click(1068);
+    EXPECT_TRUE(HelpCalls().empty()) << "out of help mode a click chooses again";
+    EXPECT_NE(ToolState().type, toolBefore);
+
+    HWND bar = AppState().statusBar;
+    ASSERT_NE(bar, nullptr);
+    StatusBar_SetText(StatusBarRequest{});
+    ASSERT_FALSE(SendMessageA(bar, SB_ISSIMPLE, 0, 0));
+    // The pointer itself over the item too, as the palette's idle pass follows it.
+    RECT item{};
+    GetWindowRect(main->ItemWindow(1068), &item);
+    SetCursorPos((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    SendMessageA(main->ItemWindow(1068), WM_MOUSEMOVE, 0, centreOf(1068));
+    Pump();
+    EXPECT_TRUE(SendMessageA(bar, SB_ISSIMPLE, 0, 0)) << "an item's help text is the bar's one text";
+    // The simple text: by its own id, or (as some status bars answer) as the first part's.
+    char text[256] = {};
+    SendMessageA(bar, SB_GETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(text));
+    if (!text[0]) SendMessageA(bar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_NE(std::string(text).find("add a bond"), std::string::npos) << "Solid Bond's help text: " << text;
+    RECT frame{};
+    GetWindowRect(Frame(), &frame);
+    SetCursorPos((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+    // The palette's idle pass, on its timer, finds the pointer off its items.
+    SendMessageA(GetParent(main->ItemWindow(1068)), WM_TIMER, 0, 0);
+    Pump();
+    EXPECT_FALSE(SendMessageA(bar, SB_ISSIMPLE, 0, 0)) << "off the items the bar has its parts again";
+    Palettes_ShutDown();
 }
 
 // The Help button of a system dialog shows the topic of the dialog now shown.
