@@ -572,7 +572,7 @@ void LabelGroupReal::CheckValence() {
     }
     if (f == 0) return;
     SetAttribute(f);
-    throw ParseError(LabelStatus::Valence, Position(), HydrogenCount() + f);
+    throw ParseError(LabelStatus::Valence, Position(), HydrogensFilling(f));
 }
 
 void LabelGroupReal::WriteBonds(LabelFragment& fragment) const {
@@ -699,6 +699,23 @@ void LabelGroupElement::AdjustFreeValence(int32_t& lowest, int32_t&) {
         throw ParseError(LabelStatus::Valence, Position(),
                          v_.attribute - v_.radicals - v_.hydrogens - connections);
     if (lowest > 0 && v_.attribute > 0) lowest = std::max(lowest - v_.attribute, 0);
+}
+
+// An atom of the second row (Li to Ne) cannot go past its octet: a valence above four in its list
+// (nitrogen's five, kept for drawn forms such as N(=O)=O) is reached by bonds only, never by adding
+// hydrogens. Such an atom is counted against its highest valence of at most four instead, which
+// takes hydrogens away (NH with three bonds becomes N) and never adds any (N with four bonds stays
+// N, still in error).
+int32_t LabelGroupElement::HydrogensFilling(int32_t missing) const {
+    const int32_t filled = LabelGroupReal::HydrogensFilling(missing);
+    const int32_t used = UsedValence();
+    if (missing <= 0 || v_.oxidation >= 0 || v_.atomicNumber < 3 || v_.atomicNumber > 10 || used + missing <= 4)
+        return filled;
+    int32_t octet = -1;
+    for (int32_t valence : valences_)
+        if (valence <= 4) octet = std::max(octet, valence);
+    if (octet < 0) return std::min(filled, v_.hydrogens);
+    return std::min(filled, v_.hydrogens + octet - used);
 }
 
 bool LabelGroupElement::IsAboveLowestValence() const {

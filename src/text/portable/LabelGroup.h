@@ -146,6 +146,8 @@ public:
     virtual bool IsPlainHydrogen() const { return false; }
     virtual int32_t BondingElement() const { return 0; }
     virtual int32_t HydrogenCount() const { return 0; }
+    // The hydrogens the group would show with `missing` valences filled by hydrogens.
+    virtual int32_t HydrogensFilling(int32_t missing) const { return HydrogenCount() + missing; }
     // Takes over the connections of the group this one is a deep copy of.
     virtual void CopyConnections(const LabelGroupReal& from) { connections_ = from.connections_; }
 
@@ -214,6 +216,7 @@ public:
     }
     int32_t BondingElement() const override { return v_.atomicNumber; }
     int32_t HydrogenCount() const override { return v_.hydrogens; }
+    int32_t HydrogensFilling(int32_t missing) const override;
     int32_t Isotope() const { return v_.isotope; }
     int32_t OxidationState() const { return v_.oxidation; }
     bool IsAttributeStrict() const { return v_.strict; }

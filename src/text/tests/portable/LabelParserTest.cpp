@@ -1,6 +1,7 @@
 // The label parser on labels as chemists type them: statuses, special groups, bonds to the
 // labelled atom, salts, formulas, classification, reversal and the valence rules of the groups.
 #include <chrono>
+#include <cstring>
 #include <map>
 
 #include "text/portable/LabelTokenizer.h"
@@ -699,4 +700,32 @@ TEST_F(LabelParse, LongChainLabelsBondEachGroupToTheNext) {
                 EXPECT_EQ(b.order, 1) << text << " bond " << i;
             }
         }
+}
+
+// The hydrogens the label of a bonded atom is rewritten to when its bonds change. An atom of the
+// second row cannot go past its octet, so nitrogen's valence of five is never reached by adding
+// hydrogens: four bonds leave "N" bare (and in error), three leave "NH" as "N"; a valence of five
+// reached by bonds alone (N(=O)=O as drawn) is accepted, and phosphorus still gets its hydrogen.
+TEST_F(LabelParse, HydrogensOfARelabelledAtomStayWithinTheOctet) {
+    struct Case {
+        const char* text;
+        std::vector<int32_t> bonds;
+        int32_t status, hydrogens;
+    } const cases[] = {
+        {"N", {1, 1, 1, 1}, 1, 0},   {"H2N", {1, 1, 1, 1}, 1, 0}, {"NH2", {1, 1, 1, 1}, 1, 0},
+        {"NH", {1, 1, 1}, 1, 0},     {"N", {1, 1, 2}, 1, 0},      {"N", {1, 1}, 1, 1},
+        {"NH2", {1, 1}, 1, 1},       {"O", {1, 1, 1}, 1, 0},      {"P", {1, 1, 1, 1}, 1, 1},
+        {"N", {2, 2, 1}, 0, 0},      {"NH", {1, 1, 1, 1}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Source source(c.text, std::string(std::strlen(c.text), '.'));
+        source.Bonds(c.bonds);
+        LabelParserCore parser(source);
+        EXPECT_EQ(parser.GetStatus(), c.status) << c.text << " with " << c.bonds.size() << " bonds";
+        if (c.status != 1) continue;
+        LabelAtom token;
+        int32_t hydrogens = -1;
+        parser.HydrogenFixPosition(token, hydrogens);
+        EXPECT_EQ(hydrogens, c.hydrogens) << c.text << " with " << c.bonds.size() << " bonds";
+    }
 }
