@@ -256,6 +256,36 @@ TEST_F(HotKeysWindowTest, ShiftDOverAnAtomMakesDeuteriumAndDKeepsItsTool) {
     EXPECT_EQ(ToolState().subtype, 4) << "the hashed wedge";
 }
 
+// The same rule when the bonds come after the label: N typed on a chain end (NH2), then three
+// clicks on it with the bond tool, each drawing a new bond from it, with labels placed
+// automatically (as the program starts). The label loses a hydrogen with each bond and never
+// gains one back: four bonds leave "N", as a fresh redraw shows too.
+TEST_F(HotKeysWindowTest, BondsDrawnFromANitrogenLabelNeverGiveItAHydrogenPastItsOctet) {
+    struct Restore {
+        bool saved = Prefs_App().automaticAtomLabels;
+        ~Restore() { Prefs_App().automaticAtomLabels = saved; }
+    } restore;
+    Prefs_App().automaticAtomLabels = true;
+    TypeOver(left, 'N');
+    TypeOver(right, 'o');
+    ASSERT_EQ(LabelOf(left), "NH2");
+    ASSERT_EQ(LabelOf(right), "OH");
+    std::vector<std::string> labels;
+    for (int click = 0; click < 3; ++click) {
+        const POINT at = docwin::ClientPoint(document, left->position); // on the N itself
+        docwin::Drag(window, at, at);
+        document->CommitPendingUndo();
+        Pump();
+        labels.push_back(LabelOf(left));
+    }
+    EXPECT_EQ(left->bonds.size(), 4u) << "each click drew one bond from the nitrogen";
+    EXPECT_EQ(labels[1], "N") << "three bonds";
+    EXPECT_EQ(labels[2], "N") << "four bonds: no hydrogen is added to reach a valence of five";
+    Repaint();
+    EXPECT_EQ(LabelOf(left), "N") << "the redraw reads the label again and adds nothing";
+    EXPECT_TRUE(Window_SavePng(Window_CapturePixels(window), SKELVANE_PALETTES_SHOTS, "hotkey-n-then-three-bonds"));
+}
+
 TEST_F(HotKeysWindowTest, AKeyTypedWithThePointerOverNothingChangesNoAtom) {
     // The pointer moves onto the chain end, the user types "o", then moves to empty paper.
     const auto moveTo = [&](POINT p) {
