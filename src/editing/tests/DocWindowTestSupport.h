@@ -172,16 +172,21 @@ inline int16_t ReadIsotopeTable(bool* force, std::string* text) {
     return 0;
 }
 
+// The element table read afresh from the source tree's isotope table: what Elements_Load answers.
+inline int16_t LoadElementTable() {
+    kvIsotopeTableHost host;
+    host.readIfNewer = ReadIsotopeTable;
+    Elements_SetHost(host);
+    Elements_Clear();
+    return Elements_Load();
+}
+
 // The common start of a drawing window test: the frame, the element table, the recorder taking
 // the alerts, the bond tool, and free bond lengths and angles without structure checks.
 inline void StartDrawingTest(UiRecorder& recorder) {
     EnsureFrame();
     kvCore_Init();
-    kvIsotopeTableHost host;
-    host.readIfNewer = ReadIsotopeTable;
-    Elements_SetHost(host);
-    Elements_Clear();
-    ASSERT_EQ(Elements_Load(), 0);
+    ASSERT_EQ(LoadElementTable(), 0);
     Ui_SetRecorder(&recorder);
     ToolState_Reset();
     Document_SetTool(nullptr, TypeToolBond, 1);

@@ -209,11 +209,7 @@ protected:
     // The molfile the document exports; the element table stays loaded for the suites after.
     static std::string Molfile(Document* document) {
         const std::string molfile = bondfix::ExportedMolfile(*document);
-        kvIsotopeTableHost host;
-        host.readIfNewer = docwin::ReadIsotopeTable;
-        Elements_SetHost(host);
-        Elements_Clear();
-        EXPECT_EQ(Elements_Load(), 0);
+        EXPECT_EQ(docwin::LoadElementTable(), 0);
         return molfile;
     }
 

@@ -588,11 +588,7 @@ TEST_F(GraphicToolWindowTest, BracketToolHighlightsTheBracketsPartnerAndWhatItEn
 // parsed again and shows the hydrogens the charged atom has ("NH2" becomes "NH3").
 TEST_F(GraphicToolWindowTest, ChargeDrawnBesideALabelChargesItsAtom) {
     kvCore_Init();
-    kvIsotopeTableHost host;
-    host.readIfNewer = docwin::ReadIsotopeTable;
-    Elements_SetHost(host);
-    Elements_Clear();
-    ASSERT_EQ(Elements_Load(), 0);
+    ASSERT_EQ(docwin::LoadElementTable(), 0);
     SVDrawing* drawing = document->CurrentDrawing();
     const POINT c = At(300, 300), o = At(360, 300);
     SVAtom* n = drawing->CreateAtom(DPoint{(c.y + origin.v) * 15.0, (c.x + origin.h) * 15.0}, nullptr, -1);

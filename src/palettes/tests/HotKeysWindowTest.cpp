@@ -107,11 +107,7 @@ protected:
     void SetUp() override {
         docwin::EnsureFrame();
         kvCore_Init();
-        kvIsotopeTableHost host;
-        host.readIfNewer = docwin::ReadIsotopeTable;
-        Elements_SetHost(host);
-        Elements_Clear();
-        ASSERT_EQ(Elements_Load(), 0);
+        ASSERT_EQ(docwin::LoadElementTable(), 0);
         Analysis_Install();
         Text_InstallServices();
         Ui_SetRecorder(&recorder);

@@ -76,6 +76,16 @@ bool IsMarked(VwToolBar& palette, int32_t item, const WindowPixels& shot) {
     return ShadowAlongTop(shot, r) >= (r.right - r.left) - 2;
 }
 
+// The black pixels of the small triangle in an item's lower right corner (an item with a sub-palette).
+int TriangleInk(VwToolBar& palette, int32_t item, const WindowPixels& shot) {
+    const RECT r = ItemRectIn(palette, item);
+    int black = 0;
+    for (int y = r.bottom - 8; y < r.bottom; ++y)
+        for (int x = r.right - 5; x < r.right; ++x)
+            black += PixelAt(shot, x, y) == 0;
+    return black;
+}
+
 WindowPixels Shot(VwToolBar& palette, const char* name) {
     InvalidateRect(palette.Window(), nullptr, TRUE);
     UpdateWindow(palette.Window());
@@ -192,12 +202,7 @@ TEST_F(ToolPalettesWindowTest, ClicksChooseBondRingAndSubPaletteToolsAndMarkTheI
     EXPECT_TRUE(IsMarked(*main, 1070, shot));
     EXPECT_FALSE(IsMarked(*main, 1099, shot));
     EXPECT_NE(main->ItemImageOf(1070)->colours, before) << "the item shows the chosen picture";
-    const RECT r = ItemRectIn(*main, 1070);
-    int black = 0;
-    for (int y = r.bottom - 8; y < r.bottom; ++y)
-        for (int x = r.right - 5; x < r.right; ++x)
-            black += PixelAt(shot, x, y) == 0;
-    EXPECT_GE(black, 6) << "the small triangle marks an item with a sub-palette";
+    EXPECT_GE(TriangleInk(*main, 1070, shot), 6) << "the small triangle marks an item with a sub-palette";
 
     // A quick click on Multiple Bonds repeats the last choice.
     Click(*main, 1068);
@@ -688,11 +693,7 @@ protected:
     void SetUp() override {
         ToolPalettesWindowTest::SetUp();
         kvCore_Init();
-        kvIsotopeTableHost host;
-        host.readIfNewer = docwin::ReadIsotopeTable;
-        Elements_SetHost(host);
-        Elements_Clear();
-        ASSERT_EQ(Elements_Load(), 0);
+        ASSERT_EQ(docwin::LoadElementTable(), 0);
         Text_InstallServices();
         AnalysisGraphics_Install();
         Palettes_ShutDown(); // saves the placements; the Symbols palette's are then forgotten
@@ -722,12 +723,7 @@ TEST_F(SymbolToolWindowTest, AClickOnChemicalSymbolsChoosesItsFirstSymbolWhichCh
     const WindowPixels shot = Shot(*main, "chemical-symbols-chosen");
     EXPECT_TRUE(IsMarked(*main, 1083, shot));
     EXPECT_FALSE(IsMarked(*main, 1071, shot)) << "one button shows the current tool";
-    const RECT r = ItemRectIn(*main, 1083);
-    int black = 0;
-    for (int y = r.bottom - 8; y < r.bottom; ++y)
-        for (int x = r.right - 5; x < r.right; ++x)
-            black += PixelAt(shot, x, y) == 0;
-    EXPECT_GE(black, 6) << "the small triangle marks the item";
+    EXPECT_GE(TriangleInk(*main, 1083, shot), 6) << "the small triangle marks the item";
 
     Document* document = nullptr;
     ASSERT_EQ(DocWindow_NewDocument(document, nullptr, kWindowDocument, 0), noErr);
