@@ -68,8 +68,9 @@ void SetSubstituentLimit(LinearConnAtom& atom, const SVXNode& node) {
         node.Details().SubstituentKind == SVXProp::SubstituentsExactly)
         atom.substituentLimit = node.Details().SubstituentCount;
     else if (node.Details().SubstituentKind == SVXProp::FreeSites)
-        atom.substituentLimit = int8_t(
-            node.Details().SubstituentCount == 0 ? neighbours : node.Details().SubstituentCount - neighbours);
+        // Free sites are the places left open beyond the drawn neighbours, so
+        // the limit is both together (no free site: as drawn).
+        atom.substituentLimit = int8_t(neighbours + node.Details().SubstituentCount);
     atom.ringBondRestriction = node.Details().RingBondCount;
 }
 

@@ -301,4 +301,35 @@ TEST_F(SmilesTest, DeeplyNestedBranches) {
               std::count(written.begin(), written.end(), ')'));
 }
 
+// A free-site query limits the atom to its drawn neighbours plus its open
+// sites; the other kinds give their count as it stands.
+TEST_F(SmilesTest, SubstituentLimitOfAFreeSiteCountsTheDrawnNeighbours) {
+    const struct {
+        const char* name;
+        uint16_t kind;
+        int8_t count;
+        int neighbours;
+        const char* mark;
+    } cases[] = {
+        {"one site, one neighbour", SVXProp::FreeSites, 1, 1, ";2]"},
+        {"one site, two neighbours", SVXProp::FreeSites, 1, 2, ";3]"},
+        {"two sites, no neighbour", SVXProp::FreeSites, 2, 0, ";2]"},
+        {"no site, two neighbours", SVXProp::FreeSites, 0, 2, ";2]"},
+        {"up to three, one neighbour", SVXProp::SubstituentsUpTo, 3, 1, ";3]"},
+        {"exactly two, two neighbours", SVXProp::SubstituentsExactly, 2, 2, ";2]"},
+    };
+    for (const auto& c : cases) {
+        TreeBuilder b;
+        SVXFragment* f = b.Fragment();
+        SVXNode* centre = b.Node(f, 8);
+        centre->MutableDetails().SubstituentKind = c.kind;
+        centre->MutableDetails().SubstituentCount = c.count;
+        for (int i = 0; i < c.neighbours; ++i) b.Bond(f, centre, b.Node(f, 6));
+        const std::string written = b.Smiles();
+        EXPECT_NE(written.find("[O"), std::string::npos) << c.name << ": " << written;
+        EXPECT_NE(written.find(c.mark), std::string::npos) << c.name << ": " << written;
+        EXPECT_EQ(std::count(written.begin(), written.end(), ';'), 1) << c.name << ": " << written;
+    }
+}
+
 } // namespace
