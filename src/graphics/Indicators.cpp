@@ -347,7 +347,7 @@ bool ShowsBracketTag(const SVArrow& bracket) {
 // The bracket that closes a single bracket's group on the right: the rightmost of the brackets it
 // pairs with, when that lies to its right and shows no labels of its own; none otherwise. The
 // drawing's bracket records are read as they stand (they are built when there are none).
-const SVArrow* RightHandPartner(const SVArrow& bracket) {
+const BracketAnalysis* RecordsOf(const SVArrow& bracket) {
     static bool busy = false; // building the records may bring a bracket up to date
     SVDrawing* drawing = bracket.GetDrawing();
     SvAllObjects* all = drawing && !busy ? Drawing_AllObjects(drawing, true) : nullptr;
@@ -355,6 +355,11 @@ const SVArrow* RightHandPartner(const SVArrow& bracket) {
     busy = true;
     const BracketAnalysis* records = Selection_BracketAnalysis(*all);
     busy = false;
+    return records;
+}
+
+const SVArrow* RightHandPartner(const SVArrow& bracket) {
+    const BracketAnalysis* records = RecordsOf(bracket);
     if (!records) return nullptr;
     const auto rightEdge = [](const SVArrow& a) { return std::max(a.first.x, a.second.x); };
     const SVArrow* found = nullptr;
@@ -420,6 +425,18 @@ void PlaceBracketTags(SVArrow& bracket, SVObjectTag* usage, SVObjectTag* repeat,
     for (const auto& [kind, tag] : automatic)
         Tag_PlaceAlongSegment(*tag, rv, rw, static_cast<double>(++i) / static_cast<double>(automatic.size()),
                               offset(*tag));
+}
+
+// A single bracket brought up to date places again the labels that its left-hand partners show
+// beside it, so that they follow it when it moves on its own.
+void PlaceLabelsOfLeftPartners(SVArrow& bracket) {
+    if (bracket.code == 39 || bracket.code == 40 || bracket.code == 41) return;
+    const BracketAnalysis* records = RecordsOf(bracket);
+    if (!records) return;
+    for (SVArrow* partner : BracketRecords_Partners(*records, &bracket))
+        if (partner != &bracket && ShowsBracketTag(*partner) && RightHandPartner(*partner) == &bracket)
+            PlaceBracketTags(*partner, TagOf(*partner, kUsageKind), TagOf(*partner, kRepeatKind),
+                             TagOf(*partner, kFlipKind));
 }
 
 } // namespace
@@ -559,7 +576,10 @@ void SVArrow::UpdateBracketIndicators() {
     SVObjectTag* repeat = Object_CreateOrUpdateTag(*this, TagOf(*this, kRepeatKind), kRepeatKind,
                                                    repeatPattern == 1 ? "hh" : repeatPattern == 2 ? "eu" : "");
     SVObjectTag* flip = Object_CreateOrUpdateTag(*this, TagOf(*this, kFlipKind), kFlipKind, flipType == 2 ? "flip" : "");
-    if (usage || repeat || flip) PlaceBracketTags(*this, usage, repeat, flip);
+    if (usage || repeat || flip)
+        PlaceBracketTags(*this, usage, repeat, flip);
+    else
+        PlaceLabelsOfLeftPartners(*this);
 }
 
 void Object_UpdateIndicators(SVObject& owner) {

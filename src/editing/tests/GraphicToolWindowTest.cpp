@@ -581,6 +581,36 @@ TEST_F(GraphicToolWindowTest, RepeatingUnitLabelStandsAtTheLowerRightOfTheRightB
     const POINT besideLeft = ClientOf(DPoint{lowEnd, leftEdge});
     EXPECT_EQ(inkIn(POINT{besideLeft.x - 12, besideLeft.y - 12}, POINT{besideLeft.x - 3, besideLeft.y + 4}), 0)
         << "nothing at the lower left of the left bracket";
+
+    // The right-hand bracket moved further right on its own: the label goes with it.
+    Document_SetTool(document, TypeToolLasso, 1); // marquee
+    const POINT top = ClientOf(DPoint{highEnd, rightEdge}), bottom = ClientOf(DPoint{lowEnd, rightEdge});
+    Mouse(POINT{top.x - 12, top.y - 10}, POINT{bottom.x + 4, bottom.y + 4}); // a marquee round it alone
+    ASSERT_FALSE(right->SelectedParts().IsEmpty());
+    for (int i = 0; i < 10; ++i) { // nudged to the right with the arrow key
+        SendMessageA(window, WM_KEYDOWN, VK_RIGHT, 1);
+        docwin::Pump();
+    }
+    document->CommitPendingUndo();
+    const double movedEdge = std::max(right->first.x, right->second.x);
+    ASSERT_GT(movedEdge, rightEdge) << "the bracket moved";
+    tag->GetBounds(box);
+    EXPECT_GE(box.left, movedEdge) << "the label follows the right-hand bracket";
+    UpdateWindow(window);
+    docwin::Pump();
+    const WindowPixels afterMove = Window_CapturePixels(window);
+    EXPECT_TRUE(afterMove.pixels == Shot("graphic-tool-bracket-sru-label-moved").pixels)
+        << "the window matches a fresh redraw after the move";
+    Undo();
+    ASSERT_EQ(std::max(right->first.x, right->second.x), rightEdge);
+    UpdateWindow(window);
+    docwin::Pump();
+    const WindowPixels afterUndo = Window_CapturePixels(window);
+    EXPECT_TRUE(afterUndo.pixels == Shot("graphic-tool-bracket-sru-label-undone").pixels)
+        << "the window matches a fresh redraw after Undo";
+    tag->GetBounds(box);
+    EXPECT_GE(box.left, rightEdge);
+    EXPECT_LT(box.left, movedEdge) << "and comes back with it on Undo";
     Menus_Uninstall();
 }
 
