@@ -316,9 +316,25 @@ void ParallelLines(const SVBond& bond, DPoint& a0, DPoint& a1, DPoint& b0, DPoin
         a1 = b0 = b1 = p;
         return;
     }
-    const double s = bond.GetBondSpacing();
+    const double s = Bond_DoubleSpacing(bond);
     const DPoint n{(q.x - p.x) / d, -(q.y - p.y) / d};
     const int32_t placement = Bond_DrawnPlacement(bond);
+    // The first line of a bold pair is wider: the second keeps its gap from the bold line's edge.
+    const double boldGrowth =
+        (bond.displayType & 0x10) ? (Setting(bond, SVSettingId::BoldWidth) - Setting(bond, SVSettingId::LineWidth)) / 2 : 0;
+    if (bond.displayType & 0x20) {
+        // Crossed ("either"): each line runs from half the spacing off the axis at one end to half
+        // the spacing off on the other side at the other end, so that the two cross at the bond's
+        // middle, mirror images of each other in the axis.
+        const DPoint toPositive{-n.y * s / 2, -n.x * s / 2};
+        const double k = (s / 2 + boldGrowth) / (s / 2);
+        const DPoint toNegative{n.y * s / 2 * k, n.x * s / 2 * k};
+        a0 = DPoint_Add(p, toPositive);
+        a1 = DPoint_Add(q, toPositive);
+        b0 = DPoint_Add(p, toNegative);
+        b1 = DPoint_Add(q, toNegative);
+        return;
+    }
     if (placement == 2) {
         // Each line half the spacing off the axis, an end beside a neighbour bond on its side
         // stopping where it meets that bond's line (a carbonyl's lines reach the bonds at its
@@ -328,7 +344,9 @@ void ParallelLines(const SVBond& bond, DPoint& a0, DPoint& a1, DPoint& b0, DPoin
             if (!n) return std::nullopt;
             return n->GetAttachPoint(n->BondIndexHere(b));
         };
-        const DPoint toPositive{-n.y * s / 2, -n.x * s / 2}, toNegative{n.y * s / 2, n.x * s / 2};
+        // A bold first line pushes the second out by its extra width.
+        const double k = (s + 2 * boldGrowth) / s;
+        const DPoint toPositive{-n.y * s / 2, -n.x * s / 2}, toNegative{n.y * s / 2 * k, n.x * s / 2 * k};
         a0 = OffsetLineEnd(p, q, attach(at1.positive, at1.positiveBond), toPositive);
         a1 = OffsetLineEnd(q, p, attach(at2.positive, at2.positiveBond), toPositive);
         b0 = OffsetLineEnd(p, q, attach(at1.negative, at1.negativeBond), toNegative);
@@ -340,7 +358,8 @@ void ParallelLines(const SVBond& bond, DPoint& a0, DPoint& a1, DPoint& b0, DPoin
     // side lies on the bisector of the angle between the bond and the neighbour bond, so that the
     // inner line of a ring stops where the ring's corner asks; an end without one lies straight
     // across from the main line's end.
-    const double side = placement == 1 ? -s : s;
+    const double spacing = s + boldGrowth;
+    const double side = placement == 1 ? -spacing : spacing;
     const DPoint across{n.y * side, n.x * side};
     const SideNeighbours at1 = FindSideNeighbours(bond, bond.atom1), at2 = FindSideNeighbours(bond, bond.atom2);
     const SVAtom* u1 = placement == 1 ? at1.positive : at1.negative;
@@ -356,14 +375,14 @@ void ParallelLines(const SVBond& bond, DPoint& a0, DPoint& a1, DPoint& b0, DPoin
                        E.x + len * (u->position.x - E.x) / toU + (other.x - A.x)};
         const double off = std::sqrt(Geom_LineDistanceSquared(w, p, q));
         if (off == 0) return DPoint_Add(E, across);
-        return DPoint{E.y + (w.y - E.y) * s / off, E.x + (w.x - E.x) * s / off};
+        return DPoint{E.y + (w.y - E.y) * spacing / off, E.x + (w.x - E.x) * spacing / off};
     };
     b0 = u1 ? onBisector(p, u1, A1, A2) : DPoint_Add(p, across);
     b1 = u2 ? onBisector(q, u2, A2, A1) : DPoint_Add(q, across);
 }
 
-// The two segments as drawn: a bond marked "either" (its configuration left open) has its
-// segments' second ends exchanged, so that the two lines cross.
+// The two segments as drawn: a bond marked "either" (its configuration left open) has the
+// second ends of its centred pair exchanged, so that the two lines cross.
 void DoubleLines(const SVBond& bond, DPoint& a0, DPoint& a1, DPoint& b0, DPoint& b1) {
     ParallelLines(bond, a0, a1, b0, b1);
     if (bond.displayType & 0x20) std::swap(a1, b1);
@@ -393,6 +412,14 @@ void CutCrossingGaps(SVBond& bond, std::vector<BondPiece>& pieces) {
 }
 
 } // namespace
+
+double Bond_DoubleSpacing(const SVBond& bond) {
+    const double g = bond.GetBondSpacing();
+    // A spacing given as a fraction of the bond's length never brings the lines closer than two
+    // and a half line widths; an absolute one is kept as it is.
+    if (Setting(bond, SVSettingId::BondSpacing) < 0) return g;
+    return std::max(g, 2.5 * Setting(bond, SVSettingId::LineWidth));
+}
 
 int32_t Bond_DrawnPlacement(const SVBond& bond) {
     if (bond.order != 2 || (bond.displayType & 0x08) || !bond.atom1 || !bond.atom2) return bond.displayType & 0x03;
@@ -475,7 +502,8 @@ bool Bond_JoinsNeighbours(const SVBond& bond) {
     case 4:
         return true;
     case 2:
-        return Bond_DrawnPlacement(bond) != 2;
+        // A centred pair, crossed or not, has no line on the axis for a neighbour to meet.
+        return !(bond.displayType & 0x20) && Bond_DrawnPlacement(bond) != 2;
     case 1:
         switch (bond.displayType) {
         case 1: case 2: case 6: case 7: case 8: case 14: case 15: case 16: case 17:

@@ -29,6 +29,10 @@ std::vector<BondPiece> Bond_Pieces(const SVBond& bond);
 // one the user chose, else the one its neighbours ask for (inside a ring, centred at the end of
 // a chain); a bond of another order gives its display bits.
 int32_t Bond_DrawnPlacement(const SVBond& bond);
+// How far apart the two lines of a double bond are drawn (centre to centre; a bold pair's second
+// line moves out by half the bold width's excess over the line width as well): the bond's
+// spacing, at least two and a half line widths when the spacing is a fraction of the length.
+double Bond_DoubleSpacing(const SVBond& bond);
 // The bond's bounds grown to what its pieces draw.
 void Bond_AddDrawnBounds(SVBond& bond, DRect& bounds);
 

@@ -14,7 +14,11 @@
 #include "document/SVDrawing.h"
 #include "document/SVSettings.h"
 #include "framework/AppFrame.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SelectionKinds.h"
 #include "graphics/AtomNumbers.h"
+#include "graphics/BracketAnalysis.h"
+#include "graphics/BracketRecords.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVObjectTag.h"
 #include "graphics/TagUndo.h"
@@ -334,12 +338,48 @@ double HalfRunSize(const SVObjectTag& tag) {
     return tag.StyleRuns().empty() ? 0.0 : tag.StyleRuns().front().size / 2;
 }
 
+bool ShowsBracketTag(const SVArrow& bracket) {
+    for (const char* kind : {kUsageKind, kRepeatKind, kFlipKind})
+        if (const SVObjectTag* tag = TagOf(bracket, kind); tag && tag->IsVisible() && tag->ShowsText()) return true;
+    return false;
+}
+
+// The bracket that closes a single bracket's group on the right: the rightmost of the brackets it
+// pairs with, when that lies to its right and shows no labels of its own; none otherwise. The
+// drawing's bracket records are read as they stand (they are built when there are none).
+const BracketAnalysis* RecordsOf(const SVArrow& bracket) {
+    static bool busy = false; // building the records may bring a bracket up to date
+    SVDrawing* drawing = bracket.GetDrawing();
+    SvAllObjects* all = drawing && !busy ? Drawing_AllObjects(drawing, true) : nullptr;
+    if (!all) return nullptr;
+    busy = true;
+    const BracketAnalysis* records = Selection_BracketAnalysis(*all);
+    busy = false;
+    return records;
+}
+
+const SVArrow* RightHandPartner(const SVArrow& bracket) {
+    const BracketAnalysis* records = RecordsOf(bracket);
+    if (!records) return nullptr;
+    const auto rightEdge = [](const SVArrow& a) { return std::max(a.first.x, a.second.x); };
+    const SVArrow* found = nullptr;
+    for (const SVArrow* partner : BracketRecords_Partners(*records, &bracket)) {
+        if (partner == &bracket || rightEdge(*partner) <= rightEdge(bracket)) continue;
+        if (!found || rightEdge(*partner) > rightEdge(*found)) found = partner;
+    }
+    return found && !ShowsBracketTag(*found) ? found : nullptr;
+}
+
 // The usage at the lower end of the bracket's outer edge, the repeat pattern at its upper end
-// with the flip type beside it, and the other tags spread along the edge by kind name.
+// with the flip type beside it, and the other tags spread along the edge by kind name. A pair
+// drawn as one graphic has its outer edge on the right; so does a group of single brackets,
+// whose labels stand beside its right-hand bracket whichever of them carries them.
 void PlaceBracketTags(SVArrow& bracket, SVObjectTag* usage, SVObjectTag* repeat, SVObjectTag* flip) {
     const int32_t code = bracket.code;
     const bool pair = code == 39 || code == 40 || code == 41;
-    DPoint v = bracket.first, w = bracket.second;
+    const SVArrow* right = pair ? nullptr : RightHandPartner(bracket);
+    const SVArrow& edge = right ? *right : bracket;
+    DPoint v = edge.first, w = edge.second;
     if (pair) {
         v = DPoint{std::min(bracket.first.y, bracket.second.y), std::max(bracket.first.x, bracket.second.x)};
         w = DPoint{std::max(bracket.first.y, bracket.second.y), std::max(bracket.first.x, bracket.second.x)};
@@ -385,6 +425,18 @@ void PlaceBracketTags(SVArrow& bracket, SVObjectTag* usage, SVObjectTag* repeat,
     for (const auto& [kind, tag] : automatic)
         Tag_PlaceAlongSegment(*tag, rv, rw, static_cast<double>(++i) / static_cast<double>(automatic.size()),
                               offset(*tag));
+}
+
+// A single bracket brought up to date places again the labels that its left-hand partners show
+// beside it, so that they follow it when it moves on its own.
+void PlaceLabelsOfLeftPartners(SVArrow& bracket) {
+    if (bracket.code == 39 || bracket.code == 40 || bracket.code == 41) return;
+    const BracketAnalysis* records = RecordsOf(bracket);
+    if (!records) return;
+    for (SVArrow* partner : BracketRecords_Partners(*records, &bracket))
+        if (partner != &bracket && ShowsBracketTag(*partner) && RightHandPartner(*partner) == &bracket)
+            PlaceBracketTags(*partner, TagOf(*partner, kUsageKind), TagOf(*partner, kRepeatKind),
+                             TagOf(*partner, kFlipKind));
 }
 
 } // namespace
@@ -524,7 +576,10 @@ void SVArrow::UpdateBracketIndicators() {
     SVObjectTag* repeat = Object_CreateOrUpdateTag(*this, TagOf(*this, kRepeatKind), kRepeatKind,
                                                    repeatPattern == 1 ? "hh" : repeatPattern == 2 ? "eu" : "");
     SVObjectTag* flip = Object_CreateOrUpdateTag(*this, TagOf(*this, kFlipKind), kFlipKind, flipType == 2 ? "flip" : "");
-    if (usage || repeat || flip) PlaceBracketTags(*this, usage, repeat, flip);
+    if (usage || repeat || flip)
+        PlaceBracketTags(*this, usage, repeat, flip);
+    else
+        PlaceLabelsOfLeftPartners(*this);
 }
 
 void Object_UpdateIndicators(SVObject& owner) {

@@ -2,6 +2,7 @@
 // the one-pixel rule at unlabelled atoms, colours, erasing, and ends clipped at labels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -374,7 +375,7 @@ TEST_F(DoubleBondSideTest, ACentredPairReachesTheNeighbourBondsAtItsEnd) {
         ASSERT_EQ(Bond_DrawnPlacement(*bond), 2) << "centred";
         const std::vector<BondPiece> pieces = Bond_Pieces(*bond);
         ASSERT_EQ(pieces.size(), 2u);
-        const double half = bond->GetBondSpacing() / 2;
+        const double half = Bond_DoubleSpacing(*bond) / 2;
         // Where a line half the spacing off the axis meets a bond leaving the carbon at the angle.
         const double reach = half / std::tan(t);
         for (const BondPiece& piece : pieces) {
@@ -421,6 +422,97 @@ TEST_F(DoubleBondSideTest, AnEitherDoubleBondIsDrawnAsTwoCrossingLines) {
         }
     }
     EXPECT_NE(Bond_DrawnPlacement(*sided), 2) << "the ring-like neighbours put the pair to one side";
+}
+
+// How far apart the lines of a horizontal bond from (0, top) are drawn, as their signed
+// distances from the axis (negative above), sorted; each piece is parallel to the axis.
+std::vector<double> LineOffsets(const SVBond& bond, double top) {
+    std::vector<double> offsets;
+    for (const BondPiece& piece : Bond_Pieces(bond)) {
+        EXPECT_NEAR(piece.start.y, piece.end.y, 1e-6) << "parallel to the axis";
+        offsets.push_back(piece.start.y - top);
+    }
+    std::sort(offsets.begin(), offsets.end());
+    return offsets;
+}
+
+// The lines of a double bond are at least two and a half line widths apart (centre to centre)
+// when the spacing is a fraction of the bond's length, so that a short bond's pair does not run
+// together; an absolute spacing is kept as given; the second line of a bold pair moves out by
+// half the bold width's excess over the line width. Triple bonds keep the plain spacing.
+TEST_F(DoubleBondSideTest, DoubleBondLinesAreAtLeastTwoAndAHalfLineWidthsApart) {
+    const double w = 15, b = 60; // the fixture's line and bold widths
+    struct Case {
+        const char* name;
+        double length, spacingSetting;
+        int8_t order, display;
+        bool ringSide; // neighbours below at both ends: the second line goes to that side
+        std::vector<double> offsets;
+    } cases[] = {
+        {"long bond: a fraction of its length", 600, 0.12, 2, 0, false, {-36, 36}},
+        {"short bond: two and a half line widths", 200, 0.12, 2, 0, false, {-18.75, 18.75}},
+        {"absolute spacing below the floor", 200, -20, 2, 0, false, {-10, 10}},
+        {"to one side, short", 200, 0.12, 2, 0, true, {0, 37.5}},
+        {"bold, to one side", 300, 0.12, 2, 0x10, true, {0, 37.5 + (b - w) / 2}},
+        {"bold, centred by the user", 600, 0.12, 2, 0x10 | 0x08 | 0x02, false, {-36, 36 + (b - w) / 2}},
+        {"triple bond keeps the fraction", 200, 0.12, 3, 1, false, {-24, 0, 24}},
+    };
+    double top = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        top += 2000;
+        doc.MutableSettings()[SVSettingId::BondSpacing] = SVSettingValue::FromDouble(c.spacingSetting);
+        SVAtom* a1 = Atom(1000, top);
+        SVAtom* a2 = Atom(1000 + c.length, top);
+        if (c.ringSide) {
+            Bond(a1, Atom(1000 - c.length / 2, top + c.length * 0.866));
+            Bond(a2, Atom(1000 + 1.5 * c.length, top + c.length * 0.866));
+        }
+        SVBond* bond = Bond(a1, a2, c.order, c.display);
+        bond->Invalidate();
+        bond->Update();
+        const std::vector<double> got = LineOffsets(*bond, top);
+        ASSERT_EQ(got.size(), c.offsets.size());
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.offsets[i], 1e-6) << "line " << i;
+    }
+    doc.MutableSettings()[SVSettingId::BondSpacing] = SVSettingValue::FromDouble(0.12);
+}
+
+// A crossed ("either") double bond, as in 2-butene drawn without its configuration, trans or cis
+// or in a chain's middle: each line runs from half the spacing off the axis at one atom to half
+// the spacing off on the other side at the other atom, straight across from both atoms, so the
+// two lines are mirror images in the axis and cross at the bond's middle.
+TEST_F(DoubleBondSideTest, CrossedLinesLieSymmetricAboutTheBondAxis) {
+    struct Case {
+        const char* name;
+        double below1, below2; // neighbour at each end: +1 below the bond, -1 above, 0 none
+    } cases[] = {{"trans", 1, -1}, {"cis", 1, 1}, {"one neighbour", 0, 1}, {"none", 0, 0}};
+    double top = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        top += 2000;
+        SVAtom* a1 = Atom(1000, top);
+        SVAtom* a2 = Atom(1300, top);
+        if (c.below1 != 0) Bond(a1, Atom(850, top + c.below1 * 260));
+        if (c.below2 != 0) Bond(a2, Atom(1450, top + c.below2 * 260));
+        SVBond* bond = Bond(a1, a2, 2, 0x20);
+        bond->Invalidate();
+        bond->Update();
+        const std::vector<BondPiece> pieces = Bond_Pieces(*bond);
+        ASSERT_EQ(pieces.size(), 2u);
+        const double half = Bond_DoubleSpacing(*bond) / 2;
+        for (const BondPiece& piece : pieces) {
+            const DPoint& at1 = piece.start.x < piece.end.x ? piece.start : piece.end;
+            const DPoint& at2 = piece.start.x < piece.end.x ? piece.end : piece.start;
+            EXPECT_NEAR(at1.x, 1000, 1e-6) << "straight across from the first atom";
+            EXPECT_NEAR(at2.x, 1300, 1e-6) << "straight across from the second atom";
+            EXPECT_NEAR(std::fabs(at1.y - top), half, 1e-6);
+            EXPECT_NEAR(at2.y - top, top - at1.y, 1e-6) << "the other side at the other end";
+        }
+        const DPoint& s0 = pieces[0].start.x < pieces[0].end.x ? pieces[0].start : pieces[0].end;
+        const DPoint& s1 = pieces[1].start.x < pieces[1].end.x ? pieces[1].start : pieces[1].end;
+        EXPECT_NEAR(s0.y - top, top - s1.y, 1e-6) << "mirror images in the axis";
+    }
 }
 
 // The second line of a double bond drawn to one side: an end with a neighbour bond on that side
@@ -476,7 +568,7 @@ TEST_F(DoubleBondSideTest, TheInnerLineEndsOnTheBisectorsOfTheNeighbourAngles) {
         const std::vector<BondPiece> pieces = Bond_Pieces(*bond);
         ASSERT_EQ(pieces.size(), 2u);
         const BondPiece& inner = pieces[1];
-        const double spacing = bond->GetBondSpacing();
+        const double spacing = Bond_DoubleSpacing(*bond);
         ASSERT_GT(spacing, 0);
         const auto inset = [&](double degrees) {
             return degrees >= 180 ? 0.0 : spacing / std::tan(degrees * kPi / 360);

@@ -3,6 +3,7 @@
 // the window's pixels are checked; screenshots go under the build folder (editing-shots).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -524,6 +525,92 @@ TEST_F(GraphicToolWindowTest, RepeatingUnitOfTheBracketToolIsWrittenAsItIsDrawnA
     EXPECT_FALSE(chain[2]->IsDeleted());
     EXPECT_EQ(bondfix::MolfileBody(bondfix::ExportedMolfile(*document)), bondfix::MolfileBody(drawn))
         << "Undo gives the unit back as it was drawn";
+    Menus_Uninstall();
+}
+
+// The repeating unit's "n", chosen from the popup of the left bracket of a pair drawn around a
+// chain, stands at the lower right of the right-hand bracket, as a chemist writes it (it once
+// stood at the lower left of the left bracket); the window shows it there and matches a redraw.
+TEST_F(GraphicToolWindowTest, RepeatingUnitLabelStandsAtTheLowerRightOfTheRightBracket) {
+    ASSERT_TRUE(Menus_Install());
+    ContextMenus_Install();
+    ContextMenu_Tracker() = PickFromPopup;
+    FourAtomChain();
+    Repaint();
+    Document_SetTool(document, TypeToolArrow, kSquareBrackets);
+    Mouse(At(170, 150), At(330, 250));
+    ASSERT_EQ(Graphics().size(), 2u);
+    SVArrow* left = Graphics()[0]->first.x < Graphics()[1]->first.x ? Graphics()[0] : Graphics()[1];
+    SVArrow* right = left == Graphics()[0] ? Graphics()[1] : Graphics()[0];
+    PopupPick() = 1088; // SRU
+    const POINT on = At(170, 200 - 20);
+    SendMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(on.x, on.y));
+    SendMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(on.x, on.y));
+    docwin::Pump();
+    document->CommitPendingUndo();
+    ContextMenu_Tracker() = nullptr;
+    ASSERT_EQ(left->bracketUsage, 3);
+
+    SVObject* tag = nullptr;
+    for (SVArrow* bracket : {left, right})
+        if (SVObject* found = bracket->FindTag("bracketusage"); found && found->IsVisible()) tag = found;
+    ASSERT_NE(tag, nullptr) << "the unit shows its label";
+    DRect box;
+    tag->GetBounds(box);
+    const double rightEdge = std::max(right->first.x, right->second.x);
+    const double lowEnd = std::max(right->first.y, right->second.y), highEnd = std::min(right->first.y, right->second.y);
+    EXPECT_GE(box.left, rightEdge) << "beyond the right-hand bracket";
+    EXPECT_GT((box.top + box.bottom) / 2, (lowEnd + highEnd) / 2) << "at its lower end";
+    EXPECT_LE(box.top, lowEnd);
+
+    UpdateWindow(window);
+    docwin::Pump();
+    const WindowPixels painted = Window_CapturePixels(window);
+    const WindowPixels redrawn = Shot("graphic-tool-bracket-sru-label");
+    EXPECT_TRUE(painted.pixels == redrawn.pixels) << "the window matches a fresh redraw";
+    const auto inkIn = [&](const POINT& a, const POINT& b) { // pixels not white
+        int dark = 0;
+        for (int y = a.y; y <= b.y; ++y)
+            for (int x = a.x; x <= b.x; ++x)
+                dark += (redrawn.pixels[static_cast<size_t>(y) * redrawn.width + x] & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+        return dark;
+    };
+    const POINT labelFrom = ClientOf(DPoint{box.top, box.left}), labelTo = ClientOf(DPoint{box.bottom, box.right});
+    EXPECT_GT(inkIn(labelFrom, labelTo), 0) << "the label is drawn at the lower right";
+    const double leftEdge = std::min(left->first.x, left->second.x);
+    const POINT besideLeft = ClientOf(DPoint{lowEnd, leftEdge});
+    EXPECT_EQ(inkIn(POINT{besideLeft.x - 12, besideLeft.y - 12}, POINT{besideLeft.x - 3, besideLeft.y + 4}), 0)
+        << "nothing at the lower left of the left bracket";
+
+    // The right-hand bracket moved further right on its own: the label goes with it.
+    Document_SetTool(document, TypeToolLasso, 1); // marquee
+    const POINT top = ClientOf(DPoint{highEnd, rightEdge}), bottom = ClientOf(DPoint{lowEnd, rightEdge});
+    Mouse(POINT{top.x - 12, top.y - 10}, POINT{bottom.x + 4, bottom.y + 4}); // a marquee round it alone
+    ASSERT_FALSE(right->SelectedParts().IsEmpty());
+    for (int i = 0; i < 10; ++i) { // nudged to the right with the arrow key
+        SendMessageA(window, WM_KEYDOWN, VK_RIGHT, 1);
+        docwin::Pump();
+    }
+    document->CommitPendingUndo();
+    const double movedEdge = std::max(right->first.x, right->second.x);
+    ASSERT_GT(movedEdge, rightEdge) << "the bracket moved";
+    tag->GetBounds(box);
+    EXPECT_GE(box.left, movedEdge) << "the label follows the right-hand bracket";
+    UpdateWindow(window);
+    docwin::Pump();
+    const WindowPixels afterMove = Window_CapturePixels(window);
+    EXPECT_TRUE(afterMove.pixels == Shot("graphic-tool-bracket-sru-label-moved").pixels)
+        << "the window matches a fresh redraw after the move";
+    Undo();
+    ASSERT_EQ(std::max(right->first.x, right->second.x), rightEdge);
+    UpdateWindow(window);
+    docwin::Pump();
+    const WindowPixels afterUndo = Window_CapturePixels(window);
+    EXPECT_TRUE(afterUndo.pixels == Shot("graphic-tool-bracket-sru-label-undone").pixels)
+        << "the window matches a fresh redraw after Undo";
+    tag->GetBounds(box);
+    EXPECT_GE(box.left, rightEdge);
+    EXPECT_LT(box.left, movedEdge) << "and comes back with it on Undo";
     Menus_Uninstall();
 }
 
