@@ -509,15 +509,26 @@ TEST_F(SettingsDialogWindowTest, AMixedIndicatorBoxSetOffIsWrittenAsOffForTheSel
 }
 
 // The object variant's Drawing page holds the "Colors" palette: it shows the selected bond's
-// colour, a click on red there and OK colour the bond red in one undo step, and Undo gives the
-// black back, on the screen as in the document.
+// colour, a click on red there and OK colour the bond and its atom's label red in one undo step,
+// and Undo gives the black back, on the screen as in the document.
 TEST_F(SettingsDialogWindowTest, TheObjectDrawingPagesColourBarShowsAndGivesTheSelectionsColour) {
     ObjSettingsColorBar_Register();
     struct Unregister {
         ~Unregister() { Settings_ColourBarMaker() = nullptr; }
     } unregister;
     SVBond* bond = Bond(DPoint{2000, 2000}, DPoint{2000, 3200});
-    Select({bond});
+    ASSERT_NE(bond->atom2->CreateLabel(nullptr), nullptr);
+    auto* label = dynamic_cast<SVText*>(bond->atom2->Label());
+    ASSERT_NE(label, nullptr);
+    label->SetText("OH");
+    document->CommitPendingUndo();
+    Select({bond, bond->atom1, bond->atom2});
+    const auto labelColours = [&] {
+        std::vector<int16_t> colours;
+        for (const TextStyleRun& run : label->StyleRuns()) colours.push_back(run.color);
+        return colours;
+    };
+    const std::vector<int16_t> labelBefore = labelColours();
     const size_t depth = document->UndoDepth();
     const auto drawnRed = [&] {
         HWND window = document->Port()->window;
@@ -560,10 +571,12 @@ TEST_F(SettingsDialogWindowTest, TheObjectDrawingPagesColourBarShowsAndGivesTheS
     RGBColor red, drawn;
     ASSERT_TRUE(ColorBar_FixedColorOf(11501, red));
     EXPECT_EQ(Palette_GetEntry(document->Port()->palette, bond->GetColor(), drawn), red);
+    for (int16_t colour : labelColours()) EXPECT_EQ(colour, bond->GetColor()) << "the label takes the colour too";
     EXPECT_EQ(document->UndoDepth(), depth + 1) << "one undo step";
     EXPECT_TRUE(drawnRed());
     document->Undo();
     EXPECT_EQ(bond->GetColor(), 3) << "the foreground colour again";
+    EXPECT_EQ(labelColours(), labelBefore);
     EXPECT_FALSE(drawnRed());
 }
 
