@@ -17,6 +17,8 @@
 #include "document/selection/SvSelection.h"
 #include "settings/SettingsRecord.h"
 #include "text/SVText.h"
+#include "text/TextStyleCommands.h"
+#include "text/portable/Ter.h"
 #include "text/TextUndo.h"
 #include "text/portable/TextStyleMaps.h"
 
@@ -286,6 +288,8 @@ OSErr Document_ApplySettings(Document* document, SettingsRecord& record, bool ch
     }
     if (table && !changeDocument && selection) {
         const int16_t entry = FindOrAddColor(table, kForegroundIndex, record.foreground);
+        // As the colour command: selected captions and labels take it through their runs.
+        Document_ApplyTextStyle(document, kTerColor, 0, 0, 0.0, entry, false);
         for (SVObject* object : selection->OrderedObjects())
             if (object->GetColor() != entry) {
                 document->AddUndoCommand(std::make_unique<UndoColorObject>(object));

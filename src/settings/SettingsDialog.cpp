@@ -162,7 +162,10 @@ void SettingsDialog::Ok() {
     drawingPage_->Collect(record_, all);
     captionsPage_->Collect(record_, all, captionFaceKeep_);
     labelsPage_->Collect(record_, all, labelFaceKeep_);
-    Document_ApplySettings(document_, record_, checked, false, labelFaceKeep_, captionFaceKeep_);
+    // A colour chosen in the Drawing page's bar colours the selection (or, with the box checked,
+    // becomes the document's foreground colour).
+    const bool colourChosen = isObjectVariant_ && drawingPage_->ChosenColor(record_.foreground);
+    Document_ApplySettings(document_, record_, checked, colourChosen, labelFaceKeep_, captionFaceKeep_);
     document_->SetModified();
     if (layoutPage_) layoutPage_->WriteBack();
     if (footerPage_) footerPage_->WriteBack();

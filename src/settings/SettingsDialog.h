@@ -13,6 +13,7 @@
 
 #include "framework/Dialog.h"
 #include "framework/portable/Color.h"
+#include "settings/SettingsColourBar.h"
 #include "settings/SettingsRecord.h"
 #include "framework/CommandIds.h"
 
@@ -114,6 +115,9 @@ public:
     void Spin(int32_t item, int32_t delta) override;
     bool Validate(bool showMessages) override;
     void Collect(SettingsRecord& record, bool all);
+    // Object variant: the colour chosen in the page's colour bar; false when none is chosen.
+    bool ChosenColor(RGBColor& out) const;
+    SettingsColourBar* ColourBar() const { return colourBar_.get(); }
 
     // The texts of the fields for the initial values in the units (empty where the sources differ).
     struct Texts {
@@ -133,6 +137,8 @@ private:
     std::set<int32_t> chainAngles_;
     std::set<double> bondSpacings_, bondLengths_, boldWidths_, lineWidths_, marginWidths_, hashSpacings_;
     std::set<int32_t> flags_[5];
+    std::set<int32_t> colours_; // object variant: the colour indices of the selected objects
+    std::unique_ptr<SettingsColourBar> colourBar_;
     int32_t initialFlags_[5] = {};
     int32_t unitsChoice_ = 0;
     int32_t shownUnits_ = 0;

@@ -7,6 +7,8 @@
 
 #include "document/Document.h"
 #include "document/SVObject.h"
+#include "framework/ColorTable.h"
+#include "framework/Port.h"
 #include "framework/ResourceStrings.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
@@ -17,6 +19,7 @@ namespace {
 
 constexpr int32_t kPercent = 309, kAbsolute = 310;
 constexpr int32_t kDrawingUnitsList = 21;
+constexpr int32_t kForegroundColourIndex = 3;
 constexpr int32_t kFlagIds[5] = {SVSettingId::ShowAtomQuery, SVSettingId::ShowAtomStereo, SVSettingId::ShowAtomNumber,
                                  SVSettingId::ShowBondQuery, SVSettingId::ShowBondStereo};
 constexpr int32_t kFlagItems[5] = {325, 326, 327, 328, 329};
@@ -41,6 +44,13 @@ bool InsideOrMixed(const std::set<double>& initial, double low, double high) {
 }
 
 } // namespace
+
+SettingsColourBarMaker& Settings_ColourBarMaker() {
+    static SettingsColourBarMaker maker = nullptr;
+    return maker;
+}
+
+bool SettingsDrawingDialog::ChosenColor(RGBColor& out) const { return colourBar_ && colourBar_->ChosenColor(out); }
 
 int32_t& Settings_DrawingPageUnitsChoice() {
     static int32_t choice = -1;
@@ -73,6 +83,8 @@ SettingsDrawingDialog::SettingsDrawingDialog(bool isObjectVariant, Document* doc
             for (int k = 0; k < 5; ++k)
                 if (const SVSettingValue* v = value(kFlagIds[k])) flags_[k].insert(v->intValue ? 1 : 0);
         }
+        if (isObjectVariant)
+            for (SVObject* object : selection->OrderedObjects()) colours_.insert(object->GetColor());
         if (!selection->SelectedBonds().empty()) bondLengths_.insert(selection->MedianBondLength());
     }
     const auto documentValue = [&](int32_t id) { return document->Setting(id).doubleValue; };
@@ -86,6 +98,10 @@ SettingsDrawingDialog::SettingsDrawingDialog(bool isObjectVariant, Document* doc
     for (int k = 0; k < 5; ++k) {
         if (flags_[k].empty()) flags_[k].insert(document->Setting(kFlagIds[k]).intValue ? 1 : 0);
         initialFlags_[k] = Single(flags_[k]) ? *flags_[k].begin() : BST_INDETERMINATE;
+    }
+    if (isObjectVariant) {
+        if (colours_.empty()) colours_.insert(kForegroundColourIndex);
+        if (Settings_ColourBarMaker()) colourBar_ = Settings_ColourBarMaker()();
     }
     BindRadioGroup(kPercent + itemOffset_, kAbsolute + itemOffset_, &spacingChoice_);
     VwStringList units;
@@ -138,9 +154,21 @@ void SettingsDrawingDialog::InitItems() {
         initialSpacingChoice_ = spacingChoice_ = kNoItem;
         SelectRadioInGroup(kPercent + itemOffset_, kAbsolute + itemOffset_, kNoItem);
     }
-    // The colour of the selected objects is chosen with the Color menu; the page shows no bar.
-    ShowItem(321 + itemOffset_, false);
-    ShowItem(322 + itemOffset_, false);
+    if (colourBar_ && Window()) {
+        // The bar takes the place of item 322, which stays hidden under it.
+        RECT area{};
+        GetItemRect(area, 322 + itemOffset_);
+        ShowItem(322 + itemOffset_, false);
+        colourBar_->PlaceIn(Window(), area);
+        RGBColor colour;
+        if (Single(colours_) && document_->Port())
+            colourBar_->SelectColor(Palette_GetEntry(document_->Port()->palette, *colours_.begin(), colour));
+        else
+            colourBar_->Deselect();
+    } else {
+        ShowItem(321 + itemOffset_, false);
+        ShowItem(322 + itemOffset_, false);
+    }
     for (int k = 0; k < 5; ++k)
         SetItemCheck(kFlagItems[k] + itemOffset_, initialFlags_[k]);
     SetItemSelection(324 + itemOffset_, unitsChoice_);

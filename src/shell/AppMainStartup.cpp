@@ -32,6 +32,7 @@
 #include "editing/commands/ScaleDialog.h"
 #include "editing/commands/ObjectCommands.h"
 #include "palettes/templates/TemplateCache.h"
+#include "palettes/toolbars/ObjSettingsColorBar.h"
 #include "palettes/toolbars/TableBordersDialog.h"
 #include "editing/tools/GraphicTool.h"
 #include "editing/undo/UndoReplay.h"
@@ -244,6 +245,7 @@ void App_InstallCommands() {
     TableTool_Install();
     TableCommands_Register();
     TableBorders_Register();
+    ObjSettingsColorBar_Register();
     Text_InstallServices();
     DocWindow_InstallPressReport();
     // Contracted labels read from documents hold their structures in the text layer's parsers.

@@ -253,11 +253,17 @@ double SVTextLayout::AlignedCharacterOffset(bool backwards, double& capHeight, u
     const double ratio = run.size > 0 ? Text_ScriptSize(static_cast<int32_t>(run.size), in.twipsPerPixel) / run.size : 1.0;
     capHeight = (script == TextFace::Subscript || script == TextFace::Superscript) ? metrics.capHeight * ratio
                                                                                      : metrics.capHeight;
-    double width = Text_MeasureWidth(in, i, i + 1, run);
-    if (classes_[static_cast<size_t>(i)] != 0) width *= ratio;
-    // Ink width and bearing from the character's width (the font's ABC widths when known).
-    if (backwards) return 0.8 * width / 2 + 0.1 * width + skippedWidth;
-    return -(0.9 * width / 2 + skippedWidth + 0.1 * width);
+    // The aligned character's ink width and its bearing on the atom's side: the font's own
+    // (left bearing, ink, right bearing) when it gives them, else estimated from its width.
+    double left = 0.0, ink = 0.0, right = 0.0;
+    if (!in.measurer->CharABC(key, characters_[static_cast<size_t>(i)], left, ink, right)) {
+        const double width = Text_MeasureWidth(in, i, i + 1, run);
+        ink = (backwards ? 0.8 : 0.9) * width;
+        left = right = 0.1 * width;
+    }
+    if (classes_[static_cast<size_t>(i)] != 0) left *= ratio, ink *= ratio, right *= ratio;
+    if (backwards) return ink / 2 + right + skippedWidth;
+    return -(ink / 2 + skippedWidth + left);
 }
 
 void SVTextLayout::AlignLabelToAtom() {

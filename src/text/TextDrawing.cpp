@@ -17,6 +17,7 @@
 #include "framework/FontManager.h"
 #include "framework/PortCairo.h"
 #include "framework/PortDraw.h"
+#include "text/RunFonts.h"
 #include "text/SVText.h"
 #include "text/SVTextLayout.h"
 #include "drawing/portable/TextSizes.h"
@@ -39,8 +40,8 @@ double SelectFont(VwPort* port, const TextStyleRun& run, uint8_t cls, double vie
     double size = run.size;
     if (cls != 0) size = Text_ScriptSize(static_cast<int32_t>(run.size), App_TwipsPerPixel());
     const double pixels = viewScale > 0 ? size / viewScale : size;
-    VwFontRecord* record = Font_Lookup(run.font, PointsForPixels(pixels), DrawnStyleOf(run.face),
-                                       static_cast<int16_t>(-10 * angle));
+    VwFontRecord* record = Text_LookupRunFont(run.font, PointsForPixels(pixels), DrawnStyleOf(run.face),
+                                              static_cast<int16_t>(-10 * angle));
     if (record) Port_SetFontRecord(port, record);
     return pixels;
 }

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -212,6 +213,67 @@ TEST_F(HotKeysWindowTest, OverAChainEndOGivesOHAndNGivesNH2EachOneUndoStep) {
     EXPECT_EQ(left->nodeType, NodeType::Vertex);
     document->Undo();
     EXPECT_EQ(LabelOf(right), "") << "undo takes the OH label away again";
+}
+
+// At 400 % the letters of the labels that "n", "o" and "l" give are large enough to measure: the
+// ink of the atom's own symbol (the "N" of NH2 drawn H2N left of its bond, the "O" between two
+// bonds, the "C" of Cl right of its bond) is centred on its atom within half a pixel, with labels
+// placed automatically (as the program starts).
+TEST_F(HotKeysWindowTest, TheInkOfALabelsAtomSymbolIsCentredOnItsAtom) {
+    struct Restore {
+        bool saved = Prefs_App().automaticAtomLabels;
+        ~Restore() { Prefs_App().automaticAtomLabels = saved; }
+    } restore;
+    Prefs_App().automaticAtomLabels = true;
+    drawing->SetScale(15.0 / 4);
+    DocWindow_PageChanged(document);
+    // A chain going right and down, its ends and its middle labelled; its bonds are steep enough
+    // to stay out of the letters' rows.
+    SVAtom* first = drawing->CreateAtom(DocAt(120, 120), nullptr, -1);
+    SVAtom* middle = drawing->CreateAtom(DocAt(220, 300), nullptr, -1);
+    SVAtom* last = drawing->CreateAtom(DocAt(320, 120), nullptr, -1);
+    drawing->CreateBond(first, middle, 1, 1, -1, -1, -1);
+    drawing->CreateBond(middle, last, 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    Repaint();
+    struct Case {
+        SVAtom* atom;
+        int32_t key;
+        const char* label;
+        char symbol;
+    };
+    const Case cases[] = {{first, 'n', "NH2", 'N'}, {middle, 'o', "O", 'O'}, {last, 'l', "Cl", 'C'}};
+    for (const Case& c : cases) TypeOver(c.atom, c.key);
+    // The pointer leaves the last label, which then loses its highlight.
+    document->SetHoverObject(nullptr);
+    POINT away{560, 440};
+    ClientToScreen(window, &away);
+    SetCursorPos(away.x, away.y);
+    Repaint();
+    const WindowPixels shot = Window_CapturePixels(window);
+    EXPECT_TRUE(Window_SavePng(shot, SKELVANE_PALETTES_SHOTS, "hotkey-labels-400"));
+    const SVViewTransform& view = *drawing->View();
+    const Point origin = Port_GetOrigin(document->Port());
+    auto pixelX = [&](double x) {
+        const int32_t h = View_DocToPixelX(view, x);
+        return h + (x - View_PixelToDocX(view, h)) / view.scale - origin.h;
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(LabelOf(c.atom), c.label);
+        SVAtomLabel* text = c.atom->Label();
+        const size_t at = text->Text().find(c.symbol);
+        ASSERT_NE(at, std::string::npos) << c.label;
+        const DRect box = text->CharBox(static_cast<int32_t>(at));
+        const POINT topLeft = docwin::ClientPoint(document, DPoint{box.top, box.left});
+        const POINT bottomRight = docwin::ClientPoint(document, DPoint{box.bottom, box.right});
+        int inkLeft = INT32_MAX, inkRight = INT32_MIN;
+        for (int y = topLeft.y; y < bottomRight.y; ++y)
+            for (int x = topLeft.x; x < bottomRight.x; ++x)
+                if (docwin::IsDark(shot, x, y, 0)) inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
+        ASSERT_LE(inkLeft, inkRight) << c.label << ": the symbol is drawn";
+        const double centre = (inkLeft + inkRight + 1) / 2.0;
+        EXPECT_NEAR(centre, pixelX(c.atom->position.x), 0.5) << c.label << " ink " << inkLeft << ".." << inkRight;
+    }
 }
 
 // A neutral nitrogen cannot take a fourth bond and a hydrogen as well: "n" over a carbon with four

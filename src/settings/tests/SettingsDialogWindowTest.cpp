@@ -42,6 +42,7 @@
 #include "settings/PropertyDialogs.h"
 #include "settings/SettingsDialog.h"
 #include "settings/tests/RegistryScope.h"
+#include "palettes/toolbars/ObjSettingsColorBar.h"
 #include "app/CommandRegistry.h"
 #include "shell/SettingsDialogCommands.h"
 #include "text/SVText.h"
@@ -505,6 +506,78 @@ TEST_F(SettingsDialogWindowTest, AMixedIndicatorBoxSetOffIsWrittenAsOffForTheSel
     EXPECT_EQ(shown, BST_INDETERMINATE);
     EXPECT_EQ(a->GetSetting(SVSettingId::ShowAtomQuery).intValue, 0);
     EXPECT_EQ(b->GetSetting(SVSettingId::ShowAtomQuery).intValue, 0);
+}
+
+// The object variant's Drawing page holds the "Colors" palette: it shows the selected bond's
+// colour, a click on red there and OK colour the bond and its atom's label red in one undo step,
+// and Undo gives the black back, on the screen as in the document.
+TEST_F(SettingsDialogWindowTest, TheObjectDrawingPagesColourBarShowsAndGivesTheSelectionsColour) {
+    ObjSettingsColorBar_Register();
+    struct Unregister {
+        ~Unregister() { Settings_ColourBarMaker() = nullptr; }
+    } unregister;
+    SVBond* bond = Bond(DPoint{2000, 2000}, DPoint{2000, 3200});
+    ASSERT_NE(bond->atom2->CreateLabel(nullptr), nullptr);
+    auto* label = dynamic_cast<SVText*>(bond->atom2->Label());
+    ASSERT_NE(label, nullptr);
+    label->SetText("OH");
+    document->CommitPendingUndo();
+    Select({bond, bond->atom1, bond->atom2});
+    const auto labelColours = [&] {
+        std::vector<int16_t> colours;
+        for (const TextStyleRun& run : label->StyleRuns()) colours.push_back(run.color);
+        return colours;
+    };
+    const std::vector<int16_t> labelBefore = labelColours();
+    const size_t depth = document->UndoDepth();
+    const auto drawnRed = [&] {
+        HWND window = document->Port()->window;
+        document->DropOffscreenPort();
+        InvalidateRect(window, nullptr, FALSE);
+        UpdateWindow(window);
+        docwin::Pump();
+        const WindowPixels shot = Window_CapturePixels(window);
+        const POINT middle = docwin::ClientPoint(document, DPoint{2000, 2600});
+        for (int dy = -2; dy <= 2; ++dy) {
+            const uint32_t c = shot.pixels[static_cast<size_t>(middle.y + dy) * shot.width + middle.x];
+            if (((c >> 16) & 0xFF) > 0xC0 && ((c >> 8) & 0xFF) < 0x40 && (c & 0xFF) < 0x40) return true;
+        }
+        return false;
+    };
+    SettingsDialog dialog(true, document, false);
+    bool onThePage = false;
+    int32_t shownItem = -1;
+    Run(dialog, 0, [&](HWND d) {
+        ObjSettingsColorBar* bar = nullptr;
+        for (VwToolBar* palette : Palette_All())
+            if (auto* found = dynamic_cast<ObjSettingsColorBar*>(palette)) bar = found;
+        if (!bar) return;
+        onThePage = GetParent(bar->Window()) == PageOf(d, 312) && IsWindowVisible(bar->Window());
+        shownItem = bar->ChosenItem();
+        if (IsDlgButtonChecked(d, kSettingsDefaultsItem) == BST_CHECKED) ClickItem(d, kSettingsDefaultsItem);
+        HWND red = bar->ItemWindow(11501);
+        RECT r{};
+        GetClientRect(red, &r);
+        SendMessageA(red, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.right / 2, r.bottom / 2));
+        SendMessageA(red, WM_LBUTTONUP, 0, MAKELPARAM(r.right / 2, r.bottom / 2));
+        docwin::Pump();
+        SaveDialogShot(d, "object-settings-colour-bar");
+        Press(d, kItemOK);
+    });
+    document->CommitPendingUndo();
+    EXPECT_TRUE(onThePage) << "the bar sits in the Drawing page";
+    RGBColor black{0, 0, 0};
+    EXPECT_EQ(shownItem, ColorBar_FixedItemOf(black)) << "the bond's colour is shown";
+    RGBColor red, drawn;
+    ASSERT_TRUE(ColorBar_FixedColorOf(11501, red));
+    EXPECT_EQ(Palette_GetEntry(document->Port()->palette, bond->GetColor(), drawn), red);
+    for (int16_t colour : labelColours()) EXPECT_EQ(colour, bond->GetColor()) << "the label takes the colour too";
+    EXPECT_EQ(document->UndoDepth(), depth + 1) << "one undo step";
+    EXPECT_TRUE(drawnRed());
+    document->Undo();
+    EXPECT_EQ(bond->GetColor(), 3) << "the foreground colour again";
+    EXPECT_EQ(labelColours(), labelBefore);
+    EXPECT_FALSE(drawnRed());
 }
 
 // --- 4. The font pages ----------------------------------------------------------------------------

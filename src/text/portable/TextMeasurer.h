@@ -29,6 +29,12 @@ public:
     // the glyphs cannot be measured.
     virtual bool GlyphExtents(const TextFontKey& key, const char* text, int32_t length, double& top,
                               double& bottom) = 0;
+    // The left bearing, ink width and right bearing of one character; false when the font gives
+    // none (the layout then estimates them from the character's width).
+    virtual bool CharABC(const TextFontKey& key, char character, double& left, double& ink, double& right) {
+        (void)key, (void)character, (void)left, (void)ink, (void)right;
+        return false;
+    }
 };
 
 // Key of a measured piece: font, size, face with script bits, and up to four character bytes.

@@ -12,7 +12,9 @@
 #include "document/ObjectServices.h"
 #include "framework/AppFrame.h"
 #include "framework/Port.h"
+#include "framework/FontManager.h"
 #include "text/FontTextMeasurer.h"
+#include "text/RunFonts.h"
 #include "text/SVText.h"
 #include "text/tests/TextStandIns.h"
 
@@ -79,6 +81,43 @@ TEST_F(TextLayoutTest, OneLetterLabelIsCentredOnItsAtom) {
     EXPECT_DOUBLE_EQ(label->Position().y, 2000 + 105 / 2.0) << "half the cap height below";
     const DRect box = label->CharBox(0);
     EXPECT_NEAR((box.left + box.right) / 2, 3000, 1.0);
+}
+
+// The fixed widths with bearings: every character of 10 units has its ink from 3 to 8 (a left
+// bearing of 3, ink 5 wide, a right bearing of 2), so its ink centre lies 5.5 from its start.
+class BearingMeasurer : public textstandin::FixedMeasurer {
+public:
+    bool CharABC(const TextFontKey& key, char, double& left, double& ink, double& right) override {
+        const double width = key.size / 15.0;
+        left = 0.3 * width, ink = 0.5 * width, right = 0.2 * width;
+        return true;
+    }
+};
+
+TEST_F(TextLayoutTest, LabelCentresTheInkOfItsAtomSymbolByTheFontsBearings) {
+    BearingMeasurer bearings;
+    Text_Measurer() = &bearings;
+    struct Case {
+        const char* name;
+        const char* characters;
+        int32_t atomType;
+        double x; // the label's position for an atom at 3000
+    };
+    const Case cases[] = {
+        {"one letter: its own ink centre", "N", NodeType::LabelLeft, 3000 - (3 + 5 / 2.0)},
+        {"left: the first character", "OH", NodeType::LabelLeft, 3000 - (3 + 5 / 2.0)},
+        {"left: a leading blank is passed over", " N", NodeType::LabelLeft, 3000 - (10 + 3 + 5 / 2.0)},
+        {"right: the last character, from the end", "HO", NodeType::LabelRight, 3000 + (5 / 2.0 + 2)},
+    };
+    for (const Case& c : cases) {
+        SVAtom* atom = page()->CreateAtom(DPoint{2000, 3000}, nullptr, -1);
+        atom->nodeType = c.atomType;
+        auto* label = dynamic_cast<SVText*>(atom->CreateLabel(nullptr));
+        ASSERT_NE(label, nullptr) << c.name;
+        label->SetText(c.characters);
+        label->Update();
+        EXPECT_DOUBLE_EQ(label->Position().x, c.x) << c.name;
+    }
 }
 
 TEST_F(TextLayoutTest, ResultCaptionKeepsTheLinesOfTheWindowWidth) {
@@ -190,6 +229,48 @@ TEST_F(TextLayoutTest, HighlighterGetsTheBoundsOrTheMarkedCharacter) {
     ASSERT_EQ(character.rects.size(), 1u);
     const Rect box = page()->View()->DocRectToPixels(label->CharBox(1));
     EXPECT_EQ(character.rects[0], (Rect{box.top - 2, box.left - 2, box.bottom + 2, box.right + 2}));
+}
+
+} // namespace
+
+namespace {
+
+// The bearings of a glyph add up to its width, and the ink of "O" starts after a left bearing.
+TEST(FontTextMeasurerTest, BearingsAddUpToTheWidth) {
+    FontTextMeasurer fonts;
+    const TextFontKey arial{5, 240.0, 0};
+    for (char c : {'O', 'N', 'C', 'l'}) {
+        double left = 0, ink = 0, right = 0;
+        ASSERT_TRUE(fonts.CharABC(arial, c, left, ink, right)) << c;
+        EXPECT_GT(ink, 0.0) << c;
+        EXPECT_NEAR(left + ink + right, fonts.StringWidth(arial, &c, 1), 15.0) << c << ": within a pixel";
+    }
+    double left = 0, ink = 0, right = 0;
+    ASSERT_TRUE(fonts.CharABC(arial, 'O', left, ink, right));
+    EXPECT_GT(left, 0.0);
+    EXPECT_LT(ink, fonts.StringWidth(arial, "O", 1));
+}
+
+// A bitmap font (Wine's own small bitmap face, added for this process) is told from outline fonts
+// by its text metrics.
+TEST(FontTextMeasurerTest, BitmapFontsAreToldFromOutlineFonts) {
+    ASSERT_GT(AddFontResourceExA("Z:\\usr\\share\\wine\\fonts\\smalle.fon", FR_PRIVATE, nullptr), 0);
+    auto recordOf = [](const char* face) {
+        VwFontRecord record;
+        HFONT font = CreateFontA(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, face);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, font);
+        GetTextMetricsA(dc, &record.metrics);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(font);
+        return record;
+    };
+    const VwFontRecord bitmap = recordOf("Small Fonts"), outline = recordOf("Arial");
+    EXPECT_TRUE(Text_IsBitmapFont(&bitmap));
+    EXPECT_FALSE(Text_IsBitmapFont(&outline));
+    EXPECT_FALSE(Text_IsBitmapFont(nullptr));
+    RemoveFontResourceExA("Z:\\usr\\share\\wine\\fonts\\smalle.fon", FR_PRIVATE, nullptr);
 }
 
 } // namespace
