@@ -7,6 +7,7 @@
 #include "analysis/StructureToName.h"
 #include "analysis/StructureToNameLibrary.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
+#include "analysis/tests/window/RedrawCheck.h"
 #include "document/selection/DrawingSelections.h"
 #include "app/CommandRegistry.h"
 #include "app/DocumentBinding.h"
@@ -158,11 +159,22 @@ TEST_F(StructureToNameWindowTest, ANameGoesBelowTheCaptionTheStructureAlreadyHas
     EXPECT_NEAR((box.left + box.right) / 2, (firstBox.left + firstBox.right) / 2, 200) << "both centred";
     first->GetBounds(box);
     EXPECT_EQ(box.top, firstBox.top) << "the old caption stays where it was";
+    const analysiswin::RedrawDifference unlike = analysiswin::UnlikeRedraw(document, window);
+    EXPECT_EQ(unlike.pixels, 0u) << "the window shows the moved name as a fresh redraw does: " << unlike;
     Shot("name-below-caption");
 
+    DRect placed;
+    second->GetBounds(placed);
     document->Undo();
     ASSERT_EQ(Captions().size(), 1u) << "one undo takes the new name";
     EXPECT_EQ(Captions()[0], first);
+    document->Redo();
+    ASSERT_EQ(Captions().size(), 2u);
+    for (SVText* caption : Captions()) {
+        if (caption == first) continue;
+        caption->GetBounds(box);
+        EXPECT_NEAR(box.top, placed.top, 1) << "redo puts the name back below the old caption";
+    }
 }
 
 TEST_F(StructureToNameWindowTest, LibraryErrorsAreShownAndAddNothing) {
