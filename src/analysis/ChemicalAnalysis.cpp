@@ -17,6 +17,7 @@
 #include "docio/DocumentReading.h"
 #include "docio/DocumentWriting.h"
 #include "document/AtomGeometry.h"
+#include "drawing/portable/ViewMath.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
@@ -441,6 +442,10 @@ void ChemicalAnalysis::CheckBonds(SvSelection& selection) {
 
 void ChemicalAnalysis::CheckAtoms(SvSelection& selection) {
     if (drawing_) drawing_->RefreshCrossingGrid(drawing_->PendingBonds(), 0);
+    // "Very close" is the pick tolerance on the screen, but never more than it is at actual
+    // size: a reduced view brings sound atoms within a few pixels of other bonds, and the
+    // warnings must not come and go with the magnification.
+    const double actualSizeTolerance = SVObject::PickTolerance() * Drawing_ScreenScale();
     for (SVObject* object : selection.SelectedAtoms()) {
         auto* atom = static_cast<SVAtom*>(object);
         if (!SVAtom::HasLabelText(atom) && atom->nodeType != NodeType::ConnectionPoint &&
@@ -450,7 +455,7 @@ void ChemicalAnalysis::CheckAtoms(SvSelection& selection) {
                 if (!bond->atom1 || !bond->atom2 || bond->atom1 == atom || bond->atom2 == atom) continue;
                 const double distance =
                     Geom_PointSegmentDistance(atom->position, bond->atom1->position, bond->atom2->position);
-                if (distance < bond->GetHitTolerance()) {
+                if (distance < std::min(bond->GetHitTolerance(), actualSizeTolerance)) {
                     Record(atom, AnalysisKind::TooClose, kTooClose);
                     break;
                 }

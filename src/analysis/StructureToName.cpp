@@ -106,8 +106,11 @@ OSErr Cmd_StructureToName(SvSelection* target) {
     if (status != noErr || name.plain.empty()) return status;
     const SVObjectSet atoms = target->SelectedAtoms(); // before the caption becomes the selection
     const DRect bounds = target->Bounds();
-    Drawing_AddResultCaption(target->GetDrawing(), name.styled.text, name.styled.runs,
-                             DPoint{bounds.bottom, (bounds.left + bounds.right) / 2});
+    SVText* caption = Drawing_AddResultCaption(target->GetDrawing(), name.styled.text, name.styled.runs,
+                                               DPoint{bounds.bottom, (bounds.left + bounds.right) / 2});
+    // A structure selected without its caption (the one Convert Name to Structure gave it, or an
+    // earlier name) gets the new name below that caption, not over it.
+    ResultCaption_MoveClearOfCaptions(caption);
     AssignAtomNumbers(atoms, name);
     return noErr;
 }

@@ -199,6 +199,11 @@ TextRecordFactory& Text_CharactersRecord();
 SVText* Drawing_AddResultCaption(SVDrawing* drawing, const std::string& characters,
                                  const std::vector<TextStyleRun>& runs, DPoint point);
 
+// Moves a caption just made down, below every other caption of its drawing that it would cover,
+// so that a second answer for the same structure does not print over the first. The pending
+// undo step keeps its name.
+void ResultCaption_MoveClearOfCaptions(SVText* caption);
+
 // Runs between the text object and the styled text engine: engine runs of text runs (colours
 // from the drawing's palette, line metrics in pixels), and text runs of engine runs (colour
 // indices found in the document's palette, 3 otherwise; a run not after the one before replaces

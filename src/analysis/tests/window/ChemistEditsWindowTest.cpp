@@ -11,13 +11,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "analysis/tests/window/AnalysisWindowFixture.h"
 #include "drawing/DrawPreferences.h"
+#include "drawing/portable/ViewMath.h"
 #include "editing/commands/FlipCommands.h"
+#include "editing/commands/Magnification.h"
 #include "palettes/hotkeys/HotKeys.h"
 #include "settings/Nicknames.h"
 #include "settings/Preferences.h"
@@ -266,6 +269,63 @@ TEST_F(ChemistEditsWindowTest, AThreeBondedOxygenIsMarkedWhileTheUserDraws) {
     Prefs_App().showChemicalWarnings = 0;
     Repaint();
     EXPECT_EQ(WarningPixelsNear(centre->position, 14), 0) << "hidden warnings leave no mark";
+}
+
+// Reduce (F8) down to the smallest step: a sound benzene ring and a chain next to it get no
+// "very close" warning at any magnification (the window shows no red), while the end of a bond
+// drawn onto a ring bond keeps its warning at every step.
+TEST_F(ChemistEditsWindowTest, ReducingTheViewRaisesNoProximityWarnings) {
+    Magnification_Install();
+    Prefs_App().showChemicalWarnings = 1;
+    Drawing_Preferences().warningsToShow = 0x1FF;
+    const std::vector<SVAtom*> ring = Benzene(200, 200);
+    ASSERT_EQ(ring.size(), 6u);
+    SVAtom* chain = BondFrom(Extreme(1), 50, 0);
+    BondFrom(chain, 40, -25);
+    Settle();
+    ASSERT_TRUE(document->CurrentDrawing()->CheckList().empty()) << "benzene and its chain are fine";
+    DPoint centre{};
+    for (const SVAtom* atom : ring) centre = DPoint{centre.y + atom->position.y / 6, centre.x + atom->position.x / 6};
+    const auto closeOnes = [&] {
+        std::set<const SVObject*> flagged;
+        for (const SVCheckEntry& entry : document->CurrentDrawing()->CheckList())
+            if (entry.kind == 8) flagged.insert(entry.object);
+        return flagged;
+    };
+    for (int percent : {75, 50, 25, 12}) {
+        SCOPED_TRACE(percent);
+        ASSERT_TRUE(Shortcut(VK_F8, {}));
+        Settle();
+        ASSERT_NEAR(Drawing_ScreenScale() * 100 / document->CurrentDrawing()->View()->scale, percent, 0.5);
+        EXPECT_TRUE(closeOnes().empty()) << "no atom is too close at this magnification";
+        EXPECT_EQ(WarningPixelsNear(centre, 30), 0) << "and the window shows no warning mark";
+    }
+    Shot("reduced-12-percent");
+    ASSERT_TRUE(Shortcut(VK_F5, {}));
+    Settle();
+
+    // An atom 1 pixel (at 100 %) from a ring bond's middle, with a bond of its own.
+    SVDrawing* drawing = document->CurrentDrawing();
+    SVBond* ringBond = nullptr;
+    for (SVBond* bond : Bonds())
+        if (std::count(ring.begin(), ring.end(), bond->atom1) && std::count(ring.begin(), ring.end(), bond->atom2))
+            ringBond = bond;
+    ASSERT_NE(ringBond, nullptr);
+    const DPoint middle{(ringBond->atom1->position.y + ringBond->atom2->position.y) / 2,
+                        (ringBond->atom1->position.x + ringBond->atom2->position.x) / 2};
+    const DPoint out{middle.y + (middle.y - centre.y) * 0.02, middle.x + (middle.x - centre.x) * 0.02};
+    SVAtom* onBond = drawing->CreateAtom(out, nullptr, -1);
+    SVAtom* outer = drawing->CreateAtom(DPoint{out.y + 2 * (out.y - centre.y), out.x + 2 * (out.x - centre.x)}, nullptr, -1);
+    drawing->CreateBond(onBond, outer, 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    Settle();
+    ASSERT_EQ(closeOnes().count(onBond), 1u) << "an atom on another bond is too close at 100 %";
+    for (int percent : {75, 50, 25, 12}) {
+        SCOPED_TRACE(percent);
+        ASSERT_TRUE(Shortcut(VK_F8, {}));
+        Settle();
+        EXPECT_EQ(closeOnes(), std::set<const SVObject*>{onBond}) << "and at every smaller step, alone";
+    }
 }
 
 // A label on the left of its atom reads towards the atom: 4-aminophenol's amine is drawn H2N

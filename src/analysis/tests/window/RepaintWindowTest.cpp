@@ -14,6 +14,7 @@
 #include "analysis/tests/window/AnalysisWindowFixture.h"
 #include "drawing/BondGeometry.h"
 #include "clipboard/CopyPaste.h"
+#include "editing/commands/Magnification.h"
 #include "palettes/hotkeys/HotKeys.h"
 #include "settings/Preferences.h"
 #include "palettes/selection/FrontDocumentIdle.h"
@@ -377,6 +378,73 @@ TEST_F(RepaintWindowTest, AResizedWindowShowsTheDocument) {
         Shot(size.name);
     }
     MoveWindow(window, r.left, r.top, width, height, TRUE);
+}
+
+// Reduce (F8) and Actual Size (F5) as the user presses them: after each step the window, its
+// scroll bars and the page's frame and shadow are as a fresh redraw of the whole window, its
+// children and its frame shows them; minimised and restored, the window shows the same again.
+TEST_F(RepaintWindowTest, EveryMagnificationStepShowsTheBarsAndThePageAsAFreshRedraw) {
+    Magnification_Install();
+    Document_SetTool(document, TypeToolRing, 6);
+    Mouse(At(200, 200), At(200, 200));
+    ASSERT_EQ(Bonds().size(), 6u);
+    const double actual = document->CurrentDrawing()->View()->scale;
+    const struct {
+        const char* name;
+        WORD key;
+        double percent;
+    } steps[] = {{"reduced", VK_F8, 75},
+                 {"actual-size", VK_F5, 100},
+                 {"reduced-twice-1", VK_F8, 75},
+                 {"reduced-twice-2", VK_F8, 50},
+                 {"actual-size-again", VK_F5, 100}};
+    for (const auto& step : steps) {
+        ASSERT_TRUE(Shortcut(step.key, {})) << step.name;
+        Settle();
+        ASSERT_NEAR(actual * 100 / document->CurrentDrawing()->View()->scale, step.percent, 0.5) << step.name;
+        PointerAway();
+        Settle();
+        const WindowPixels shown = Window_CapturePixels(window);
+        document->DropOffscreenPort();
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        Pump();
+        const WindowPixels fresh = Window_CapturePixels(window);
+        const int differing = Differing(shown, fresh);
+        EXPECT_EQ(differing, 0) << step.name;
+        if (differing != 0) {
+            Window_SavePng(shown, SKELVANE_ANALYSIS_SHOTS, std::string("zoom-") + step.name + "-shown");
+            Window_SavePng(fresh, SKELVANE_ANALYSIS_SHOTS, std::string("zoom-") + step.name + "-fresh");
+        }
+    }
+    EXPECT_EQ(document->CurrentDrawing()->View()->scale, actual);
+    auto bars = [&] {
+        std::string out;
+        for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            SCROLLINFO info{};
+            info.cbSize = sizeof info;
+            info.fMask = SIF_ALL;
+            if (!GetScrollInfo(child, SB_CTL, &info)) continue;
+            out += std::to_string(info.nMin) + ".." + std::to_string(info.nMax) + " page " + std::to_string(info.nPage) +
+                   " at " + std::to_string(info.nPos) + (IsWindowVisible(child) ? " shown; " : " hidden; ");
+        }
+        return out;
+    };
+    const std::string before = bars();
+    const WindowPixels shown = Window_CapturePixels(window);
+    ShowWindow(window, SW_MINIMIZE);
+    Settle();
+    ShowWindow(window, SW_RESTORE);
+    Settle();
+    PointerAway();
+    Settle();
+    const WindowPixels restored = Window_CapturePixels(window);
+    EXPECT_EQ(bars(), before) << "a minimised and restored window lays its bars out as the zoom did";
+    const int differing = Differing(shown, restored);
+    EXPECT_EQ(differing, 0);
+    if (differing != 0) {
+        Window_SavePng(shown, SKELVANE_ANALYSIS_SHOTS, "zoom-before-minimize");
+        Window_SavePng(restored, SKELVANE_ANALYSIS_SHOTS, "zoom-restored");
+    }
 }
 
 // A label selected alone has a frame whose outline crosses its bond. Dragging the label, and

@@ -7,6 +7,7 @@
 #include "analysis/StructureToName.h"
 #include "analysis/StructureToNameLibrary.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
+#include "analysis/tests/window/RedrawCheck.h"
 #include "document/selection/DrawingSelections.h"
 #include "app/CommandRegistry.h"
 #include "app/DocumentBinding.h"
@@ -126,6 +127,54 @@ TEST_F(StructureToNameWindowTest, TheNameBecomesAStyledCaptionBelowAndTheAtomsGe
     document->Undo();
     EXPECT_TRUE(Captions().empty()) << "one undo takes the caption";
     for (SVAtom* atom : chain) EXPECT_EQ(atom->numberText, "") << "and the numbers";
+}
+
+// The structure selected without the caption it already has (a marquee round its atoms only):
+// the new name goes below that caption, not over it, and one undo takes only the new one.
+TEST_F(StructureToNameWindowTest, ANameGoesBelowTheCaptionTheStructureAlreadyHas) {
+    StubAnswers("quercetin", "", "", "");
+    const std::vector<SVAtom*> chain = DrawChainAndSelectIt();
+    ASSERT_TRUE(Shortcut('N', {VK_CONTROL, VK_SHIFT, VK_MENU}));
+    ASSERT_EQ(Captions().size(), 1u);
+    SVText* first = Captions()[0];
+    DRect firstBox;
+    first->GetBounds(firstBox);
+
+    double lowest = 0;
+    for (SVAtom* atom : chain) lowest = std::max(lowest, atom->position.y);
+    Mouse(At(5, 5), At(5, 5)); // nothing selected
+    const POINT corner = ClientOf(DPoint{lowest, 3500.0});
+    Mouse(At(20, 20), POINT{corner.x, corner.y + 6});
+    ASSERT_EQ(first->SelectedPartCount(), 0) << "only the structure is selected";
+
+    StubAnswers("2-(3,4-Dihydroxyphenyl)-3,5,7-trihydroxy-4#H!-chromen-4-one", "", "", "");
+    ASSERT_TRUE(Shortcut('N', {VK_CONTROL, VK_SHIFT, VK_MENU}));
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << LastAlertText();
+    const std::vector<SVText*> captions = Captions();
+    ASSERT_EQ(captions.size(), 2u);
+    SVText* second = captions[0] == first ? captions[1] : captions[0];
+    DRect box;
+    second->GetBounds(box);
+    EXPECT_GE(box.top, firstBox.bottom) << "the new name is below the old caption, clear of it";
+    EXPECT_NEAR((box.left + box.right) / 2, (firstBox.left + firstBox.right) / 2, 200) << "both centred";
+    first->GetBounds(box);
+    EXPECT_EQ(box.top, firstBox.top) << "the old caption stays where it was";
+    const analysiswin::RedrawDifference unlike = analysiswin::UnlikeRedraw(document, window);
+    EXPECT_EQ(unlike.pixels, 0u) << "the window shows the moved name as a fresh redraw does: " << unlike;
+    Shot("name-below-caption");
+
+    DRect placed;
+    second->GetBounds(placed);
+    document->Undo();
+    ASSERT_EQ(Captions().size(), 1u) << "one undo takes the new name";
+    EXPECT_EQ(Captions()[0], first);
+    document->Redo();
+    ASSERT_EQ(Captions().size(), 2u);
+    for (SVText* caption : Captions()) {
+        if (caption == first) continue;
+        caption->GetBounds(box);
+        EXPECT_NEAR(box.top, placed.top, 1) << "redo puts the name back below the old caption";
+    }
 }
 
 TEST_F(StructureToNameWindowTest, LibraryErrorsAreShownAndAddNothing) {
