@@ -232,28 +232,24 @@ int16_t OneAtomCentre(LigandNode* p) {
 // bond its ylidene atom made in p ("prop-(1E)-ylideneamino", read as
 // "[(1E)-prop-1-ylideneamino]"). A locant p itself has stays p's.
 void TieTermsOfGroup(nomTree& tree, LigandNode& q, LigandNode& p, int16_t first) {
-    // An acyclic group that ends a bracketed group, none of whose possible centres the terms
-    // name: the terms are q's (the ring of "(1R,2S)-2-methyl-cyclohexylmethoxy").
+    // An acyclic group that ends a bracketed group, none of whose locants the terms name: the
+    // terms are q's (the ring of "(1R,2S)-2-methyl-cyclohexylmethoxy").
     bool acyclicLast = !p.next;
     for (int16_t a = 0; a < first && acyclicLast; ++a)
         acyclicLast = !p.IsRingAtom(a);
     for (const StereoObj& term : tree.stereoTerms) {
         if ((term.kind != kTermR && term.kind != kTermS) || term.locant.empty()) continue;
-        const int16_t own = p.FindLocant(term.locant, false, false);
-        if (own >= 0 && !(p.AtomElement(own) == 6 && p.FreeHydrogens(own, false) >= 2)) acyclicLast = false;
+        if (p.FindLocant(term.locant, false, false) >= 0) acyclicLast = false;
     }
     const int16_t ylidene =
         q.freeValences.size() == 1 && q.FirstFreeValenceOrder() == 2 ? q.FirstFreeValenceAtom() : int16_t(-1);
     for (auto it = tree.stereoTerms.begin(); it != tree.stereoTerms.end();) {
         const bool centre = it->kind == kTermR || it->kind == kTermS;
         const bool doubleBond = it->kind == kTermE || it->kind == kTermZ;
-        // A locant of such a p names q's atom, p's atom of that locant being no centre (the
-        // methylene of cyclohexylmethoxy).
-        const int16_t own = !it->locant.empty() ? p.FindLocant(it->locant, false, false) : int16_t(-1);
-        const bool ownIsNoCentre = own >= 0 && centre && acyclicLast;
-        const int16_t atom = (centre || doubleBond) && !it->locant.empty() && it->atom < 0 && (own < 0 || ownIsNoCentre)
-                                 ? q.FindLocant(it->locant, false, false)
-                                 : int16_t(-1);
+        const int16_t atom =
+            (centre || doubleBond) && !it->locant.empty() && it->atom < 0 && p.FindLocant(it->locant, false, false) < 0
+                ? q.FindLocant(it->locant, false, false)
+                : int16_t(-1);
         // An R or S is tied only on a one-atom hetero group (sulfanyl, oxy, amino) or such an
         // acyclic group, taking a saturated atom of q with two neighbours there; other groups keep
         // their terms for the group's own numbering.
