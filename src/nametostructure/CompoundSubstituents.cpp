@@ -254,8 +254,13 @@ void TieTermsOfGroup(nomTree& tree, LigandNode& q, LigandNode& p, int16_t first)
         // acyclic group, taking a saturated atom of q with two neighbours there; other groups keep
         // their terms for the group's own numbering.
         const bool onHeteroAtom = (first == 1 && p.AtomElement(0) != 6) || acyclicLast;
+        // A ring atom a hydro prefix saturated keeps its ring bonds pending until the final
+        // build (the 4a and 10a of an octahydrophenanthrene), as does a carbon with four
+        // neighbours there: it is saturated too.
         const bool saturatedCentre = atom >= 0 && q.NeighbourCount(atom) >= 2 && q.CountBondsOfOrder(atom, 2) == 0 &&
-                                     q.CountBondsOfOrder(atom, 3) == 0 && q.CountBondsOfOrder(atom, 6) == 0;
+                                     q.CountBondsOfOrder(atom, 3) == 0 &&
+                                     (q.CountBondsOfOrder(atom, 6) == 0 || q.AtomValence(atom) != 0 ||
+                                      (q.AtomElement(atom) == 6 && q.NeighbourCount(atom) == 4));
         const bool fits = atom >= 0 && ((centre && onHeteroAtom && saturatedCentre) ||
                                         (doubleBond && (atom == ylidene || q.CountBondsOfOrder(atom, 2) > 0)));
         if (!fits) {
