@@ -140,6 +140,25 @@ void nomTree::BuildCarbohydrates() {
         Remove(p);
         changed = true;
     }
+    // An anomer word written between the configurational prefixes of a higher sugar
+    // (L-glycero-alpha-D-manno-heptopyranose) is the whole sugar's: it goes before the first,
+    // and the prefix after it, the one nearest the anomeric centre, gives its reference.
+    const auto chainStem = [](const LigandNode* n) {
+        return IsStem(n) && n->subtype != kSubTrivial && n->subtype != kSubDisugar;
+    };
+    for (LigandNode* s = root; s; s = s->next) {
+        LigandNode* a = s->prev;
+        if (!chainStem(s) || !IsAnomerWord(a) || !chainStem(a->prev)) continue;
+        LigandNode* first = a->prev;
+        while (chainStem(first->prev))
+            first = first->prev;
+        auto* moved = new LigandNode(*a);
+        moved->separator = first->separator;
+        first->separator = a->separator;
+        Remove(a);
+        InsertBefore(moved, first);
+        lForm = s->name.rfind("l-", 0) == 0;
+    }
     JoinHigherSugarStems();
     ApplySugarChainWords();
 

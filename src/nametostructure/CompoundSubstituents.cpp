@@ -232,6 +232,15 @@ int16_t OneAtomCentre(LigandNode* p) {
 // bond its ylidene atom made in p ("prop-(1E)-ylideneamino", read as
 // "[(1E)-prop-1-ylideneamino]"). A locant p itself has stays p's.
 void TieTermsOfGroup(nomTree& tree, LigandNode& q, LigandNode& p, int16_t first) {
+    // An acyclic group that ends a bracketed group, none of whose locants the terms name: the
+    // terms are q's (the ring of "(1R,2S)-2-methyl-cyclohexylmethoxy").
+    bool acyclicLast = !p.next;
+    for (int16_t a = 0; a < first && acyclicLast; ++a)
+        acyclicLast = !p.IsRingAtom(a);
+    for (const StereoObj& term : tree.stereoTerms) {
+        if ((term.kind != kTermR && term.kind != kTermS) || term.locant.empty()) continue;
+        if (p.FindLocant(term.locant, false, false) >= 0) acyclicLast = false;
+    }
     const int16_t ylidene =
         q.freeValences.size() == 1 && q.FirstFreeValenceOrder() == 2 ? q.FirstFreeValenceAtom() : int16_t(-1);
     for (auto it = tree.stereoTerms.begin(); it != tree.stereoTerms.end();) {
@@ -241,12 +250,17 @@ void TieTermsOfGroup(nomTree& tree, LigandNode& q, LigandNode& p, int16_t first)
             (centre || doubleBond) && !it->locant.empty() && it->atom < 0 && p.FindLocant(it->locant, false, false) < 0
                 ? q.FindLocant(it->locant, false, false)
                 : int16_t(-1);
-        // An R or S is tied only on a one-atom hetero group (sulfanyl, oxy, amino) taking a
-        // saturated atom of q with two neighbours there; other groups keep their terms for the
-        // group's own numbering.
-        const bool onHeteroAtom = first == 1 && p.AtomElement(0) != 6;
+        // An R or S is tied only on a one-atom hetero group (sulfanyl, oxy, amino) or such an
+        // acyclic group, taking a saturated atom of q with two neighbours there; other groups keep
+        // their terms for the group's own numbering.
+        const bool onHeteroAtom = (first == 1 && p.AtomElement(0) != 6) || acyclicLast;
+        // A ring atom a hydro prefix saturated keeps its ring bonds pending until the final
+        // build (the 4a and 10a of an octahydrophenanthrene), as does a carbon with four
+        // neighbours there: it is saturated too.
         const bool saturatedCentre = atom >= 0 && q.NeighbourCount(atom) >= 2 && q.CountBondsOfOrder(atom, 2) == 0 &&
-                                     q.CountBondsOfOrder(atom, 3) == 0 && q.CountBondsOfOrder(atom, 6) == 0;
+                                     q.CountBondsOfOrder(atom, 3) == 0 &&
+                                     (q.CountBondsOfOrder(atom, 6) == 0 || q.AtomValence(atom) != 0 ||
+                                      (q.AtomElement(atom) == 6 && q.NeighbourCount(atom) == 4));
         const bool fits = atom >= 0 && ((centre && onHeteroAtom && saturatedCentre) ||
                                         (doubleBond && (atom == ylidene || q.CountBondsOfOrder(atom, 2) > 0)));
         if (!fits) {

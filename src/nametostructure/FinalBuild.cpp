@@ -315,11 +315,15 @@ void LigandNode::AssignBondOrders() {
         const kvSet block = table->GrowBondSet(first, settled, 100000);
         const kvSet blockAtoms = table->AtomsOfBonds(block);
         if (blockAtoms.Count() % 2 == 1) {
+            // The preferred atom of the ring this block belongs to: each copy
+            // of a ring assembly has its own (prefhydro, prefhydro', ...).
             int16_t atom = -1;
-            const auto preferred = locants.find("prefhydro");
-            if (preferred != locants.end()) {
-                atom = preferred->second;
-            } else {
+            for (auto it = locants.lower_bound("prefhydro"); it != locants.end() && atom < 0; ++it) {
+                if (it->first.compare(0, 9, "prefhydro") != 0) break;
+                if (it->first.find_first_not_of('\'', 9) == std::string::npos && blockAtoms.Contains(it->second))
+                    atom = it->second;
+            }
+            if (atom < 0) {
                 // The position that keeps the rest of the block aromatic
                 // with the most whole benzene-like rings; a heteroatom on a
                 // tie.

@@ -45,13 +45,27 @@ namespace {
 
 // The hydro locant written for the parent, past hydro prefixes (each with
 // its multiplier); none when the word before is something else.
+// Before a ring assembly (1H,1'H-[1,2']biindenyl, whose primed repeat is
+// gone) an unprimed one is the ring's, placed before the ring is copied so
+// that every copy has it; a primed one belongs to one copy only.
 LigandNode* HydroLocantBefore(LigandNode* parent) {
     LigandNode* n = parent->prev;
+    bool assembly = false;
+    if (IsRingMultiplier(n)) {
+        assembly = true;
+        n = n->prev;
+        while (IsLocant(n))
+            n = n->prev;
+    }
     while (IsHydroRoot(n)) {
         n = n->prev;
         if (IsMultiplier(n)) n = n->prev;
     }
-    return IsHydroLocant(n) ? n : nullptr;
+    if (!IsHydroLocant(n)) return nullptr;
+    if (assembly)
+        for (LigandNode* h = n; IsHydroLocant(h); h = h->prev)
+            if (h->name.find('\'') != std::string::npos) return nullptr;
+    return n;
 }
 
 // A parent whose lexicon form already has its indicated hydrogen there
@@ -188,7 +202,7 @@ void nomTree::ApplyHydroLocants() {
     for (LigandNode* h = root; h; h = h->next) {
         if (!IsHydroLocant(h) || !NextParent(h, false)) continue;
         LigandNode* before = PreviousParent(h);
-        if (before && !IsSubstituent(before)) continue;
+        if (before && !IsSubstituent(before) && before->subtype != kSubHydroRoot) continue;
         auto* locant = new LigandNode(h->name, kTypeUnknown, kSubUnknown, "");
         locant->separator = h->separator;
         InsertBefore(locant, h);

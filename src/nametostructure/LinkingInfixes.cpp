@@ -52,8 +52,11 @@ bool LocantsServeParent(LigandNode* written, LigandNode* r) {
     // ... or of the ring group right after the linking group, itself a
     // prefix of the parent ((3-benzyloxy-isoxazol-5-ylmethyl)benzene), also
     // past the ring's hydro prefixes (3-benzyloxy-4,5-dihydro-isoxazol-5-yl).
+    // ... and past further linking groups of the same chain
+    // (4-phenoxycarbonylamino-cyclohexylmethyl: the 4 is the cyclohexyl's).
     LigandNode* group = r->next;
-    while (group && group != parent && (IsLocant(group) || IsMultiplier(group) || IsHydroRoot(group)))
+    while (group && group != parent &&
+           (IsLocant(group) || IsMultiplier(group) || IsHydroRoot(group) || (IsInfix(group) && group->count == 1)))
         group = group->next;
     // ... or past a chain group between them (3-benzyloxymethyl-cyclobutylmethyl: the 3 is the
     // cyclobutyl's), which may itself be taken for the parent (benzoic acid

@@ -116,6 +116,25 @@ void nomTree::SplitAzineWords() {
         if (!az || !stem) return;
         w = ReplaceByReadings(w, {az, stem});
     }
+    // So are the retained saturated rings of one oxygen or sulfur (thiolane,
+    // oxolane, thiane, oxane) counted by a multiplier after another
+    // heteroatom prefix: the multiplier counts their heteroatom, which is
+    // the prefix thi or ox before the stem (1,2,5-oxadithiolane,
+    // 1,2,5-thiadioxolane, 1,2,5-oxadithiane).
+    for (LigandNode* w = root; w; w = w->next) {
+        if (!IsRootLike(w) || w->separator == ' ' || !IsMultiplier(w->prev) || w->prev->value < 2 ||
+            !IsReplacement(w->prev->prev))
+            continue;
+        const bool thi = w->name.rfind("thi", 0) == 0, ox = w->name.rfind("ox", 0) == 0;
+        if (!thi && !ox) continue;
+        std::string ending = w->name.substr(thi ? 3 : 2);
+        if (ending == "olan" || ending == "an") ending += "e";
+        if (ending != "olane" && ending != "ane") continue;
+        const nomToken* prefix = ReadingOfType(*lexicon, thi ? "thi" : "ox", kTypeReplacement);
+        const nomToken* stem = ReadingOfType(*lexicon, ending, kTypeHeterocyc);
+        if (!prefix || !stem) return;
+        w = ReplaceByReadings(w, {prefix, stem});
+    }
 }
 
 void nomTree::BuildHeteromonocycles() {

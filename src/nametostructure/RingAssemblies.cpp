@@ -125,7 +125,13 @@ void nomTree::BuildRingAssemblies() {
             n = r;
             continue;
         }
+        // The name's stereo terms are the assembly's: settled on the ring
+        // before it is copied, they would take the one copy's atom and fix
+        // its bonds before the hydro prefixes ((R)-2,3-dihydro-1H,1'H-[1,2']biindenyl).
+        std::vector<StereoObj> held = std::move(stereoTerms);
+        stereoTerms.clear();
         MergeAmbigs(r);
+        stereoTerms.insert(stereoTerms.begin(), held.begin(), held.end());
         int order = 1;
         if (r->freeValences.size() == 1) {
             order = r->FirstFreeValenceOrder();
