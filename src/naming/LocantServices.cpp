@@ -281,7 +281,7 @@ LocantText NumberText(int n) {
 
 uint8_t LocantLetterCode(uint8_t& letter) {
     if (letter == ' ')
-        letter = 14;
+        letter = kNoLocantLetter;
     else if (letter >= 'a' && letter <= 'j')
         letter = uint8_t(15 + (letter - 'a'));
     else if (letter == '"')

@@ -543,9 +543,11 @@ bool RingSubstituent(const AtomSet& start, const AtomSet& attach, SubstituentPre
         if (Failed() || r->name.Empty()) return false;
         std::vector<int> locants;
         for (const SubstituentPrefix& p : ringPrefixes) {
-            // The locant's digits; a fusion or primed locant is no position of a prefix here.
+            // The locant's digits; a fusion or primed locant is no position of a prefix here,
+            // nor an interior one: its letter is the code after the digits ("4a"), and only the
+            // code for no letter may be dropped.
             std::string l(AtomLocant(p.parentAtom, kRingLocant, r).View());
-            while (!l.empty() && uint8_t(l.back()) < 32)
+            while (!l.empty() && uint8_t(l.back()) == kNoLocantLetter)
                 l.pop_back();
             if (l.empty() || l.size() > 2 || l.find_first_not_of("0123456789") != std::string::npos) return false;
             locants.push_back(std::stoi(l));

@@ -2907,6 +2907,7 @@ STRUCTURES = [
     # Refused, not named without the groups the forms above cannot cite.
     ("trimethylbenzidine", "amines", "CNc1ccc(-c2ccc(NC)cc2C)cc1"),
     ("hydroxyethylmethylsulfamide", "amides", "OCCNS(=O)(=O)NC"),
+    ("dimethyldecahydronaphthylmethylamine", "amines", "NCC1(C)CCCC2(C)CCCCC12"),
 ]
 
 

@@ -236,6 +236,8 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         "cyanoguanidine", "cyanodimethylguanidine", "cyanophenylguanidine", "acetylcyanoguanidine",
         // Bases beside an uncharged thiocyanic acid.
         "guanidinethiocyanicacid", "pyridinethiocyanicacid",
+        // A fused ring's interior locant in the prefix of a methyl on an amine ("4a", once cited "4").
+        "dimethyldecahydronaphthylmethylamine",
     };
     for (const char* key : keys) {
         std::ifstream in(std::string(SKELVANE_NAMING_NAMES) + "/" + key + ".mol");
