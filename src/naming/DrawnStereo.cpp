@@ -1,6 +1,7 @@
 #include "naming/DrawnStereo.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <sstream>
@@ -147,6 +148,50 @@ bool FischerCentre(const kvMolecule& molecule, const kvCIPLabeler& labeler, int1
     return labeler.IsFischerCentre(atom, places);
 }
 
+// Classes of the structure's atoms (engine numbering) that the constitution alone cannot tell
+// apart: element and charge, refined by the classes and bond orders of the neighbours until no
+// class splits further.
+std::vector<uint64_t> ConstitutionalClasses() {
+    const EngineState& s = Engine();
+    const int n = s.AtomCount;
+    std::vector<uint64_t> cls(size_t(n) + 1, 0);
+    for (int a = 1; a <= n; ++a)
+        cls[size_t(a)] = uint64_t(s.AtomElement[size_t(a)]) << 8 | s.AtomChargeValence[size_t(a)];
+    const auto count = [](std::vector<uint64_t> v) {
+        std::sort(v.begin(), v.end());
+        return std::unique(v.begin(), v.end()) - v.begin();
+    };
+    for (auto classes = count(cls);;) {
+        std::vector<uint64_t> next(cls.size(), 0);
+        for (int a = 1; a <= n; ++a) {
+            std::vector<uint64_t> around;
+            for (int b = 1; b <= n; ++b)
+                if (Bond(a, b)) around.push_back(cls[size_t(b)] * 8 + uint64_t(BondOrderOf(Bond(a, b))));
+            std::sort(around.begin(), around.end());
+            uint64_t h = cls[size_t(a)] * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
+            for (uint64_t v : around)
+                h = (h ^ v) * 0x100000001B3ull + (h >> 29);
+            next[size_t(a)] = h;
+        }
+        const auto split = count(next);
+        cls.swap(next);
+        if (split <= classes) break;
+        classes = split;
+    }
+    return cls;
+}
+
+// True when the other two neighbours of a double-bond end are alike by constitution: a
+// configuration the labeler may still rank through the structure's other double bonds (the syn
+// and anti dioximes of a quinone) states nothing that a name can cite for the bond itself.
+bool AlikeEndNeighbours(const std::vector<uint64_t>& classes, int end, int partner) {
+    const EngineState& s = Engine();
+    std::vector<int> others;
+    for (int b = 1; b <= s.AtomCount; ++b)
+        if (b != partner && Bond(end, b)) others.push_back(b);
+    return others.size() == 2 && classes[size_t(others[0])] == classes[size_t(others[1])];
+}
+
 void TakeLabels(const kvMolecule& molecule, const kvCIPLabeler& labeler, const std::vector<bool>& openEnds,
                 const std::vector<bool>& unwedged) {
     EngineState& s = Engine();
@@ -172,6 +217,7 @@ void TakeLabels(const kvMolecule& molecule, const kvCIPLabeler& labeler, const s
         if (code != kLabelR && code != kLabelS) continue;
         s.CentreDescriptor[size_t(k)] = code == kLabelR ? kCentreR : kCentreS;
     }
+    std::vector<uint64_t> classes;
     for (int16_t b = 0; b < molecule.GetNB(); ++b) {
         const kvBond* bond = molecule.GetBond(b);
         const int16_t a1 = bond->GetAtom1(), a2 = bond->GetAtom2();
@@ -181,6 +227,8 @@ void TakeLabels(const kvMolecule& molecule, const kvCIPLabeler& labeler, const s
             doubleBonds[size_t(a1)] != 1 || doubleBonds[size_t(a2)] != 1 || openEnds[size_t(a1) + 1] ||
             openEnds[size_t(a2) + 1] || RingFixesConfiguration(labeler, b, doubleBonds))
             continue;
+        if (classes.empty()) classes = ConstitutionalClasses();
+        if (AlikeEndNeighbours(classes, k1, k2) || AlikeEndNeighbours(classes, k2, k1)) continue;
         s.DoubleBondDescriptor[size_t(k1)] = s.DoubleBondDescriptor[size_t(k2)] = code == kLabelE ? kBondE : kBondZ;
     }
 }

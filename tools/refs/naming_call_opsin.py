@@ -2908,6 +2908,9 @@ STRUCTURES = [
     ("trimethylbenzidine", "amines", "CNc1ccc(-c2ccc(NC)cc2C)cc1"),
     ("hydroxyethylmethylsulfamide", "amides", "OCCNS(=O)(=O)NC"),
     ("dimethyldecahydronaphthylmethylamine", "amines", "NCC1(C)CCCC2(C)CCCCC12"),
+    ("dichloroquinonedichlorimide", "further characteristic groups", "ClN=C1C=C(Cl)C(=NCl)C(Cl)=C1"),
+    ("quinonedioximecarboxylicacid", "further characteristic groups", "OC(=O)C1=C/C(=N/O)C=C/C1=N\\O"),
+    ("quinonedioxime", "further characteristic groups", "ON=C1C=CC(=NO)C=C1"),
 ]
 
 

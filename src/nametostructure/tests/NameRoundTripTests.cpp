@@ -238,6 +238,9 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         "guanidinethiocyanicacid", "pyridinethiocyanicacid",
         // A fused ring's interior locant in the prefix of a methyl on an amine ("4a", once cited "4").
         "dimethyldecahydronaphthylmethylamine",
+        // Quinone dioximes and dichlorimides: a configuration is cited only where the two ring
+        // sides of the imine's carbon differ, and the chlorimides are multiplied as compound prefixes.
+        "dichloroquinonedichlorimide", "quinonedioximecarboxylicacid", "quinonedioxime",
     };
     for (const char* key : keys) {
         std::ifstream in(std::string(SKELVANE_NAMING_NAMES) + "/" + key + ".mol");
