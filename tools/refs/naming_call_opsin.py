@@ -2911,6 +2911,8 @@ STRUCTURES = [
     ("dichloroquinonedichlorimide", "further characteristic groups", "ClN=C1C=C(Cl)C(=NCl)C(Cl)=C1"),
     ("quinonedioximecarboxylicacid", "further characteristic groups", "OC(=O)C1=C/C(=N/O)C=C/C1=N\\O"),
     ("quinonedioxime", "further characteristic groups", "ON=C1C=CC(=NO)C=C1"),
+    ("dioxanylmethylbenzamide", "amides", "O=C(NC[C@H]1COCCO1)c1ccccc1"),
+    ("dioxanylmethylamine", "amines", "NC[C@H]1COCCO1"),
 ]
 
 
