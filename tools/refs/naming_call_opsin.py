@@ -2913,6 +2913,9 @@ STRUCTURES = [
     ("quinonedioxime", "further characteristic groups", "ON=C1C=CC(=NO)C=C1"),
     ("dioxanylmethylbenzamide", "amides", "O=C(NC[C@H]1COCCO1)c1ccccc1"),
     ("dioxanylmethylamine", "amines", "NC[C@H]1COCCO1"),
+    ("azoxybenzene", "further characteristic groups", "[O-][N+](=Nc1ccccc1)c1ccccc1"),
+    ("dimethoxyazoxybenzene", "further characteristic groups", "COc1ccc(N=[N+]([O-])c2ccc(OC)cc2)cc1"),
+    ("phenyltolyldiazeneoxide", "further characteristic groups", "[O-][N+](=Nc1ccccc1)c1ccc(C)cc1"),
 ]
 
 

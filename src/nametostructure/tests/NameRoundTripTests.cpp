@@ -241,6 +241,8 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         // Quinone dioximes and dichlorimides: a configuration is cited only where the two ring
         // sides of the imine's carbon differ, and the chlorimides are multiplied as compound prefixes.
         "dichloroquinonedichlorimide", "quinonedioximecarboxylicacid", "quinonedioxime",
+        // Azoxy compounds whose two sides are alike, as diazene oxides.
+        "azoxybenzene", "dimethoxyazoxybenzene",
     };
     for (const char* key : keys) {
         std::ifstream in(std::string(SKELVANE_NAMING_NAMES) + "/" + key + ".mol");
