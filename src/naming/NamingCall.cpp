@@ -1809,16 +1809,19 @@ std::vector<int> BondDistances(int atom) {
     return distance;
 }
 
-// True when the ring carbon's two ring neighbours lie as far from another
-// of the carbons: the configuration at the carbon then depends on that of
-// the other ("cyclohexane-1,4-dione dioxime"), which the descriptors of the
-// name do not state.
+// True when the ring carbon's two ring neighbours are alike and lie as far
+// from another of the carbons: the configuration at the carbon then depends
+// on that of the other ("cyclohexane-1,4-dione dioxime"), which the
+// descriptors of the name do not state. Unlike neighbours rank by themselves
+// ("(1E,4Z)-2-methyl-cyclohexa-2,5-diene-1,4-dione dioxime").
 bool ConfigurationsDependOnEachOther(int carbon, const std::vector<int>& carbons) {
     const EngineState& s = Engine();
     std::vector<int> ring;
     for (int b = 1; b <= s.AtomCount; ++b)
         if (Bond(carbon, b) && s.RingAtoms.Has(b)) ring.push_back(b);
     if (!s.RingAtoms.Has(carbon) || ring.size() != 2) return false;
+    const std::vector<uint64_t> classes = ConstitutionalClasses();
+    if (classes[size_t(ring[0])] != classes[size_t(ring[1])]) return false;
     const std::vector<int> first = BondDistances(ring[0]), second = BondDistances(ring[1]);
     for (int other : carbons)
         if (other != carbon && first[size_t(other)] == second[size_t(other)]) return true;

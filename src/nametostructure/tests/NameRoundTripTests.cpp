@@ -243,6 +243,8 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         "dichloroquinonedichlorimide", "quinonedioximecarboxylicacid", "quinonedioxime",
         // Azoxy compounds whose two sides are alike, as diazene oxides.
         "azoxybenzene", "dimethoxyazoxybenzene",
+        // A quinone dioxime whose ring sides differ cites both configurations.
+        "methylquinonedioxime",
     };
     for (const char* key : keys) {
         std::ifstream in(std::string(SKELVANE_NAMING_NAMES) + "/" + key + ".mol");
