@@ -2917,6 +2917,7 @@ STRUCTURES = [
     ("dimethoxyazoxybenzene", "further characteristic groups", "COc1ccc(N=[N+]([O-])c2ccc(OC)cc2)cc1"),
     ("phenyltolyldiazeneoxide", "further characteristic groups", "[O-][N+](=Nc1ccccc1)c1ccc(C)cc1"),
     ("methylquinonedioxime", "further characteristic groups", "CC1=C/C(=N/O)C=C/C1=N\\O"),
+    ("bisphenylsulfanylazoxybenzene", "further characteristic groups", "[O-][N+](=Nc1ccc(Sc2ccccc2)cc1)c1ccc(Sc2ccccc2)cc1"),
 ]
 
 

@@ -242,7 +242,7 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         // sides of the imine's carbon differ, and the chlorimides are multiplied as compound prefixes.
         "dichloroquinonedichlorimide", "quinonedioximecarboxylicacid", "quinonedioxime",
         // Azoxy compounds whose two sides are alike, as diazene oxides.
-        "azoxybenzene", "dimethoxyazoxybenzene",
+        "azoxybenzene", "dimethoxyazoxybenzene", "bisphenylsulfanylazoxybenzene",
         // A quinone dioxime whose ring sides differ cites both configurations.
         "methylquinonedioxime",
     };
