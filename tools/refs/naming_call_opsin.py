@@ -2918,6 +2918,8 @@ STRUCTURES = [
     ("phenyltolyldiazeneoxide", "further characteristic groups", "[O-][N+](=Nc1ccccc1)c1ccc(C)cc1"),
     ("methylquinonedioxime", "further characteristic groups", "CC1=C/C(=N/O)C=C/C1=N\\O"),
     ("bisphenylsulfanylazoxybenzene", "further characteristic groups", "[O-][N+](=Nc1ccc(Sc2ccccc2)cc1)c1ccc(Sc2ccccc2)cc1"),
+    ("trimethylpyrylium", "ions", "Cc1cc(C)[o+]c(C)c1"),
+    ("trimethylthiopyrylium", "ions", "Cc1cc(C)[s+]c(C)c1"),
 ]
 
 
