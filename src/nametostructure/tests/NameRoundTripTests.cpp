@@ -245,6 +245,12 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         "azoxybenzene", "dimethoxyazoxybenzene", "bisphenylsulfanylazoxybenzene",
         // A quinone dioxime whose ring sides differ cites both configurations.
         "methylquinonedioxime",
+        // Esters of the phosphoric and phosphorous acid halides, pseudohalides, amides and hydrazides.
+        "diethylphosphorofluoridate", "phenyldichlorophosphate", "diethylbromophosphate", "ethyldibromophosphate",
+        "diethyliodophosphate", "diethylphosphorocyanatidate", "diethylphosphorothiocyanatidate",
+        "diphenylphosphorylazide", "diethylphosphoroisocyanatidate", "diethylphosphoroisothiocyanatidate",
+        "diethylphosphorohydrazidate", "diethylphosphoramidate", "ethylphosphorodichloridite",
+        "diethylphosphorochloridite", "diethylphosphoramidite",
     };
     for (const char* key : keys) {
         std::ifstream in(std::string(SKELVANE_NAMING_NAMES) + "/" + key + ".mol");
