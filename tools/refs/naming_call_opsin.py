@@ -2920,6 +2920,7 @@ STRUCTURES = [
     ("bisphenylsulfanylazoxybenzene", "further characteristic groups", "[O-][N+](=Nc1ccc(Sc2ccccc2)cc1)c1ccc(Sc2ccccc2)cc1"),
     ("trimethylpyrylium", "ions", "Cc1cc(C)[o+]c(C)c1"),
     ("trimethylthiopyrylium", "ions", "Cc1cc(C)[s+]c(C)c1"),
+    ("naphthacenequinone", "fused rings", "O=C1c2ccccc2C(=O)c2cc3ccccc3cc21"),
 ]
 
 

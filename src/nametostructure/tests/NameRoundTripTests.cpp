@@ -251,6 +251,8 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         "diphenylphosphorylazide", "diethylphosphoroisocyanatidate", "diethylphosphoroisothiocyanatidate",
         "diethylphosphorohydrazidate", "diethylphosphoramidate", "ethylphosphorodichloridite",
         "diethylphosphorochloridite", "diethylphosphoramidite",
+        // Naphthacene, the older name of tetracene.
+        "naphthacene", "naphthacenequinone",
     };
     for (const char* key : keys) {
         std::ifstream in(std::string(SKELVANE_NAMING_NAMES) + "/" + key + ".mol");
