@@ -147,13 +147,14 @@ int OpenableAlkenes(LigandNode* p) {
 // nitrogen (N+ O-, trimethylamine oxide), else the P=O of a phosphine.
 // With a numbered atom (pyridine 1-oxide) only that nitrogen, phosphorus or
 // sulfide sulfur is oxidised. A sulfide word (triphenylphosphane sulfide,
-// 1,3,2-dioxaphospholane 2-sulfide) gives a phosphorus its P=S alone. False
-// when the parent has none of them.
-bool OxidiseParent(LigandNode* p, int16_t numbered, int chalcogen = 8) {
+// 1,3,2-dioxaphospholane 2-sulfide) gives a phosphorus its P=S alone. An
+// N-oxide (nitrogen set) oxidises a nitrogen only. False when the parent has
+// none of them.
+bool OxidiseParent(LigandNode* p, int16_t numbered, int chalcogen = 8, bool nitrogen = false) {
     const kvCTab* table = p->fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr);
     if (!table) return false;
     const std::string atomText = chalcogen == 16 ? "S,x" : "O,x";
-    for (int16_t b = 0; b < p->fragment.GetNB() && chalcogen == 8; ++b) {
+    for (int16_t b = 0; b < p->fragment.GetNB() && chalcogen == 8 && !nitrogen; ++b) {
         const int16_t a = table->BondAtom1(b), c = table->BondAtom2(b);
         if (!IsOpenableAlkene(p, table, b)) continue;
         if (numbered >= 0) break;
@@ -172,7 +173,8 @@ bool OxidiseParent(LigandNode* p, int16_t numbered, int chalcogen = 8) {
     auto oxidisable = [&](int16_t a, int pass) {
         const int element = p->AtomElement(a);
         const int hydrogens = p->FreeHydrogens(a, true);
-        if ((element != 7 && element != 15) || (element == 7 && chalcogen != 8) || p->AtomCharge(a) != 0 ||
+        if ((element != 7 && element != 15) || (element == 7 && chalcogen != 8) || (nitrogen && element != 7) ||
+            p->AtomCharge(a) != 0 ||
             p->BondOrderSum(a) + hydrogens != 3)
             return false;
         if (element == 15) return pass == 0;
@@ -270,9 +272,11 @@ bool ApplyOxideWord(nomTree& tree, LigandNode* p, LigandNode* s) {
     tree.MergeAmbigs(p);
     std::string written;
     if (numbers.empty()) {
-        if (!OxidiseParent(p, -1, chalcogen)) return false;
+        // "N-oxide" names a nitrogen: a C=C elsewhere in the parent stays.
+        const bool nitrogen = locant != nullptr;
+        if (!OxidiseParent(p, -1, chalcogen, nitrogen)) return false;
         for (int k = 1; k < s->count; ++k)
-            OxidiseParent(p, -1, chalcogen);
+            OxidiseParent(p, -1, chalcogen, nitrogen);
         if (locant) written = locant->name + "-";
     }
     for (LigandNode* l : numbers) {

@@ -1,6 +1,7 @@
 #include "naming/DrawnStereo.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "formats/MolfileMolecule.h"
 #include "formats/MolfileReader.h"
 #include "naming/EngineState.h"
+#include "naming/PathServices.h"
 #include "perception/kvCIPLabeler.h"
 #include "perception/kvPerception.h"
 #include "perception/kvRingInfo.h"
@@ -147,6 +149,17 @@ bool FischerCentre(const kvMolecule& molecule, const kvCIPLabeler& labeler, int1
     return labeler.IsFischerCentre(atom, places);
 }
 
+// True when the other two neighbours of a double-bond end are alike by constitution: a
+// configuration the labeler may still rank through the structure's other double bonds (the syn
+// and anti dioximes of a quinone) states nothing that a name can cite for the bond itself.
+bool AlikeEndNeighbours(const std::vector<uint64_t>& classes, int end, int partner) {
+    const EngineState& s = Engine();
+    std::vector<int> others;
+    for (int b = 1; b <= s.AtomCount; ++b)
+        if (b != partner && Bond(end, b)) others.push_back(b);
+    return others.size() == 2 && classes[size_t(others[0])] == classes[size_t(others[1])];
+}
+
 void TakeLabels(const kvMolecule& molecule, const kvCIPLabeler& labeler, const std::vector<bool>& openEnds,
                 const std::vector<bool>& unwedged) {
     EngineState& s = Engine();
@@ -172,6 +185,7 @@ void TakeLabels(const kvMolecule& molecule, const kvCIPLabeler& labeler, const s
         if (code != kLabelR && code != kLabelS) continue;
         s.CentreDescriptor[size_t(k)] = code == kLabelR ? kCentreR : kCentreS;
     }
+    std::vector<uint64_t> classes;
     for (int16_t b = 0; b < molecule.GetNB(); ++b) {
         const kvBond* bond = molecule.GetBond(b);
         const int16_t a1 = bond->GetAtom1(), a2 = bond->GetAtom2();
@@ -181,6 +195,8 @@ void TakeLabels(const kvMolecule& molecule, const kvCIPLabeler& labeler, const s
             doubleBonds[size_t(a1)] != 1 || doubleBonds[size_t(a2)] != 1 || openEnds[size_t(a1) + 1] ||
             openEnds[size_t(a2) + 1] || RingFixesConfiguration(labeler, b, doubleBonds))
             continue;
+        if (classes.empty()) classes = ConstitutionalClasses();
+        if (AlikeEndNeighbours(classes, k1, k2) || AlikeEndNeighbours(classes, k2, k1)) continue;
         s.DoubleBondDescriptor[size_t(k1)] = s.DoubleBondDescriptor[size_t(k2)] = code == kLabelE ? kBondE : kBondZ;
     }
 }

@@ -10,12 +10,14 @@
 #include "naming/NameSuffixes.h"
 #include "naming/NamingDictionary.h"
 #include "naming/NodeTexts.h"
+#include "naming/PathServices.h"
 
 namespace tavlex {
 
 namespace {
 
 constexpr int32_t kUnidentifiedGroup = 270;
+constexpr std::string_view kDiazeneOxide = "diazene >-oxide!azoxy";
 constexpr int32_t kChargesTooComplex = 214;
 constexpr int32_t kDamagedDictionary = 309;
 
@@ -148,6 +150,26 @@ void CompleteAcidGroup(GroupRecord& g) {
 }
 
 // Class-specific completion of a record just built.
+// True when what the two nitrogens of a diazene group carry is alike by constitution.
+bool AlikeDiazeneSides(const GroupRecord& g) {
+    if (!g.endAtom1 || !g.endAtom2) return false;
+    AtomSet core, ends;
+    core.Add(g.endAtom1);
+    core.Add(g.endAtom2);
+    for (int b = 1; b <= Engine().AtomCount; ++b)
+        if (ElementOf(b) == 8 && (Bond(g.endAtom1, b) || Bond(g.endAtom2, b))) core.Add(b);
+    std::vector<int> sides[2];
+    for (int b = 1; b <= Engine().AtomCount; ++b)
+        for (int end = 0; end < 2; ++end)
+            if (Bond(end ? g.endAtom2 : g.endAtom1, b) && !core.Has(b)) {
+                sides[end].push_back(b);
+                ends.Add(b);
+            }
+    if (sides[0].size() != 1 || sides[1].size() != 1) return false;
+    const std::vector<uint64_t> classes = ConstitutionalClasses(core, ends);
+    return classes[size_t(sides[0][0])] == classes[size_t(sides[1][0])];
+}
+
 void CompleteByClass(GroupRecord& g) {
     EngineState& s = Engine();
     const int c = g.groupClass;
@@ -197,6 +219,14 @@ void CompleteByClass(GroupRecord& g) {
         OrderEndAtoms(g);
         if (g.endAtom1 && g.endAtom2 && BondOrderOf(Bond(g.endAtom1, g.endAtom2)) == 2) {
             g.groupClass = 197;
+            // An azoxy group keeps its diazene oxide name and its oxygen. Its
+            // name cites no locants on the nitrogens, so that only a group whose
+            // two sides are alike is named; another is left unidentified.
+            if (GroupName(g) == kDiazeneOxide) {
+                if (!AlikeDiazeneSides(g)) Engine().ErrorFlag = 1;
+                g.endAtom1 = g.endAtom2 = 0;
+                return;
+            }
             g.name.Assign(std::string(1, char(NameCode(g))));
             g.name.Append(g.attachmentCount ? "diazene!\xFC"
                                               "azo"

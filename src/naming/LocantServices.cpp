@@ -281,7 +281,7 @@ LocantText NumberText(int n) {
 
 uint8_t LocantLetterCode(uint8_t& letter) {
     if (letter == ' ')
-        letter = 14;
+        letter = kNoLocantLetter;
     else if (letter >= 'a' && letter <= 'j')
         letter = uint8_t(15 + (letter - 'a'));
     else if (letter == '"')
@@ -435,6 +435,12 @@ void OniumSuffix(const AtomSet& set, NamePart& text) {
         ending = located;
     }
     DropFinalE(text);
+    // The pyran cation keeps its retained name, pyrylium (and thiopyrylium):
+    // "pyranylium" reads as a cation on a ring carbon of the pyran.
+    if (hetero == 1 && ending.View() == "ylium" && text.View().ends_with("pyran")) {
+        text.PopBack();
+        text.PopBack();
+    }
     text.Append(ending);
 }
 

@@ -23,6 +23,7 @@ LocantText NumberText(int n);
 // Turns a stored locant letter into its marker byte in place and returns it:
 // blank 14, "a".."j" 15..24, double quote 26, "A".."D" 27..30; others unchanged.
 uint8_t LocantLetterCode(uint8_t& letter);
+constexpr uint8_t kNoLocantLetter = 14;
 
 enum LocantMode { kRingLocant = 0, kGroupLocant = 1, kPlainNumber = 2 };
 // The locant text of an atom: in the first ring parent of the list that holds

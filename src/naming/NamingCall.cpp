@@ -543,9 +543,11 @@ bool RingSubstituent(const AtomSet& start, const AtomSet& attach, SubstituentPre
         if (Failed() || r->name.Empty()) return false;
         std::vector<int> locants;
         for (const SubstituentPrefix& p : ringPrefixes) {
-            // The locant's digits; a fusion or primed locant is no position of a prefix here.
+            // The locant's digits; a fusion or primed locant is no position of a prefix here,
+            // nor an interior one: its letter is the code after the digits ("4a"), and only the
+            // code for no letter may be dropped.
             std::string l(AtomLocant(p.parentAtom, kRingLocant, r).View());
-            while (!l.empty() && uint8_t(l.back()) < 32)
+            while (!l.empty() && uint8_t(l.back()) == kNoLocantLetter)
                 l.pop_back();
             if (l.empty() || l.size() > 2 || l.find_first_not_of("0123456789") != std::string::npos) return false;
             locants.push_back(std::stoi(l));
@@ -1807,16 +1809,19 @@ std::vector<int> BondDistances(int atom) {
     return distance;
 }
 
-// True when the ring carbon's two ring neighbours lie as far from another
-// of the carbons: the configuration at the carbon then depends on that of
-// the other ("cyclohexane-1,4-dione dioxime"), which the descriptors of the
-// name do not state.
+// True when the ring carbon's two ring neighbours are alike and lie as far
+// from another of the carbons: the configuration at the carbon then depends
+// on that of the other ("cyclohexane-1,4-dione dioxime"), which the
+// descriptors of the name do not state. Unlike neighbours rank by themselves
+// ("(1E,4Z)-2-methyl-cyclohexa-2,5-diene-1,4-dione dioxime").
 bool ConfigurationsDependOnEachOther(int carbon, const std::vector<int>& carbons) {
     const EngineState& s = Engine();
     std::vector<int> ring;
     for (int b = 1; b <= s.AtomCount; ++b)
         if (Bond(carbon, b) && s.RingAtoms.Has(b)) ring.push_back(b);
     if (!s.RingAtoms.Has(carbon) || ring.size() != 2) return false;
+    const std::vector<uint64_t> classes = ConstitutionalClasses();
+    if (classes[size_t(ring[0])] != classes[size_t(ring[1])]) return false;
     const std::vector<int> first = BondDistances(ring[0]), second = BondDistances(ring[1]);
     for (int other : carbons)
         if (other != carbon && first[size_t(other)] == second[size_t(other)]) return true;

@@ -328,4 +328,36 @@ void ChooseNumbering(RingParent& parent, AtomSet& scratch, const AtomSet& atoms)
     if (live.size() == 1) parent.alternatives = 0;
 }
 
+std::vector<uint64_t> ConstitutionalClasses(const AtomSet& cut, const AtomSet& marked) {
+    const EngineState& s = Engine();
+    const int n = s.AtomCount;
+    std::vector<uint64_t> cls(size_t(n) + 1, 0);
+    for (int a = 1; a <= n; ++a)
+        cls[size_t(a)] = uint64_t(marked.Has(a)) << 16 | uint64_t(s.AtomElement[size_t(a)]) << 8 |
+                         s.AtomChargeValence[size_t(a)];
+    const auto count = [](std::vector<uint64_t> v) {
+        std::sort(v.begin(), v.end());
+        return std::unique(v.begin(), v.end()) - v.begin();
+    };
+    for (auto classes = count(cls);;) {
+        std::vector<uint64_t> next(cls.size(), 0);
+        for (int a = 1; a <= n; ++a) {
+            std::vector<uint64_t> around;
+            for (int b = 1; b <= n; ++b)
+                if (Bond(a, b) && !cut.Has(a) && !cut.Has(b))
+                    around.push_back(cls[size_t(b)] * 8 + uint64_t(BondOrderOf(Bond(a, b))));
+            std::sort(around.begin(), around.end());
+            uint64_t h = cls[size_t(a)] * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
+            for (uint64_t v : around)
+                h = (h ^ v) * 0x100000001B3ull + (h >> 29);
+            next[size_t(a)] = h;
+        }
+        const auto split = count(next);
+        cls.swap(next);
+        if (split <= classes) break;
+        classes = split;
+    }
+    return cls;
+}
+
 } // namespace tavlex

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "naming/EngineState.h"
 
@@ -26,6 +27,13 @@ void BridgePaths(int head, int otherHead, const AtomText& atoms, AtomText& path3
 // Splits the set (emptied) into its connected parts, appended to the list:
 // every part (mode 0) or only the part holding atom (mode 1).
 void SplitConnectedSets(AtomSet& set, AtomSetNode*& list, int mode, int atom);
+// Classes of the structure's atoms (indexed by atom, entry 0 unused) that the
+// constitution alone cannot tell apart: element and charge, refined by the
+// classes and bond orders of the neighbours until no class splits further.
+// The bonds of the atoms of cut are left out and the atoms of marked start in
+// a class of their own (what two ends of a group carry, compared without the
+// group, from the atoms bonded to it).
+std::vector<uint64_t> ConstitutionalClasses(const AtomSet& cut = AtomSet{}, const AtomSet& marked = AtomSet{});
 
 enum LocantSetKind { kAtomLocants = 0, kBondLocants = 1, kSubstituentLocants = 2, kChargeLocants = 4 };
 // The locant set of every candidate numbering for one criterion; ok becomes

@@ -337,8 +337,11 @@ struct Join {
         else
             b += n;
         // A leaf framed for its descriptor block ("((Z)-hydrazono)-methyl")
-        // is no simple lead: the prefix stays enclosed after its locant.
-        if ((leaf || c.joinMode == 1) && d.size() >= 2 && !Starts(c.name, kBracketChild) && !Starts(b, '('))
+        // is no simple lead: the prefix stays enclosed after its locant; so
+        // is one whose block leads it ("N-((S)-[1,4]dioxan-2-ylmethyl)"), where
+        // a bare block would read as the configuration of the parent's atom.
+        if ((leaf || c.joinMode == 1) && d.size() >= 2 && !Starts(c.name, kBracketChild) && !Starts(b, '(') &&
+            !Starts(b, kBracketedBlockOpen) && !Starts(b, kBlockOpen))
             b = kSimpleLead + b;
         return true;
     }

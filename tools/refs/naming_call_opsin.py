@@ -2907,6 +2907,20 @@ STRUCTURES = [
     # Refused, not named without the groups the forms above cannot cite.
     ("trimethylbenzidine", "amines", "CNc1ccc(-c2ccc(NC)cc2C)cc1"),
     ("hydroxyethylmethylsulfamide", "amides", "OCCNS(=O)(=O)NC"),
+    ("dimethyldecahydronaphthylmethylamine", "amines", "NCC1(C)CCCC2(C)CCCCC12"),
+    ("dichloroquinonedichlorimide", "further characteristic groups", "ClN=C1C=C(Cl)C(=NCl)C(Cl)=C1"),
+    ("quinonedioximecarboxylicacid", "further characteristic groups", "OC(=O)C1=C/C(=N/O)C=C/C1=N\\O"),
+    ("quinonedioxime", "further characteristic groups", "ON=C1C=CC(=NO)C=C1"),
+    ("dioxanylmethylbenzamide", "amides", "O=C(NC[C@H]1COCCO1)c1ccccc1"),
+    ("dioxanylmethylamine", "amines", "NC[C@H]1COCCO1"),
+    ("azoxybenzene", "further characteristic groups", "[O-][N+](=Nc1ccccc1)c1ccccc1"),
+    ("dimethoxyazoxybenzene", "further characteristic groups", "COc1ccc(N=[N+]([O-])c2ccc(OC)cc2)cc1"),
+    ("phenyltolyldiazeneoxide", "further characteristic groups", "[O-][N+](=Nc1ccccc1)c1ccc(C)cc1"),
+    ("methylquinonedioxime", "further characteristic groups", "CC1=C/C(=N/O)C=C/C1=N\\O"),
+    ("bisphenylsulfanylazoxybenzene", "further characteristic groups", "[O-][N+](=Nc1ccc(Sc2ccccc2)cc1)c1ccc(Sc2ccccc2)cc1"),
+    ("trimethylpyrylium", "ions", "Cc1cc(C)[o+]c(C)c1"),
+    ("trimethylthiopyrylium", "ions", "Cc1cc(C)[s+]c(C)c1"),
+    ("naphthacenequinone", "fused rings", "O=C1c2ccccc2C(=O)c2cc3ccccc3cc21"),
 ]
 
 

@@ -101,6 +101,8 @@ inline bool UnnameableDrawnCentre(const kvMolecule& m, const kvCTab* table, cons
 // other, so each is labelled from its coordinates unless the drawing marks it
 // as either (unsure[b]); its centres that no name can configure are not
 // labelled.
+inline std::vector<int> RefinedColours(const LabelledGraph& a, const LabelledGraph& b);
+
 inline LabelledGraph GraphOfMolecule(kvMolecule& m, bool drawn = false, const std::vector<bool>& unsure = {}) {
     LabelledGraph g;
     kvCIPLabeler labeler(&m, false, false);
@@ -121,6 +123,7 @@ inline LabelledGraph GraphOfMolecule(kvMolecule& m, bool drawn = false, const st
                           (a->GetRadical() && RadicalIsCompared(a->GetType()) ? "1" : "0") + ":" + cip);
     }
     g.next.resize(g.atoms.size());
+    LabelledGraph plain = g; // the bonds labelled by their orders alone
     int doubles = 0, triples = 0;
     for (int16_t b = 0; b < m.GetNB(); ++b) {
         const kvBond* bond = m.GetBond(b);
@@ -137,8 +140,22 @@ inline LabelledGraph GraphOfMolecule(kvMolecule& m, bool drawn = false, const st
             if (code == 2 || code == 3) label = code == 2 ? "E" : "Z";
         }
         g.AddBond(x, y, label);
+        plain.AddBond(x, y, std::to_string(bond->GetOrder()));
     }
     g.kekule = std::to_string(doubles) + "/" + std::to_string(triples);
+    // A double bond one of whose ends carries two neighbours alike by constitution has no
+    // configuration of its own (the labeler may still rank the neighbours through another double
+    // bond, as in the syn and anti dioximes of a quinone): not labelled.
+    const std::vector<int> colours = RefinedColours(plain, LabelledGraph{});
+    const auto alikeOthers = [&](int end, int partner) {
+        std::vector<int> others;
+        for (const auto& [j, order] : plain.next[size_t(end)])
+            if (j != partner) others.push_back(colours[size_t(j)]);
+        return others.size() == 2 && others[0] == others[1];
+    };
+    for (size_t x = 0; x < g.next.size(); ++x)
+        for (auto& [y, label] : g.next[x])
+            if (!label.empty() && (alikeOthers(int(x), y) || alikeOthers(y, int(x)))) label.clear();
     return g;
 }
 

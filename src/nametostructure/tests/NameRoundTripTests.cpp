@@ -236,6 +236,23 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         "cyanoguanidine", "cyanodimethylguanidine", "cyanophenylguanidine", "acetylcyanoguanidine",
         // Bases beside an uncharged thiocyanic acid.
         "guanidinethiocyanicacid", "pyridinethiocyanicacid",
+        // A fused ring's interior locant in the prefix of a methyl on an amine ("4a", once cited "4").
+        "dimethyldecahydronaphthylmethylamine",
+        // Quinone dioximes and dichlorimides: a configuration is cited only where the two ring
+        // sides of the imine's carbon differ, and the chlorimides are multiplied as compound prefixes.
+        "dichloroquinonedichlorimide", "quinonedioximecarboxylicacid", "quinonedioxime",
+        // Azoxy compounds whose two sides are alike, as diazene oxides.
+        "azoxybenzene", "dimethoxyazoxybenzene", "bisphenylsulfanylazoxybenzene",
+        // A quinone dioxime whose ring sides differ cites both configurations.
+        "methylquinonedioxime",
+        // Esters of the phosphoric and phosphorous acid halides, pseudohalides, amides and hydrazides.
+        "diethylphosphorofluoridate", "phenyldichlorophosphate", "diethylbromophosphate", "ethyldibromophosphate",
+        "diethyliodophosphate", "diethylphosphorocyanatidate", "diethylphosphorothiocyanatidate",
+        "diphenylphosphorylazide", "diethylphosphoroisocyanatidate", "diethylphosphoroisothiocyanatidate",
+        "diethylphosphorohydrazidate", "diethylphosphoramidate", "ethylphosphorodichloridite",
+        "diethylphosphorochloridite", "diethylphosphoramidite",
+        // Naphthacene, the older name of tetracene.
+        "naphthacene", "naphthacenequinone",
     };
     for (const char* key : keys) {
         std::ifstream in(std::string(SKELVANE_NAMING_NAMES) + "/" + key + ".mol");
