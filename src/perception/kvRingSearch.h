@@ -54,7 +54,8 @@ private:
     void FindBlocks();
     bool BlockDone(int16_t bond) const {
         const int16_t block = m_blockOfBond[static_cast<size_t>(bond)];
-        return block < 0 || m_blockAccepted[static_cast<size_t>(block)] >= m_blockNeeded[static_cast<size_t>(block)];
+        return block < 0 ||
+               m_blockAccepted[static_cast<size_t>(block)] >= m_blockNeeded[static_cast<size_t>(block)];
     }
 
     kvRingInfo& m_info;
