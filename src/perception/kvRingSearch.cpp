@@ -62,6 +62,8 @@ void kvRingSearch::Run(const kvSet& atoms, const kvSet& bonds) {
     m_firstRing = m_info.NumRings();
     m_accepted = 0;
     m_step = 0;
+    m_peakLive = m_live;
+    FindBlocks();
     Seed();
     // A path never has more bonds than the skeleton has atoms; when no path
     // is left, or they cannot grow any longer, the rings found are all
@@ -71,12 +73,88 @@ void kvRingSearch::Run(const kvSet& atoms, const kvSet& bonds) {
     FreeAllPaths();
 }
 
+// The ring blocks of the skeleton by a depth-first search (iterative, for
+// long chains): a bond whose far atom reaches back no higher than the near
+// one closes the block of the bonds stacked since it. A bridge is a block of
+// one bond that needs no ring.
+void kvRingSearch::FindBlocks() {
+    const size_t atomCount = static_cast<size_t>(m_info.NumAtoms());
+    m_blockOfBond.assign(static_cast<size_t>(m_info.NumBonds()), -1);
+    m_blockNeeded.clear();
+    m_blockAccepted.clear();
+    std::vector<int> order(atomCount, 0), low(atomCount, 0);
+    std::vector<uint8_t> atomSeen(atomCount, 0);
+    struct Frame {
+        int16_t atom;
+        int16_t viaBond;
+        int next;
+    };
+    std::vector<Frame> frames;
+    std::vector<int16_t> stacked;
+    std::vector<int16_t> blockAtoms;
+    int counter = 0;
+    const auto closeBlock = [&](int16_t lastBond) {
+        const auto block = static_cast<int16_t>(m_blockNeeded.size());
+        int bonds = 0;
+        blockAtoms.clear();
+        int16_t bond = -1;
+        do {
+            bond = stacked.back();
+            stacked.pop_back();
+            m_blockOfBond[static_cast<size_t>(bond)] = block;
+            ++bonds;
+            for (int16_t atom : {m_ctab.BondAtom1(bond), m_ctab.BondAtom2(bond)}) {
+                if (atomSeen[static_cast<size_t>(atom)] == 2) continue;
+                atomSeen[static_cast<size_t>(atom)] = 2;
+                blockAtoms.push_back(atom);
+            }
+        } while (bond != lastBond);
+        for (int16_t atom : blockAtoms)
+            atomSeen[static_cast<size_t>(atom)] = 1;
+        m_blockNeeded.push_back(bonds - static_cast<int>(blockAtoms.size()) + 1);
+        m_blockAccepted.push_back(0);
+    };
+    for (int16_t root = m_atoms.FirstMember(); root >= 0; root = m_atoms.NextMember(root)) {
+        if (order[static_cast<size_t>(root)] != 0) continue;
+        order[static_cast<size_t>(root)] = low[static_cast<size_t>(root)] = ++counter;
+        frames.push_back(Frame{root, -1, 0});
+        while (!frames.empty()) {
+            Frame& top = frames.back();
+            const size_t u = static_cast<size_t>(top.atom);
+            const kvNeighbourList& list = m_ctab.Neighbours(top.atom);
+            if (top.next < list.Count()) {
+                const int j = top.next++;
+                const int16_t v = list.Atom(j);
+                const int16_t bond = list.Bond(j);
+                if (bond == top.viaBond || !m_atoms.Contains(v) || !m_bonds.Contains(bond)) continue;
+                const size_t w = static_cast<size_t>(v);
+                if (order[w] == 0) {
+                    stacked.push_back(bond);
+                    order[w] = low[w] = ++counter;
+                    frames.push_back(Frame{v, bond, 0});
+                } else if (order[w] < order[u]) {
+                    stacked.push_back(bond);
+                    low[u] = std::min(low[u], order[w]);
+                }
+                continue;
+            }
+            const int16_t viaBond = top.viaBond;
+            const int reach = low[u];
+            frames.pop_back();
+            if (frames.empty()) break;
+            const size_t parent = static_cast<size_t>(frames.back().atom);
+            low[parent] = std::min(low[parent], reach);
+            if (reach >= order[parent]) closeBlock(viaBond);
+        }
+    }
+}
+
 void kvRingSearch::Seed() {
     for (int16_t f = m_atoms.FirstMember(); f >= 0; f = m_atoms.NextMember(f)) {
         const kvNeighbourList& list = m_ctab.Neighbours(f);
         for (int j = 0; j < list.Count(); ++j) {
             const int16_t g = list.Atom(j);
-            if (!m_atoms.Contains(g)) continue;
+            if (!m_atoms.Contains(g) || BlockDone(list.Bond(j))) continue;
             Path* path = NewPath();
             path->origin = g;
             path->previous = g;
@@ -96,14 +174,18 @@ void kvRingSearch::Step() {
 }
 
 void kvRingSearch::Extend() {
-    std::vector<Path*> grown;
-    grown.reserve(m_paths.size() * 2);
+    std::vector<Path*>& grown = m_grown;
+    grown.clear();
     for (size_t p = 0; p < m_paths.size(); ++p) {
         Path* old = m_paths[p];
         const kvNeighbourList& list = m_ctab.Neighbours(old->end);
-        for (int j = 0; j < list.Count(); ++j) {
+        const int16_t block = m_blockOfBond[static_cast<size_t>(old->firstBond)];
+        const bool done = BlockDone(old->firstBond);
+        for (int j = 0; !done && j < list.Count(); ++j) {
             const int16_t f = list.Atom(j);
-            if (f == old->previous || !m_atoms.Contains(f) || old->bonds.Intersects(m_ctab.AtomBondSet(f)))
+            if (f == old->previous || !m_atoms.Contains(f) ||
+                m_blockOfBond[static_cast<size_t>(list.Bond(j))] != block ||
+                old->bonds.Intersects(m_ctab.AtomBondSet(f)))
                 continue;
             Path* path = NewPath();
             path->origin = old->origin;
@@ -117,11 +199,14 @@ void kvRingSearch::Extend() {
         FreePath(old);
         m_paths[p] = nullptr;
     }
-    m_paths = std::move(grown);
+    std::swap(m_paths, grown);
 }
 
 void kvRingSearch::Close() {
-    std::vector<std::vector<int>> byEnd(m_info.NumAtoms());
+    std::vector<std::vector<int>>& byEnd = m_byEnd;
+    byEnd.resize(static_cast<size_t>(m_info.NumAtoms()));
+    for (std::vector<int>& ending : byEnd)
+        ending.clear();
     for (size_t p = 0; p < m_paths.size(); ++p)
         byEnd[m_paths[p]->end].push_back(static_cast<int>(p));
     std::vector<bool> marked(m_paths.size(), false);
@@ -134,7 +219,10 @@ void kvRingSearch::Close() {
     const auto startKey = [this](int16_t bond, int16_t origin) {
         return static_cast<size_t>(bond) * 2 + (origin == m_ctab.BondAtom1(bond) ? 0 : 1);
     };
-    std::vector<std::vector<size_t>> byStart(2 * static_cast<size_t>(m_info.NumBonds()));
+    std::vector<std::vector<size_t>>& byStart = m_byStart;
+    byStart.resize(2 * static_cast<size_t>(m_info.NumBonds()));
+    for (std::vector<size_t>& starting : byStart)
+        starting.clear();
     std::vector<size_t> later;
     for (int16_t e = m_atoms.FirstMember(); e >= 0; e = m_atoms.NextMember(e)) {
         const std::vector<int>& ending = byEnd[e];
@@ -189,7 +277,9 @@ void kvRingSearch::TryRing(const Path& a, const Path& b) {
     bool extended = false;
     if (!Reduce(bonds, size, extended)) return;
     m_info.AddRing(std::make_unique<kvRing>(m_ctab.AtomsOfBonds(bonds), bonds), extended);
-    if (!extended) ++m_accepted;
+    if (extended) return;
+    ++m_accepted;
+    ++m_blockAccepted[static_cast<size_t>(m_blockOfBond[static_cast<size_t>(a.firstBond)])];
 }
 
 bool kvRingSearch::Reduce(const kvSet& bonds, int size, bool& extended) {

@@ -260,6 +260,42 @@ TEST(kvRingSearchLimit, SmallerCageIsSolved) {
         EXPECT_EQ(rings.RingSize(i), 8) << "ring " << i;
 }
 
+TEST(kvRingSearchLimit, PathsKeepToTheirRingBlock) {
+    // The cage's rings are all found in a few steps; a chain leads from one
+    // of its hubs to a ring of 60 atoms, which takes 30 steps. Paths from the
+    // cage that ran on into the chain and round the big ring went past the
+    // limit long before it closed.
+    auto mol = BipartiteCage(5, 5, 1);
+    int16_t previous = 0;
+    for (int c = 0; c < 4; ++c) {
+        const int16_t atom = mol->AddAtom(kvAtom::Create(6, 0.0, 0.0));
+        mol->AddBond(kvBond_New(previous, atom, 1));
+        previous = atom;
+    }
+    const int16_t first = mol->AddAtom(kvAtom::Create(6, 0.0, 0.0));
+    mol->AddBond(kvBond_New(previous, first, 1));
+    previous = first;
+    for (int c = 1; c < 60; ++c) {
+        const int16_t atom = mol->AddAtom(kvAtom::Create(6, 0.0, 0.0));
+        mol->AddBond(kvBond_New(previous, atom, 1));
+        previous = atom;
+    }
+    mol->AddBond(kvBond_New(previous, first, 1));
+    kvErr* err = nullptr;
+    kvPerception* perception = mol->Perceive(&err);
+    ASSERT_NE(perception, nullptr) << (err ? err->Text() : "");
+    const kvRingInfo& rings = perception->GetRingInfo();
+    // The cage's rings as the cage alone has them, then the big ring.
+    auto cage = BipartiteCage(5, 5, 1);
+    const kvRingInfo& cageRings = cage->Perceive(kvErr_Throw)->GetRingInfo();
+    std::vector<int> expected = RingSizes(cageRings);
+    expected.push_back(60);
+    EXPECT_EQ(RingSizes(rings), expected);
+    EXPECT_EQ(rings.FundRings().Count(), 17);
+    EXPECT_EQ(rings.ExtendedRings().Count(), cageRings.ExtendedRings().Count());
+    EXPECT_EQ(rings.NumBlocks(), 2);
+}
+
 TEST(kvRingInfo, MacrocycleThroughSeparateBeadsIsANecklace) {
     // Five four-ring beads strung on a macrocycle that crosses each bead
     // diagonally, one linker atom between beads. Each bead lets the

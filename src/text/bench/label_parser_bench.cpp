@@ -1,5 +1,6 @@
 // Times the label parser: a mix of typical atom labels read, classified and expanded, and
-// repeat counts whose expansion grows with the count (up to the cap on a label's atoms).
+// repeat counts whose expansion grows with the count (up to the cap on a label's atoms), and
+// chains written out in full, whose reading grows with the label's length.
 // Usage: label_parser_bench [rounds of the mix, default 2000]
 #include <cstdlib>
 #include <fstream>
@@ -99,6 +100,22 @@ int main(int argc, char** argv) {
             made = parser.Fragment().atoms.size();
         });
         Bench_Line("(CH2)" + std::to_string(n) + " expansion atoms", static_cast<long long>(made), ms);
+    }
+    for (int n : {1000, 4000}) {
+        Label label;
+        label.text = "Cl";
+        for (int i = 0; i < n; ++i)
+            label.text += "CH2";
+        label.text += "CH3";
+        size_t made = 0;
+        const double ms = Bench_Millis([&] {
+            LabelParserCore parser(label);
+            parser.GetStatus();
+            made = parser.Fragment().atoms.size();
+        });
+        Bench_Line("Cl(CH2)" + std::to_string(n) + "CH3 written out, characters",
+                   static_cast<long long>(label.text.size()), ms);
+        atoms += static_cast<long long>(made);
     }
     return atoms > 0 ? 0 : 1;
 }

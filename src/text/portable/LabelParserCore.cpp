@@ -313,6 +313,7 @@ void LabelParserCore::ParseRange(int32_t start, int32_t length) {
     errorPosition_ = errorHydrogens_ = -1;
     if (length == 0) return;
     context_.Reset();
+    FindUnitStops();
     std::unique_ptr<LabelGroupSuperGroup> top = ParseSequence(start, length, 0);
     if (delocalised_)
         if (LabelGroupReal* first = top->AsReal()) first->SetAttachmentMark(1);
@@ -495,6 +496,21 @@ std::unique_ptr<LabelGroupSuperGroup> LabelParserCore::ParseSequence(int32_t sta
     return sequence;
 }
 
+// A unit of a multiplied formula ends before a plain white space, full stop, digit or dot. Each
+// character's first such stop at or after it is found once for each reading of the text, so that
+// reading an item does not scan the rest of the label.
+void LabelParserCore::FindUnitStops() {
+    const LabelChars chars = Chars();
+    const int32_t size = chars.Size();
+    unitStops_.assign(size_t(size) + 1, size);
+    for (int32_t u = size - 1; u >= 0; --u) {
+        const uint8_t c = chars.At(u);
+        const bool stop =
+            chars.Face(u) == LabelFace::Plain && (Space(c) || c == '.' || Label_IsDigit(c) || IsDot(c));
+        unitStops_[size_t(u)] = stop ? u : unitStops_[size_t(u) + 1];
+    }
+}
+
 LabelParserCore::Item LabelParserCore::ParseItem(int32_t start, int32_t length, int32_t depth) {
     const LabelChars chars = Chars();
     const int32_t end = start + length;
@@ -545,13 +561,11 @@ LabelParserCore::Item LabelParserCore::ParseItem(int32_t start, int32_t length, 
             ++i;
         const int32_t unitStart = i;
         bool unit = !(digits > 0 && unitStart + 1 < end && IsDash(chars.At(unitStart + 1)));
-        int32_t u = unitStart;
-        while (u < end) {
+        // A dot that ends the range is part of the unit.
+        int32_t u = std::min(unitStops_[size_t(unitStart)], end);
+        if (u == end - 1) {
             const uint8_t c = chars.At(u);
-            if (chars.Face(u) == LabelFace::Plain &&
-                (Space(c) || c == '.' || Label_IsDigit(c) || (IsDot(c) && u != end - 1)))
-                break;
-            ++u;
+            if (!(Space(c) || c == '.' || Label_IsDigit(c))) u = end;
         }
         if (unit && u > unitStart && !(unitStart == p && u == end)) {
             if (number > 1 && BondSum(unitStart, u) > 0) unit = false;

@@ -145,6 +145,7 @@ private:
     void ParseRange(int32_t start, int32_t length);
     std::unique_ptr<LabelGroupSuperGroup> ParseSequence(int32_t start, int32_t length, int32_t depth);
     Item ParseItem(int32_t start, int32_t length, int32_t depth);
+    void FindUnitStops();
     int32_t BondSum(int32_t from, int32_t to) const;
     bool KeyIn(int32_t key, int32_t from, int32_t to) const;
     void Bind(LabelAttachment& attachment, LabelGroupReal* group, int32_t side);
@@ -175,6 +176,7 @@ private:
     std::string text_;
     std::string faces_;
     std::vector<int32_t> keys_;
+    std::vector<int32_t> unitStops_; // by character: the first unit stop at or after it (FindUnitStops)
     std::vector<TextStyleRun> runs_; // the source's runs, over its own characters (keys)
     int32_t keyOffset_ = 0;
     bool delocalised_ = false;

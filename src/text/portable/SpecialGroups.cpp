@@ -164,6 +164,21 @@ const Registry& ThePatterns() {
     return registry;
 }
 
+// The longest pattern text.
+size_t LongestPattern() {
+    static const size_t longest = [] {
+        size_t key = 0;
+        for (const auto& entry : ThePatterns())
+            key = std::max(key, entry.first.size());
+        return key;
+    }();
+    return longest;
+}
+
+bool IsSignOrDot(uint8_t c) {
+    return Label_IsPlus(c) || Label_IsMinus(c) || c == ':' || Label_IsRadicalDot(c);
+}
+
 bool IsSignRun(const std::string& rest) {
     const std::string plain(rest.size(), char(LabelFace::Plain));
     LabelChars chars;
@@ -358,10 +373,18 @@ int32_t SpecialGroup_MatchLength(const LabelChars& chars, int32_t start, int32_t
                                  const ParseException** found) {
     if (found) *found = nullptr;
     if (length <= 0) return 0;
+    // Past the longest pattern text only a sign run can follow, and no longer a run than the
+    // charge and radical counts take (each sign adds one to the charge, each dot one to the
+    // radicals): the rest of a long label is not read (that made reading one quadratic).
+    const size_t key = LongestPattern();
+    const size_t limit = key + 2 * static_cast<size_t>(kLabelMaxCharge);
     std::string candidate;
-    for (int32_t i = start; i < start + length; ++i)
+    for (int32_t i = start; i < start + length; ++i) {
         if (!(chars.IsSuper(i) && Label_IsDigit(chars.At(i))) || i == start + length - 1)
             candidate.push_back(static_cast<char>(chars.At(i)));
+        if (candidate.size() > key && !IsSignOrDot(static_cast<uint8_t>(candidate.back()))) return 0;
+        if (candidate.size() > limit) return 0;
+    }
     const ParseException* p = SpecialGroup_Find(candidate);
     if (!p) return 0;
     const int32_t size = chars.Size();

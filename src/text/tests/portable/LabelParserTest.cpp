@@ -213,6 +213,22 @@ TEST_F(LabelParse, SpecialGroupLookup) {
     EXPECT_EQ(Composition(parser.Fragment()), "P1 F6");
 }
 
+TEST_F(LabelParse, SpecialGroupTakesTheLongestSignRun) {
+    // The longest pattern text and the longest run of signs and dots a charge and radical count
+    // can take: the group still matches there and no longer one character past it.
+    const std::string longest =
+        "SeCN" + std::string(size_t(kLabelMaxCharge), '-') + std::string(size_t(kLabelMaxCharge), char(0xB7));
+    for (const auto& [text, matched] : {std::pair<std::string, int32_t>{longest, 4},
+                                        {longest + "-", 0},
+                                        {"NO2" + std::string(200, 'H'), 0}}) {
+        const std::string faces(text.size(), char(LabelFace::Plain));
+        LabelChars chars;
+        chars.text = &text;
+        chars.faces = &faces;
+        EXPECT_EQ(SpecialGroup_MatchLength(chars, 0, chars.Size()), matched) << text.size();
+    }
+}
+
 TEST_F(LabelParse, RepeatedBracketBindsItsEndsToFirstAndLastCopy) {
     Source source("(CH2)3", "..._._");
     source.Bonds({1, 1}, {2, 5}); // drawn to other characters; the brackets take them
@@ -258,6 +274,33 @@ TEST_F(LabelParse, HydratesReadRepeatedWater) {
         LabelParserCore parser(source);
         parser.GetStatus();
         EXPECT_EQ(Composition(parser.Fragment()), "Cu1 S1 O9 H10") << text;
+    }
+}
+
+TEST_F(LabelParse, MultipliedUnitsEndAtPlainStops) {
+    // A unit ends before a plain space, full stop, digit or dot, except a dot that ends the
+    // range, which stays in the unit.
+    struct Case {
+        std::string text, pattern;
+        int32_t status;
+        std::string composition;
+    } cases[] = {
+        {"CuSO4 5H2O", "...._..._.", 0, "Cu1 S1 O9 H10"},
+        {"2H2O", ".._.", 0, "O2 H4"},
+        {"CH3\xB7", "", 0, "C1 H3"},
+        {"CH2(CH2\xB7)", "", 3, ""},
+        {"(CH2\xB7)2", "", 0, "C2 H4"},
+        {"NaCl\xB7"
+         "2H2O",
+         "......._.", 0, "Na1 Cl1 O2 H4"},
+        {"NaCl 2H2O\xB7", "......_..", 1, ""},
+        {"H2O\xB7", "._..", 1, "O1 H2"},
+    };
+    for (const Case& c : cases) {
+        Source source(c.text, c.pattern);
+        LabelParserCore parser(source);
+        EXPECT_EQ(parser.GetStatus(), c.status) << c.text;
+        EXPECT_EQ(Composition(parser.Fragment()), c.composition) << c.text;
     }
 }
 
