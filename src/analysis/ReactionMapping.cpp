@@ -9,6 +9,7 @@
 #include "analysis/ChemicalAnalysis.h"
 #include "analysis/LabelMap.h"
 #include "docio/ReactionMap.h"
+#include "docio/ReactionStepFinder.h"
 #include "analysis/portable/ConnTable.h"
 #include "analysis/portable/ReactionCoreMapping.h"
 #include "analysis/portable/ReactionSides.h"
@@ -84,6 +85,24 @@ bool SidesFromManualPairs(MappingRun& run) {
         AddAll(run.reactants, FragmentOf(reversed ? b : a));
         AddAll(run.products, FragmentOf(reversed ? a : b));
     }
+    return true;
+}
+
+// When the selection shows a reaction step (a straight reaction arrow with structures on both
+// sides), its reactants and products are the sides, the same ones the step is written with; a
+// structure the step leaves out takes no part. False when there is no such step.
+bool SidesFromReactionStep(MappingRun& run) {
+    const ReactionStepFinder step(run.selection);
+    if (step.Status() != noErr || step.ReactantCount() < 1 || step.ProductCount() < 1) return false;
+    std::map<const SVObject*, bool> productOf;
+    for (size_t i = 0; i < step.Members().size(); ++i)
+        productOf[step.Members()[i].object] = int32_t(i) >= step.ReactantCount();
+    for (SVAtom* atom : run.selected)
+        for (const SVObject* up = atom->Parent(); up; up = up->Parent())
+            if (const auto member = productOf.find(up); member != productOf.end()) {
+                (member->second ? run.products : run.reactants).insert(atom);
+                break;
+            }
     return true;
 }
 
@@ -241,7 +260,7 @@ void ReactionMap_MapSelection(SvSelection& selection, bool afterPair) {
     if (!drawing) return;
     MappingRun run{selection, *drawing, SVReactionMap::Of(drawing), {}, {}, {}, {}, {}};
     for (SVObject* object : selection.SelectedAtoms()) run.selected.insert(static_cast<SVAtom*>(object));
-    if (!(run.map && SidesFromManualPairs(run)) && !SidesFromPositions(run)) return;
+    if (!(run.map && SidesFromManualPairs(run)) && !SidesFromReactionStep(run) && !SidesFromPositions(run)) return;
     if (!run.map) run.map = &SVReactionMap::Ensure(*drawing);
     ClearEarlierMarks(run, afterPair);
     try {

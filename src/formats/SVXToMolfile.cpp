@@ -762,18 +762,15 @@ MDLRxnFile Rxnfile_FromSVX(const SVXDocument& document)
     const SVXPage* page = FirstMolfilePage(document);
     if (!page) return rxn;
     std::set<int32_t> reactants, products;
-    std::map<int32_t, int32_t> mapping; // node ID -> mapping number
+    std::vector<std::pair<std::pair<int32_t, int32_t>, int32_t>> pairs; // (first, second) node IDs, number
     for (const auto& entry : page->FindChildrenByTag(SVXObj::ReactionStep)) {
         const auto& step = static_cast<const SVXReactionStep&>(*entry.second);
         reactants.insert(step.ReactionStepReactants.begin(), step.ReactionStepReactants.end());
         products.insert(step.ReactionStepProducts.begin(), step.ReactionStepProducts.end());
         int32_t k = 0;
-        for (const auto& [first, second] : step.ReactionStepAtomMap) {
-            ++k;
-            mapping[first] = k;
-            mapping[second] = k;
-        }
+        for (const auto& pair : step.ReactionStepAtomMap) pairs.push_back({pair, ++k});
     }
+    std::map<int32_t, int> sideOfNode; // node ID -> 0 reactant, 1 product
     rxn.reactantCount = int32_t(reactants.size());
     rxn.productCount = int32_t(products.size());
     for (int part = 0; part < 2; ++part) {
@@ -794,14 +791,26 @@ MDLRxnFile Rxnfile_FromSVX(const SVXDocument& document)
                 builder.ConvertFragment(build, *fragment, nullptr);
             builder.WorkThroughDeferred();
             Normalise(member, BondLengthPoints(document));
+            for (const auto& entry : member.atomMap) sideOfNode[entry.first] = part;
+            (part == 0 ? rxn.reactants : rxn.products).push_back(std::move(member));
+        }
+    }
+    // A pair numbers its two atoms only when one is written as a reactant and the other as a
+    // product: a pair within one side would give two atoms of that side the same number.
+    std::map<int32_t, int32_t> mapping; // node ID -> mapping number
+    for (const auto& [pair, number] : pairs) {
+        const auto first = sideOfNode.find(pair.first), second = sideOfNode.find(pair.second);
+        if (first == sideOfNode.end() || second == sideOfNode.end() || first->second == second->second) continue;
+        mapping[pair.first] = number;
+        mapping[pair.second] = number;
+    }
+    for (std::vector<MDLMolFile>* list : {&rxn.reactants, &rxn.products})
+        for (MDLMolFile& member : *list)
             for (const auto& [nodeID, atomNumber] : member.atomMap) {
                 auto it = mapping.find(nodeID);
                 if (it != mapping.end() && member.ValidAtom(atomNumber))
                     member.atoms[size_t(atomNumber - 1)].mappingNumber = it->second;
             }
-            (part == 0 ? rxn.reactants : rxn.products).push_back(std::move(member));
-        }
-    }
     return rxn;
 }
 

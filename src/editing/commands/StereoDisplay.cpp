@@ -148,6 +148,19 @@ void Cmd_ShowStereochemistry(Document* document) {
             if (static_cast<SVBond*>(b)->stereoDescriptor == 0) pending.insert(b), b->MarkChanged();
         // The codes are computed over the whole structures the objects belong to.
         if (!pending.empty()) Stereo_AssignDescriptors(StructuresOf(pending));
+        // With nothing selected every structure of the document shows through the document's
+        // setting, so those without codes yet get theirs, one drawing at a time.
+        if (!any)
+            for (const auto& drawing : document->Drawings()) {
+                SvSelection* all = Drawing_AllObjects(drawing.get(), true);
+                if (!all) continue;
+                SVObjectSet open;
+                for (SVObject* a : all->SelectedAtoms())
+                    if (static_cast<SVAtom*>(a)->stereoDescriptor == 0) open.insert(a), a->MarkChanged();
+                for (SVObject* b : all->SelectedBonds())
+                    if (static_cast<SVBond*>(b)->stereoDescriptor == 0) open.insert(b), b->MarkChanged();
+                if (!open.empty()) Stereo_AssignDescriptors(StructuresOf(open));
+            }
     }
     for (SVObject* a : atoms) a->SetSetting(SVSettingId::ShowAtomStereo, SVSettingValue::FromBool(show));
     for (SVObject* b : bonds) b->SetSetting(SVSettingId::ShowBondStereo, SVSettingValue::FromBool(show));

@@ -643,6 +643,32 @@ TEST_F(TreeTest, ReactionStepsShareTheirFragments)
     EXPECT_EQ(text.substr(0, 15), "$RXN\n\n\n\n  1  1\n");
 }
 
+// A map pair whose two atoms are both written on one side numbers neither (two products with
+// the same number); the pairs across the arrow keep their numbers.
+TEST_F(TreeTest, AMapPairWithinOneSideIsNotNumbered)
+{
+    AddNode(6, 0, 0); // node 2 of the reactant fragment 1
+    SVXPage& page = *const_cast<SVXPage*>(&PageOf(*m_document));
+    for (uint32_t fragment : {100u, 300u}) {
+        auto* product = static_cast<SVXFragment*>(page.AddChild(std::make_unique<SVXFragment>(fragment)));
+        product->AddChild(std::make_unique<SVXNode>(fragment + 1));
+        product->AddChild(std::make_unique<SVXNode>(fragment + 2));
+    }
+    auto step = std::make_unique<SVXReactionStep>(200);
+    step->ReactionStepReactants = {1};
+    step->ReactionStepProducts = {100, 300};
+    step->ReactionStepAtomMap = {{2, 101}, {301, 102}};
+    page.AddChild(std::move(step));
+    const MDLRxnFile rxn = Rxnfile_FromSVX(*m_document);
+    ASSERT_EQ(rxn.reactants.size(), 1u);
+    ASSERT_EQ(rxn.products.size(), 2u);
+    EXPECT_EQ(rxn.reactants[0].atoms[0].mappingNumber, 1);
+    std::vector<int32_t> numbers;
+    for (const MDLMolFile& product : rxn.products)
+        for (const MDLAtom& atom : product.atoms) numbers.push_back(atom.mappingNumber);
+    EXPECT_EQ(numbers, (std::vector<int32_t>{1, 0, 0, 0})) << "only the pair across the arrow";
+}
+
 TEST_F(TreeTest, NeutraliseAndRemoveSGroups)
 {
     SVXNode* n = AddNode(7, 0, 0);

@@ -304,6 +304,46 @@ TEST_F(PropertyPaletteWindowTest, ShowsEstimatesOfTheSelectedRingAndFollowsTheSe
     EXPECT_FALSE(Checked(kMenuToolBars, kCmdShowChemicalProperties));
 }
 
+// The Analysis window and the Chemical Properties window float over the same corner of the
+// page: the one the View menu shows last comes out in front of the other, and showing the
+// first again brings it back to the front.
+TEST_F(PropertyPaletteWindowTest, TheWindowShownLastIsInFrontOfTheOtherPalettes) {
+    StartPalettes();
+    VwToolBar* analysis = Palette_FindByCommand(App_MdiClient(), kCmdShowAnalysisWindow);
+    ASSERT_NE(analysis, nullptr);
+    ASSERT_NE(Palette(), nullptr);
+    if (analysis->IsActive()) analysis->Show(false);
+    // Which of the two frames a point of the screen shows, the other when it is covered.
+    auto front = [&](HWND a, HWND b) {
+        for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+            if (w == a || w == b) return w;
+        return HWND(nullptr);
+    };
+    SendMessageA(Frame(), WM_COMMAND, kCmdShowAnalysisWindow, 0);
+    Pump();
+    ChooseShowChemicalProperties();
+    ASSERT_TRUE(analysis->IsActive());
+    ASSERT_TRUE(Palette()->IsActive());
+    HWND mine = Palette()->FrameWindow(), other = analysis->FrameWindow();
+    RECT a{}, b{}, common{};
+    GetWindowRect(mine, &a);
+    GetWindowRect(other, &b);
+    ASSERT_TRUE(IntersectRect(&common, &a, &b)) << "the two start over one corner of the page";
+    EXPECT_EQ(front(mine, other), mine) << "Chemical Properties, shown last, is in front";
+    const POINT inside{(common.left + common.right) / 2, (common.top + common.bottom) / 2};
+    EXPECT_EQ(GetAncestor(WindowFromPoint(inside), GA_ROOT), mine);
+    ASSERT_TRUE(Window_SavePng(Window_CapturePixels(GetDesktopWindow()), SKELVANE_ANALYSIS_SHOTS,
+                               "property-palette-over-analysis"));
+
+    SendMessageA(Frame(), WM_COMMAND, kCmdShowAnalysisWindow, 0); // hides it
+    Pump();
+    SendMessageA(Frame(), WM_COMMAND, kCmdShowAnalysisWindow, 0); // and shows it again
+    Pump();
+    EXPECT_EQ(front(mine, other), other) << "the Analysis window, shown again, comes to the front";
+    SendMessageA(Frame(), WM_COMMAND, kCmdShowAnalysisWindow, 0);
+    Pump();
+}
+
 TEST_F(PropertyPaletteWindowTest, CheckBoxesChooseTheRowsAndEnableTheButtons) {
     DrawRing(200, 200);
     ChooseShowChemicalProperties();

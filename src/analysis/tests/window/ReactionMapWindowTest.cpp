@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <chrono>
 #include <regex>
 #include <set>
@@ -888,6 +890,54 @@ TEST_F(ReactionStepTest, AnAlternativeInsideAGroupsBoxTakesNoPart) {
     step = Find();
     ASSERT_EQ(step->Members().size(), 3u);
     EXPECT_EQ(step->ProductCount(), 2) << "the one left out of the box is a product again";
+}
+
+// Acetic acid and ethanol give ethyl acetate and water, with a benzene ring drawn below the
+// arrow, all selected: the step's sides are the sides of the mapping. The ring, a product of
+// the step by where it stands, shares no atom with the reactants and gets no number; with the
+// sides split by position it was a reactant, and the ester's ethyl carbons took its numbers.
+TEST_F(ReactionStepTest, MappingTakesTheSidesOfTheSelectedReactionStep) {
+    struct Atom {
+        double y, x;
+        const char* label;
+    };
+    auto molecule = [this](double y, double x, std::vector<Atom> atoms, std::vector<std::array<int, 3>> bonds) {
+        SVDrawing* drawing = document->CurrentDrawing();
+        SVFragment* fragment = drawing->CreateFragment(-1);
+        std::vector<SVAtom*> made;
+        for (const Atom& a : atoms) {
+            SVAtom* atom = drawing->CreateAtom(DPoint{y + a.y, x + a.x}, fragment, -1);
+            if (*a.label)
+                if (SVAtomLabel* label = atom->CreateLabel(nullptr)) label->SetText(a.label);
+            made.push_back(atom);
+        }
+        for (const auto& b : bonds)
+            drawing->CreateBond(made[size_t(b[0])], made[size_t(b[1])], int8_t(b[2]), int8_t(b[2]), -1, -1, -1);
+        return made;
+    };
+    const double h = kBond * 0.866, w = kBond / 2;
+    const auto acid = molecule(3000, 1000, {{h / 2, 0, ""}, {0, 2 * w, ""}, {-h, 2 * w, "O"}, {h / 2, 4 * w, "O"}},
+                               {{0, 1, 1}, {1, 2, 2}, {1, 3, 1}});
+    const auto ethanol = molecule(3000, 2600, {{0, 0, "O"}, {h / 2, 2 * w, ""}, {0, 4 * w, ""}}, {{0, 1, 1}, {1, 2, 1}});
+    Arrow({3000, 3700}, {3000, 5000});
+    const auto ester = molecule(3000, 5600,
+                                {{h / 2, 0, ""}, {0, 2 * w, ""}, {-h, 2 * w, "O"}, {h / 2, 4 * w, "O"}, {0, 6 * w, ""}, {h / 2, 8 * w, ""}},
+                                {{0, 1, 1}, {1, 2, 2}, {1, 3, 1}, {3, 4, 1}, {4, 5, 1}});
+    const auto water = molecule(3000, 8400, {{0, 0, "O"}}, {});
+    std::vector<Atom> ring;
+    for (int i = 0; i < 6; ++i)
+        ring.push_back({kBond * std::sin(i * 3.14159265 / 3), kBond * std::cos(i * 3.14159265 / 3), ""});
+    const auto benzene = molecule(5600, 4300, ring, {{0, 1, 2}, {1, 2, 1}, {2, 3, 2}, {3, 4, 1}, {4, 5, 2}, {5, 0, 1}});
+    document->CommitPendingUndo();
+    SelectAll();
+    Command(kCmdMapReactionAtoms);
+
+    ExpectPairsFromTo(SetOf({acid, ethanol}), SetOf({ester, water}), "the step's sides");
+    for (SVAtom* atom : benzene) EXPECT_EQ(Map()->pairs.NumberOf(atom), -1) << "the ring is mapped to nothing";
+    EXPECT_EQ(Map()->pairs.PartnerOf(ethanol[1]), ester[4]) << "ethanol's CH2 is the ester's OCH2";
+    EXPECT_EQ(Map()->pairs.PartnerOf(ethanol[2]), ester[5]);
+    std::set<int32_t> numbers;
+    for (const AtomMapPair& pair : Automatic()) EXPECT_TRUE(numbers.insert(pair.number).second) << pair.number;
 }
 
 TEST_F(ReactionStepTest, OnTheNextRowBelowAndLeftOfAHorizontalHeadIsAProduct) {

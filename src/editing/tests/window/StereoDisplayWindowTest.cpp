@@ -355,6 +355,56 @@ TEST_F(StereoDisplayWindowTest, TheStereocentreOfPastedButan2olIsLabelledR) {
         << "the R is drawn";
 }
 
+// L-alanine as RDKit writes it (a hashed wedge from the centre to the methyl), pasted, then a
+// click on empty paper and Show Stereochemistry with nothing selected: the document's setting
+// goes on and the centre shows "(S)". It showed nothing (the codes of the unselected atoms were
+// never worked out), and Select All with the command then hid everything, the setting being on.
+TEST_F(StereoDisplayWindowTest, WithNothingSelectedTheStructuresShowTheirDescriptors) {
+    const std::string alanine =
+        "\r\n     RDKit          2D\r\n\r\n"
+        "  6  5  0  0  0  0  0  0  0  0999 V2000\r\n"
+        "    1.5000    1.2990    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+        "    0.7500    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+        "    1.5000   -1.2990    0.0000 N   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+        "   -0.7500   -0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+        "   -1.5000    1.2990    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+        "   -1.5000   -1.2990    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+        "  2  1  1  6\r\n  2  3  1  0\r\n  2  4  1  0\r\n  4  5  2  0\r\n  4  6  1  0\r\nM  END\r\n";
+    analysiswin::PutMolfileOnClipboard(alanine);
+    ASSERT_TRUE(Shortcut('V', {VK_CONTROL}));
+    ASSERT_EQ(Atoms().size(), 6u);
+    SVAtom* centre = nullptr; // the carbon that carries the nitrogen
+    for (SVAtom* atom : Atoms())
+        for (SVBond* bond : atom->bonds)
+            if (SVAtom::HasLabelText(bond->OtherAtom(atom)) && bond->OtherAtom(atom)->Label()->Text()[0] == 'N')
+                centre = atom;
+    ASSERT_NE(centre, nullptr);
+    Document_SetTool(document, TypeToolLasso, 1);
+    Mouse(At(8, 8), At(8, 8));
+    ASSERT_TRUE(document->SelectedObjects().empty()) << "the click on empty paper deselects";
+    Command();
+    EXPECT_EQ(DocumentShows(), 1);
+    Repaint();
+    EXPECT_EQ(Stereo_AtomDescriptorText(centre->stereoDescriptor), "(S)");
+    SVObjectTag* tag = ShownTag(centre, "stereo");
+    ASSERT_NE(tag, nullptr) << "the descriptor is shown beside the centre";
+    EXPECT_EQ(tag->Characters(), "(S)");
+    const Rect pixels = tag->GetPixelBounds();
+    const WindowPixels shot = Window_CapturePixels(window);
+    EXPECT_TRUE(Window_SavePng(shot, SKELVANE_EDITING_SHOTS, "stereo-l-alanine-nothing-selected"));
+    EXPECT_GT(InkIn(shot, Rect{pixels.top - origin.v, pixels.left - origin.h, pixels.bottom - origin.v,
+                               pixels.right - origin.h}),
+              10)
+        << "the S is drawn";
+    for (SVAtom* atom : Atoms())
+        if (atom != centre) EXPECT_EQ(ShownTag(atom, "stereo"), nullptr) << "only the stereocentre is labelled";
+
+    Command(); // and off again
+    Repaint();
+    EXPECT_EQ(DocumentShows(), 0);
+    EXPECT_EQ(ShownTag(centre, "stereo"), nullptr);
+}
+
 // The wedge of butan-2-ol drawn the other way round: its wide end at the stereocentre, its
 // narrow end at the methyl. With "Suppress Wide-End-Only Stereo" on, the centre, marked only by
 // wide ends, gets no descriptor and shows no tag; with it off the wedge still counts.
