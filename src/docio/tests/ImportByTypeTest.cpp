@@ -463,6 +463,40 @@ TEST_F(ImportByType, SmdChargesRadicalsAndIsotopesOutliveTheirLabels) {
     }
 }
 
+// Atoms of a molfile whose symbol names no element ("Xx") keep the symbol as their label; the
+// analysis cannot read that label and says so on each of those atoms, and the drawing's warning
+// list, which marks them on the page, keeps those entries: it dropped every unreadable label's,
+// so the page showed "Xx" unmarked while the formula left those atoms out.
+TEST_F(ImportByType, AnUnknownElementSymbolIsMarkedAsAnUnreadableLabel) {
+    const std::string file = "unknown\n  test\n\n  4  3  0  0  0  0  0  0  0  0999 V2000\n"
+                             "    1.5000    1.2990    0.0000 Xx  0  0  0  0  0  0  0  0  0  0  0  0\n"
+                             "    0.7500    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                             "    1.5000   -1.2990    0.0000 N   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                             "   -0.7500   -0.0000    0.0000 Xx  0  0  0  0  0  0  0  0  0  0  0  0\n"
+                             "  2  1  1  0\n  2  3  1  0\n  2  4  1  0\nM  END\n";
+    document_ = NewDocument(30);
+    ASSERT_EQ(Import(file, "mMOL"), noErr);
+    std::vector<std::string> labels;
+    for (SVObject* object : Drawing().KindList(SVObjectKind::Atom))
+        if (auto* atom = static_cast<SVAtom*>(object); atom->Label()) labels.push_back(atom->Label()->Text());
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(labels, (std::vector<std::string>{"NH2", "Xx", "Xx"}));
+    const auto onUnknown = [](const auto& entries) {
+        int n = 0;
+        for (const auto& entry : entries) {
+            auto* text = dynamic_cast<SVText*>(entry.object);
+            n += entry.kind == 2 && text && text->Text() == "Xx" &&
+                 entry.text.find("can't interpret this label") != std::string::npos;
+        }
+        return n;
+    };
+    SvSetSelection all(&Drawing(), 0, Drawing().CountObjects());
+    ChemicalAnalysis analysis(all, true);
+    EXPECT_EQ(onUnknown(analysis.Problems()), 2);
+    Drawing().RebuildCheckErrors();
+    EXPECT_EQ(onUnknown(Drawing().CheckList()), 2) << "the page marks both";
+}
+
 // Damaged files opened as a user opens them (by name, the content deciding the reader): each
 // says what is wrong with it, in its reader's words where the file is of a kind the program
 // reads; none opens as an empty document or with a bare error number.
