@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "docio/DocumentReading.h"
@@ -87,6 +88,41 @@ bool NormaliseLineEnds(std::string& data) {
 }
 
 // The interchange tree of a structure format, or none for a type that is not one.
+// The label an atom's own fields give: its symbol and stated hydrogens ("O", "NH3").
+std::string ElementLabel(const ParsedAtomRecord& atom) {
+    if (atom.hydrogens <= 0) return atom.symbol;
+    return atom.symbol + "H" + (atom.hydrogens > 1 ? std::to_string(atom.hydrogens) : std::string());
+}
+
+// The label text less what an atom's fields already say: a leading mass number of its isotope,
+// and a trailing radical mark and charge ("2-", "+").
+std::string WithoutMarks(const ParsedAtomRecord& atom) {
+    std::string text = atom.label;
+    const std::string mass = atom.isotope > 0 ? std::to_string(atom.isotope) : std::string();
+    if (!mass.empty() && text.rfind(mass, 0) == 0) text.erase(0, mass.size());
+    while (!text.empty() && (text.back() == '\x95' || text.back() == ':')) text.pop_back();
+    const size_t signs = text.find_last_not_of("+-");
+    if (atom.charge != 0 && signs != std::string::npos && signs + 1 < text.size()) {
+        text.erase(signs + 1);
+        const std::string count = std::to_string(atom.charge < 0 ? -atom.charge : atom.charge);
+        if (count != "1" && text.size() > count.size() && text.compare(text.size() - count.size(), count.size(), count) == 0)
+            text.erase(text.size() - count.size());
+    }
+    return text;
+}
+
+// A table's label that only spells its atom's element and hydrogens, on an atom whose fields carry
+// a charge, radical or isotope, is left out: the drawing it came from showed the charge as a symbol
+// beside that label (a label read as written says the atom is neutral), and a mass number written
+// in plain text before the symbol reads as a count ("13CH3" as thirteen methyls). The atom gets the
+// label its fields give, with the mass number raised and the charge and radical in it.
+void LeaveMarkedAtomsTheirOwnLabels(ParsedAtomTable& table) {
+    for (ParsedAtomRecord& atom : table.atoms)
+        if ((atom.charge != 0 || atom.radical != 0 || atom.isotope != 0) && atom.hydrogens >= 0 &&
+            !atom.label.empty() && WithoutMarks(atom) == ElementLabel(atom))
+            atom.label.clear();
+}
+
 std::unique_ptr<SVXDocument> ReadStructureFormat(TypeCode type, const std::string& data, bool& known) {
     known = true;
     std::istringstream in(data);
@@ -108,7 +144,9 @@ std::unique_ptr<SVXDocument> ReadStructureFormat(TypeCode type, const std::strin
                          : reader == FormatReader::ConnectionTable ? 1
                                                                    : 2;
         ffTextStructure structure(in, mode);
-        return SVXBuildFromAtomTable(structure.AtomTable());
+        ParsedAtomTable table = structure.AtomTable();
+        LeaveMarkedAtomsTheirOwnLabels(table);
+        return SVXBuildFromAtomTable(table);
     }
     case FormatReader::DarcF1:
         return F1File(in).ToSVX();

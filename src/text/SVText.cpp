@@ -250,6 +250,10 @@ void SVText::SetParser(std::unique_ptr<SVLabelParser> parser) {
 
 LabelParser* SVText::GetLabelParser() const { return dynamic_cast<LabelParser*>(parser_.get()); }
 
+bool SVText::HasLabelParserText() const {
+    return parser_ && text_.find_first_not_of(" \t\r\n") != std::string::npos;
+}
+
 void SVText::ForgetDerivedCaches(bool analysisOnly) {
     SVDrawing* drawing = GetDrawing();
     if (!drawing) return;

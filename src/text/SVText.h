@@ -56,6 +56,8 @@ public:
     void SetText(const std::string& text) override;
     void SetParser(std::unique_ptr<SVLabelParser> parser) override;
     SVLabelParser* Parser() const override { return parser_.get(); }
+    // A label parser over a text that is not blank: its reading errors are worth a warning.
+    bool HasLabelParserText() const override;
     LabelParser* GetLabelParser() const;
     std::unique_ptr<SVLabelParser> TakeParser() override { return std::move(parser_); }
     const std::vector<TextStyleRun>& StyleRuns() const { return runs_; }

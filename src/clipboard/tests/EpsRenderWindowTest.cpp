@@ -360,6 +360,92 @@ TEST_F(EpsRenderWindowTest, EveryArrowPointsTheWayTheWindowShowsIt) {
     }
 }
 
+// The small signs of the charge and radical tools, each centred on its first point and as large as
+// the distance to its second says, drawn in a window and saved as EPS: the rendering inks the same
+// box as the window, to two pixels each way (a circled charge was drawn two and a quarter times as
+// wide, round its second point, covering the label and bonds beside it).
+TEST_F(EpsRenderWindowTest, EverySignIsAsLargeAndWhereTheWindowShowsIt) {
+    if (!hostprog::InterpreterAvailable()) GTEST_SKIP() << "no PostScript interpreter of the host system";
+    const struct {
+        int32_t code;
+        const char* name;
+    } signs[] = {{64, "dot with plus"},  {65, "dot with minus"}, {66, "circled plus"}, {67, "circled minus"},
+                 {75, "dagger"},         {76, "double dagger"},  {77, "plus"},         {78, "minus"}};
+    constexpr double kCell = 900;
+    const double distances[] = {150, 300}; // a label's charge, and one of twice the size
+    SVDrawing* page = document->CurrentDrawing();
+    struct Drawn {
+        DPoint centre;
+        std::string name;
+    };
+    std::vector<Drawn> drawn;
+    for (size_t row = 0; row < std::size(distances); ++row)
+        for (size_t i = 0; i < std::size(signs); ++i) {
+            SVArrow* sign = Drawing_CreateGraphic(page, signs[i].code);
+            ASSERT_NE(sign, nullptr) << signs[i].code;
+            const DPoint centre{600 + kCell * double(row), 600 + kCell * double(i)};
+            sign->SetPoints(centre, DPoint{centre.y, centre.x - distances[row]});
+            drawn.push_back({centre, std::string(signs[i].name) + " at distance " +
+                                         std::to_string(int(distances[row]))});
+        }
+    document->CommitPendingUndo();
+    document->UnselectAllQuietly();
+    Repaint();
+    const WindowPixels screen = Window_CapturePixels(window);
+    const std::string shots = SKELVANE_CLIPBOARD_SHOTS;
+    ASSERT_TRUE(Window_SavePng(screen, shots, "eps-signs-window"));
+    const auto screenDark = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < screen.width && y < screen.height &&
+               (screen.pixels[size_t(y) * size_t(screen.width) + size_t(x)] & 0xFF) < 0x80;
+    };
+
+    ChosenPath() = saved_file_ = docio_window::TempPath("eps-signs.eps");
+    DeleteFileA(ChosenPath().c_str());
+    docio_window::FrameCommand(kMenuSaveAs);
+    const std::string file = FileText(ChosenPath());
+    ASSERT_GE(file.size(), 32u) << "Save As wrote the file";
+    const std::string ps = file.substr(32, Little(file, 8));
+    std::ofstream(shots + "/eps-signs.eps", std::ios::binary) << ps;
+    int left = 0, top = 0;
+    ASSERT_TRUE(BoundingBoxOrigin(ps, left, top)) << ps.substr(0, 400);
+    ASSERT_EQ(RenderPostScript(shots + "/eps-signs.eps", shots + "/eps-signs.pgm", shots + "/eps-signs-rendered.png",
+                               shots + "/eps-signs.bbox"),
+              0);
+    GreyPicture rendered;
+    ASSERT_TRUE(ReadPgm(FileText(shots + "/eps-signs.pgm"), rendered));
+
+    // The box of the dark pixels within a cell round a pixel.
+    const auto inkBox = [](auto dark, POINT at, int half) {
+        RECT box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        for (int dy = -half; dy <= half; ++dy)
+            for (int dx = -half; dx <= half; ++dx)
+                if (dark(at.x + dx, at.y + dy)) {
+                    box.left = std::min<LONG>(box.left, dx);
+                    box.top = std::min<LONG>(box.top, dy);
+                    box.right = std::max<LONG>(box.right, dx);
+                    box.bottom = std::max<LONG>(box.bottom, dy);
+                }
+        return box;
+    };
+    const int half = int(kCell / 15 / 2) - 2;
+    for (const Drawn& d : drawn) {
+        SCOPED_TRACE(d.name);
+        const RECT s = inkBox(screenDark, ClientOf(d.centre), half);
+        const RECT e = inkBox([&](int x, int y) { return rendered.Dark(x, y); }, RenderedPixel(d.centre, left, top),
+                              half);
+        ASSERT_LE(s.left, s.right) << "drawn in the window";
+        ASSERT_LE(e.left, e.right) << "rendered";
+        const auto text = [](const RECT& r) {
+            return std::to_string(r.left) + "," + std::to_string(r.top) + " to " + std::to_string(r.right) + "," +
+                   std::to_string(r.bottom);
+        };
+        EXPECT_LE(std::abs(e.left - s.left), 2) << "window " << text(s) << ", rendering " << text(e);
+        EXPECT_LE(std::abs(e.right - s.right), 2) << "window " << text(s) << ", rendering " << text(e);
+        EXPECT_LE(std::abs(e.top - s.top), 2) << "window " << text(s) << ", rendering " << text(e);
+        EXPECT_LE(std::abs(e.bottom - s.bottom), 2) << "window " << text(s) << ", rendering " << text(e);
+    }
+}
+
 // A drawing of every kind of PostScript the program writes: bonds of every display type, every
 // graphic code from 0 to 127, a caption and a shaded curve. Saved as EPS with the procedure set
 // it runs in the interpreter without an error and inks only inside its stated bounding box;

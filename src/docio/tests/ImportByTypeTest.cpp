@@ -16,6 +16,7 @@
 #include "docio/DocumentReading.h"
 #include "docio/DocumentWriting.h"
 #include "docio/ImportByType.h"
+#include "clipboard/ExportByType.h"
 #include "clipboard/PastePicture.h"
 #include "docio/tests/portable/TreeBytes.h"
 #include "document/Document.h"
@@ -31,6 +32,7 @@
 #include "framework/FileSpec.h"
 #include "framework/FontManager.h"
 #include "framework/TestSeams.h"
+#include "framework/portable/Stream.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
 #include "palettes/selection/SelectionServices.h"
@@ -397,6 +399,102 @@ TEST_F(ImportByType, AChargeReadIntoALabelKeepsItsSignRaised) {
     }
     EXPECT_EQ(signFaces, (std::map<std::string, uint8_t>{{"NH3+", 0x40}, {"O-", 0x40}}));
     EXPECT_EQ(Formula(), "C2H7NO");
+}
+
+// An SMD file of the kind this program writes: the atom lines carry the charge, the radical and
+// the isotope, and the label block names the labels the drawing shows, without their signs (the
+// page drew the charges as symbols beside the labels).
+std::string SmdFile(const std::string& atoms, int bonds, const std::string& bondLines, int atomCount,
+                    const std::string& coordinates, const std::string& labels, int labelCount) {
+    return ">STRT item\n>DTCR Skelvane       0 31-DEC-26 13:51:54\n>CT  " + std::to_string(atomCount + bonds + 1) +
+           "\n" + std::to_string(atomCount) + " " + std::to_string(bonds) + " (A2,5I2) (2I4,4I2)\n" + atoms +
+           bondLines + ">CO   Points " + std::to_string(atomCount + 1) + "\n4 (2I8)\n" + coordinates +
+           ">LB " + std::to_string(labelCount + 1) + "\n" + std::to_string(labelCount) + " (I3,X,A)\n" + labels;
+}
+
+// Charges, radicals and isotopes of an SMD file survive the labels of its label block, on opening
+// and on a save as SMD opened again: methoxide's "O" and methylammonium's "NH3" were read as the
+// neutral labels they spell, the charges of the atom lines lost.
+TEST_F(ImportByType, SmdChargesRadicalsAndIsotopesOutliveTheirLabels) {
+    const struct {
+        const char* name;
+        std::string file;
+        const char* formula;
+        int radicals;
+    } cases[] = {
+        {"methoxide", SmdFile("C  3 0 0 0 0\nO  0 0-1 0 0\n", 1, "   1   2 1\n", 2,
+                              "       0       0       0\n   15000       0       0\n", "  2:O\n", 1),
+         "CH3O-", 0},
+        {"methylammonium", SmdFile("C  3 0 0 0 0\nN  3 0 1 0 0\n", 1, "   1   2 1\n", 2,
+                                   "       0       0       0\n   15000       0       0\n", "  2:NH3\n", 1),
+         "CH6N+", 0},
+        {"methoxyl radical of carbon 13", SmdFile("C  3 0 0 0 1\nO  0 0 0 1 0\n", 1, "   1   2 1\n", 2,
+                                   "       0       0       0\n   15000       0       0\n", "  2:O\n", 1),
+         "13CH3O\x95", 1},
+    };
+    Export_InstallServices(); // the writers of the exports, as the program starts
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        document_ = NewDocument(30);
+        ASSERT_EQ(Import(c.file, "cSmd"), noErr);
+        EXPECT_EQ(Formula(), c.formula) << "opened";
+        const auto radicals = [&] {
+            int n = 0;
+            for (SVObject* object : Drawing().KindList(SVObjectKind::Atom)) {
+                const auto* atom = static_cast<SVAtom*>(object);
+                n += atom->radical != 0 ||
+                     (atom->Label() && atom->Label()->Text().find('\x95') != std::string::npos);
+            }
+            return n;
+        };
+        EXPECT_EQ(radicals(), c.radicals) << "opened";
+
+        std::string written;
+        {
+            VwOutStreamString stream(written);
+            ASSERT_EQ(Document_ExportByType(TypeCode_FromText("cSmd"), Drawing_AllObjects(&Drawing(), false), stream,
+                                            0, 0),
+                      noErr);
+        }
+        document_ = NewDocument(30);
+        ASSERT_EQ(Import(written, "cSmd"), noErr) << written;
+        EXPECT_EQ(Formula(), c.formula) << "saved and opened again:\n" << written;
+        EXPECT_EQ(radicals(), c.radicals) << "saved and opened again:\n" << written;
+    }
+}
+
+// Atoms of a molfile whose symbol names no element ("Xx") keep the symbol as their label; the
+// analysis cannot read that label and says so on each of those atoms, and the drawing's warning
+// list, which marks them on the page, keeps those entries: it dropped every unreadable label's,
+// so the page showed "Xx" unmarked while the formula left those atoms out.
+TEST_F(ImportByType, AnUnknownElementSymbolIsMarkedAsAnUnreadableLabel) {
+    const std::string file = "unknown\n  test\n\n  4  3  0  0  0  0  0  0  0  0999 V2000\n"
+                             "    1.5000    1.2990    0.0000 Xx  0  0  0  0  0  0  0  0  0  0  0  0\n"
+                             "    0.7500    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                             "    1.5000   -1.2990    0.0000 N   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                             "   -0.7500   -0.0000    0.0000 Xx  0  0  0  0  0  0  0  0  0  0  0  0\n"
+                             "  2  1  1  0\n  2  3  1  0\n  2  4  1  0\nM  END\n";
+    document_ = NewDocument(30);
+    ASSERT_EQ(Import(file, "mMOL"), noErr);
+    std::vector<std::string> labels;
+    for (SVObject* object : Drawing().KindList(SVObjectKind::Atom))
+        if (auto* atom = static_cast<SVAtom*>(object); atom->Label()) labels.push_back(atom->Label()->Text());
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(labels, (std::vector<std::string>{"NH2", "Xx", "Xx"}));
+    const auto onUnknown = [](const auto& entries) {
+        int n = 0;
+        for (const auto& entry : entries) {
+            auto* text = dynamic_cast<SVText*>(entry.object);
+            n += entry.kind == 2 && text && text->Text() == "Xx" &&
+                 entry.text.find("can't interpret this label") != std::string::npos;
+        }
+        return n;
+    };
+    SvSetSelection all(&Drawing(), 0, Drawing().CountObjects());
+    ChemicalAnalysis analysis(all, true);
+    EXPECT_EQ(onUnknown(analysis.Problems()), 2);
+    Drawing().RebuildCheckErrors();
+    EXPECT_EQ(onUnknown(Drawing().CheckList()), 2) << "the page marks both";
 }
 
 // Damaged files opened as a user opens them (by name, the content deciding the reader): each

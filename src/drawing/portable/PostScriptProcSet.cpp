@@ -107,7 +107,7 @@ sh{sRmp currentrgbcolor/sbs x/sba x/sbl x 32 -.5 .5{gS}for}
 /Ath{/bs x 0 0 X Y OP/w x gs bs SA gr gs w 0 xl 180 ro bs SA gr}b
 /Aeq{/bs x 0 0 X Y OP/w x gs 0 lW n xl 1 -1 sc bs OA gr
 gs w lW xl 180 ro 1 -1 sc bs OA gr}b
-/Aos{XY D lW 6 m lt{P lW 6 m}if/w x np}b
+/Aos{X Y xl XY m/w x np}b
 /Apl{0 w n M 0 w l w n 0 M w 0 l}b/Ami{w n 0 M w 0 l}b
 /Ach{/Helvetica findfont 5.5 S scalefont[1 0 0 -1 0 0]makefont
 setfont D stringwidth P 40 a/X x 5.5 S 40 a/Y x Rr st 20 5.5 S 20 a M
@@ -123,14 +123,15 @@ Y .75 m X ch s Y cv st}{Rc st}{gs lW 2 m D xl Rc f gr Rc whf}{Rr st}
 {{DLB2}gG}{np 0 0 M X Y l st}{bW sl np 0 0 M X Y l st}
 {dL np 0 0 M X Y l st}{np 0 0 M 0 Y 2 dv X 2 dv 0 X 2 dv Y cv
 X 2 dv 0 X Y 2 dv X 0 cv st}{lW 9 m 0 0 dt lW 9 m X Y dt}
-{lW 9 m 0 0 dt}{Aos lW 9 m w 2 dv n 0 dt w 2 dv 0 xl/w w 2 dv d Apl st}
-{Aos lW 9 m w 2 dv n 0 dt w 2 dv 0 xl/w w 2 dv d Ami st}
-{Aos np 0 0 w 0 360 arc st/w w .6 m d Apl st}
-{Aos np 0 0 w 0 360 arc st/w w .6 m d Ami st}{2.25 Ath}{1.5 Ath}
+{lW 9 m 0 0 dt}{np X Y XY 2 m 9 dv 0 360 arc f/w XY 4 m 9 dv d np Apl st}
+{np X Y XY 2 m 9 dv 0 360 arc f/w XY 4 m 9 dv d np Ami st}
+{4 9 dv Aos 0 0 w 0 360 arc st/w w 2 dv d Apl st}
+{4 9 dv Aos 0 0 w 0 360 arc st/w w 2 dv d Ami st}{2.25 Ath}{1.5 Ath}
 {1 Ath}{2.25 Aeq}{1.5 Aeq}{1 Aeq}{np 0 Y M 0 0 l X 0 l X Y l st}
-{Aos 0 w n M 0 w l w -2 dv D M w 2 dv w -2 dv l st}
-{Aos 0 w n M 0 w l w -2 dv D M w 2 dv w -2 dv l w -2 dv w 2 dv M
-w 2 dv D l st}{Aos Apl st}{Aos Ami st}{gRc}{gRr}{Rc blf}{Rr blf}
+{.4 Aos 0 w n M 0 w l w -2 dv D M w 2 dv w -2 dv l st}
+{.4 Aos 0 w n M 0 w l w -2 dv D M w 2 dv w -2 dv l w -2 dv w 2 dv M
+w 2 dv D l st}{2 9 dv Aos Apl st}{2 9 dv Aos Ami st}{gRc}{gRr}{Rc blf}
+{Rr blf}
 {Ac blf}{Ovb blf}{{LB}Lp blf}{LB2 blf}{{DLB}Lp blf}{DLB2 blf}
 {gs{LB}Lp blf gr{180 ro LB}Lp whf}{gs{DLB}Lp blf gr{180 ro DLB}Lp whf}
 {{LB}Lp whf}{Ac whf}{gAc}{Ac blf}{Ovb whf}{gOv}{Ovb blf}{(Rac)Ach}
