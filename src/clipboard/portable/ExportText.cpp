@@ -70,7 +70,7 @@ std::unique_ptr<kvMolecule> MoleculeOf(const LinearConnTab& table, std::vector<i
     int32_t nextLabel = 1;
     for (size_t i = 0; i < table.atoms.size(); ++i) {
         const LinearConnAtom& a = table.atoms[i];
-        const bool plain = a.element > 0 && a.label.empty() && a.elementList.empty();
+        const bool plain = elements.IsValid(a.element) && a.label.empty() && a.elementList.empty();
         if (!plain) labels[i] = nextLabel++;
         std::unique_ptr<kvAtom> atom = kvAtom::Create(plain ? a.element : 6, 0, 0);
         atom->SetCharge(a.charge);
