@@ -416,6 +416,9 @@ public:
     kvSetArray m_ringsOfAtom_W;
     kvSet m_rsOrient_W;
     kvSet m_asLinear_W;
+    // Double bonds the caller left unconfigured whose wanted code a fresh layout chose itself
+    // (trans outside small rings): a preference of the drawing, not a configuration to keep.
+    kvSet m_bsChosenStereo_W;
     std::vector<int32_t> m_atomStereoWanted;
     std::vector<int32_t> m_bondStereoWanted;
     std::vector<int16_t> m_atomRankOrder;

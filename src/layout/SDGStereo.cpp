@@ -110,6 +110,7 @@ void SDG::RecordWantedStereo() {
         else if (!keepExternal)
             bond->SetExtSter(0);
     }
+    m_bsChosenStereo_W = kvSet(m_numBonds);
     if (ModeHas(kIgnoreCoordinates)) {
         bool changed = false;
         for (int16_t b = m_bondsToPlace_W.FirstMember(); b >= 0; b = m_bondsToPlace_W.NextMember(b)) {
@@ -128,6 +129,7 @@ void SDG::RecordWantedStereo() {
                 }
             }
             m_bondStereoWanted[size_t(b)] = wanted;
+            if (bond->GetExtSter() == 0) m_bsChosenStereo_W.Add(b);
             bond->SetGStereo(graphic);
             changed = true;
         }
@@ -293,6 +295,10 @@ bool SDG::CheckStereo() {
         if (now != expected) {
             kvLog.Printf("SDG corrupted stereo at bond %2d (old = %s; new = %s)\n", int(b),
                          kvExtSterName(expected), kvExtSterName(now));
+            // A bond the caller left open that came out otherwise than the layout preferred (a
+            // large ring drawn cis) is drawn as it stands: marking it with the preference would
+            // give it a configuration that nobody asked for and that the drawing contradicts.
+            if (m_bsChosenStereo_W.Contains(b)) continue;
             if (restore) {
                 *m_mol = *m_molOrig;
                 RefreshPerception();

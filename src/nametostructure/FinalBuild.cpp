@@ -706,21 +706,23 @@ void LigandNode::DrawTransRingDoubleBonds(const std::vector<int>& marks) {
 
 // A double bond that could be E or Z but whose configuration the name leaves
 // open would be read back from the drawing as the one the layout happened to
-// draw: it is marked as either configuration.
+// draw: it is marked as either configuration. A ring bond drawn cis, the form
+// a ring is drawn in, stays plain.
 void LigandNode::MarkOpenDoubleBonds() {
     const kvStereoResult* stereo = fragment.PerceiveStereo(kvErr_Discard);
     if (!stereo) return;
     kvSet open = stereo->stereoBonds;
     open.Union(stereo->unspecifiedBonds);
+    const kvSet trans = stereo->TransRingDoubleBonds();
     for (int16_t b = open.FirstMember(); b != -1; b = open.NextMember(b)) {
         // In a ring of fewer than eight atoms only the cis form can be drawn.
-        bool smallRing = false;
+        bool drawnInRing = false;
         if (stereo->ringInfo) {
             const kvSet rings = stereo->ringInfo->RingsOfBond(b, false);
-            for (int r = rings.FirstMember(); r != -1 && !smallRing; r = rings.NextMember(r))
-                smallRing = stereo->ringInfo->RingSize(r) < 8;
+            for (int r = rings.FirstMember(); r != -1 && !drawnInRing; r = rings.NextMember(r))
+                drawnInRing = stereo->ringInfo->RingSize(r) < 8 || !trans.Contains(b);
         }
-        kvBond* bond = !smallRing && fragment.IsValidBondIndex(b) ? fragment.GetBond(b) : nullptr;
+        kvBond* bond = !drawnInRing && fragment.IsValidBondIndex(b) ? fragment.GetBond(b) : nullptr;
         if (!bond || bond->GetOrder() != kvBond_Double || bond->GetExtSter() == 1 || bond->GetExtSter() == 2 ||
             bond->GetGStereo() != kvGStereo_None)
             continue;

@@ -9,7 +9,7 @@ Run by hand from the repository root, in two steps:
 
 writes src/clipboard/tests/data/export_rdkit.txt, one line a fixture: name <TAB> canonical SMILES
 of the input <TAB> of the exported molfile <TAB> of the exported SMILES ("(unreadable)" when RDKit
-reads nothing). Run with the system Python and review the diff before committing it.
+reads nothing) <TAB> the number of double bonds of the input that RDKit finds can be stereo. Run with the system Python and review the diff before committing it.
 
 The clipboard's molfile text has fixtures of its own, written by the window test under Wine:
 
@@ -31,6 +31,12 @@ def canonical(mol):
     return Chem.MolToSmiles(mol) if mol is not None else "(unreadable)"
 
 
+def stereo_double_bonds(mol):
+    if mol is None:
+        return 0
+    return sum(1 for s in Chem.FindPotentialStereo(mol) if s.type == Chem.StereoType.Bond_Double)
+
+
 def read(path):
     with open(path, "rb") as f:
         return f.read().decode("latin-1")
@@ -38,16 +44,18 @@ def read(path):
 
 def main():
     RDLogger.DisableLog("rdApp.*")
-    lines = ["# name <TAB> RDKit SMILES of the input, of data/<name>.mol, of data/<name>.smi (tools/refs/export_rdkit.py)"]
+    lines = ["# name <TAB> RDKit SMILES of the input, of data/<name>.mol, of data/<name>.smi, stereo double bonds"
+             " of the input (tools/refs/export_rdkit.py)"]
     for entry in sorted(os.listdir(DATA)):
         if not entry.endswith(".input") or entry.endswith(".mdlct.input"):
             continue
         name = entry[:-6]
         base = os.path.join(DATA, name)
-        given = canonical(Chem.MolFromSmiles(read(base + ".input")))
+        input_mol = Chem.MolFromSmiles(read(base + ".input"))
+        given = canonical(input_mol)
         molfile = canonical(Chem.MolFromMolBlock(read(base + ".mol")))
         smiles = canonical(Chem.MolFromSmiles(read(base + ".smi")))
-        lines.append("\t".join([name, given, molfile, smiles]))
+        lines.append("\t".join([name, given, molfile, smiles, str(stereo_double_bonds(input_mol))]))
     with open(os.path.join(DATA, "export_rdkit.txt"), "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
 

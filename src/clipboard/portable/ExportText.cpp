@@ -1,5 +1,13 @@
 #include "clipboard/portable/ExportText.h"
 
+#include "core/kvAtom.h"
+#include "core/kvBond.h"
+#include "core/kvMolecule.h"
+#include "core/kvPerceptionEngine.h"
+#include "core/kvPeriodicTable.h"
+#include "perception/kvPerceptionInstall.h"
+#include "perception/kvSymmetry.h"
+
 #include "formats/CTabTextWriter.h"
 #include "formats/ChemNoteWriter.h"
 #include "formats/DarcF1File.h"
@@ -12,6 +20,7 @@
 #include "interchange/SVXMLForm.h"
 #include "sketch/SketchBuilder.h"
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -50,6 +59,90 @@ ffTextStructure TableOf(const SVXDocument& tree) {
     return table;
 }
 
+// The table as a molecule for its symmetry classes: elements, charges, isotopes, stated
+// hydrogens and bond orders. Label and query atoms each get a label of their own, so that none is
+// taken as like another; a query bond, or more atoms than a molecule holds, gives none.
+std::unique_ptr<kvMolecule> MoleculeOf(const LinearConnTab& table, std::vector<int32_t>& labels) {
+    kvPeriodicTable& elements = kvPeriodicTable::Instance();
+    if (elements.Count() <= 0) elements.LoadBuiltIn();
+    auto molecule = std::make_unique<kvMolecule>();
+    labels.assign(table.atoms.size(), 0);
+    int32_t nextLabel = 1;
+    for (size_t i = 0; i < table.atoms.size(); ++i) {
+        const LinearConnAtom& a = table.atoms[i];
+        const bool plain = elements.IsValid(a.element) && a.label.empty() && a.elementList.empty();
+        if (!plain) labels[i] = nextLabel++;
+        std::unique_ptr<kvAtom> atom = kvAtom::Create(plain ? a.element : 6, 0, 0);
+        atom->SetCharge(a.charge);
+        atom->SetMass(a.isotope);
+        if (molecule->AddAtom(std::move(atom)) < 0) return nullptr;
+    }
+    for (const LinearConnBond& b : table.bonds) {
+        int order = kvBond_Single;
+        switch (b.type) {
+        case LinearBond::kSingle:
+        case LinearBond::kUp:
+        case LinearBond::kDown:
+        case LinearBond::kUpOrUnspecified:
+        case LinearBond::kDownOrUnspecified: break;
+        case LinearBond::kDouble:
+        case LinearBond::kDoubleWavy: order = kvBond_Double; break;
+        case LinearBond::kTriple: order = kvBond_Triple; break;
+        case LinearBond::kAromatic: order = kvBond_Delocalised; break;
+        default: return nullptr;
+        }
+        if (b.atom1 < 0 || b.atom2 < 0 || b.atom1 == b.atom2 || size_t(b.atom1) >= table.atoms.size() ||
+            size_t(b.atom2) >= table.atoms.size())
+            return nullptr;
+        if (molecule->AddBond(kvBond_New(int16_t(b.atom1), int16_t(b.atom2), order)) < 0) return nullptr;
+    }
+    return molecule;
+}
+
+// The drawing gives every double bond with bent ends an ordering of its neighbours, but one whose
+// end carries two constitutionally like groups (the two NHPh of a guanidine's carbon, the two
+// methyls of an isobutylidene) has no cis or trans: such a bond loses its ordering and is written
+// without directions.
+void DropConfigurationsOfLikeEnds(LinearConnTab& table) {
+    const auto configured = [](const LinearConnBond& b) {
+        return (b.type == LinearBond::kDouble || b.type == LinearBond::kDoubleWavy) && !b.stereoList.empty();
+    };
+    if (std::none_of(table.bonds.begin(), table.bonds.end(), configured)) return;
+    std::vector<int32_t> labels;
+    std::unique_ptr<kvMolecule> molecule = MoleculeOf(table, labels);
+    if (!molecule) return;
+    if (!kvPerceptionEngine_Get()) kvPerception_Install();
+    if (!molecule->Perceive(kvErr_Discard)) return;
+    kvSymmetry symmetry(molecule.get(), kvSymmetry::NoCentreTests | kvSymmetry::NoDoubleBondTests, nullptr,
+                        nullptr, &labels);
+    if (!symmetry.Run(false)) return;
+    const std::vector<int16_t>& considered = symmetry.ConsideredAtoms();
+    const auto isConsidered = [&](int32_t atom) {
+        return std::binary_search(considered.begin(), considered.end(), int16_t(atom));
+    };
+    const auto plainHydrogen = [&](int32_t atom) {
+        const LinearConnAtom& a = table.Atom(atom);
+        return a.element == 1 && a.isotope == 0 && a.charge == 0 && a.label.empty();
+    };
+    // Two groups of an end alike: both plain hydrogens, or two atoms of one class.
+    const auto likeEnd = [&](int32_t end, int32_t bond) {
+        std::vector<int32_t> groups;
+        for (int32_t other : table.Atom(end).bondList) {
+            if (other == bond || other < 0) continue;
+            const LinearConnBond& b = table.Bond(other);
+            groups.push_back(b.atom1 == end ? b.atom2 : b.atom1);
+        }
+        if (groups.size() != 2) return false;
+        if (plainHydrogen(groups[0]) && plainHydrogen(groups[1])) return true;
+        if (!isConsidered(groups[0]) || !isConsidered(groups[1])) return false;
+        return symmetry.ClassOf(int16_t(groups[0])) == symmetry.ClassOf(int16_t(groups[1]));
+    };
+    for (int32_t i = 0; i < table.BondCount(); ++i) {
+        LinearConnBond& bond = table.Bond(i);
+        if (configured(bond) && (likeEnd(bond.atom1, i) || likeEnd(bond.atom2, i))) bond.stereoList.clear();
+    }
+}
+
 OSErr Write(TypeCode code, const SVXDocument& tree, std::string& out) {
     if (code == kF1 || code == kF1Query) {
         out = F1File(tree).Serialize(code == kF1 ? 0 : 1);
@@ -80,6 +173,7 @@ OSErr Write(TypeCode code, const SVXDocument& tree, std::string& out) {
     if (code == kSmiles || code == kSln) {
         LinearConnTab table;
         table.FromSVXDocument(tree);
+        DropConfigurationsOfLikeEnds(table);
         out = code == kSmiles ? table.WriteSMILES() : table.WriteSLN();
         return noErr;
     }

@@ -112,6 +112,25 @@ TEST(SDGStereo, FreshLayoutOfRingDoubleBonds) {
     }
 }
 
+// A large ring drawn cis, as the layout draws a ring, where the fresh layout
+// wanted its own trans: the check leaves no code on a bond the caller left
+// open, and puts the caller's code back on one it configured.
+TEST(SDGStereo, CheckMarksOnlyConfiguredRingDoubleBonds) {
+    for (const int given : {0, 2}) {
+        std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("C1=CCCCCCC1");
+        for (int16_t i = 0; i < m->GetNA(); ++i)
+            m->SetAtomPos(i, {std::cos(i * kvTwoPi / 8), std::sin(i * kvTwoPi / 8)});
+        ASSERT_EQ(Parity(*m, 0), 1) << "drawn cis";
+        m->GetBond(0)->SetExtSter(given);
+        // As the name converter lays out: afresh, keeping the codes it gave.
+        Layout layout(*m, kDeNovo | kKeepExternalStereo);
+        layout->RecordWantedStereo();
+        ASSERT_EQ(layout->m_bondStereoWanted[0], 2) << given;
+        EXPECT_TRUE(layout->CheckStereo());
+        EXPECT_EQ(m->GetBond(0)->GetExtSter(), given) << "the code after the check";
+    }
+}
+
 TEST(SDGStereo, WrongDoubleBondReflectsItsSmallerSide) {
     std::unique_ptr<kvMolecule> cis = TransPentene();
     cis->SetAtomPos(0, {0.866 * 2 - 0.866, 1.0});

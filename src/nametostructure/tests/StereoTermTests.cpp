@@ -50,8 +50,8 @@ std::string Describe(kvMolecule& m, bool mirror = false, bool largeRings = false
     // to name (the reference gives none; the labeler reads one from the
     // drawing where a ring atom carries a substituent); in a larger ring it
     // is E or Z like an open-chain one. Lists whose names leave large rings
-    // unconfigured skip every ring bond: the layout marks such a bond with
-    // a configuration of its own, which the reference does not give.
+    // unconfigured skip every ring bond: such a bond is drawn cis and reads
+    // as Z from the drawing, which the reference does not give.
     const kvPerception* perception = m.Perceive(kvErr_Discard);
     auto inSmallRing = [&](int16_t b) {
         if (!perception) return false;
@@ -364,12 +364,17 @@ TEST(StereoRules, OpenDoubleBondsAreDrawnAsEither) {
 
 // A large ring whose double bonds the name leaves unconfigured keeps the
 // layout's cis drawing: only a trans term of the name redraws a ring bond.
+// The structure as converted, configuration marks included, reads as drawn:
+// a bond the name left open carries no mark of the layout's own.
 TEST(StereoRules, UnconfiguredLargeRingsStayDrawnCis) {
     const struct {
         const char* name;
         const char* ez;
     } cases[] = {
         {"cyclooctene", "ez=Z"},
+        {"(E)-cyclooctene", "ez=E"},
+        {"(Z)-cyclooctene", "ez=Z"},
+        {"cyclodecene", "ez=Z"},
         {"cycloocta-1,5-diene", "ez=Z,Z"},
         {"(1Z)-cycloocta-1,5-diene", "ez=Z,Z"},
         {"(1E)-cycloocta-1,5-diene", "ez=E,Z"},
@@ -379,8 +384,11 @@ TEST(StereoRules, UnconfiguredLargeRingsStayDrawnCis) {
         auto molecule = Convert(c.name, message);
         ASSERT_TRUE(molecule) << c.name << ": " << message;
         kvMolecule drawn = DrawingOnly(*molecule);
-        const std::string described = Describe(drawn, false, true);
-        EXPECT_EQ(described.substr(described.find("ez=")), c.ez) << c.name;
+        for (kvMolecule* m : {&drawn, molecule.get()}) {
+            const std::string described = Describe(*m, false, true);
+            EXPECT_EQ(described.substr(described.find("ez=")), c.ez)
+                << c.name << (m == &drawn ? " drawn" : " as converted");
+        }
     }
 }
 

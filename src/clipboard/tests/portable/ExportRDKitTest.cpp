@@ -24,6 +24,16 @@ using cliptest::ReadFile;
 using cliptest::ReadShippedTable;
 using cliptest::BytesOf;
 
+// The double bonds of a SMILES written with a configuration (directions on both sides).
+int ConfiguredDoubleBonds(const std::string& smiles) {
+    LinearConnTab table;
+    table.ReadSMILESText(smiles);
+    int count = 0;
+    for (const LinearConnBond& bond : table.bonds)
+        count += bond.type == LinearBond::kDouble && !bond.stereoList.empty();
+    return count;
+}
+
 // The molfile after its header lines (the program line holds the date).
 std::string Body(const std::string& molfile) {
     size_t at = 0;
@@ -35,7 +45,8 @@ std::string Body(const std::string& molfile) {
     return at == std::string::npos ? std::string() : molfile.substr(at);
 }
 
-// name -> the columns of the stored answers (input, molfile, SMILES).
+// name -> the columns of the stored answers (input, molfile, SMILES, the number of double bonds
+// of the input that can carry a configuration).
 std::map<std::string, std::vector<std::string>> Answers() {
     std::map<std::string, std::vector<std::string>> answers;
     std::istringstream in(ReadFile(std::string(SKELVANE_CLIPBOARD_TEST_DATA) + "/export_rdkit.txt"));
@@ -46,7 +57,7 @@ std::map<std::string, std::vector<std::string>> Answers() {
         std::istringstream fields(line);
         std::string field;
         while (std::getline(fields, field, '\t')) columns.push_back(field);
-        if (columns.size() == 4) answers[columns[0]] = {columns[1], columns[2], columns[3]};
+        if (columns.size() == 5) answers[columns[0]] = {columns[1], columns[2], columns[3], columns[4]};
     }
     return answers;
 }
@@ -68,6 +79,14 @@ TEST(ExportRDKitTest, MolfileAndSmilesReadBackAsTheInputStructure) {
         {"pyridine_n_oxide", "[O-][n+]1ccccc1", 2},
         // With carriage returns alone the molfile is not read as one.
         {"benzoic_acid_cr", "OC(=O)c1ccccc1", 0},
+        // Double bonds given a configuration: an end with two like groups can have none, so the
+        // written SMILES marks only the bonds that are stereo.
+        {"triphenylguanidine", "c1ccccc1N/C(Nc1ccccc1)=N/c1ccccc1", 2},
+        {"methylbutene", "C/C=C(/C)C", 2},
+        {"acetone_oxime", "CC(C)=N/O", 2},
+        {"butanone_oxime", "CC/C(C)=N/O", 2},
+        {"difluoroethene", "F/C=C/F", 2},
+        {"dipropenylpropene", "C/C=C/C(/C=C/C)=C(C)C", 2},
     };
     const bool update = std::getenv("SKELVANE_UPDATE_CLIPBOARD_REFS") != nullptr;
     const std::string dir = SKELVANE_CLIPBOARD_TEST_DATA;
@@ -97,6 +116,10 @@ TEST(ExportRDKitTest, MolfileAndSmilesReadBackAsTheInputStructure) {
         ASSERT_NE(found, answers.end()) << "no stored answer";
         const std::vector<std::string>& a = found->second;
         EXPECT_EQ(a[2], a[0]) << "RDKit reads the SMILES as the input";
+        EXPECT_EQ(std::to_string(ConfiguredDoubleBonds(smiles)), a[3])
+            << smiles << ": configured double bonds where RDKit finds stereo ones";
+        // Without coordinates the molfile carries no cis or trans.
+        if (a[3] != "0") continue;
         if (c.eol == 0)
             EXPECT_NE(a[1], a[0]) << "a molfile of carriage returns alone does not read as the input";
         else
