@@ -52,7 +52,11 @@ bool LocantsServeParent(LigandNode* written, LigandNode* r) {
     // ... or of the ring group right after the linking group, itself a
     // prefix of the parent ((3-benzyloxy-isoxazol-5-ylmethyl)benzene), also
     // past the ring's hydro prefixes (3-benzyloxy-4,5-dihydro-isoxazol-5-yl).
+    // The linking groups that carry the chain on come first (4-methyloxycarbonyl-cyclohexylmethyl,
+    // 4-benzylcarbonylamino-cyclohexylmethyl: the 4 is the cyclohexyl's).
     LigandNode* group = r->next;
+    while (group && group != parent && IsInfix(group) && group->count == 1)
+        group = group->next;
     while (group && group != parent && (IsLocant(group) || IsMultiplier(group) || IsHydroRoot(group)))
         group = group->next;
     // ... or past a chain group between them (3-benzyloxymethyl-cyclobutylmethyl: the 3 is the
