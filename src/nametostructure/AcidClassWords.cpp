@@ -161,8 +161,12 @@ std::vector<std::vector<LigandNode*>> TakeNitrogenGroups(nomTree& acid, int amid
         LigandNode* first = m;
         std::vector<int> primes;
         int others = 0;
-        for (; IsLocant(m); m = m->next)
-            NitrogenPrimes(m) >= 0 ? primes.push_back(NitrogenPrimes(m)) : void(++others);
+        for (; IsLocant(m); m = m->next) {
+            if (NitrogenPrimes(m) >= 0)
+                primes.push_back(NitrogenPrimes(m));
+            else
+                ++others;
+        }
         LigandNode* kis = IsMultiplier(m) ? m : nullptr;
         LigandNode* group = kis ? m->next : m;
         const int copies = kis ? kis->value : 1;
