@@ -185,7 +185,8 @@ std::vector<std::vector<LigandNode*>> TakeNitrogenGroups(nomTree& acid, int amid
         } else if (kis && others == 1) {
             taken.push_back(kis);
         } else if (kis) {
-            static const char* const kNames[] = {"", "", "di", "tri", "tetra", "penta", "hexa", "hepta", "octa"};
+            static const char* const kNames[] = {"",      "",     "di",    "tri", "tetra",
+                                                 "penta", "hexa", "hepta", "octa"};
             kis->value = others;
             if (others < 9) kis->name = kNames[others];
         }

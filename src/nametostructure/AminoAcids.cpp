@@ -96,7 +96,8 @@ void MoveAminoGroup(nomTree& tree, LigandNode& r) {
 // place among its neighbours.
 void InsertBetaHomoCarbon(nomTree& tree, LigandNode& r) {
     LigandNode* homo = r.prev;
-    if (!homo || homo->subtype != kSubNatHomo || !IsGreekLocant(homo->prev) || homo->prev->name != "beta") return;
+    if (!homo || homo->subtype != kSubNatHomo || !IsGreekLocant(homo->prev) || homo->prev->name != "beta")
+        return;
     const int16_t alpha = AlphaCarbon(r);
     const kvCTab* table = r.fragment.GetCTab(kvErr_Discard);
     if (alpha < 0 || !table) return;

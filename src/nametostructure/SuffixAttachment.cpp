@@ -509,7 +509,8 @@ static bool EndsOlderStyleGroup(const LigandNode* r, const LigandNode* next) {
 // names the atom the ending goes on.
 static LigandNode* LocantBeforeParent(LigandNode* r, LigandNode* s) {
     const LigandNode* next = NextParent(r, false);
-    if (IsSubstituent(s) || (next && !IsOximeOrAzineRoot(next) && !EndsOlderStyleGroup(r, next))) return nullptr;
+    if (IsSubstituent(s) || (next && !IsOximeOrAzineRoot(next) && !EndsOlderStyleGroup(r, next)))
+        return nullptr;
     LigandNode* locant = LocantBefore(s, s, -1, false);
     return locant && locant->next == s ? locant : nullptr;
 }

@@ -204,12 +204,12 @@ const nomToken* nomWordMatcher::Search(size_t position) {
                                       m_text[position - 1] == '-' && In(m_text[position - 2], kLocantCharacters);
             // So is one that begins with bi or ter after primed locants: the ring assembly they
             // join (3,2':6',3''-terpyridine, not the 2,2':6',2'' compound terpyridine names).
-            const bool joinedRings = IsTrivialParent(token) &&
-                                     (name.compare(0, 2, "bi") == 0 || name.compare(0, 3, "ter") == 0) &&
-                                     position >= 2 && m_text[position - 1] == '-' && m_text[position - 2] == '\'';
+            const bool joinedRings =
+                IsTrivialParent(token) && (name.compare(0, 2, "bi") == 0 || name.compare(0, 3, "ter") == 0) &&
+                position >= 2 && m_text[position - 1] == '-' && m_text[position - 2] == '\'';
             if (name == firstWord && !countedGroup && !joinedRings &&
-                ((token->type != kTypeSugar && token->type != kTypeLoverAcid) || token->subtype == kSubTrivial ||
-                 name.back() == 'o'))
+                ((token->type != kTypeSugar && token->type != kTypeLoverAcid) ||
+                 token->subtype == kSubTrivial || name.back() == 'o'))
                 return m_lexicon.FindExact(name);
             if (IsDigit(restFirst)) return m_lexicon.FindExact(name);
             const bool chainWord = token->subtype != kSubChloroform && token->subtype != kSubPercent;

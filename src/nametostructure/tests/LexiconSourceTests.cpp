@@ -212,8 +212,8 @@ TEST(SeedLexicon, WholeMoleculesMatchTheReferenceConverter) {
         // hypervalent chlorine, and the charge-separated triple-bonded
         // carbon monoxide and nitrous oxide. The reference reads "uridine diphosphate glucose"
         // as two compounds (the nucleotide and open-chain glucose), not as UDP-glucose.
-        if (fields[0] == "perchloric acid" || fields[0] == "carbon monoxide" || fields[0] == "nitrous oxide" ||
-            fields[0] == "uridine diphosphate glucose")
+        if (fields[0] == "perchloric acid" || fields[0] == "carbon monoxide" ||
+            fields[0] == "nitrous oxide" || fields[0] == "uridine diphosphate glucose")
             continue;
         EXPECT_EQ(Describe(*molecule), fields[2] + "\t" + fields[3]) << fields[0] << " (" << fields[1] << ")";
         ++compared;
