@@ -149,6 +149,49 @@ std::vector<std::vector<LigandNode*>> TakeNitrogenGroups(nomTree& acid, int amid
             taken.push_back(t);
         n = group->next;
     }
+    // Further on, a locant run that mixes carbon and N locants ("2-oxo-1,2,N-triphenyl-...
+    // acid amide"): its N locants name the amide's nitrogen, the others stay on the acid with a
+    // multiplier that counts one group less for each N locant. A run of N locants alone there
+    // ("2-oxo-N-phenyl-") is taken whole.
+    for (LigandNode* m = n; m;) {
+        if (!IsLocant(m)) {
+            m = m->next;
+            continue;
+        }
+        LigandNode* first = m;
+        std::vector<int> primes;
+        int others = 0;
+        for (; IsLocant(m); m = m->next) {
+            if (NitrogenPrimes(m) >= 0)
+                primes.push_back(NitrogenPrimes(m));
+            else
+                ++others;
+        }
+        LigandNode* kis = IsMultiplier(m) ? m : nullptr;
+        LigandNode* group = kis ? m->next : m;
+        const int copies = kis ? kis->value : 1;
+        if (primes.empty() || !group || IsLocant(group) || IsMultiplier(group) || !IsRootLike(group) ||
+            group->separator == ' ' || copies != static_cast<int>(primes.size()) + others)
+            continue;
+        for (const int p : primes) {
+            if (p >= amides) return {};
+            groups[p].push_back(group);
+        }
+        for (LigandNode* t = first; t != m; t = t->next)
+            if (NitrogenPrimes(t) >= 0 || others == 0) taken.push_back(t);
+        if (others == 0) {
+            if (kis) taken.push_back(kis);
+            taken.push_back(group);
+        } else if (kis && others == 1) {
+            taken.push_back(kis);
+        } else if (kis) {
+            static const char* const kNames[] = {"",      "",     "di",    "tri", "tetra",
+                                                 "penta", "hexa", "hepta", "octa"};
+            kis->value = others;
+            if (others < 9) kis->name = kNames[others];
+        }
+        m = group->next;
+    }
     if (taken.empty()) return {};
     for (std::vector<LigandNode*>& list : groups)
         for (LigandNode*& g : list) {

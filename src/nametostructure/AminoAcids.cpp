@@ -2,6 +2,7 @@
 // the chain (beta-alanine), the D/L prefixes that configure the alpha
 // carbon, L as the form a name without a prefix means, and the aminoacyl
 // groups of peptide names, each bonded to the nitrogen of the next.
+#include "core/kvAtom.h"
 #include "core/kvCTab.h"
 #include "nametostructure/NameTree.h"
 #include "nametostructure/StereoRules.h"
@@ -89,6 +90,34 @@ void MoveAminoGroup(nomTree& tree, LigandNode& r) {
     tree.Remove(v);
 }
 
+// A beta-homo amino acid (L-beta-homoalanine, 3-aminobutanoic acid): a carbon between the alpha
+// carbon and the carboxyl carbon, so that the amino group stands on the beta carbon. The centre
+// keeps the arrangement of the acid it is named from, the new carbon taking the carboxyl carbon's
+// place among its neighbours.
+void InsertBetaHomoCarbon(nomTree& tree, LigandNode& r) {
+    LigandNode* homo = r.prev;
+    if (!homo || homo->subtype != kSubNatHomo || !IsGreekLocant(homo->prev) || homo->prev->name != "beta")
+        return;
+    const int16_t alpha = AlphaCarbon(r);
+    const kvCTab* table = r.fragment.GetCTab(kvErr_Discard);
+    if (alpha < 0 || !table) return;
+    int16_t carboxyl = -1;
+    for (int j = 0; j < table->NumNeighbours(alpha) && carboxyl < 0; ++j) {
+        const int16_t n = table->NeighbourAtom(alpha, j);
+        if (r.AtomElement(n) == 6 && r.NeighbourByBond(n, 8, 2, 1) >= 0) carboxyl = n;
+    }
+    if (carboxyl < 0) return;
+    const int16_t added = r.fragment.AddAtom(kvAtom::Create(6, 0, 0));
+    r.fragment.DiscardPerception();
+    r.RemoveBond(alpha, carboxyl);
+    r.AddBond(alpha, added, 1);
+    r.AddBond(added, carboxyl, 1);
+    LigandNode* greek = homo->prev;
+    r.name = "beta-homo" + r.name;
+    tree.Remove(homo);
+    tree.Remove(greek);
+}
+
 // An aminoacyl group (glycyl): an amino acid word with a free valence at
 // its carboxyl carbon.
 bool IsAminoacyl(const LigandNode* n) {
@@ -123,6 +152,7 @@ void ChainAminoacylGroups(nomTree& tree) {
 void nomTree::BuildAminoAcids() {
     for (LigandNode* r = root; r; r = r->next) {
         if (!IsWholeAminoAcid(r)) continue;
+        InsertBetaHomoCarbon(*this, *r);
         MoveAminoGroup(*this, *r);
         bool racemic = false;
         const int lForm = LFormMark(*r, AlphaCarbon(*r));

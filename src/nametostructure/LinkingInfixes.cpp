@@ -66,6 +66,19 @@ bool LocantsServeParent(LigandNode* written, LigandNode* r) {
         group->RingCount() == 0 &&
         group->next && group->next != parent && IsRootLike(group->next) && group->next->RingCount() > 0)
         group = group->next;
+    // ... or past several such groups with their locants, multipliers and hydro prefixes
+    // (4-benzyloxy-2-methyl-tetrahydro-pyran-3-ylmethyl, 9-benzoyloxy-7-isopropenyl-1,4a-dimethyl-
+    // octahydro-phenanthren-1-ylmethyl: the 4 and the 9 are the ring's).
+    if (group && group != parent && IsRootLike(group) && IsSubstituent(group) && group->RingCount() == 0) {
+        LigandNode* ring = group->next;
+        while (ring && ring != parent &&
+               (IsLocant(ring) || IsMultiplier(ring) || IsHydroRoot(ring) ||
+                (IsRootLike(ring) && IsSubstituent(ring) && ring->RingCount() == 0)))
+            ring = ring->next;
+        if (ring && ring != parent && IsRootLike(ring) && IsSubstituent(ring) && ring->count == 1 &&
+            ring->RingCount() > 0)
+            group = ring;
+    }
     // ... or of a chain group right before a substituent parent, where the locants name the
     // chain's atoms (2-benzoyloxy-ethylcarbamoyl, 2-propionyloxy-ethylsulfanyl: the 2 is the ethyl's).
     const bool chainOfSubstituent = group && group != parent && IsRootLike(group) && IsSubstituent(group) &&

@@ -356,12 +356,37 @@ bool ApplyDoubleBondCisTrans(StereoObj& term, LigandNode& node, kvCIPLabeler& la
     return ApplyEZ(ez, node, labeler, true);
 }
 
+// The two fusion atoms of a fused pair of rings (trans-decahydronaphthalene, cis-octahydro-
+// 1H-indene): two bonded atoms, each in two rings with three ring neighbours and one hydrogen,
+// whose configuration is only relative to each other. False unless the structure has one such
+// pair.
+bool FindFusionPair(LigandNode& node, kvCIPLabeler& labeler, RingPair& pair) {
+    std::vector<int16_t> fusion;
+    for (int16_t a = 0; a < node.AtomCount(); ++a) {
+        if (labeler.AtomCode(a) != 0 || node.HasStereoParity(a) || node.NeighbourCount(a) != 3 ||
+            node.RingCountOfAtom(a) != 2 || node.FreeHydrogens(a, true) != 1)
+            continue;
+        const kvCTab* table = node.fragment.GetCTab(kvErr_Discard);
+        if (!table) return false;
+        bool allInRings = true;
+        for (int j = 0; j < table->NumNeighbours(a); ++j)
+            allInRings = allInRings && node.IsRingAtom(table->NeighbourAtom(a, j));
+        if (allInRings) fusion.push_back(a);
+    }
+    if (fusion.size() != 2 || node.fragment.FindBond(fusion[0], fusion[1]) < 0) return false;
+    pair.first = fusion[0];
+    pair.second = fusion[1];
+    return true;
+}
+
 bool ApplyCisTrans(StereoObj& term, LigandNode& node, kvCIPLabeler& labeler, bool final) {
     RingPair pair;
     bool done = false;
     if (term.atom < 0 && term.locant.empty() && FindRingPair(term, node, labeler, pair, done))
         return ApplyRingCisTrans(term, node, labeler, pair, final);
     if (done) return true;
+    if (term.atom < 0 && term.locant.empty() && term.kind != kCisTrans && FindFusionPair(node, labeler, pair))
+        return ApplyRingCisTrans(term, node, labeler, pair, final);
     return ApplyDoubleBondCisTrans(term, node, labeler, final);
 }
 

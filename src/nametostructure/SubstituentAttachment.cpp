@@ -477,7 +477,9 @@ void LigandNode::CutAtomToFreeValences(int16_t atom, bool toSites) {
 
 void LigandNode::JoinAtLocants(LigandNode& n, int order, const std::string& locant, const std::string& other) {
     auto locate = [order](LigandNode& node, const std::string& text) -> int16_t {
-        if (text.empty()) return node.FindAtomWithHydrogens(order, 0, node.atomOffset);
+        // Without a locant the bond goes to the first atom that has hydrogen, not to a pyridine-
+        // type nitrogen that would give up a ring double bond (bipyridine is 2,2'-bipyridine).
+        if (text.empty()) return node.FindRingValenceAtom(order, node.atomOffset);
         const int16_t atom = node.FindLocant(text, false, false);
         return atom >= 0 ? atom : node.FindLocant(text, true, true);
     };

@@ -494,13 +494,23 @@ static LigandNode* LocantAfterSuffix(LigandNode* r, LigandNode* s) {
     return after;
 }
 
+// Whether the parent after the ending r is the last word of a compound group
+// whose chain is named in the older style, the ene or yne locant before the
+// stem and the yl at carbon 1 ((2-propynyloxy), (3-butenylthio)).
+static bool EndsOlderStyleGroup(const LigandNode* r, const LigandNode* next) {
+    const LigandNode* yl = r->next;
+    return r->subtype == kSubBondChange && IsSuffix(yl) && yl->subtype == kSubYl && yl->count == 1 &&
+           yl->next == next && IsInfix(next) && !next->next;
+}
+
 // A locant written before a whole parent rather than before its ending
 // (2-butanol, 1,2-propanediol, 1-hexene), when the ending is the last part
 // of the name or only an oxime or azine word follows (2-butanone oxime): it
 // names the atom the ending goes on.
 static LigandNode* LocantBeforeParent(LigandNode* r, LigandNode* s) {
     const LigandNode* next = NextParent(r, false);
-    if (IsSubstituent(s) || (next && !IsOximeOrAzineRoot(next))) return nullptr;
+    if (IsSubstituent(s) || (next && !IsOximeOrAzineRoot(next) && !EndsOlderStyleGroup(r, next)))
+        return nullptr;
     LigandNode* locant = LocantBefore(s, s, -1, false);
     return locant && locant->next == s ? locant : nullptr;
 }

@@ -113,11 +113,16 @@ const nomToken* nomWordMatcher::At(size_t position) {
 }
 
 bool nomWordMatcher::CountsReplacementStem(size_t position, const nomToken* word) const {
-    // Only the saturated rings (oxolane, aziridine): a mancude ring may be
-    // counted by the prefix (benzo[1,2-b:4,5-b']dithiophene).
+    // Only the saturated rings (oxolane, aziridine), also as the stems without their final e
+    // (1,3-diazetidin-1-yl, 1,3-dioxetan-2-yl): a mancude ring may be counted by the prefix
+    // (benzo[1,2-b:4,5-b']dithiophene).
     const std::string& name = word->name;
-    const bool saturated = name.size() >= 5 && (name.compare(name.size() - 3, 3, "ane") == 0 ||
-                                                name.compare(name.size() - 5, 5, "idine") == 0);
+    const auto endsWith = [&name](const char* end) {
+        const size_t n = std::strlen(end);
+        return name.size() >= n && name.compare(name.size() - n, n, end) == 0;
+    };
+    const bool saturated =
+        name.size() >= 4 && (endsWith("ane") || endsWith("idine") || endsWith("an") || endsWith("idin"));
     if (!IsRootLike(word) || word->type == kTypeReplacement || !word->freeValences.empty() || !saturated)
         return false;
     static const char* const stems[] = {"az", "ox", "thi", "sel", "phosph"};
@@ -197,9 +202,14 @@ const nomToken* nomWordMatcher::Search(size_t position) {
             // group (1,4-diacetyl-benzene).
             const bool countedGroup = IsTrivialParent(token) && name.compare(0, 2, "di") == 0 && position >= 2 &&
                                       m_text[position - 1] == '-' && In(m_text[position - 2], kLocantCharacters);
-            if (name == firstWord && !countedGroup &&
-                ((token->type != kTypeSugar && token->type != kTypeLoverAcid) || token->subtype == kSubTrivial ||
-                 name.back() == 'o'))
+            // So is one that begins with bi or ter after primed locants: the ring assembly they
+            // join (3,2':6',3''-terpyridine, not the 2,2':6',2'' compound terpyridine names).
+            const bool joinedRings =
+                IsTrivialParent(token) && (name.compare(0, 2, "bi") == 0 || name.compare(0, 3, "ter") == 0) &&
+                position >= 2 && m_text[position - 1] == '-' && m_text[position - 2] == '\'';
+            if (name == firstWord && !countedGroup && !joinedRings &&
+                ((token->type != kTypeSugar && token->type != kTypeLoverAcid) ||
+                 token->subtype == kSubTrivial || name.back() == 'o'))
                 return m_lexicon.FindExact(name);
             if (IsDigit(restFirst)) return m_lexicon.FindExact(name);
             const bool chainWord = token->subtype != kSubChloroform && token->subtype != kSubPercent;

@@ -210,8 +210,10 @@ TEST(SeedLexicon, WholeMoleculesMatchTheReferenceConverter) {
         if (fields.size() < 4) continue; // the reference converter does not know the name
         // Drawn by design in another valid form than the reference's: neutral
         // hypervalent chlorine, and the charge-separated triple-bonded
-        // carbon monoxide and nitrous oxide.
-        if (fields[0] == "perchloric acid" || fields[0] == "carbon monoxide" || fields[0] == "nitrous oxide")
+        // carbon monoxide and nitrous oxide. The reference reads "uridine diphosphate glucose"
+        // as two compounds (the nucleotide and open-chain glucose), not as UDP-glucose.
+        if (fields[0] == "perchloric acid" || fields[0] == "carbon monoxide" ||
+            fields[0] == "nitrous oxide" || fields[0] == "uridine diphosphate glucose")
             continue;
         EXPECT_EQ(Describe(*molecule), fields[2] + "\t" + fields[3]) << fields[0] << " (" << fields[1] << ")";
         ++compared;

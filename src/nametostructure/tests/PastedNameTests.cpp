@@ -204,6 +204,11 @@ TEST(NameFaults, NamesGiveTheStructureTheyMean) {
         {"benzocyclobutene", "bicyclo[4.2.0]octa-1,3,5-triene"}, // C8H8
         {"benzocyclobuten-1-one", "bicyclo[4.2.0]octa-1,3,5-trien-7-one"},
         {"1-bromobenzocyclobutene", "7-bromobicyclo[4.2.0]octa-1,3,5-triene"},
+        // Retained names the reference converter does not know.
+        {"UDP-glucose",
+         "[hydroxy-[[(2R,3S,4R,5R)-5-(2,4-dioxopyrimidin-1-yl)-3,4-dihydroxyoxolan-2-yl]methoxy]"
+         "phosphoryl] [(2R,3R,4S,5S,6R)-3,4,5-trihydroxy-6-(hydroxymethyl)oxan-2-yl] hydrogen phosphate"},
+        {"uridine diphosphate glucose", "UDP-glucose"},
     };
     ExpectEachGivesTheStructureOfTheOther(same);
     std::string message;
