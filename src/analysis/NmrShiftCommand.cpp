@@ -20,7 +20,6 @@
 namespace {
 
 constexpr const char* kDataFolderName = "Ravlen";
-constexpr int16_t kStrUntitled = 13;
 
 std::string PredictWithLibrary(const std::string& molfile, const std::string& folder, int carbon13,
                                std::string& document) {
@@ -55,7 +54,8 @@ void OpenResult(const std::string& bytes) {
         VwInStreamPtr stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
         ReadDocumentFromStream(document->CurrentDrawing(), &stream, 0);
     }
-    Document_UpdateWindowTitle(document, kStrUntitled);
+    // The new window was given its untitled title, and its number, when it was made: titling it
+    // again would skip a number for the next new document.
     document->SetModified();
     DocWindows_Select(document->Port());
 }

@@ -314,10 +314,14 @@ OSErr Document_ImportStream(SVDrawing* drawing, const std::string& given, const 
     } catch (const DamagedFile&) {
         return kDamaged;
     } catch (const ffTextError& error) {
-        // A line without text (the file ended there) is shown as an empty line, not as the
-        // message's unfilled marker.
-        const std::string line = error.LineText().empty() ? std::string(" ") : error.LineText();
-        return StoreMessage(kMsgTextLineError, error.what(), line, name, std::to_string(error.LineNumber()));
+        // A line without text (the file ended there) has nothing to quote: its place and the
+        // blank line after it go, so the error follows the heading after one blank line.
+        std::string text;
+        Rsrc_GetString(text, kMsgTextLineError);
+        if (error.LineText().empty())
+            if (const size_t at = text.find("^1\r\n\r\n"); at != std::string::npos) text.erase(at, 6);
+        return Err_SetMessageText(
+            Rsrc_ReplaceArguments(text, error.what(), error.LineText(), name, std::to_string(error.LineNumber())));
     } catch (const ffSMILESError& error) {
         return StoreMessage(kMsgSmilesError, error.what());
     } catch (const ffBinaryError& error) {

@@ -337,9 +337,13 @@ OSErr DocWindow_OpenFile(Document*& out, const VwFileSpec& spec, int32_t mode, u
     auto giveBack = [&]() {
         if (replaced) ShowAndActivate(replaced);
     };
+    // A file that cannot be read leaves no window behind: the untitled number its window took is
+    // given back, so that the next new document does not skip it.
+    const int16_t untitled = Document_UntitledCounter();
     Document* document = nullptr;
     OSErr status = DocWindow_NewFromStyleSheet(document, nullptr, windowKind, mode);
     if (status != noErr) {
+        Document_UntitledCounter() = untitled;
         giveBack();
         return status;
     }
@@ -351,6 +355,7 @@ OSErr DocWindow_OpenFile(Document*& out, const VwFileSpec& spec, int32_t mode, u
     }
     if (status != noErr) {
         DocWindow_Close(document);
+        Document_UntitledCounter() = untitled;
         giveBack();
         return status;
     }

@@ -80,12 +80,17 @@ protected:
 TEST_F(NmrShiftWindowTest, CarbonShiftsOfPropaneOpenAsANewUntitledDocumentInFront) {
     DrawPropaneAndSelectIt();
     const size_t steps = document->UndoDepth();
+    const int untitled = Document_UntitledCounter();
     Choose(kCmdCarbonShifts);
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << LastAlertText();
     Document* result = FrontDocument();
     ASSERT_NE(result, nullptr);
     ASSERT_NE(result, document) << "the prediction opens in a document of its own";
     EXPECT_TRUE(result->IsModified());
+    // It takes the next untitled number, and one only: the next new document gets the one after.
+    EXPECT_EQ(result->GetTitle().rfind("Untitled Document-" + std::to_string(untitled + 1), 0), 0u)
+        << result->GetTitle();
+    EXPECT_EQ(Document_UntitledCounter(), untitled + 1);
     EXPECT_GE(result->CurrentDrawing()->KindList(SVObjectKind::Atom).size(), 3u) << "the structure is copied";
     const std::vector<std::string> texts = Texts(result);
     ASSERT_FALSE(texts.empty());

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/DocumentBinding.h"
 #include "docio/tests/window/SaveOpenDialogs.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
@@ -88,6 +89,37 @@ TEST_F(DamagedFileOpenWindowTest, ADocumentCutShortIsAnErrorNamingTheFileAndOpen
         EXPECT_EQ(whole->CurrentDrawing()->CountObjects(), objects) << path;
         EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << path;
         docio_window::CloseUnasked();
+    }
+}
+
+TEST_F(DamagedFileOpenWindowTest, AMolfileCutShortSaysWhereWithoutAnEmptyQuotedLine) {
+    // Three atoms announced, two given: the file ends where line 7 was wanted. With no line to
+    // quote, the error follows the heading after one blank line; a line that is there is quoted
+    // between blank lines. The window made for the file is never shown and keeps no untitled number.
+    const std::string head = "\n  test\n\n  3  2  0  0  0  0  0  0  0  0999 V2000\n"
+                             "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                             "    1.0000    0.0000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0\n";
+    const std::string badBond = "  1  9  1  0\n";
+    struct Case {
+        const char* name;
+        std::string data;
+        std::string after;
+    } cases[] = {{"cut.mol", head, " at line 7:\r\n\r\nUnexpected end of file."},
+                 {"bad-bond.mol",
+                  "\n  test\n\n  2  1  0  0  0  0  0  0  0  0999 V2000\n" + head.substr(head.find("    0.0")) + badBond,
+                  " at line 7:\r\n\r\n  1  9  1  0\r\n\r\nAtom number in bond record is out of range."}};
+    const int16_t untitled = Document_UntitledCounter();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = files.Path(c.name);
+        std::ofstream(path, std::ios::binary) << c.data;
+        recorder.events.clear();
+        ChosenPath() = path;
+        FrameCommand(kMenuOpen);
+        EXPECT_EQ(OpenDocuments(), 0) << "no document window was made";
+        ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
+        EXPECT_EQ(recorder.events.back().text, "Problem reading \"" + path + "\"" + c.after);
+        EXPECT_EQ(Document_UntitledCounter(), untitled) << "the window that was never shown took no untitled number";
     }
 }
 
