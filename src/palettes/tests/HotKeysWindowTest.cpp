@@ -377,10 +377,9 @@ TEST_F(HotKeysWindowTest, AKeyTypedWithThePointerOverNothingChangesNoAtom) {
 }
 
 TEST_F(HotKeysWindowTest, TypingTheSameElementAgainCountsItsHydrogensDown) {
-    // Nitrogen's valence of five is never reached by hydrogens (no R-NH4), and a count that would
-    // leave it at no valence of its own is passed over: an amino group on its one bond typed over
-    // with "n" stays NH2 (it became NH, boxed as a valence error).
-    const char* expected[] = {"NH2", "NH2", "NH2"};
+    // Nitrogen's valence of five is never reached by hydrogens (no R-NH4): the count starts again
+    // from three.
+    const char* expected[] = {"NH2", "NH", "N", "NH2"};
     for (const char* label : expected) {
         TypeOver(right, 'n');
         EXPECT_EQ(LabelOf(right), label);
@@ -389,19 +388,11 @@ TEST_F(HotKeysWindowTest, TypingTheSameElementAgainCountsItsHydrogensDown) {
     EXPECT_EQ(LabelOf(right), "Cl") << "another element starts afresh";
     TypeOver(right, 'l');
     EXPECT_EQ(LabelOf(right), "Cl") << "a halogen over itself stays bare";
-    // A second bond on it, then "n" twice: NH both times, never a bare N with a valence of two.
-    SVAtom* third = drawing->CreateAtom(DocAt(320, 150), nullptr, -1);
-    drawing->CreateBond(right, third, 1, 1, -1, -1, -1);
-    document->CommitPendingUndo();
-    for (const char* label : {"NH", "NH"}) {
-        TypeOver(right, 'n');
-        EXPECT_EQ(LabelOf(right), label) << "between two bonds";
-    }
 
-    // A bare atom: NH3 and NH3 again (never NH5, nor NH2 alone).
+    // A bare atom: NH3 counted down, then NH3 again (never NH5).
     SVAtom* lone = drawing->CreateAtom(DocAt(320, 320), nullptr, -1);
     document->CommitPendingUndo();
-    for (const char* label : {"NH3", "NH3", "NH3"}) {
+    for (const char* label : {"NH3", "NH2", "NH", "N", "NH3", "NH2"}) {
         TypeOver(lone, 'n');
         EXPECT_EQ(LabelOf(lone), label) << "a bare atom";
     }

@@ -51,12 +51,6 @@ void ParseLine(std::string_view line, HotKeyEntries& out, std::array<bool, 256>&
     if (!explicitKeys[other] && out.Value(other).empty()) out.Set(other, value);
 }
 
-bool HasValence(const ElementValences& valences, int32_t valence) {
-    for (int i = 0; i < valences.count && i < ElementValences::kMaxValues; ++i)
-        if (valences.values[i] == valence) return true;
-    return false;
-}
-
 // The hydrogen count a repeated symbol asks for: the shown count less one, from the highest
 // valence when none was shown; -1 when the label is not the same symbol. *halogen: the rule
 // ends without hydrogens.
@@ -73,10 +67,7 @@ int32_t RepeatedSymbolCount(const std::string& value, const std::string& lookup,
         rest.pop_back();
     }
     if (rest.size() != lookup.size() || value.compare(0, lookup.size(), label, 0, lookup.size()) != 0) return -1;
-    // Counting down passes over the counts that would leave the atom at no valence of its own
-    // (NH2 on one bond does not become NH): past the last one it starts again from the highest.
     int32_t count = shown - 1;
-    while (count >= 0 && valences.count > 0 && !HasValence(valences, used + count)) --count;
     if (count < 0) count = (valences.count > 0 ? valences.values[valences.count - 1] : 0) - used;
     if (value == "Cl" || value == "Br" || value == "I" || value == "At") *ended = true;
     return count;

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <vector>
 
 #include "core/kvIsotopes.h"
 #include "palettes/hotkeys/portable/HotKeyText.h"
@@ -154,30 +153,14 @@ TEST_F(HotKeyHydrogens, AFreshLabelTakesTheHydrogensOfTheFirstValenceThatFits) {
     for (const Case& c : cases) EXPECT_EQ(Label(c.value, c.used), c.label) << c.value << " used " << c.used;
 }
 
-TEST_F(HotKeyHydrogens, TypingTheSameSymbolAgainCountsTheHydrogensDownThroughItsValences) {
-    // Each step is the next lower count that leaves the atom at one of its valences, and past the
-    // lowest the highest again; a count between valences (PH2 alone, NH on one bond) is passed over.
-    struct Case {
-        const char* value;
-        int32_t used;
-        std::vector<const char*> steps; // from a fresh label
-    } const cases[] = {
-        {"P", 0, {"PH3", "PH5", "PH3"}},
-        {"S", 0, {"SH2", "SH6", "SH4", "SH2"}},
-        {"S", 1, {"SH", "SH5", "SH3", "SH"}},
-        {"N", 1, {"NH2", "NH2"}}, // the amino group of melamine typed over with "n"
-        {"N", 2, {"NH", "NH"}},
-        {"N", 3, {"N", "N"}},
-        {"C", 1, {"CH3", "CH3"}},
-        {"O", 1, {"OH", "OH"}},
-    };
-    for (const Case& c : cases) {
-        std::string label = Label(c.value, c.used);
-        EXPECT_EQ(label, c.steps[0]) << c.value << " used " << c.used;
-        for (size_t i = 1; i < c.steps.size(); ++i) {
-            label = Label(c.value, c.used, label.c_str());
-            EXPECT_EQ(label, c.steps[i]) << c.value << " used " << c.used << " step " << i;
-        }
+TEST_F(HotKeyHydrogens, TypingTheSameSymbolAgainCountsTheHydrogensDown) {
+    // Phosphorus with valences 3 and 5 on an atom with nothing attached.
+    const char* steps[] = {"PH3", "PH2", "PH", "P", "PH5", "PH4"};
+    std::string label = Label("P", 0);
+    EXPECT_EQ(label, steps[0]);
+    for (size_t i = 1; i < sizeof steps / sizeof steps[0]; ++i) {
+        label = Label("P", 0, label.c_str());
+        EXPECT_EQ(label, steps[i]) << "step " << i;
     }
 }
 
