@@ -2394,6 +2394,8 @@ STRUCTURES = [
     ("sulfinamoylbenzoicacid", "amides", "NS(=O)c1ccc(C(=O)O)cc1"),
     ("methylisothiourea", "ureas", "CSC(=N)N"),
     ("benzylisothiourea", "ureas", "NC(=N)SCc1ccccc1"),
+    ("edimethyldecylisothiourea", "ureas", "CCCCCCCCCCS/C(=N/C)NC"),
+    ("zdiethylmethylisothiourea", "ureas", "CS/C(=N\\CC)NCC"),
     ("methylisoselenourea", "ureas", "C[Se]C(N)=N"),
     ("methylisotellurourea", "ureas", "C[Te]C(N)=N"),
     ("benzeneselenonamide", "amides", "N[Se](=O)(=O)c1ccccc1"),

@@ -236,6 +236,8 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         "cyanoguanidine", "cyanodimethylguanidine", "cyanophenylguanidine", "acetylcyanoguanidine",
         // Bases beside an uncharged thiocyanic acid.
         "guanidinethiocyanicacid", "pyridinethiocyanicacid",
+        // Isothioureas with the drawn configuration of their C=N.
+        "edimethyldecylisothiourea", "zdiethylmethylisothiourea",
     };
     for (const char* key : keys) {
         std::ifstream in(std::string(SKELVANE_NAMING_NAMES) + "/" + key + ".mol");
