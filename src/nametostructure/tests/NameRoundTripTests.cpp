@@ -238,6 +238,8 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         "guanidinethiocyanicacid", "pyridinethiocyanicacid",
         // Isothioureas with the drawn configuration of their C=N.
         "edimethyldecylisothiourea", "zdiethylmethylisothiourea",
+        // A carbinol between two rings whose wedges end at it, which the drawing leaves open.
+        "dioxanylcarbinolopen",
     };
     for (const char* key : keys) {
         std::ifstream in(std::string(SKELVANE_NAMING_NAMES) + "/" + key + ".mol");
