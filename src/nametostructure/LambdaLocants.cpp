@@ -18,6 +18,8 @@ const BondingNumbers kBondingNumbers[] = {
     {16, {2, 4, 6}}, {17, {1, 3, 5, 7}}, {32, {2, 4}},       {33, {1, 3, 5}},   {34, {2, 4, 6}},
     {35, {1, 3, 5, 7}}, {50, {2, 4}},       {51, {1, 3, 5}},    {52, {2, 4, 6}}, {53, {1, 3, 5, 7}},
     {82, {2, 4}},       {83, {1, 3, 5}},
+    // Mercury in a ring with a group on it (2-ethyl-3-oxa-1-thia-2lambda3-mercura-naphthalene).
+    {80, {2, 3}},
 };
 
 // The bonding number of a lambda term written as one word without a locant

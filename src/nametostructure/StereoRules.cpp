@@ -4,6 +4,10 @@
 // of a parent's own terms.
 #include "nametostructure/StereoRules.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "core/kvAtom.h"
 #include "core/kvBond.h"
 #include "core/kvCTab.h"
@@ -92,6 +96,26 @@ bool OpenCentre(LigandNode& node, kvCIPLabeler& labeler, int16_t atom) {
     return !node.HasStereoParity(atom) && (code == 6 || code == 7);
 }
 
+// The centre an unlocanted R or S names among the open ones (in the labeler's
+// order): the one of lowest unprimed locant, which belongs to the group's own
+// parent rather than to a group already joined to it, whose locants took
+// primes (the ring C2 of the dioxanyl, 2', in
+// "(S)-2-acetoxy-2-(2-phenyl-[1,3]dioxan-4-yl)-ethyl"); the first open centre
+// when none has an unprimed locant.
+int16_t OwnCentre(const LigandNode& node, const std::vector<int16_t>& open) {
+    int16_t best = -1;
+    int bestLocant = 0;
+    for (const auto& [text, a] : node.locants) {
+        if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) continue;
+        const int k = std::stoi(text);
+        if (std::find(open.begin(), open.end(), a) != open.end() && (best < 0 || k < bestLocant)) {
+            best = a;
+            bestLocant = k;
+        }
+    }
+    return best >= 0 || open.empty() ? best : open.front();
+}
+
 bool ApplyRS(StereoObj& term, LigandNode& node, kvCIPLabeler& labeler, bool final) {
     const bool r = term.kind == kR;
     int16_t atom = term.atom;
@@ -103,14 +127,14 @@ bool ApplyRS(StereoObj& term, LigandNode& node, kvCIPLabeler& labeler, bool fina
     if (atom < 0 && term.locant.empty()) {
         kvSet candidates(node.AtomCount());
         candidates.Fill();
+        std::vector<int16_t> open;
         for (int16_t a = labeler.TopUnspecifiedCentre(candidates); a >= 0; a = labeler.TopUnspecifiedCentre(candidates)) {
             const bool phosphorus = node.AtomElement(a) == 15 && node.CountBondsOfOrder(a, 2) > 0;
-            if (!node.HasStereoParity(a) && !phosphorus && !IsAxisEndCarbon(node, a) && !ClaimedByTerm(node, a)) {
-                atom = a;
-                break;
-            }
+            if (!node.HasStereoParity(a) && !phosphorus && !IsAxisEndCarbon(node, a) && !ClaimedByTerm(node, a))
+                open.push_back(a);
             candidates.Remove(a);
         }
+        atom = OwnCentre(node, open);
     }
     if (atom >= 0 && IsAxisEndCarbon(node, atom)) return false;
     if (atom < 0) {

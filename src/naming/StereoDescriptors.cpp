@@ -14,6 +14,7 @@ constexpr uint8_t kCentreMarkB = 0xC7;     // descriptor code 2
 constexpr size_t kMaxDescriptors = 64;
 constexpr int kDiazeneGroupClass = 197;
 constexpr int kAmidineGroupClass = 148; // its C=N: "4-((E)-N'-methylcarbamimidoyl)"
+constexpr int kIsothioureaGroupClass = 158; // its C=N: "(E)-1,3-dimethyl-2-decyl-isothiourea"
 
 bool InAtomRange(int atom) { return atom >= 1 && atom <= kMaxAtoms; }
 
@@ -145,7 +146,8 @@ void EZDescriptorPrefix(const NameTreeNode& node, std::string& out) {
     else if (node.kind == kChainNode)
         ChainDoubleBonds(*static_cast<const ChainCandidate*>(node.record), entries);
     else if (static_cast<const GroupRecord*>(node.record)->groupClass == kDiazeneGroupClass ||
-             static_cast<const GroupRecord*>(node.record)->groupClass == kAmidineGroupClass)
+             static_cast<const GroupRecord*>(node.record)->groupClass == kAmidineGroupClass ||
+             static_cast<const GroupRecord*>(node.record)->groupClass == kIsothioureaGroupClass)
         GroupDoubleBonds(*static_cast<const GroupRecord*>(node.record), entries);
     else if (node.bondOrder == 2 && UncitedDoubleBond(node.childAtom) &&
              BondOrderOf(Bond(node.parentAtom, node.childAtom)) == 2) {

@@ -1972,6 +1972,8 @@ STRUCTURES = [
     ("eeglutaraldehydedioxime", "stereo centres", "O/N=C/CCC/C=N/O"),
     ("eeterephthalaldehydedioxime", "stereo centres", "O/N=C/c1ccc(/C=N/O)cc1"),
     ("eedimethylglyoximedimethylether", "stereo centres", "CO/N=C(C)/C(C)=N/OC"),
+    # A carbinol between two dioxanyls whose wedges end at it: the drawing leaves it open.
+    ("dioxanylcarbinolopen", "stereo centres", "OC([C@@H]1OCOC[C@H]1O)[C@@H]1OCOC[C@@H]1O"),
     # O-Acyl oximes: the acyl in the oxime's part, or the acyl's carbonyl
     # the principal group beside an aldoxime.
     ("acetoneoacetyloxime", "oximes", "CC(=O)ON=C(C)C"),
@@ -2394,6 +2396,8 @@ STRUCTURES = [
     ("sulfinamoylbenzoicacid", "amides", "NS(=O)c1ccc(C(=O)O)cc1"),
     ("methylisothiourea", "ureas", "CSC(=N)N"),
     ("benzylisothiourea", "ureas", "NC(=N)SCc1ccccc1"),
+    ("edimethyldecylisothiourea", "ureas", "CCCCCCCCCCS/C(=N/C)NC"),
+    ("zdiethylmethylisothiourea", "ureas", "CS/C(=N\\CC)NCC"),
     ("methylisoselenourea", "ureas", "C[Se]C(N)=N"),
     ("methylisotellurourea", "ureas", "C[Te]C(N)=N"),
     ("benzeneselenonamide", "amides", "N[Se](=O)(=O)c1ccccc1"),

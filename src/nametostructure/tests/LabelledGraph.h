@@ -95,12 +95,42 @@ inline bool UnnameableDrawnCentre(const kvMolecule& m, const kvCTab* table, cons
     return chalcogenDouble && acid;
 }
 
+// Atoms of a flat drawing that a wedge or hash starts at. Such a bond states
+// the configuration of the atom at its narrow end only, as the namer reads
+// it; the core also reads it at the wide end, which would label an atom the
+// drawing leaves open (a carbinol between two rings whose wedges end at it).
+// In a drawing with depth every atom is taken as stated.
+inline std::vector<bool> WedgeStartAtoms(const kvMolecule& m) {
+    std::vector<bool> start(static_cast<size_t>(m.GetNA()), false);
+    for (int16_t i = 0; i < m.GetNA(); ++i)
+        if (m.GetAtom(i)->GetZ() != 0) return std::vector<bool>(start.size(), true);
+    for (int16_t b = 0; b < m.GetNB(); ++b) {
+        const kvBond* bond = m.GetBond(b);
+        const int code = bond->GetGStereo();
+        if (bond->GetOrder() == 1 && (code == kvGStereo_Up || code == kvGStereo_Down) && bond->GetAtom1() >= 0 &&
+            bond->GetAtom1() < m.GetNA())
+            start[static_cast<size_t>(bond->GetAtom1())] = true;
+    }
+    return start;
+}
+
+// A centre of a flat drawing read from a Fischer cross with a drawn hydrogen,
+// which states its configuration without a wedge.
+inline bool DrawnFischerCentre(const kvMolecule& m, const kvCTab* table, const kvCIPLabeler& labeler, int16_t i) {
+    if (table->NumNeighbours(i) != 4) return false;
+    bool hydrogen = false;
+    for (int j = 0; j < 4; ++j)
+        hydrogen |= m.GetAtom(table->NeighbourAtom(i, j))->GetType() == 1;
+    int16_t places[4] = {-1, -1, -1, -1};
+    return hydrogen && labeler.IsFischerCentre(i, places);
+}
+
 // A converted molecule has no coordinates: its double bonds carry the
 // configuration the name gave, and only those are labelled. A drawn molecule
 // (drawn = true, read from a molfile) shows every double bond one way or the
 // other, so each is labelled from its coordinates unless the drawing marks it
-// as either (unsure[b]); its centres that no name can configure are not
-// labelled.
+// as either (unsure[b]); its centres that no name can configure, and those no
+// wedge starts at, are not labelled.
 inline std::vector<int> RefinedColours(const LabelledGraph& a, const LabelledGraph& b);
 
 inline LabelledGraph GraphOfMolecule(kvMolecule& m, bool drawn = false, const std::vector<bool>& unsure = {}) {
@@ -109,13 +139,16 @@ inline LabelledGraph GraphOfMolecule(kvMolecule& m, bool drawn = false, const st
     const kvPerception* perception = m.Perceive(kvErr_Discard);
     const kvCTab* table = m.GetCTab();
     std::vector<int> index(static_cast<size_t>(m.GetNA()), -1);
+    const std::vector<bool> wedgeStart = drawn ? WedgeStartAtoms(m) : std::vector<bool>();
     for (int16_t i = 0; i < m.GetNA(); ++i) {
         if (IsCountedHydrogen(m, table, i)) continue;
         int hydrogens = table->NumImplicitHydrogens(i);
         for (int j = 0; j < table->NumNeighbours(i); ++j)
             hydrogens += IsCountedHydrogen(m, table, table->NeighbourAtom(i, j));
         const kvAtom* a = m.GetAtom(i);
-        const int code = drawn && UnnameableDrawnCentre(m, table, labeler, i) ? 1 : labeler.AtomCode(i);
+        const bool open = drawn && (UnnameableDrawnCentre(m, table, labeler, i) ||
+                                    (!wedgeStart[static_cast<size_t>(i)] && !DrawnFischerCentre(m, table, labeler, i)));
+        const int code = open ? 1 : labeler.AtomCode(i);
         const std::string cip = code >= 2 && code <= 5 ? std::string(1, "RSrs"[code - 2]) : "-";
         index[static_cast<size_t>(i)] = static_cast<int>(g.atoms.size());
         g.atoms.push_back(kvPeriodicTable::Instance().SymbolOf(a->GetType()) + ":" + std::to_string(hydrogens) +

@@ -253,6 +253,10 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         "diethylphosphorochloridite", "diethylphosphoramidite",
         // Naphthacene, the older name of tetracene.
         "naphthacene", "naphthacenequinone",
+        // Isothioureas with the drawn configuration of their C=N.
+        "edimethyldecylisothiourea", "zdiethylmethylisothiourea",
+        // A carbinol between two rings whose wedges end at it, which the drawing leaves open.
+        "dioxanylcarbinolopen",
     };
     for (const char* key : keys) {
         std::ifstream in(std::string(SKELVANE_NAMING_NAMES) + "/" + key + ".mol");
