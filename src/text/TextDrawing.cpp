@@ -144,6 +144,17 @@ void Text_RenderHitMask(SVText* text, SVTextLayout& layout, VwPort* windowPort) 
                               std::max(frame.bottom, box.bottom), std::max(frame.right, box.right)};
         text->FrameBox() = frame;
         text->LayoutBox() = frame;
+        if (text->IsLabel() && layout.Angle() != 0) {
+            // A turned label keeps its layout box where the turn about the atom puts it: moved by
+            // d - R(d), d the atom's offset from the text's position (now the origin).
+            const DPoint atom = text->OwnerAtom()->position;
+            const double dv = atom.y - at.y, dh = atom.x - at.x;
+            const double c = layout.Cosine(), s = layout.Sine();
+            const double rv = dv * c + dh * s, rh = dh * c - dv * s;
+            DRect& box = text->LayoutBox();
+            box.top += dv - rv, box.bottom += dv - rv;
+            box.left += dh - rh, box.right += dh - rh;
+        }
         // The mask keeps the pixels of the new frame.
         VwBitMap cropped;
         BitMap_SetBounds(cropped, view->DocRectToPixels(frame));

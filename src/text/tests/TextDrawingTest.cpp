@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -121,6 +122,49 @@ TEST_F(TextDrawingTest, IdenticalOneLetterLabelsShareTheMask) {
     EXPECT_EQ(b->HitMask(), a->HitMask());
     EXPECT_DOUBLE_EQ(b->FrameBox().left - a->FrameBox().left, 3000);
     EXPECT_DOUBLE_EQ(b->FrameBox().top - a->FrameBox().top, 1500) << "moved by the anchors' difference";
+}
+
+// A turned label's layout box is its frame box moved by d - R(d): d the atom's offset from the
+// label's position, R(d) that offset turned by the label's angle. Upright labels and captions
+// (which have no atom) keep the frame box.
+TEST_F(TextDrawingTest, TurnedLabelsLayoutBoxFollowsTheTurnAboutItsAtom) {
+    struct Case {
+        const char* name;
+        bool label;
+        int16_t degrees;
+    };
+    const Case cases[] = {{"label at 30", true, 30}, {"label at -90", true, -90}, {"label at 135", true, 135},
+                          {"upright label", true, 0}, {"turned caption", false, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SVAtom* atom = nullptr;
+        SVText* text = nullptr;
+        if (c.label) {
+            atom = page()->CreateAtom(DPoint{6000, 6000}, nullptr, -1);
+            text = dynamic_cast<SVText*>(atom->CreateLabel(nullptr));
+            ASSERT_NE(text, nullptr);
+            text->SetText("OH");
+        } else {
+            text = Caption("OH", DPoint{6000, 6000});
+        }
+        text->SetRotation(c.degrees);
+        text->Invalidate();
+        text->Update();
+        ASSERT_FALSE(text->HitMask().empty());
+        const DRect frame = text->FrameBox(), box = text->LayoutBox();
+        double dv = 0, dh = 0;
+        if (c.label && c.degrees != 0) {
+            const DPoint d{atom->position.y - text->Position().y, atom->position.x - text->Position().x};
+            ASSERT_TRUE(d.y != 0 || d.x != 0) << "the atom lies away from the label's position";
+            const double a = c.degrees * 3.14159265358979 / 180, cs = std::cos(a), sn = std::sin(a);
+            dv = d.y - (d.y * cs + d.x * sn);
+            dh = d.x - (d.x * cs - d.y * sn);
+        }
+        EXPECT_NEAR(box.top, frame.top + dv, 0.01);
+        EXPECT_NEAR(box.bottom, frame.bottom + dv, 0.01);
+        EXPECT_NEAR(box.left, frame.left + dh, 0.01);
+        EXPECT_NEAR(box.right, frame.right + dh, 0.01);
+    }
 }
 
 TEST_F(TextDrawingTest, SmallTextIsAGreyBar) {
