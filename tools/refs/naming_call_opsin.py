@@ -1062,6 +1062,9 @@ STRUCTURES = [
     ("phenyldimethylthiocarbamate", "further characteristic groups", "CN(C)C(=O)Sc1ccccc1"),
     ("butyldimethylthionocarbamate", "further characteristic groups", "CCCCOC(=S)N(C)C"),
     ("propyldimethyldithiocarbamate", "further characteristic groups", "CCCSC(=S)N(C)C"),
+    ("methyldimethylcarbamate", "further characteristic groups", "COC(=O)N(C)C"),
+    ("smethyldimethylthiocarbamate", "further characteristic groups", "CSC(=O)N(C)C"),
+    ("omethyldimethylthiocarbamate", "further characteristic groups", "COC(=S)N(C)C"),
     # Carbamates, cited from their nitrogen (the last one refused).
     ("bocglycine", "further characteristic groups", "CC(C)(C)OC(=O)NCC(=O)O"),
     ("ethylphenylcarbamate", "further characteristic groups", "CCOC(=O)Nc1ccccc1"),

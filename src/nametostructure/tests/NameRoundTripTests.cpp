@@ -253,6 +253,9 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         "diethylphosphorochloridite", "diethylphosphoramidite",
         // Naphthacene, the older name of tetracene.
         "naphthacene", "naphthacenequinone",
+        // Carbamates and thiocarbamates whose every carbon but the carbonyl's is a methyl.
+        "methylmethylcarbamate", "methyldimethylcarbamate", "smethyldimethylthiocarbamate",
+        "omethyldimethylthiocarbamate", "methyldimethyldithiocarbamate",
     };
     for (const char* key : keys) {
         std::ifstream in(std::string(SKELVANE_NAMING_NAMES) + "/" + key + ".mol");

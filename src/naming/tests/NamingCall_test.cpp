@@ -689,6 +689,12 @@ TEST(NamingCall, NamesDoNotDependOnTheDrawingOrder) {
         // Amines on two rings: the first amine drawn counts all of them.
         "bisdiaminotriazinylbenzene",
         "bisdiaminotriazinylthioethylether",
+        // The methyl that is the parent of an all-methyl carbamate, never the carbonyl carbon.
+        "methylmethylcarbamate",
+        "methyldimethylcarbamate",
+        "smethyldimethylthiocarbamate",
+        "omethyldimethylthiocarbamate",
+        "methyldimethyldithiocarbamate",
     };
     for (const char* key : keys) {
         ASSERT_TRUE(stored.count(key)) << key;
