@@ -944,7 +944,7 @@ void NameWholeStructure(const GroupRecord& p) {
         static const char* const kFormyl[] = {"formyl ", "thioformyl ", "selenoformyl ", "telluroformyl "};
         s.NameText.Assign(std::string(kFormyl[c - 123]) + (at < text.size() ? text.substr(at + 1) : text));
     }
-    if (c == 154) s.NameText.Append("formamide");
+    if (c == 154 && s.NameText.Empty()) s.NameText.Append("formamide");
     if (c == 155) s.NameText.Append("thioformamide");
     if (c == 156) s.NameText.Assign("formamidine");
     if (c == 170 || c == 171) s.NameText.Append(" hydrazide");

@@ -1065,6 +1065,11 @@ STRUCTURES = [
     ("methyldimethylcarbamate", "further characteristic groups", "COC(=O)N(C)C"),
     ("smethyldimethylthiocarbamate", "further characteristic groups", "CSC(=O)N(C)C"),
     ("omethyldimethylthiocarbamate", "further characteristic groups", "COC(=S)N(C)C"),
+    # Carbamoyl chlorides on an open-chain nitrogen, named like the formamides.
+    ("dimethylcarbamoylchloride", "further characteristic groups", "CN(C)C(=O)Cl"),
+    ("carbamoylchloride", "further characteristic groups", "NC(=O)Cl"),
+    ("methylphenylcarbamoylchloride", "further characteristic groups", "CN(C(=O)Cl)c1ccccc1"),
+    ("chloroethylmethylcarbamoylchloride", "further characteristic groups", "ClCCN(C)C(=O)Cl"),
     # Carbamates, cited from their nitrogen (the last one refused).
     ("bocglycine", "further characteristic groups", "CC(C)(C)OC(=O)NCC(=O)O"),
     ("ethylphenylcarbamate", "further characteristic groups", "CCOC(=O)Nc1ccccc1"),

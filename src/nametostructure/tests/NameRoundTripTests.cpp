@@ -256,6 +256,9 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         // Carbamates and thiocarbamates whose every carbon but the carbonyl's is a methyl.
         "methylmethylcarbamate", "methyldimethylcarbamate", "smethyldimethylthiocarbamate",
         "omethyldimethylthiocarbamate", "methyldimethyldithiocarbamate",
+        // Carbamoyl chlorides on an open-chain nitrogen.
+        "dimethylcarbamoylchloride", "carbamoylchloride", "methylphenylcarbamoylchloride",
+        "chloroethylmethylcarbamoylchloride",
     };
     for (const char* key : keys) {
         std::ifstream in(std::string(SKELVANE_NAMING_NAMES) + "/" + key + ".mol");

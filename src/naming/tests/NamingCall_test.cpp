@@ -695,6 +695,9 @@ TEST(NamingCall, NamesDoNotDependOnTheDrawingOrder) {
         "smethyldimethylthiocarbamate",
         "omethyldimethylthiocarbamate",
         "methyldimethyldithiocarbamate",
+        // A carbamoyl chloride's nitrogen groups, whichever is drawn first.
+        "methylphenylcarbamoylchloride",
+        "chloroethylmethylcarbamoylchloride",
     };
     for (const char* key : keys) {
         ASSERT_TRUE(stored.count(key)) << key;
