@@ -1070,6 +1070,11 @@ STRUCTURES = [
     ("carbamoylchloride", "further characteristic groups", "NC(=O)Cl"),
     ("methylphenylcarbamoylchloride", "further characteristic groups", "CN(C(=O)Cl)c1ccccc1"),
     ("chloroethylmethylcarbamoylchloride", "further characteristic groups", "ClCCN(C)C(=O)Cl"),
+    # Oxime ethers beside a ketone, cited from their carbon.
+    ("methoxyiminobutanone", "further characteristic groups", "CON=C(C)C(C)=O"),
+    ("emethoxyiminobutanone", "further characteristic groups", "C/C(=N\\OC)C(C)=O"),
+    ("ethoxyiminocyclopentanone", "further characteristic groups", "CCON=C1CCCC1=O"),
+    ("benzyloxyiminobutanone", "further characteristic groups", "O=C(C)C(C)=NOCc1ccccc1"),
     # Carbamates, cited from their nitrogen (the last one refused).
     ("bocglycine", "further characteristic groups", "CC(C)(C)OC(=O)NCC(=O)O"),
     ("ethylphenylcarbamate", "further characteristic groups", "CCOC(=O)Nc1ccccc1"),

@@ -259,6 +259,8 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         // Carbamoyl chlorides on an open-chain nitrogen.
         "dimethylcarbamoylchloride", "carbamoylchloride", "methylphenylcarbamoylchloride",
         "chloroethylmethylcarbamoylchloride",
+        // Oxime ethers beside a ketone, as alkoxyimino prefixes.
+        "methoxyiminobutanone", "emethoxyiminobutanone", "ethoxyiminocyclopentanone", "benzyloxyiminobutanone",
     };
     for (const char* key : keys) {
         std::ifstream in(std::string(SKELVANE_NAMING_NAMES) + "/" + key + ".mol");

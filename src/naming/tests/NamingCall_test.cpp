@@ -698,6 +698,9 @@ TEST(NamingCall, NamesDoNotDependOnTheDrawingOrder) {
         // A carbamoyl chloride's nitrogen groups, whichever is drawn first.
         "methylphenylcarbamoylchloride",
         "chloroethylmethylcarbamoylchloride",
+        // An oxime ether beside a ketone, with and without its configuration.
+        "methoxyiminobutanone",
+        "emethoxyiminobutanone",
     };
     for (const char* key : keys) {
         ASSERT_TRUE(stored.count(key)) << key;
