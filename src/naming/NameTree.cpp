@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "naming/GroupPerception.h"
 #include "naming/GroupPrefixes.h"
 #include "naming/NodeTexts.h"
 
@@ -210,7 +211,13 @@ void FunctionalParentNodes(TreeBuilder& b, NameTreeNode& root, NameTreeNode tmpl
             }
         }
     } else if (g.order == 3) {
-        SetName(g, code == 155 ? "thioformamide%" : "formamide%");
+        // A carbamoyl chloride keeps its own suffix form.
+        const std::string_view own = EntryText(g);
+        const size_t cut = own.find('%');
+        if (cut != std::string_view::npos && cut > 0)
+            SetName(g, std::string(own.substr(0, cut)) + "%");
+        else
+            SetName(g, code == 155 ? "thioformamide%" : "formamide%");
         RehangFormamideBonds(b, g);
         root.bondOrder = 0;
     } else if (g.order == 4) {

@@ -269,6 +269,31 @@ void SelectPrincipalChains(Selection& sel, int minHits) {
     KeepLargest(sel.chains, [](const ChainCandidate& c) { return int(c.atoms.Size()); });
     KeepLargest(sel.chains, [](const ChainCandidate& c) { return MultipleBonds(c, 1); });
     PreferLongestThenMostDoubleBonds(sel.chains);
+    // One-carbon chains alike: a plain methyl before the carbon of a group,
+    // which the group's own prefix cites (a tree rooted at a carbamate's
+    // carbon placed that carbon twice and the structure was refused), and a
+    // methyl on a chalcogen before one on a nitrogen, whatever the drawing
+    // order (methyl N-methylcarbamate is "methylcarbamoyloxymethane").
+    KeepLargest(sel.chains, [](const ChainCandidate& c) {
+        if (c.atoms.Size() != 1) return 0;
+        const int a = c.atoms[0];
+        for (const GroupRecord* g = Engine().GroupList; g; g = g->next)
+            for (int i = 0; i < std::min<int>(g->atomCount, 11); ++i)
+                if (g->atoms[size_t(i)] == a && !IsAttachment(*g, a)) return 0;
+        int rank = 1;
+        for (int b = 1; b <= Engine().AtomCount; ++b) {
+            if (b == a || !Bond(a, b)) continue;
+            switch (ElementOf(b)) {
+            case 8: rank = std::max(rank, 6); break;
+            case 16: rank = std::max(rank, 5); break;
+            case 34: rank = std::max(rank, 4); break;
+            case 52: rank = std::max(rank, 3); break;
+            case 7: rank = std::max(rank, 2); break;
+            default: break;
+            }
+        }
+        return rank;
+    });
     sel.chainCount = sel.LiveChains();
     for (int i = 0; i < sel.chainCount; ++i)
         FillSubstituentFlags(*sel.chains[size_t(i)], sel.principalGroupAtoms);

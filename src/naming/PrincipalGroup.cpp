@@ -304,21 +304,45 @@ void RecastAsSulfonamide(GroupRecord& g) {
 }
 
 // Ketones and ketoximes share a class. Beside a ketone an oxime is cited as
-// its hydroxyimino prefix, the ketone being the principal group
+// its hydroxyimino prefix, an oxime ether as its alkoxyimino prefix
+// ("3-methoxyimino-butan-2-one"), the ketone being the principal group
 // ("3-hydroxyimino-butan-2-one"; IUPAC 2013, P-68.3.1.1.1 names oximes
 // substitutively so): one suffix cannot cite both.
 constexpr int kKetoneClass = 179;
+
+bool IsOximeEntry(const GroupRecord& g) {
+    const std::string_view name = GroupName(g);
+    return name == "one@hydroxyimino" || name == "one@\xFC" "aminooxy";
+}
 
 void DemoteOximesBesideKetones(GroupRecord*& list) {
     if (list->groupClass != kKetoneClass) return;
     bool ketone = false, oxime = false;
     for (const GroupRecord* g = list; g; g = g->next) {
         ketone = ketone || (g->groupClass == kKetoneClass && GroupName(*g) == "one%oxo");
-        oxime = oxime || (g->groupClass == kKetoneClass && GroupName(*g) == "one@hydroxyimino");
+        oxime = oxime || (g->groupClass == kKetoneClass && IsOximeEntry(*g));
     }
     if (!ketone || !oxime) return;
+    // An acyl on an oxime's oxygen is the oxime's ester part ("propan-2-one
+    // O-acetyl-oxime"): the oxime stays the principal group.
+    for (const GroupRecord* g = list; g; g = g->next) {
+        if (g->groupClass != kKetoneClass || GroupName(*g) != "one@\xFC" "aminooxy") continue;
+        for (int k = 0; k < g->atomCount && k < int(g->atoms.size()); ++k) {
+            const int o = g->atoms[size_t(k)];
+            if (ElementOf(o) != 8) continue;
+            for (const GroupRecord* c = list; c; c = c->next)
+                if (c->groupClass == kKetoneClass && GroupName(*c) == "one%oxo" && c->parentAtom &&
+                    Bond(c->parentAtom, o))
+                    return;
+        }
+    }
     for (GroupRecord* g = list; g; g = g->next)
-        if (g->groupClass == kKetoneClass && GroupName(*g) == "one@hydroxyimino") g->groupClass = 0;
+        if (g->groupClass == kKetoneClass && IsOximeEntry(*g)) {
+            // An oxime ether is cited from its carbon ("3-methoxyimino-").
+            if (GroupName(*g) != "one@hydroxyimino")
+                g->name.Assign(std::string(1, char(g->name.View()[0])) + "%oxyimino");
+            g->groupClass = 0;
+        }
     Recollect(list, 123);
 }
 
@@ -944,7 +968,7 @@ void NameWholeStructure(const GroupRecord& p) {
         static const char* const kFormyl[] = {"formyl ", "thioformyl ", "selenoformyl ", "telluroformyl "};
         s.NameText.Assign(std::string(kFormyl[c - 123]) + (at < text.size() ? text.substr(at + 1) : text));
     }
-    if (c == 154) s.NameText.Append("formamide");
+    if (c == 154 && s.NameText.Empty()) s.NameText.Append("formamide");
     if (c == 155) s.NameText.Append("thioformamide");
     if (c == 156) s.NameText.Assign("formamidine");
     if (c == 170 || c == 171) s.NameText.Append(" hydrazide");

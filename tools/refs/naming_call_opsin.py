@@ -1062,6 +1062,19 @@ STRUCTURES = [
     ("phenyldimethylthiocarbamate", "further characteristic groups", "CN(C)C(=O)Sc1ccccc1"),
     ("butyldimethylthionocarbamate", "further characteristic groups", "CCCCOC(=S)N(C)C"),
     ("propyldimethyldithiocarbamate", "further characteristic groups", "CCCSC(=S)N(C)C"),
+    ("methyldimethylcarbamate", "further characteristic groups", "COC(=O)N(C)C"),
+    ("smethyldimethylthiocarbamate", "further characteristic groups", "CSC(=O)N(C)C"),
+    ("omethyldimethylthiocarbamate", "further characteristic groups", "COC(=S)N(C)C"),
+    # Carbamoyl chlorides on an open-chain nitrogen, named like the formamides.
+    ("dimethylcarbamoylchloride", "further characteristic groups", "CN(C)C(=O)Cl"),
+    ("carbamoylchloride", "further characteristic groups", "NC(=O)Cl"),
+    ("methylphenylcarbamoylchloride", "further characteristic groups", "CN(C(=O)Cl)c1ccccc1"),
+    ("chloroethylmethylcarbamoylchloride", "further characteristic groups", "ClCCN(C)C(=O)Cl"),
+    # Oxime ethers beside a ketone, cited from their carbon.
+    ("methoxyiminobutanone", "further characteristic groups", "CON=C(C)C(C)=O"),
+    ("emethoxyiminobutanone", "further characteristic groups", "C/C(=N\\OC)C(C)=O"),
+    ("ethoxyiminocyclopentanone", "further characteristic groups", "CCON=C1CCCC1=O"),
+    ("benzyloxyiminobutanone", "further characteristic groups", "O=C(C)C(C)=NOCc1ccccc1"),
     # Carbamates, cited from their nitrogen (the last one refused).
     ("bocglycine", "further characteristic groups", "CC(C)(C)OC(=O)NCC(=O)O"),
     ("ethylphenylcarbamate", "further characteristic groups", "CCOC(=O)Nc1ccccc1"),

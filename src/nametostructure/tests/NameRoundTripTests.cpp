@@ -257,6 +257,14 @@ TEST(NameRoundTrip, NamesOfOnceRefusedKindsConvertBack) {
         "edimethyldecylisothiourea", "zdiethylmethylisothiourea",
         // A carbinol between two rings whose wedges end at it, which the drawing leaves open.
         "dioxanylcarbinolopen",
+        // Carbamates and thiocarbamates whose every carbon but the carbonyl's is a methyl.
+        "methylmethylcarbamate", "methyldimethylcarbamate", "smethyldimethylthiocarbamate",
+        "omethyldimethylthiocarbamate", "methyldimethyldithiocarbamate",
+        // Carbamoyl chlorides on an open-chain nitrogen.
+        "dimethylcarbamoylchloride", "carbamoylchloride", "methylphenylcarbamoylchloride",
+        "chloroethylmethylcarbamoylchloride",
+        // Oxime ethers beside a ketone, as alkoxyimino prefixes.
+        "methoxyiminobutanone", "emethoxyiminobutanone", "ethoxyiminocyclopentanone", "benzyloxyiminobutanone",
     };
     for (const char* key : keys) {
         std::ifstream in(std::string(SKELVANE_NAMING_NAMES) + "/" + key + ".mol");

@@ -689,6 +689,18 @@ TEST(NamingCall, NamesDoNotDependOnTheDrawingOrder) {
         // Amines on two rings: the first amine drawn counts all of them.
         "bisdiaminotriazinylbenzene",
         "bisdiaminotriazinylthioethylether",
+        // The methyl that is the parent of an all-methyl carbamate, never the carbonyl carbon.
+        "methylmethylcarbamate",
+        "methyldimethylcarbamate",
+        "smethyldimethylthiocarbamate",
+        "omethyldimethylthiocarbamate",
+        "methyldimethyldithiocarbamate",
+        // A carbamoyl chloride's nitrogen groups, whichever is drawn first.
+        "methylphenylcarbamoylchloride",
+        "chloroethylmethylcarbamoylchloride",
+        // An oxime ether beside a ketone, with and without its configuration.
+        "methoxyiminobutanone",
+        "emethoxyiminobutanone",
     };
     for (const char* key : keys) {
         ASSERT_TRUE(stored.count(key)) << key;
