@@ -435,6 +435,9 @@ void Palettes_TogglePalette(Document*, uint16_t command) {
         palette->RestorePlacement(set, record);
         palette->Show(true);
     }
+    // Going to the top of the system's list of windows does not bring a palette over the frame
+    // on the screen while the frame lies above it there.
+    if (palette->IsActive() && !App_InPlaceFrameWindow()) Palettes_RaiseOverFrame(MainFrameWindow());
     Palettes_UpdateMenuChecks(nullptr);
 }
 

@@ -612,6 +612,59 @@ TEST_F(StartedProgram, ThePalettesStayInSightAfterADropDownListAndANewDocument) 
     SetWinePlacesWindows(false);
 }
 
+// View > Show General ToolBar, chosen with the keys while two documents are open and the Analysis
+// palette is shown, brings the bar into sight on the screen at once, its buttons drawn: the item
+// was ticked while the bar stayed out of sight under the frame until another document came to
+// the front.
+TEST_F(StartedProgram, TheGeneralToolBarFromTheViewMenuComesIntoSightAtOnce) {
+    ASSERT_TRUE(SetWinePlacesWindows(true));
+    ASSERT_TRUE(SaveRestoredPlacement("60,50,860,650"));
+    ASSERT_TRUE(SetPaletteVisible("Analysis", true));
+    ASSERT_TRUE(SetPaletteVisible("General", false));
+    HWND frame = nullptr, client = nullptr;
+    ASSERT_TRUE(StartToFirstDocument(frame, client));
+    HWND analysis = nullptr;
+    ASSERT_TRUE(running::WaitUntil([&] { return (analysis = VisibleTopLevel(pi_.dwProcessId, "Analysis")) != nullptr; }));
+    running::PressKey('N', {VK_CONTROL});
+    ASSERT_TRUE(WaitForDocument(client, "Untitled Document-2", true)) << "Ctrl+N made no new document";
+    Sleep(1000); // the start-up's idle work
+    ASSERT_EQ(VisibleTopLevel(pi_.dwProcessId, "General"), nullptr);
+
+    running::PressKey('V', {VK_MENU});
+    running::PressKey('G');
+    HWND general = nullptr;
+    ASSERT_TRUE(running::WaitUntil([&] { return (general = VisibleTopLevel(pi_.dwProcessId, "General")) != nullptr; }))
+        << "the General tool bar is not shown";
+    Sleep(1000);
+    HDC screen = GetDC(nullptr);
+    Window_SavePng(Window_CaptureArea(screen, 0, 0, 900, 700), SKELVANE_SHELL_SHOTS, "start-general-toolbar-shown");
+    ReleaseDC(nullptr, screen);
+    // The bar lies partly over the frame's docked bars, whose face is the bar's face as well: its
+    // magnification box, white with its "100%", tells the bar itself from what lies under it.
+    HWND zoom = running::FindDescendant(general, [](HWND w) { return running::ClassOf(w) == "ComboBox" && IsWindowVisible(w); });
+    ASSERT_NE(zoom, nullptr) << "no magnification box in the bar";
+    RECT box{};
+    GetWindowRect(zoom, &box);
+    RECT frameRect{};
+    GetWindowRect(frame, &frameRect);
+    EXPECT_GT(box.left, frameRect.left) << "the box lies over the frame";
+    const WindowPixels shown = running::ScreenPixels(zoom);
+    const auto white = std::count_if(shown.pixels.begin(), shown.pixels.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0xFFFFFF; });
+    EXPECT_GT(white * 100, static_cast<long long>(shown.pixels.size()) * 30) << "the bar is under the frame on the screen";
+    EXPECT_GT(running::InkCount(shown), 20) << "the box shows no magnification";
+    // And the bar looks as it does once another document has come to the front.
+    const WindowPixels before = running::SettledPixels(general);
+    running::PressKey('N', {VK_CONTROL});
+    ASSERT_TRUE(WaitForDocument(client, "Untitled Document-3", true));
+    Sleep(1000);
+    EXPECT_LT(running::DifferentPixels(before, running::SettledPixels(general)), 200)
+        << "the bar changed on the screen when another document came to the front";
+    EXPECT_EQ(CloseAndWait(frame), 0u);
+    SetPaletteVisible("Analysis", false);
+    SetPaletteVisible("General", false);
+    SetWinePlacesWindows(false);
+}
+
 // A box ticked in the Analysis palette leaves the keyboard there, and the frame's shortcuts still
 // work: Ctrl+N makes a new document.
 TEST_F(StartedProgram, ShortcutsWorkAfterATickInTheAnalysisPalette) {
