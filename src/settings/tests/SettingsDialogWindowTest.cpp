@@ -580,6 +580,48 @@ TEST_F(SettingsDialogWindowTest, TheObjectDrawingPagesColourBarShowsAndGivesTheS
     EXPECT_FALSE(drawnRed());
 }
 
+// With the document's own colours in the bar as well (two rows of them, and the four rows it
+// can hold), the whole "Colors" bar, its "Other..." button and its lower edge lie inside the
+// Drawing page: its lower part was cut off at the page's bottom.
+TEST_F(SettingsDialogWindowTest, TheObjectDrawingPageHasRoomForTheWholeColourBar) {
+    ObjSettingsColorBar_Register();
+    struct Unregister {
+        ~Unregister() { Settings_ColourBarMaker() = nullptr; }
+    } unregister;
+    SVBond* bond = Bond(DPoint{2000, 2000}, DPoint{2000, 3200});
+    document->CommitPendingUndo();
+    Select({bond, bond->atom1, bond->atom2});
+    VwPalette* table = document->Port()->palette;
+    ASSERT_NE(table, nullptr);
+    const int32_t first = Palette_GetCount(table);
+    for (int32_t own : {6, 16}) {
+        Palette_Resize(table, first + own);
+        for (int32_t i = 0; i < own; ++i)
+            Palette_SetEntry(table, first + i, RGBColor{static_cast<uint16_t>(0x1000 + i * 0x0900), 0x2345, static_cast<uint16_t>(0x8000 - i * 0x0400)});
+        RECT page{}, bar{}, other{};
+        bool found = false;
+        Command(224, [&](HWND d) {
+            ObjSettingsColorBar* colours = nullptr;
+            for (VwToolBar* palette : Palette_All())
+                if (auto* c = dynamic_cast<ObjSettingsColorBar*>(palette)) colours = c;
+            if (!colours || !IsWindowVisible(colours->Window())) return;
+            found = true;
+            HWND drawingPage = GetParent(colours->Window());
+            GetClientRect(drawingPage, &page);
+            MapWindowPoints(drawingPage, nullptr, reinterpret_cast<POINT*>(&page), 2);
+            GetWindowRect(colours->Window(), &bar);
+            GetWindowRect(colours->ItemWindow(11526), &other);
+            SaveDialogShot(d, "object-settings-colour-bar-" + std::to_string(own));
+            PostMessageA(d, WM_COMMAND, IDCANCEL, 0);
+        });
+        ASSERT_TRUE(found) << own << " colours of its own: no bar on the page";
+        EXPECT_LE(bar.bottom, page.bottom) << own << " colours of its own: the bar's lower edge is cut off";
+        EXPECT_LE(other.bottom, page.bottom) << own;
+        EXPECT_GT(other.bottom, other.top) << own;
+    }
+    Palette_Resize(table, first);
+}
+
 // --- 4. The font pages ----------------------------------------------------------------------------
 
 TEST_F(SettingsDialogWindowTest, FontPagesShowSizesInPointsAndKeepMixedStyles) {
