@@ -625,9 +625,11 @@ TEST_F(StartedProgram, TheGeneralToolBarFromTheViewMenuComesIntoSightAtOnce) {
     ASSERT_TRUE(StartToFirstDocument(frame, client));
     HWND analysis = nullptr;
     ASSERT_TRUE(running::WaitUntil([&] { return (analysis = VisibleTopLevel(pi_.dwProcessId, "Analysis")) != nullptr; }));
+    Sleep(1000); // the start-up's idle work
+    running::PressKey(VK_ESCAPE);
     running::PressKey('N', {VK_CONTROL});
     ASSERT_TRUE(WaitForDocument(client, "Untitled Document-2", true)) << "Ctrl+N made no new document";
-    Sleep(1000); // the start-up's idle work
+    Sleep(1000);
     ASSERT_EQ(VisibleTopLevel(pi_.dwProcessId, "General"), nullptr);
 
     running::PressKey('V', {VK_MENU});
