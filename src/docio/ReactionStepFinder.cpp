@@ -85,17 +85,17 @@ void ReactionStepFinder::ClassifyFragments(SvSelection& selection) {
         if (Encloses(BoundsOf(*c), arrowBounds)) excluded.insert(c);
     for (SVObject* c : candidates)
         if (c->Parent() && candidateSet.count(c->Parent())) excluded.insert(c);
-    std::vector<ReactionStepSide> sides;
+    std::vector<ReactionStepBox> boxes;
     std::vector<SVObject*> kept;
     for (SVObject* c : candidates) {
         if (excluded.count(c)) continue;
         const DRect b = BoundsOf(*c);
-        const double side = axis_.SideOf((b.top + b.bottom) / 2, (b.left + b.right) / 2, b.bottom - b.top);
-        sides.push_back({int32_t(kept.size()), side});
+        boxes.push_back({b.top, b.left, b.bottom, b.right});
         kept.push_back(c);
     }
-    const ReactionStepOrder order = ReactionStep_Order(std::move(sides));
+    const ReactionStepOrder order = ReactionStep_Classify(axis_, boxes);
     for (const ReactionStepSide& s : order.members) members_.push_back({kept[size_t(s.index)], s.side});
+    for (int32_t index : order.agents) agents_.push_back(kept[size_t(index)]);
     reactants_ = order.reactants;
     products_ = order.products;
 }

@@ -1,6 +1,7 @@
 // ReactionStepFinder: the reaction step a selection shows, recognised from its longest straight
 // reaction arrow: the selected structures behind the arrow's head are the reactants (farthest
-// first), those beyond it the products (nearest first). The interchange writer reads it.
+// first), those beyond it the products (nearest first); those drawn above or below the shaft are
+// reagents and conditions, which take part in neither side. The interchange writer reads it.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,8 @@ public:
     const std::vector<ReactionStepMember>& Members() const { return members_; }
     int32_t ReactantCount() const { return reactants_; }
     int32_t ProductCount() const { return products_; }
+    // The structures written on the arrow, in drawing order; not among the members.
+    const std::vector<SVObject*>& Agents() const { return agents_; }
     SVArrow* Arrow() const { return arrow_; }
     const ReactionArrowAxis& Axis() const { return axis_; }
 
@@ -39,6 +42,7 @@ private:
 
     OSErr status_ = noErr;
     std::vector<ReactionStepMember> members_;
+    std::vector<SVObject*> agents_;
     int32_t reactants_ = 0;
     int32_t products_ = 0;
     SVArrow* arrow_ = nullptr;

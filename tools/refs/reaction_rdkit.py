@@ -11,7 +11,8 @@ Run by hand from the repository root, in two steps:
 writes src/clipboard/tests/data/reaction_rdkit.txt, one line a key: key <TAB> SMILES. "source"
 is the reaction SMILES of the fixture esterification.rxn, "source_molecules" the SMILES of all its
 molecules as one; the others are RDKit's reading of the program's files ("(unreadable)" when RDKit
-reads nothing). Review the diff before committing it.
+reads nothing); reaction_agent.rxn is written from the fixture with a ring drawn under its
+arrow. Review the diff before committing it.
 """
 import os
 
@@ -50,6 +51,7 @@ def main():
              "source\t" + rdChemReactions.ReactionToSmiles(source),
              "source_molecules\t" + molecules_of(source),
              "reaction_export.rxn\t" + reaction("reaction_export.rxn"),
+             "reaction_agent.rxn\t" + reaction("reaction_agent.rxn"),
              "reaction_export.mol\t" + (Chem.MolToSmiles(mol) if mol is not None else "(unreadable)")]
     with open(os.path.join(DATA, "reaction_rdkit.txt"), "w") as f:
         f.write("\n".join(lines) + "\n")

@@ -9,9 +9,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -29,6 +31,8 @@
 #include "framework/FontManager.h"
 #include "framework/portable/Stream.h"
 #include "graphics/ArrowFactory.h"
+#include "graphics/SVArrow.h"
+#include "document/SVAtom.h"
 #include "graphics/ChargeSymbolMap.h"
 #include "palettes/selection/SelectionServices.h"
 #include "settings/SettingsRecord.h"
@@ -212,6 +216,55 @@ TEST_F(ReactionFileTest, SketchAndGraphRoundTripsKeepTheReactionNeutral) {
             EXPECT_EQ(Formula(), "C8H20O6") << "round " << round;
         }
     }
+}
+
+// A solvent drawn under the arrow of the opened reaction (a cyclohexane below the shaft, between
+// its two ends) is a condition of the reaction: the reaction file keeps two reactants and two
+// products, and RDKit reads the source's reaction, not the ring as a further product.
+TEST_F(ReactionFileTest, AStructureUnderTheArrowIsNeitherReactantNorProduct) {
+    Open(ReadFile(DataPath("esterification.rxn")));
+    SVDrawing* drawing = document_->CurrentDrawing();
+    SVArrow* arrow = nullptr;
+    for (SVObject* object : drawing->KindList(SVObjectKind::Graphic))
+        if (auto* a = dynamic_cast<SVArrow*>(object)) arrow = a;
+    ASSERT_NE(arrow, nullptr);
+    std::set<SVObject*> before;
+    for (SVObject* atom : drawing->KindList(SVObjectKind::Atom)) before.insert(atom);
+    const std::string ring = "\n  test\n\n  6  6  0  0  0  0  0  0  0  0999 V2000\n"
+                             "    0.8660    0.5000    0.0000 C   0  0\n    0.0000    1.0000    0.0000 C   0  0\n"
+                             "   -0.8660    0.5000    0.0000 C   0  0\n   -0.8660   -0.5000    0.0000 C   0  0\n"
+                             "    0.0000   -1.0000    0.0000 C   0  0\n    0.8660   -0.5000    0.0000 C   0  0\n"
+                             "  1  2  1  0\n  2  3  1  0\n  3  4  1  0\n  4  5  1  0\n  5  6  1  0\n  6  1  1  0\n"
+                             "M  END\n";
+    ASSERT_EQ(Document_ImportStream(drawing, ring, "item", TypeCode_Make("mMOL"), false, 0), noErr);
+    std::vector<SVAtom*> added;
+    double top = 1e300, bottom = -1e300, y = 0, x = 0;
+    for (SVObject* object : drawing->KindList(SVObjectKind::Atom))
+        if (!before.count(object)) {
+            auto* atom = static_cast<SVAtom*>(object);
+            added.push_back(atom);
+            top = std::min(top, atom->position.y);
+            bottom = std::max(bottom, atom->position.y);
+            y += atom->position.y / 6;
+            x += atom->position.x / 6;
+        }
+    ASSERT_EQ(added.size(), 6u);
+    // Its centre one ring height below the shaft's middle.
+    const double toY = (arrow->first.y + arrow->second.y) / 2 + (bottom - top) - y;
+    const double toX = (arrow->first.x + arrow->second.x) / 2 - x;
+    for (SVAtom* atom : added) atom->MoveTo(DPoint{atom->position.y + toY, atom->position.x + toX});
+    const std::string written = Export("mRXN");
+    ASSERT_EQ(written.rfind("$RXN", 0), 0u) << written;
+    std::istringstream lines(written);
+    std::string line;
+    for (int i = 0; i < 5; ++i) std::getline(lines, line);
+    EXPECT_EQ(line.substr(0, 6), "  2  2") << written;
+    if (std::getenv("SKELVANE_UPDATE_CLIPBOARD_REFS") != nullptr)
+        std::ofstream(DataPath("reaction_agent.rxn"), std::ios::binary) << WithoutDates(written);
+    else
+        EXPECT_EQ(WithoutDates(written), ReadFile(DataPath("reaction_agent.rxn")));
+    const auto answers = RDKitAnswers();
+    EXPECT_EQ(answers.at("reaction_agent.rxn"), answers.at("source"));
 }
 
 } // namespace

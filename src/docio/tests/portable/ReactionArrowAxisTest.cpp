@@ -43,3 +43,38 @@ TEST(ReactionArrowAxis, MembersAreWrittenReactantsFarthestFirstThenProductsNeare
     EXPECT_EQ(order.reactants, 3);
     EXPECT_EQ(order.products, 2);
 }
+
+TEST(ReactionArrowAxis, StructuresAboveOrBelowTheShaftAreAgentsNotProducts) {
+    // A left-to-right arrow from x 2000 to 3000 on y 1000; boxes are top, left, bottom, right.
+    const ReactionArrowAxis right = ReactionArrowAxis::FromTailAndHead(1000, 2000, 1000, 3000);
+    const ReactionArrowAxis down = ReactionArrowAxis::FromTailAndHead(1000, 3000, 2000, 3000);
+    enum Kind { Reactant, Product, Agent };
+    const struct {
+        const char* place;
+        const ReactionArrowAxis& axis;
+        ReactionStepBox box;
+        Kind kind;
+    } cases[] = {
+        {"left of the tail", right, {800, 200, 1200, 800}, Reactant},
+        {"right of the head", right, {800, 3300, 1200, 4000}, Product},
+        {"just below the shaft", right, {1050, 2300, 1450, 2700}, Agent},
+        {"just above the shaft", right, {500, 2300, 900, 2700}, Agent},
+        {"on the next row under the shaft", right, {1700, 2300, 2100, 2700}, Product},
+        {"just below, behind the tail", right, {1000, 1200, 1400, 1600}, Reactant},
+        {"beside a vertical arrow's shaft", down, {1300, 3100, 1700, 3500}, Agent},
+        {"beyond a vertical arrow's head", down, {2300, 2800, 2700, 3200}, Product},
+    };
+    for (const auto& c : cases) {
+        const ReactionStepOrder order = ReactionStep_Classify(c.axis, {c.box});
+        const Kind kind = !order.agents.empty() ? Agent : order.products == 1 ? Product : Reactant;
+        EXPECT_EQ(kind, c.kind) << c.place;
+    }
+    // The esterification with a solvent drawn under the arrow: two reactants, one product, and the
+    // solvent is left out of both sides.
+    const ReactionStepOrder ester = ReactionStep_Classify(
+        right, {{800, 200, 1200, 800}, {800, 1000, 1200, 1500}, {800, 3300, 1200, 4000}, {1050, 2300, 1450, 2700}});
+    EXPECT_EQ(ester.reactants, 2);
+    EXPECT_EQ(ester.products, 1);
+    EXPECT_EQ(ester.agents, (std::vector<int32_t>{3}));
+    EXPECT_EQ(ester.members.size(), 3u);
+}
