@@ -154,16 +154,8 @@ void UndoReactionMapping::Undo() {
     SVDrawing* drawing = LiveDrawing();
     if (!drawing) return; // the drawing has gone: nothing to restore
     SVReactionMap& map = SVReactionMap::Ensure(*drawing);
-    auto reverse = std::make_unique<UndoReactionMapping>(map);
-    if (!hasTool_) {
-        reverse->hasTool_ = true;
-        reverse->tool_ = {ToolState().type, ToolState().subtype};
-    }
-    Post(std::move(reverse));
+    Post(std::make_unique<UndoReactionMapping>(map));
     map.pairs.Assign(Resolve(*drawing));
     map.Redraw();
-    if (hasTool_)
-        Document_SetTool(GetDocument(), tool_.type, tool_.subtype);
-    else
-        Document_SetTool(GetDocument(), kToolReactionMap, 0);
+    Document_SetTool(GetDocument(), kToolReactionMap, 0);
 }

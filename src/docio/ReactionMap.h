@@ -57,18 +57,11 @@ void ReactionMap_SetPartner(SVAtom& atom, SVAtom* partner); // a manual pair, wi
 bool ReactionMap_SetPartnerByIDs(SVDrawing& drawing, int32_t firstID, int32_t secondID);
 
 // Code 233: the pairs of a drawing's map as object IDs. Undo posts the redo, puts back every pair
-// whose two atoms still exist in the drawing and makes the reaction map tool current. The redo it
-// posts remembers the tool that was current before, and brings that one back instead, so that a
-// redo leaves the tool, and with it the display of the numbers, as they were before the undo.
+// whose two atoms still exist in the drawing and makes the reaction map tool current.
 class UndoReactionMapping : public UndoCommand {
 public:
     explicit UndoReactionMapping(SVReactionMap& map);
     void Undo() override;
-
-    struct SavedTool {
-        int32_t type = 0;
-        int16_t subtype = 0;
-    };
 
     struct SavedPair {
         int32_t first = 0;
@@ -84,6 +77,4 @@ private:
     SVDrawing* drawing_;
     std::vector<SavedPair> manual_;
     std::vector<SavedPair> automatic_;
-    bool hasTool_ = false; // a redo: tool_ is the tool to bring back
-    SavedTool tool_;
 };

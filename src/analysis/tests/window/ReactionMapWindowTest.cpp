@@ -487,53 +487,6 @@ TEST_F(ReactionMapWindowTest, UndoOfAPairMakesTheMapToolCurrent) {
     EXPECT_EQ(ReactionMap_PartnerOf(*a[0]), b[0]);
 }
 
-// Undoing everything after the mapping command and redoing it all by the keys gives back the
-// state the command left: the same pairs, the same tool and selection, and the numbers still not
-// shown (the command did not show them), on the screen as in a fresh redraw.
-TEST_F(ReactionMapWindowTest, UndoingAndRedoingTheMappingByKeysGivesBackTheMappedState) {
-    const std::vector<SVAtom*> propene = Chain(3000, 1500, {1, 2});
-    const std::vector<SVAtom*> propane = Chain(3000, 4500, {1, 1});
-    AnalysisWindowTest::SelectAll(); // the selection tool's marquee
-    Command(kCmdMapReactionAtoms);
-    ASSERT_EQ(Automatic().size(), 3u);
-    Mouse(At(20, 20), At(20, 20)); // a click on empty paper drops the selection
-    Repaint();
-    struct State {
-        int32_t tool;
-        bool display;
-        size_t pairs, selected;
-        int numbers;
-        WindowPixels shot;
-    };
-    std::vector<Rect> boxes;
-    for (SVAtom* atom : propane) boxes.push_back(BoxPixels(atom));
-    auto state = [&] {
-        UpdateWindow(window);
-        Pump();
-        State s{ToolState().type, Map()->display, Map()->pairs.Count(), document->SelectedObjects().size(), 0,
-                Window_CapturePixels(window)};
-        for (const Rect& r : boxes) s.numbers += GreyPixels(s.shot, r) > 0;
-        return s;
-    };
-    const State before = state();
-    ASSERT_FALSE(before.display) << "the command does not show the numbers";
-    for (int i = 0; i < 6; ++i) Shortcut('Z', {VK_CONTROL});
-    EXPECT_EQ(Map()->pairs.Count(), 0u);
-    for (int i = 0; i < 6; ++i) Shortcut('Z', {VK_CONTROL, VK_SHIFT});
-    const State after = state();
-    EXPECT_EQ(after.pairs, before.pairs);
-    EXPECT_EQ(after.tool, before.tool);
-    EXPECT_EQ(after.display, before.display) << "redo brings back the display the mapping left";
-    EXPECT_EQ(after.selected, before.selected);
-    EXPECT_EQ(after.numbers, before.numbers) << "no number appears that was not shown before";
-    ASSERT_EQ(after.shot.pixels.size(), before.shot.pixels.size());
-    size_t differing = 0;
-    for (size_t i = 0; i < before.shot.pixels.size(); ++i) differing += before.shot.pixels[i] != after.shot.pixels[i];
-    EXPECT_EQ(differing, 0u) << "the window as before the undos";
-    EXPECT_EQ(analysiswin::UnlikeRedraw(document, window).pixels, 0u);
-    EXPECT_TRUE(Window_SaveShot(window, SKELVANE_ANALYSIS_SHOTS, "reaction-map-redone"));
-}
-
 // Deleting the drawing's objects destroys its map; an undo record of the map that names the
 // deleted atoms (by ID) then finds none and restores nothing, even when new atoms have come.
 TEST_F(ReactionMapWindowTest, UndoAfterTheAtomsAreGoneRestoresNothing) {
