@@ -308,7 +308,9 @@ std::string Coordinate(double value) {
 } // namespace
 
 // An element atom is written as its element symbol with its charge as signs
-// and its hydrogens as atoms, whatever label the drawing shows for it.
+// and its hydrogens as atoms, whatever label the drawing shows for it. The
+// atom line has no isotope and no radical field: a mass number is not
+// carried, and a radical only through the hydrogens it lacks.
 std::string ffTextStructure_WriteConnectionTable(const ffTextStructure& given) {
     const ffTextStructure table = WithExplicitHydrogens(given);
     const std::string& eol = SVXNewline;

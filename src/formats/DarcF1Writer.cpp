@@ -359,13 +359,19 @@ std::string F1File::Serialize(int32_t form) const
 namespace {
 
 // A label that only shows its element with hydrogens and charge ("Na+", "OH",
-// "NH3+", "O--"): the atom is written as the element, its charge and
-// hydrogens going in their own fields.
-bool LabelOfElement(const std::string& label, int32_t element)
+// "NH3+", "O--"), perhaps after the atom's own mass number ("13CH3",
+// "15NH2"): the atom is written as the element, its charge, hydrogens and
+// isotope going in their own fields (the four-character atom text would cut
+// the label short).
+bool LabelOfElement(const std::string& label, int32_t element, int32_t isotope)
 {
     const std::string symbol = Elements_GetByNumber(element).Symbol();
-    if (label.compare(0, symbol.size(), symbol) != 0) return false;
-    size_t at = symbol.size();
+    size_t mass = 0;
+    while (mass < label.size() && std::isdigit(static_cast<unsigned char>(label[mass])))
+        ++mass;
+    if (mass > 0 && (isotope <= 0 || label.substr(0, mass) != std::to_string(isotope))) return false;
+    if (label.compare(mass, symbol.size(), symbol) != 0) return false;
+    size_t at = mass + symbol.size();
     if (at < label.size() && label[at] == 'H' && symbol != "H") {
         ++at;
         while (at < label.size() && std::isdigit(static_cast<unsigned char>(label[at])))
@@ -427,7 +433,7 @@ void F1Structure::AddNode(const SVXNode& node, F1File& file, F1WriteTables& tabl
         atom.charge = SVXNode_IntegerCharge(node);
         atom.radical = node.Details().Radical >= 1 && node.Details().Radical <= 3 ? 1 : 0;
         atom.isotopeMass = node.Details().Isotope;
-        if (!labelled || (!amino && node.NodeType == SVXNodeType::Element && LabelOfElement(text, atom.element)))
+        if (!labelled || (!amino && node.NodeType == SVXNodeType::Element && LabelOfElement(text, atom.element, atom.isotopeMass)))
             atom.symbolText = Elements_GetByNumber(atom.element).Symbol();
         if (node.Details().AbnormalValence)
             atom.abnormalValence = std::abs(atom.charge) + SVXNode_ValenceSum(node, false);

@@ -380,9 +380,30 @@ void ffTextStructure::ReadSMD(ffLineReader& r)
     }
 }
 
+namespace {
+
+// The hydrogens an atom's usual valence leaves after the given bonds; -1 when
+// the element has no valence or every usual valence is already passed.
+int32_t UsualHydrogens(const ffTextAtom& atom, int32_t bonds)
+{
+    char length = 0;
+    const int number = Elements_LookupSymbol(atom.symbol.c_str(), int(atom.symbol.size()), &length, false);
+    if (number < 1 || size_t(length) != atom.symbol.size() || atom.charge < -8 || atom.charge > 8) return -1;
+    const int shifted = number - atom.charge;
+    if (shifted < 1 || shifted > 109) return -1;
+    const ElementValences& usual = Elements_GetByNumber(number).Valences(atom.charge);
+    for (int i = 0; i < usual.count && i < ElementValences::kMaxValues; ++i)
+        if (usual.values[i] >= bonds) return usual.values[i] - bonds;
+    return -1;
+}
+
+} // namespace
+
 // Hydrogen atoms that end a plain single bond become their neighbour's
-// hydrogen count (a carbon's hydrogens are implied by its valence), so that a
-// file listing every hydrogen opens as the structure drawn with labels.
+// hydrogen count, so that a file listing every hydrogen opens as the structure
+// drawn with labels. A carbon's count is left to its valence when that gives
+// the same number; one the valence does not give is kept (the format has no
+// radical field: a neutral carbon one hydrogen short is a radical).
 void ffTextStructure::FoldTerminalHydrogens()
 {
     std::vector<int32_t> degree(atoms.size() + 1, 0);
@@ -395,16 +416,38 @@ void ffTextStructure::FoldTerminalHydrogens()
                degree[size_t(n)] == 1;
     };
     std::vector<bool> folded(atoms.size() + 1, false);
+    std::vector<int32_t> foldedOn(atoms.size() + 1, 0);
     for (const ffTextBond& bond : bonds) {
         if (bond.order != 1 || bond.display != 0 || bond.display2 != 0) continue;
         for (auto [h, other] : {std::pair{bond.atom1, bond.atom2}, std::pair{bond.atom2, bond.atom1}}) {
             if (h < 1 || other < 1 || h > int32_t(atoms.size()) || other > int32_t(atoms.size())) continue;
             if (!plainHydrogen(h) || atoms[size_t(other - 1)].symbol == "H" || folded[size_t(other)]) continue;
             folded[size_t(h)] = true;
+            ++foldedOn[size_t(other)];
             ffTextAtom& heavy = atoms[size_t(other - 1)];
             if (heavy.symbol != "C") heavy.hydrogens = std::max(heavy.hydrogens, 0) + 1;
             break;
         }
+    }
+    // The bond valence of each carbon that got hydrogens, without those; -1
+    // when a bond's order is not a plain single, double or triple one.
+    std::vector<int32_t> valence(atoms.size() + 1, 0);
+    for (const ffTextBond& bond : bonds) {
+        if (bond.atom1 < 1 || bond.atom2 < 1 || bond.atom1 > int32_t(atoms.size()) ||
+            bond.atom2 > int32_t(atoms.size()) || folded[size_t(bond.atom1)] || folded[size_t(bond.atom2)])
+            continue;
+        const int32_t order = bond.order == 1 ? 1 : bond.order == 2 ? 2 : bond.order == 4 ? 3 : -1;
+        for (int32_t end : {bond.atom1, bond.atom2})
+            if (valence[size_t(end)] >= 0) valence[size_t(end)] = order < 0 ? -1 : valence[size_t(end)] + order;
+    }
+    for (size_t n = 1; n <= atoms.size(); ++n) {
+        ffTextAtom& carbon = atoms[n - 1];
+        if (foldedOn[n] == 0 || carbon.symbol != "C" || !carbon.label.empty() || valence[n] < 0) continue;
+        const int32_t usual = UsualHydrogens(carbon, valence[n]);
+        if (usual == foldedOn[n]) continue;
+        carbon.hydrogens = foldedOn[n];
+        if (usual == foldedOn[n] + 1 && carbon.charge == 0 && carbon.radical == 0 && carbon.isotope == 0)
+            carbon.radical = 2; // doublet
     }
     std::vector<int32_t> renumber(atoms.size() + 1, 0);
     std::vector<ffTextAtom> kept;
@@ -441,7 +484,10 @@ void ffTextStructure::FixCarbonLabels()
             }
     for (size_t i = 0; i < atoms.size(); ++i) {
         ffTextAtom& atom = atoms[i];
-        if (atom.symbol != "C" || atom.charge != 0 || atom.radical != 0 || atom.isotope != 0) continue;
+        // A stated count (a carbene read with its two hydrogens) is no methane.
+        if (atom.symbol != "C" || atom.charge != 0 || atom.radical != 0 || atom.isotope != 0 ||
+            atom.hydrogens >= 0)
+            continue;
         if (degree[i] == 0 && (atom.label.empty() || atom.label == "C"))
             atom.label = "CH4";
         else if (degree[i] == 2 && allDouble[i] && atom.label.empty())

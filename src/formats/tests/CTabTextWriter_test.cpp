@@ -209,6 +209,45 @@ TEST_F(CTabTextTest, LabelledElementsAreWrittenAsElements) {
     }
 }
 
+// The format has no radical field: a radical carbon is written with the
+// hydrogens it has, and those are what it keeps on reading (the ethyl
+// radical came back as ethane, its carbon filled up to three hydrogens).
+TEST_F(CTabTextTest, RadicalCarbonsKeepTheirHydrogens) {
+    struct Case {
+        const char* what;
+        int32_t radical;      // of the first carbon
+        bool bonded;          // to a second carbon
+        int32_t hydrogens;    // read back
+        int32_t readRadical;  // read back
+        const char* label;    // read back
+    };
+    const Case cases[] = {
+        {"ethyl radical", 2, true, 2, 2, ""},
+        {"methyl radical", 2, false, 3, 2, ""},
+        {"triplet methylene", 3, false, 2, 0, ""},
+        {"ethane", 0, true, -1, 0, ""},
+        {"methane", 0, false, -1, 0, "CH4"},
+    };
+    for (const Case& k : cases) {
+        m_doc = std::make_unique<SVXDocument>(0);
+        auto* page = m_doc->AddChild(std::make_unique<SVXPage>(0));
+        m_fragment = static_cast<SVXFragment*>(page->AddChild(std::make_unique<SVXFragment>(++m_id)));
+        SVXNode* c = Node(6, 0, 0);
+        c->MutableDetails().Radical = k.radical;
+        if (k.bonded) Bond(c, Node(6, kBond, 0));
+
+        ffTextStructure table;
+        ffTextStructure_FromSVXDocument(table, *m_doc);
+        std::istringstream in(ffTextStructure_WriteConnectionTable(table));
+        const ffTextStructure back(in, ffTextStructure::kConnTabText);
+        ASSERT_EQ(back.atoms.size(), k.bonded ? 2u : 1u) << k.what;
+        EXPECT_EQ(back.atoms[0].hydrogens, k.hydrogens) << k.what;
+        EXPECT_EQ(back.atoms[0].radical, k.readRadical) << k.what;
+        EXPECT_EQ(back.atoms[0].label, k.label) << k.what;
+        if (k.bonded) EXPECT_EQ(back.atoms[1].hydrogens, -1) << k.what << ": a methyl stays implied";
+    }
+}
+
 TEST_F(CTabTextTest, DocumentWithoutPage) {
     ffTextStructure table;
     SVXDocument empty(0);

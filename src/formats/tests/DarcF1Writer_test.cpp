@@ -232,6 +232,48 @@ TEST_F(DarcF1Writer, LabelledIonsKeepTheirElements)
     }
 }
 
+// An isotope label ("13CH3", "15NH2") is written as its element with the
+// mass number in its own record: the four-character atom text cut "13CH3"
+// to "13CH", which came back as an unknown label without its isotope.
+TEST_F(DarcF1Writer, IsotopeLabelsKeepTheirElements)
+{
+    for (int32_t form : {0, 1}) {
+        DocumentBuilder b;
+        SVXFragment* f = b.Fragment();
+        SVXNode* methyl = b.Node(f, 6, 0, 0, "13CH3");
+        methyl->MutableDetails().Isotope = 13;
+        SVXNode* carbonyl = b.Node(f, 6, 14, 0);
+        SVXNode* amino = b.Node(f, 7, 21, 12, "15NH2");
+        amino->MutableDetails().Isotope = 15;
+        SVXNode* other = b.Node(f, 6, 21, -12, "13CH3"); // a label that does not match the atom
+        b.Bond(f, methyl, carbonyl);
+        b.Bond(f, carbonyl, amino);
+        b.Bond(f, carbonyl, other);
+
+        const F1File back = ReadBack(Written(*b.document, form));
+        ASSERT_EQ(back.main.atoms.size(), 4u) << "form " << form;
+        const int32_t elements[] = {6, 6, 7, 0};
+        const int32_t isotopes[] = {13, 0, 15, 0};
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(back.main.atoms[i].element, elements[i]) << "form " << form << " atom " << i + 1;
+            EXPECT_EQ(back.main.atoms[i].isotopeMass, isotopes[i]) << "form " << form << " atom " << i + 1;
+        }
+        EXPECT_EQ(back.main.atoms[0].symbolText, "") << "form " << form;
+        EXPECT_EQ(back.main.atoms[3].symbolText, "13CH") << "form " << form;
+
+        const auto document = back.ToSVX();
+        std::vector<const SVXNode*> nodes;
+        for (const auto& [tag, fragment] : document->FindChildrenByTag(SVXObj::Page).begin()->second->FindChildrenByTag(SVXObj::Fragment))
+            for (const auto& [nodeTag, node] : fragment->FindChildrenByTag(SVXObj::Node))
+                nodes.push_back(static_cast<const SVXNode*>(node.get()));
+        ASSERT_EQ(nodes.size(), 4u) << "form " << form;
+        EXPECT_EQ(nodes[0]->Element, 6);
+        EXPECT_EQ(nodes[0]->Details().Isotope, 13) << "form " << form;
+        EXPECT_EQ(nodes[2]->Element, 7);
+        EXPECT_EQ(nodes[2]->Details().Isotope, 15) << "form " << form;
+    }
+}
+
 // A wedge keeps its narrow end at the same atom through writing and reading.
 TEST_F(DarcF1Writer, WedgesSurviveARoundTrip)
 {
