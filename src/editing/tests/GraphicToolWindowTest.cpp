@@ -44,6 +44,13 @@
 
 namespace {
 
+// The item the scripted user picks from the next popup.
+uint16_t& PopupPick() {
+    static uint16_t pick = 0;
+    return pick;
+}
+uint16_t PickFromPopup(Menu*, Point) { return PopupPick(); }
+
 constexpr int16_t kSolidArrow = 1;
 constexpr int16_t kBox = 42;
 constexpr int16_t kSquareBrackets = 39;
@@ -125,6 +132,16 @@ protected:
         for (int key : keys) flags |= key == VK_SHIFT ? MK_SHIFT : 0;
         SendMessageA(window, WM_LBUTTONDOWN, flags, MAKELPARAM(from.x, from.y));
         Event_SetSource(nullptr);
+        document->CommitPendingUndo();
+    }
+    // A right press on the left bracket of the brackets drawn from At(170, 150) to At(330, 250),
+    // the bracket popup answering pick.
+    void PickFromLeftBracketPopup(uint16_t pick) {
+        PopupPick() = pick;
+        const POINT at = At(170, 200 - 20);
+        SendMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+        SendMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        docwin::Pump();
         document->CommitPendingUndo();
     }
     // A chain of four carbons drawn along y = 200 at x = 100, 200, 300, 400 of the page.
@@ -360,12 +377,6 @@ TEST_F(GraphicToolWindowTest, BracketsAroundAChainGiveItsOpenBondsStarAtoms) {
     EXPECT_FALSE(SVAtom::HasLabelText(chain[3]));
 }
 
-// The item the scripted user picks from the next popup.
-uint16_t& PopupPick() {
-    static uint16_t pick = 0;
-    return pick;
-}
-uint16_t PickFromPopup(Menu*, Point) { return PopupPick(); }
 
 // A bracket clicked onto a bond where another bracket already stands is moved across that one, to
 // its left along its direction, by half the distance from the bond's atom on its right to its
@@ -427,22 +438,14 @@ TEST_F(GraphicToolWindowTest, BracketUsageOfAGroupTakesTheStarsAwayAndAPolymerUs
         return int(SVAtom::HasLabelText(chain[0])) + int(SVAtom::HasLabelText(chain[3]));
     };
     ASSERT_EQ(stars(), 2);
-    const auto rightClick = [&](uint16_t pick) {
-        PopupPick() = pick;
-        const POINT at = At(170, 200 - 20);
-        SendMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
-        SendMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-        docwin::Pump();
-        document->CommitPendingUndo();
-    };
     SVArrow* left = Graphics()[0]->first.x < Graphics()[1]->first.x ? Graphics()[0] : Graphics()[1];
     const size_t depth = document->UndoDepth();
-    rightClick(1087); // MultipleGroup
+    PickFromLeftBracketPopup(1087); // MultipleGroup
     EXPECT_EQ(left->bracketUsage, 16);
     EXPECT_EQ(stars(), 0) << "a group has no open polymer bonds, at either bracket";
     const WindowPixels plain = Shot("graphic-tool-bracket-group");
     EXPECT_EQ(document->UndoDepth(), depth + 1);
-    rightClick(1088); // SRU
+    PickFromLeftBracketPopup(1088); // SRU
     EXPECT_EQ(left->bracketUsage, 3);
     EXPECT_EQ(stars(), 2);
     const WindowPixels starred = Shot("graphic-tool-bracket-sru");
@@ -475,12 +478,7 @@ TEST_F(GraphicToolWindowTest, RepeatingUnitOfTheBracketToolIsWrittenAsItIsDrawnA
     Mouse(At(170, 150), At(330, 250));
     ASSERT_EQ(Graphics().size(), 2u);
     for (SVArrow* bracket : Graphics()) EXPECT_GT(bracket->ID(), 0) << "every bracket has an ID a file can name";
-    PopupPick() = 1088; // SRU
-    const POINT on = At(170, 200 - 20);
-    SendMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(on.x, on.y));
-    SendMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(on.x, on.y));
-    docwin::Pump();
-    document->CommitPendingUndo();
+    PickFromLeftBracketPopup(1088); // SRU
     ContextMenu_Tracker() = nullptr;
 
     const std::string drawn = bondfix::ExportedMolfile(*document);
@@ -542,12 +540,7 @@ TEST_F(GraphicToolWindowTest, RepeatingUnitLabelStandsAtTheLowerRightOfTheRightB
     ASSERT_EQ(Graphics().size(), 2u);
     SVArrow* left = Graphics()[0]->first.x < Graphics()[1]->first.x ? Graphics()[0] : Graphics()[1];
     SVArrow* right = left == Graphics()[0] ? Graphics()[1] : Graphics()[0];
-    PopupPick() = 1088; // SRU
-    const POINT on = At(170, 200 - 20);
-    SendMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(on.x, on.y));
-    SendMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(on.x, on.y));
-    docwin::Pump();
-    document->CommitPendingUndo();
+    PickFromLeftBracketPopup(1088); // SRU
     ContextMenu_Tracker() = nullptr;
     ASSERT_EQ(left->bracketUsage, 3);
 
