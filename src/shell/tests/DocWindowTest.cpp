@@ -1048,6 +1048,12 @@ TEST_F(FrameHelpTest, APaletteItemInHelpModeShowsItsTopicAndItsTextInTheStatusBa
     GetWindowRect(main->ItemWindow(1068), &item);
     SetCursorPos((item.left + item.right) / 2, (item.top + item.bottom) / 2);
     SendMessageA(main->ItemWindow(1068), WM_MOUSEMOVE, 0, centreOf(1068));
+    // The palette's pass that follows the pointer runs from its timer: wait for it (a loaded
+    // machine can be late), at most two seconds.
+    for (int waited = 0; waited < 2000 && !SendMessageA(bar, SB_ISSIMPLE, 0, 0); waited += 20) {
+        Pump();
+        Sleep(20);
+    }
     Pump();
     EXPECT_TRUE(SendMessageA(bar, SB_ISSIMPLE, 0, 0)) << "an item's help text is the bar's one text";
     // The simple text: by its own id, or (as some status bars answer) as the first part's.
